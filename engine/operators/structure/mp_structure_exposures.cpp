@@ -16,6 +16,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <cmath>
 #include <cstddef>
@@ -37,6 +38,10 @@ struct SExposureRun
     const unsigned short* jitter;   // x and y displacement per texel (RGB48 layout)
     float hue;
     const unsigned short* glow;
+    // Double exposure: texture taps of each image column (value offsets and weight)
+    const int* colA;
+    const int* colB;
+    const int* colW;
 };
 SExposureRun g_ExposureRun;
 
@@ -196,15 +201,89 @@ inline void DoubleEffect(const MP_Params* params, int x, int y, int width, int h
     w = MP_LightMaskTable[MP_LightMaskIndex(params, S[0], S[1], S[2])];
 }
 
+// Double exposure constants of a run for the value loop.
+struct SDoubleValues
+{
+    float a, kappa;
+};
+
+// DoubleEffect's mix on planes: the source (s0, s1, s2, unit scale), its mask
+// weight w and the turned picture colour (c0, c1, c2), replaced by the result
+// within 0..1; the same operations in the same order.
+MP_VECTOR_LOOP void DoubleValues(const float* __restrict s0, const float* __restrict s1, const float* __restrict s2,
+                                 const float* __restrict wm, float* __restrict c0, float* __restrict c1,
+                                 float* __restrict c2, int n, const SDoubleValues& v)
+{
+    const float a = v.a, kappa = v.kappa;
+    const float keepA = 1.0f - a;
+    for (int j = 0; j < n; ++j) {
+        const float S0 = s0[j], S1 = s1[j], S2 = s2[j];
+        const float w = wm[j];
+        const float keepW = 1.0f - w;
+        float e0 = keepA * S0 + ((c0[j] - 0.5f) * kappa + 0.5f) * a;
+        float e1 = keepA * S1 + ((c1[j] - 0.5f) * kappa + 0.5f) * a;
+        float e2 = keepA * S2 + ((c2[j] - 0.5f) * kappa + 0.5f) * a;
+        e0 = e0 > 0.0f ? (e0 < 1.0f ? e0 : 1.0f) : 0.0f;
+        e1 = e1 > 0.0f ? (e1 < 1.0f ? e1 : 1.0f) : 0.0f;
+        e2 = e2 > 0.0f ? (e2 < 1.0f ? e2 : 1.0f) : 0.0f;
+        const float F0 = keepW * S0 + e0 * w;
+        const float F1 = keepW * S1 + e1 * w;
+        const float F2 = keepW * S2 + e2 * w;
+        c0[j] = F0 > 0.0f ? (F0 < 1.0f ? F0 : 1.0f) : 0.0f;
+        c1[j] = F1 > 0.0f ? (F1 < 1.0f ? F1 : 1.0f) : 0.0f;
+        c2[j] = F2 > 0.0f ? (F2 < 1.0f ? F2 : 1.0f) : 0.0f;
+    }
+}
+
+// The plain double exposure a row at a time: picture rows and column taps
+// looked up once, the colours sampled and turned in blocks, then the value loop.
 void DoublePlainBand(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
-    OverlayPlainRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        float e[3], w;
-        DoubleEffect(t.params, x, y, job.width, job.height, S, e, w);
-        for (int k = 0; k < 3; ++k)
-            F[k] = (1.0f - w) * S[k] + Unit01(e[k]) * w;
-    });
+    const SExposureRun& r = g_ExposureRun;
+    const MP_Params* params = t.params;
+    const SDoubleValues v{r.a, r.kappa};
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    const std::size_t rowValues = static_cast<std::size_t>(r.tw) * 3;
+    constexpr int kBlock = 256;
+    float cr[kBlock], cg[kBlock], cb[kBlock], s0[kBlock], s1[kBlock], s2[kBlock], wm[kBlock];
+    for (int y = t.y0; y < t.y1; ++y) {
+        const float ty = (static_cast<float>(y) / static_cast<float>(job.height) * 0.5f + (1.0f - r.py) * 0.5f) *
+                         static_cast<float>(r.th);
+        int y0, y1;
+        float fy;
+        MP_SamplerClampAxis(ty, r.th, y0, y1, fy);
+        const int wy = MP_SamplerWeight14(fy);
+        const unsigned char* row0 = r.texture8 + static_cast<std::size_t>(y0) * rowValues;
+        const unsigned char* row1 = r.texture8 + static_cast<std::size_t>(y1) * rowValues;
+        const std::size_t at = static_cast<std::size_t>(y) * w * 3;
+        for (int x0 = 0; x0 < job.width; x0 += kBlock) {
+            const int n = MP_Min(kBlock, job.width - x0);
+            for (int j = 0; j < n; ++j) {
+                const int a = r.colA[x0 + j], b = r.colB[x0 + j], wx = r.colW[x0 + j];
+                cr[j] = static_cast<float>(MP_SamplerMix8(row0[a], row1[a], row0[b], row1[b], wx, wy)) * MP_INV65535;
+                cg[j] = static_cast<float>(MP_SamplerMix8(row0[a + 1], row1[a + 1], row0[b + 1], row1[b + 1], wx, wy)) *
+                        MP_INV65535;
+                cb[j] = static_cast<float>(MP_SamplerMix8(row0[a + 2], row1[a + 2], row0[b + 2], row1[b + 2], wx, wy)) *
+                        MP_INV65535;
+            }
+            MP_LightSectorTurnValues(cr, cg, cb, n, 0.0f, r.sigma);
+            const unsigned short* in = job.source + at + static_cast<std::size_t>(x0) * 3;
+            unsigned short* out = job.dest + at + static_cast<std::size_t>(x0) * 3;
+            for (int j = 0; j < n; ++j) {
+                s0[j] = static_cast<float>(in[3 * j]) * MP_INV65535;
+                s1[j] = static_cast<float>(in[3 * j + 1]) * MP_INV65535;
+                s2[j] = static_cast<float>(in[3 * j + 2]) * MP_INV65535;
+                wm[j] = MP_LightMaskTable[MP_LightMaskIndex(params, s0[j], s1[j], s2[j])];
+            }
+            DoubleValues(s0, s1, s2, wm, cr, cg, cb, n, v);
+            for (int j = 0; j < n; ++j) {
+                out[3 * j] = MP_UnitStore(cr[j]);
+                out[3 * j + 1] = MP_UnitStore(cg[j]);
+                out[3 * j + 2] = MP_UnitStore(cb[j]);
+            }
+        }
+    }
 }
 
 void DoubleLayeredBand(TaskFuncParams t)
@@ -473,6 +552,27 @@ int MP_calcPixelStructureDouble(int width, int height, unsigned short* source, u
     r.px = MP_ClampF(params->p[4][0], -1.0e6f, 1.0e6f);
     r.py = MP_ClampF(params->p[4][1], -1.0e6f, 1.0e6f);
     MP_StructureBeginJob(width, height, source, dest, params, 6, 7);
+    SExposureBlock columns;
+    if (!MP_StructureLayered(g_StructureJob, params)) {
+        // Picture taps of each column, as the clamped sampler takes them.
+        columns.data = MP_Alloc(static_cast<std::uint64_t>(width) * 3u * sizeof(int));
+        if (!columns.data)
+            return -1;
+        int* col = static_cast<int*>(columns.data);
+        for (int x = 0; x < width; ++x) {
+            const float tx = (static_cast<float>(x) * (0.5f / static_cast<float>(width)) + (1.0f - r.px) * 0.5f) *
+                             static_cast<float>(r.tw);
+            int x0, x1;
+            float fx;
+            MP_SamplerClampAxis(tx, r.tw, x0, x1, fx);
+            col[x] = x0 * 3;
+            col[width + x] = x1 * 3;
+            col[2 * width + x] = MP_SamplerWeight14(fx);
+        }
+        r.colA = col;
+        r.colB = col + width;
+        r.colW = col + 2 * width;
+    }
     RunOverlay(DoublePlainBand, DoubleLayeredBand, params, height);
     return MP_FrameAbortCode();
 }

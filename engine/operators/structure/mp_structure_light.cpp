@@ -14,6 +14,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <cmath>
 #include <cstddef>
@@ -135,6 +136,73 @@ void MP_LightSectorHSV(float r, float g, float b, float h, float sigma, float ou
     LightHueBack(H, S, V, fallback, out);
     if (pullBack)
         LightPullBack(r, g, b, sigma, out);
+}
+
+// Branches spelled out as selects of values all computed (the lanes that do
+// not take a value may hold infinities; no traps), the switch of LightHueBack
+// as a select per channel.
+MP_VECTOR_LOOP void MP_LightSectorTurnValues(float* __restrict r, float* __restrict g, float* __restrict b, int n,
+                                             float h, float sigma)
+{
+    for (int j = 0; j < n; ++j) {
+        const float R = r[j], G = g[j], B = b[j];
+        float mx = R;
+        mx = G > mx ? G : mx;
+        mx = B > mx ? B : mx;
+        float mn = R > G ? G : R;
+        mn = mn > B ? B : mn;
+        float d = mx - mn;
+        d = d <= 0.0f ? 0.001f : d;
+        const bool some = mx != 0.0f;
+        const float Ha = (G - B) / d;
+        const float Hb = (B - R) / d + 2.0f;
+        const float Hc = (R - G) / d + 4.0f;
+        float H = R == mx ? Ha : (G == mx ? Hb : Hc);
+        H *= 60.0f;
+        H = H < 0.0f ? H + 360.0f : H;
+        const float Sd = d / mx;
+        float S = some ? Sd : 0.0f;
+        H = some ? H : 0.0f;
+        const float V = some ? (mx > 1.0f ? 1.0f : mx) : 0.0f;
+        S = S + sigma;
+        S = S > 1.0f ? 1.0f : (S < 0.001f ? 0.001f : S);
+        H = H + h * 360.0f;
+        H = H < 0.0f ? H + 360.0f : H;
+        H = H >= 360.0f ? H - 360.0f : H;
+        const float t = H * 0.016666666f;
+        // floor(t) without a call or a conversion: adding and taking away
+        // 2^23 rounds to a whole number, exact below 2^22; further out (and
+        // for NaN) the sector is the fallback either way.
+        const float y = (t + 8388608.0f) - 8388608.0f;
+        const float fi = y > t ? y - 1.0f : y;
+        const float f = t - fi;
+        const float p = (1.0f - S) * V;
+        const float q = (1.0f - f * S) * V;
+        const float u = (1.0f - (1.0f - f) * S) * V;
+        // The sector fi (0..5, whole) picks the values; any other the fallback.
+        float o0 = R, o1 = G, o2 = B;
+        o0 = fi == 5.0f ? V : o0;
+        o1 = fi == 5.0f ? p : o1;
+        o2 = fi == 5.0f ? q : o2;
+        o0 = fi == 4.0f ? u : o0;
+        o1 = fi == 4.0f ? p : o1;
+        o2 = fi == 4.0f ? V : o2;
+        o0 = fi == 3.0f ? p : o0;
+        o1 = fi == 3.0f ? q : o1;
+        o2 = fi == 3.0f ? V : o2;
+        o0 = fi == 2.0f ? p : o0;
+        o1 = fi == 2.0f ? V : o1;
+        o2 = fi == 2.0f ? u : o2;
+        o0 = fi == 1.0f ? q : o0;
+        o1 = fi == 1.0f ? V : o1;
+        o2 = fi == 1.0f ? p : o2;
+        o0 = fi == 0.0f ? V : o0;
+        o1 = fi == 0.0f ? u : o1;
+        o2 = fi == 0.0f ? p : o2;
+        r[j] = o0;
+        g[j] = o1;
+        b[j] = o2;
+    }
 }
 
 // ---- Band tasks ----------------------------------------------------------------------

@@ -47,6 +47,9 @@ inline int MP_LightMaskIndex(const MP_Params* params, float R, float G, float B)
 // a raised saturation back towards the glow colour unless pullBack is false.
 void MP_LightCompactHSV(float r, float g, float b, float h, float sigma, float out[3]);
 void MP_LightSectorHSV(float r, float g, float b, float h, float sigma, float out[3], bool pullBack = true);
+// The sector adjustment without the pull back of n colours given as planes,
+// turned in place: the same operations as MP_LightSectorHSV, lane by lane.
+void MP_LightSectorTurnValues(float* r, float* g, float* b, int n, float h, float sigma);
 
 // Table entries [y0, y1): M from the spline of g_LightRun.maskrow, P[i] = (i / 65535)^e.
 void MP_calcLightTableBand(TaskFuncParams t);

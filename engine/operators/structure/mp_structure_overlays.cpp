@@ -5,6 +5,7 @@
 
 #include "engine/operators/structure/mp_structure_overlays.h"
 
+#include "engine/imaging/mp_samplers.h"
 #include "engine/imaging/mp_spline.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/operators/structure/mp_structure_light.h"
@@ -14,6 +15,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <cmath>
 #include <cstddef>
@@ -39,6 +41,10 @@ struct SOverlayRun
     const int* xs;
     const int* ys;
     const int (*occupancy)[128];
+    // Toning: texture taps of each image column (value offsets and weight)
+    const int* colA;
+    const int* colB;
+    const int* colW;
 };
 SOverlayRun g_OverlayRun;
 
@@ -92,19 +98,100 @@ inline void ToneEffect(const MP_Params* params, int x, int y, int width, int hei
     }
 }
 
+// Toning constants of a run for the value loop.
+struct SToneValues
+{
+    float lumr, lumg, lumb;
+    float b, s, l;
+};
+
+// ToneEffect on planes: the source (s0, s1, s2, unit scale), its mask weight
+// w and the turned texture colour (c0, c1, c2), replaced by the result within
+// 0..1; the same operations in the same order.
+MP_VECTOR_LOOP void ToneValues(const float* __restrict s0, const float* __restrict s1, const float* __restrict s2,
+                               const float* __restrict wm, float* __restrict c0, float* __restrict c1,
+                               float* __restrict c2, int n, const SToneValues& v)
+{
+    const float lumr = v.lumr, lumg = v.lumg, lumb = v.lumb, b = v.b, s = v.s, l = v.l;
+    const float keepB = 1.0f - b, keepS = 1.0f - s, keepL = 1.0f - l, s5 = s * 0.5f, l5 = l * 0.5f;
+    for (int j = 0; j < n; ++j) {
+        const float S0 = s0[j], S1 = s1[j], S2 = s2[j];
+        const float L = (S1 * lumg + S0 * lumr) + S2 * lumb;
+        const float t0 = c0[j] * L, t1 = c1[j] * L, t2 = c2[j] * L;
+        const float E = (t1 * lumg + t0 * lumr) + t2 * lumb;
+        const float Q = E <= 0.0f ? b : L / E * b;
+        const float X0 = t0 * Q + keepB * S0;
+        const float X1 = t1 * Q + keepB * S1;
+        const float X2 = t2 * Q + keepB * S2;
+        const float D = (X1 * lumg + X0 * lumr) + X2 * lumb + 0.001f;
+        const float f = D < 0.5f ? (keepS * D + s5) * 0.999f / D : (keepL * D + l5) * 0.999f / D;
+        const float w = wm[j];
+        const float keepW = 1.0f - w;
+        float F0 = (X0 + 0.001f) * f * w + keepW * S0;
+        float F1 = (X1 + 0.001f) * f * w + keepW * S1;
+        float F2 = (X2 + 0.001f) * f * w + keepW * S2;
+        F0 = F0 < 1.0f ? F0 : 1.0f;
+        F1 = F1 < 1.0f ? F1 : 1.0f;
+        F2 = F2 < 1.0f ? F2 : 1.0f;
+        c0[j] = F0 > 0.0f ? (F0 < 1.0f ? F0 : 1.0f) : 0.0f;
+        c1[j] = F1 > 0.0f ? (F1 < 1.0f ? F1 : 1.0f) : 0.0f;
+        c2[j] = F2 > 0.0f ? (F2 < 1.0f ? F2 : 1.0f) : 0.0f;
+    }
+}
+
+// The plain toning a row at a time: texture rows and column taps looked up
+// once, the colours sampled and turned in blocks, then the value loop.
 void TonePlainBand(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const SOverlayRun& r = g_OverlayRun;
+    const MP_Params* params = t.params;
+    const SToneValues v{params->lumr, params->lumg, params->lumb, r.b, r.s, r.l};
+    const float lumr = params->lumr, lumg = params->lumg, lumb = params->lumb;
+    const float m = r.m;
     const std::size_t w = static_cast<std::size_t>(job.width);
-    for (int y = t.y0; y < t.y1; ++y)
-        for (int x = 0; x < job.width; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 3;
-            float S[3], F[3];
-            MP_UnitLoad(S, job.source + i);
-            ToneEffect(t.params, x, y, job.width, job.height, S, F);
-            for (int k = 0; k < 3; ++k)
-                job.dest[i + k] = MP_UnitStore(Unit01(F[k]));
+    const std::size_t rowValues = static_cast<std::size_t>(r.tw) * 3;
+    constexpr int kBlock = 256;
+    float cr[kBlock], cg[kBlock], cb[kBlock], s0[kBlock], s1[kBlock], s2[kBlock], wm[kBlock];
+    for (int y = t.y0; y < t.y1; ++y) {
+        const float ty = (static_cast<float>(y) / static_cast<float>(job.height) * m + (1.0f - 0.5f) * (1.0f - m)) *
+                         static_cast<float>(r.th);
+        int y0, y1;
+        float fy;
+        MP_SamplerClampAxis(ty, r.th, y0, y1, fy);
+        const int wy = MP_SamplerWeight14(fy);
+        const unsigned short* row0 = r.texture + static_cast<std::size_t>(y0) * rowValues;
+        const unsigned short* row1 = r.texture + static_cast<std::size_t>(y1) * rowValues;
+        const std::size_t at = static_cast<std::size_t>(y) * w * 3;
+        for (int x0 = 0; x0 < job.width; x0 += kBlock) {
+            const int n = MP_Min(kBlock, job.width - x0);
+            for (int j = 0; j < n; ++j) {
+                const int a = r.colA[x0 + j], b = r.colB[x0 + j], wx = r.colW[x0 + j];
+                cr[j] = static_cast<float>(MP_SamplerMix16(row0[a], row1[a], row0[b], row1[b], wx, wy)) * MP_INV65535;
+                cg[j] = static_cast<float>(MP_SamplerMix16(row0[a + 1], row1[a + 1], row0[b + 1], row1[b + 1], wx,
+                                                           wy)) *
+                        MP_INV65535;
+                cb[j] = static_cast<float>(MP_SamplerMix16(row0[a + 2], row1[a + 2], row0[b + 2], row1[b + 2], wx,
+                                                           wy)) *
+                        MP_INV65535;
+            }
+            MP_LightSectorTurnValues(cr, cg, cb, n, r.hue, r.sigma);
+            const unsigned short* in = job.source + at + static_cast<std::size_t>(x0) * 3;
+            unsigned short* out = job.dest + at + static_cast<std::size_t>(x0) * 3;
+            for (int j = 0; j < n; ++j) {
+                s0[j] = static_cast<float>(in[3 * j]) * MP_INV65535;
+                s1[j] = static_cast<float>(in[3 * j + 1]) * MP_INV65535;
+                s2[j] = static_cast<float>(in[3 * j + 2]) * MP_INV65535;
+                wm[j] = MP_LightMaskTable[MP_TableIndex(((s1[j] * lumg + s0[j] * lumr) + s2[j] * lumb) * 65535.0f)];
+            }
+            ToneValues(s0, s1, s2, wm, cr, cg, cb, n, v);
+            for (int j = 0; j < n; ++j) {
+                out[3 * j] = MP_UnitStore(cr[j]);
+                out[3 * j + 1] = MP_UnitStore(cg[j]);
+                out[3 * j + 2] = MP_UnitStore(cb[j]);
+            }
         }
+    }
 }
 
 void ToneLayeredBand(TaskFuncParams t)
@@ -312,8 +399,11 @@ int MP_calcPixelStructureTone(int width, int height, unsigned short* source, uns
     MP_StructureTexture tex;
     if (!tex.Acquire(MP_LightSlot(140, 32, MP_SliderValue(params, 0))))
         return -1;
+    // One block: the turned texture, then the column taps of the plain run.
+    const std::uint64_t texels = static_cast<std::uint64_t>(tex.width) * static_cast<std::uint64_t>(tex.height);
+    const std::uint64_t texBytes = (texels * 6u + 15u) & ~std::uint64_t{15};
     SOverlayBlock turned;
-    turned.data = MP_Alloc(static_cast<std::uint64_t>(tex.width) * static_cast<std::uint64_t>(tex.height) * 6u);
+    turned.data = MP_Alloc(texBytes + static_cast<std::uint64_t>(width) * 3u * sizeof(int));
     if (!turned.data)
         return -1;
     auto* texture = static_cast<unsigned short*>(turned.data);
@@ -342,6 +432,23 @@ int MP_calcPixelStructureTone(int width, int height, unsigned short* source, uns
     MP_StructureBeginJob(width, height, source, dest, params, 8, 9);
     SOperatorJob& job = g_StructureJob;
     const bool layered = MP_StructureLayered(job, params);
+    if (!layered) {
+        // Texture taps of each column, as the clamped sampler takes them.
+        int* col = reinterpret_cast<int*>(static_cast<unsigned char*>(turned.data) + texBytes);
+        for (int x = 0; x < width; ++x) {
+            const float tx = (static_cast<float>(x) / static_cast<float>(width) * r.m + (1.0f - 0.5f) * (1.0f - r.m)) *
+                             static_cast<float>(r.tw);
+            int x0, x1;
+            float fx;
+            MP_SamplerClampAxis(tx, r.tw, x0, x1, fx);
+            col[x] = x0 * 3;
+            col[width + x] = x1 * 3;
+            col[2 * width + x] = MP_SamplerWeight14(fx);
+        }
+        r.colA = col;
+        r.colB = col + width;
+        r.colW = col + 2 * width;
+    }
     MP_StructureRunPasses(layered ? ToneLayeredBand : TonePlainBand, params, &job, height, eSC_FOURTH);
     return MP_FrameAbortCode();
 }
