@@ -149,6 +149,16 @@ int BuildPermuteRuns(const int* columns, int count, int cs, PermuteRun* runs)
 }
 
 #if defined(__x86_64__)
+// The bytes of one run gathered from p by its index (two 64-byte loads, the
+// lanes past each mask zero).
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) inline __m512i GatherRun(const uint8_t* p,
+                                                                                    const uint8_t* index,
+                                                                                    uint64_t low, uint64_t high)
+{
+    return _mm512_permutex2var_epi8(_mm512_maskz_loadu_epi8(low, p), _mm512_load_si512(index),
+                                    _mm512_maskz_loadu_epi8(high, p + 64));
+}
+
 __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) long long CountRowPermute(const uint8_t* m,
                                                                                      const uint8_t* im,
                                                                                      const PermuteRun* runs,
@@ -157,14 +167,8 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) long long CountRowPe
     long long n = 0;
     for (int j = 0; j < runCount; ++j) {
         const PermuteRun& r = runs[j];
-        const uint8_t* a = im + r.imageBase;
-        const uint8_t* b = m + r.masterBase;
-        const __m512i ia = _mm512_permutex2var_epi8(
-            _mm512_maskz_loadu_epi8(r.imageLow, a), _mm512_load_si512(r.imageIndex),
-            _mm512_maskz_loadu_epi8(r.imageHigh, a + 64));
-        const __m512i mb = _mm512_permutex2var_epi8(
-            _mm512_maskz_loadu_epi8(r.masterLow, b), _mm512_load_si512(r.masterIndex),
-            _mm512_maskz_loadu_epi8(r.masterHigh, b + 64));
+        const __m512i ia = GatherRun(im + r.imageBase, r.imageIndex, r.imageLow, r.imageHigh);
+        const __m512i mb = GatherRun(m + r.masterBase, r.masterIndex, r.masterLow, r.masterHigh);
         n += __builtin_popcountll(_mm512_mask_cmpeq_epi8_mask(r.valid, ia, mb));
     }
     return n;
@@ -180,10 +184,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) long long CountRowPe
     long long n = 0;
     for (int j = 0; j < runCount; ++j) {
         const PermuteRun& r = runs[j];
-        const uint8_t* a = im + r.imageBase;
-        const __m512i ia = _mm512_permutex2var_epi8(
-            _mm512_maskz_loadu_epi8(r.imageLow, a), _mm512_load_si512(r.imageIndex),
-            _mm512_maskz_loadu_epi8(r.imageHigh, a + 64));
+        const __m512i ia = GatherRun(im + r.imageBase, r.imageIndex, r.imageLow, r.imageHigh);
         const __m512i mb = _mm512_maskz_loadu_epi8(r.valid, mc + r.sample);
         n += __builtin_popcountll(_mm512_mask_cmpeq_epi8_mask(r.valid, ia, mb));
     }

@@ -335,8 +335,9 @@ protected:
         return key + "_major=" + QByteArray::number(major) + "\n" + key + "_minor=" + QByteArray::number(minor) +
                "\n" + key + "_build=" + QByteArray::number(build) + "\n" + more;
     }
-    // Requests the file from the responder as the start-up does, started
-    // elapsedMs after the window's start stamp; the boxes shown and the log.
+    // Requests the file from the responder as the start-up does; the answer
+    // arrives elapsedMs after the window's start stamp; the boxes shown and
+    // the log.
     std::vector<SSvcBox> Fetch(CSvcResponder& responder, double elapsedMs = 0.0)
     {
         delete w().m_pVersionDownloader;
@@ -344,6 +345,11 @@ protected:
         w().m_pVersionDownloader = new FileDownloader(
             QUrl(responder.Address() + QStringLiteral("/products/int/versions.ini")), &w());
         QSignalSpy done(w().m_pVersionDownloader, &FileDownloader::downloaded);
+        // The window's start stamp is set again as the file arrives, so
+        // elapsedMs is what the window sees however long the transfer took.
+        QObject::connect(w().m_pVersionDownloader, &FileDownloader::downloaded, &w(), [this, elapsedMs] {
+            w().m_dInitDoneTime = MP_GetTimestamp() - elapsedMs * 1.0e6;
+        });
         QObject::connect(w().m_pVersionDownloader, &FileDownloader::downloaded, &w(),
                          &HDRMainWindow::getDownloadedVersionText);
         std::vector<SSvcBox> boxes;
@@ -498,10 +504,11 @@ TEST_F(VersionCheck, LateOrFailedAnswersAndTheCache)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(old);
     }
-    // Delayed past the 2000 ms: skipped, the old cache evaluated.
+    // Arriving 2300 ms after the start (a slow answer): skipped, the old
+    // cache evaluated.
     responder.m_Body = Version(6, 13, 4017);
     responder.m_iDelayMs = 300;
-    std::vector<SSvcBox> boxes = Fetch(responder, 1900.0);
+    std::vector<SSvcBox> boxes = Fetch(responder, 2300.0);
     EXPECT_TRUE(m_strLog.contains(QStringLiteral("VersionText skipped (2000ms elapsed)")));
     EXPECT_EQ(CacheText(), QString::fromLatin1(old));
     ASSERT_EQ(boxes.size(), 1u);
