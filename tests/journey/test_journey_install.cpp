@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include "tests/gui/shell/xvfb_run.h"
+#include "tests/support/sanitizer_scale.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(JourneyInstall, InstalledProgramStartsAndShowsItsWindow)
         env.remove(QLatin1String(name));
     const QString watch = QStringLiteral(
         "\"$0\" & p=$!\n"
-        "for i in $(seq 1 120); do\n"
+        "for i in $(seq 1 %1); do\n"
         "  id=$(xwininfo -root -tree | grep 'V6.13.04017' | awk '{print $1}' | head -n 1)\n"
         "  if [ -n \"$id\" ] && xwininfo -id \"$id\" | grep -q IsViewable; then\n"
         "    echo \"window shown: $id\"; kill $p; wait $p; exit 0\n"
@@ -103,7 +104,7 @@ TEST(JourneyInstall, InstalledProgramStartsAndShowsItsWindow)
         "  kill -0 $p 2>/dev/null || { echo 'program ended'; exit 2; }\n"
         "  sleep 0.25\n"
         "done\n"
-        "kill $p; wait $p; exit 1\n");
+        "kill $p; wait $p; exit 1\n").arg(120 * TestSupport::kSanitizerSlowdown);   // 30 s, a hang guard
     const QString shown = RunInstallStep(xvfb,
                                          TestSupport::XvfbDisplayArgs() + QStringList{ QStringLiteral("-s"),
                                            QStringLiteral("-screen 0 1920x1080x24"), QStringLiteral("sh"),

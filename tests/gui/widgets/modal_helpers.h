@@ -1,4 +1,7 @@
 #pragma once
+
+#include "tests/support/sanitizer_scale.h"
+
 // Helpers for tests that run modal dialogs: the next modal widget is answered
 // from the event loop, and a watchdog closes any modal left open so a test
 // fails instead of hanging.
@@ -41,21 +44,13 @@ inline void AnswerNextModal(std::function<void(QWidget*)> action, int giveUpMs =
 // from when the modal is first seen, not from the test's start: a slow set-up
 // (a main window built on a loaded machine) must not close a dialog the test
 // is about to answer.
-// A sanitizer build runs the windows 5-20 times slower: the guard waits
-// longer there (it only stands for a hang, never for a result).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kModalWatchdogScale = 12;
-#else
-constexpr int kModalWatchdogScale = 1;
-#endif
-
 class CModalWatchdog
 {
 public:
     explicit CModalWatchdog(int limitMs = 10000)
     {
         m_Timer.setSingleShot(false);
-        limitMs *= kModalWatchdogScale;
+        limitMs *= kSanitizerSlowdown;   // a hang guard, never a result
         QObject::connect(&m_Timer, &QTimer::timeout, [this, limitMs]() {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal != m_pSeen.data() || m_pSeen.isNull()) {

@@ -6,6 +6,7 @@
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/windows/hdr_batch_series_row.h"
+#include "tests/support/sanitizer_scale.h"
 
 #include <FreeImage.h>
 
@@ -146,6 +147,7 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
+        timeoutMs *= TestSupport::kSanitizerSlowdown;   // a hang guard
         while (m_pWindow->isSearchRunning() && clock.elapsed() < timeoutMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return !m_pWindow->isSearchRunning();

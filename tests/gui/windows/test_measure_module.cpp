@@ -487,6 +487,10 @@ TEST_F(MeasureModuleTest, ResultOfASeriesIsShownAndAMissingReferenceIsNoBlackPic
     m_pModule->m_pTopControls->m_bShowReferenceImage = true;
     const bool referenceShown = m_pImage->UpdateImage();
     const std::string log = testing::internal::GetCapturedStdout();
+    // the result's pixels, read before the images are released below
+    std::vector<unsigned short> resultPixels;
+    if (result)
+        resultPixels.assign(result, result + size_t(rw) * rh * 3);
 
     win.updateDockWidgets(1);
     win.m_pCurrentPostProcessing = nullptr;
@@ -501,7 +505,7 @@ TEST_F(MeasureModuleTest, ResultOfASeriesIsShownAndAMissingReferenceIsNoBlackPic
     ASSERT_EQ(m_pImage->m_Image.size(), QSize(kW, kH));
     // the view shows the result's high bytes
     const QRgb p = m_pImage->m_Image.pixel(7, 3);
-    const unsigned short* q = result + (size_t(3) * kW + 7) * 3;
+    const unsigned short* q = resultPixels.data() + (size_t(3) * kW + 7) * 3;
     EXPECT_EQ(qRed(p), q[0] >> 8);
     EXPECT_EQ(qGreen(p), q[1] >> 8);
     EXPECT_EQ(qBlue(p), q[2] >> 8);
