@@ -146,8 +146,13 @@ function(tarvo_tests dir)
     # more than the rest of its compile.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    # (ctest -L <program> runs one program's cases)
+    # (ctest -L <program> runs one program's cases). Sanitizer builds run 5-20
+    # times slower: their case limit is 12 times longer (tests/support/sanitizer_scale.h).
+    set(case_limit 300)
+    if(TARVO_SANITIZE OR TARVO_TSAN)
+      set(case_limit 3600)
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${exe})
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${case_limit} LABELS ${exe})
   endforeach()
 endfunction()

@@ -10,6 +10,9 @@
 
 #include <QStringList>
 
+#include "tests/support/sanitizer_scale.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -41,7 +44,10 @@ inline void RunUnderXvfb(const QString& screen, const QString& filter, const QSt
     run.start(xvfb, XvfbDisplayArgs() + QStringList{ QStringLiteral("-s"), QStringLiteral("-screen 0 ") + screen,
                                                      QCoreApplication::applicationFilePath(),
                                                      QStringLiteral("--gtest_filter=") + filter });
-    ASSERT_TRUE(run.waitForFinished(timeoutMs));
+    // The limit only stands for a hang; a sanitizer build's case limit is as many
+    // times longer (cmake/Tarvo.cmake), and the inner run ends a little before it.
+    const int limitMs = std::min(timeoutMs * kSanitizerSlowdown, kSanitizerSlowdown * 300000 - 15000);
+    ASSERT_TRUE(run.waitForFinished(limitMs));
     const QString out = QString::fromLocal8Bit(run.readAll());
     // Measured figures of the inner run reach the outer run's log.
     for (const QStringView line : QStringView(out).split(QLatin1Char('\n')))
