@@ -46,7 +46,9 @@ inline void RunUnderXvfb(const QString& screen, const QString& filter, const QSt
                                                      QStringLiteral("--gtest_filter=") + filter });
     // The limit only stands for a hang; a sanitizer build's case limit is as many
     // times longer (cmake/Tarvo.cmake), and the inner run ends a little before it.
-    const int limitMs = std::min(timeoutMs * kSanitizerSlowdown, kSanitizerSlowdown * 300000 - 15000);
+    const int limitMs = kSanitizerSlowdown > 1
+                            ? std::min(timeoutMs * kSanitizerSlowdown, kSanitizerSlowdown * 300000 - 15000)
+                            : timeoutMs;
     ASSERT_TRUE(run.waitForFinished(limitMs));
     const QString out = QString::fromLocal8Bit(run.readAll());
     // Measured figures of the inner run reach the outer run's log.
