@@ -65,7 +65,9 @@ public:
     }
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (object == m_pPainter && event->type() == QEvent::Show)
+        // The type first: a window in its destructor is no longer of its class,
+        // and reading the guarded pointer casts to it.
+        if (event->type() == QEvent::Show && object == m_pPainter)
             QTimer::singleShot(0, m_pPainter, [this] {
                 const CSePa_Painter* painter = m_pPainter->GetPainter();
                 if (run(painter != nullptr ? painter->OpenMode() : -2) == 1)

@@ -54,7 +54,9 @@ public:
     }
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (object == m_pModule && event->type() == QEvent::Show)
+        // The type first: a window in its destructor is no longer of its class,
+        // and reading the guarded pointer casts to it.
+        if (event->type() == QEvent::Show && object == m_pModule)
             QTimer::singleShot(0, m_pModule, [this] {
                 if (run(0) == 1)
                     m_pModule->OnClose();
@@ -85,7 +87,9 @@ public:
     }
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (object == m_pPainter && event->type() == QEvent::Show)
+        // The type first: a window in its destructor is no longer of its class,
+        // and reading the guarded pointer casts to it.
+        if (event->type() == QEvent::Show && object == m_pPainter)
             QTimer::singleShot(0, m_pPainter, [this] {
                 if (run(0) == 1)
                     m_pPainter->m_pFinishButton->click();

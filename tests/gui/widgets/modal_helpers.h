@@ -19,8 +19,9 @@
 namespace TestSupport {
 
 // Calls action with the next active modal widget once one appears (polled
-// from the event loop). Gives up after giveUpMs.
-inline void AnswerNextModal(std::function<void(QWidget*)> action, int giveUpMs = 5000)
+// from the event loop). Gives up after giveUpMs (by default a hang guard, longer
+// in sanitizer builds, where a window can take seconds to be built).
+inline void AnswerNextModal(std::function<void(QWidget*)> action, int giveUpMs = 5000 * kSanitizerSlowdown)
 {
     auto* timer = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
