@@ -11,6 +11,7 @@
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/hdr_statistic.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QUrl>
 
@@ -25,7 +27,6 @@
 
 namespace {
 
-using TestSupport::AnswerNextModal;
 using TestSupport::CCalcWindowTest;
 using RawWin = HDRRAWDevelopmentWindow;
 
@@ -52,9 +53,11 @@ protected:
             w.m_pBatchWindow->hide();
         MP_UI_SetAskToSave(1);
         MP_UI_SetRawDevelopmentAllowed(0);
+        QObject::connect(&m_BoxWatch, &QTimer::timeout, [this] { AnswerBox(); });
     }
     void TearDown() override
     {
+        m_BoxWatch.stop();
         HDRMainWindow& w = window();
         w.m_strPluginType.clear();
         w.m_pOptionsWindow->m_pAutoRawDevOnImportCheckBox->setChecked(false);
@@ -94,25 +97,27 @@ protected:
         testing::internal::GetCapturedStdout();
         window().m_lstPendingCalls.clear();
     }
-    // Watches for the next modal box within 400 ms; Box() is its text (empty
-    // when none came). A watcher left from an earlier call only gives way.
+    // Closes the first modal box after it is armed; Box() is its text (empty
+    // when none came). A new call re-arms it. It never gives up, so a box that
+    // is slow to appear (a loaded or sanitizer build) is still answered.
     void WatchNextBox()
     {
-        m_pBox = std::make_shared<QString>();
-        AnswerNextModal(
-            [weak = std::weak_ptr<QString>(m_pBox)](QWidget* modal) {
-                const std::shared_ptr<QString> text = weak.lock();
-                if (!text)
-                    return;
-                if (auto* box = qobject_cast<QMessageBox*>(modal))
-                    *text = box->informativeText().isEmpty() ? box->text() : box->informativeText();
-                else
-                    *text = QStringLiteral("<modal>");
-                modal->close();
-            },
-            400);
+        m_strBox.clear();
+        m_BoxWatch.start(5);
     }
-    QString Box() const { return m_pBox ? *m_pBox : QString(); }
+    void AnswerBox()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        m_BoxWatch.stop();
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            m_strBox = box->informativeText().isEmpty() ? box->text() : box->informativeText();
+        else
+            m_strBox = QStringLiteral("<modal>");
+        modal->close();
+    }
+    QString Box() const { return m_strBox; }
     QString HandOff(const QString& name, const QString& body)
     {
         return WriteText(name, ("<?xml version=\"1.0\"?>\n<Lif>" + body + "</Lif>\n").toUtf8());
@@ -120,7 +125,8 @@ protected:
 
     QTemporaryDir m_Dir;
     QString m_strLog;
-    std::shared_ptr<QString> m_pBox;
+    QTimer m_BoxWatch;
+    QString m_strBox;
 };
 
 TEST_F(OpenPaths, PathStringsTable)
