@@ -31,11 +31,13 @@ struct SDialogSeen
 };
 
 // Calls action with the next visible modal widget of type T (others are
-// left to their own answers). Gives up after giveUpMs: long enough for the
-// work between two boxes of a chain on a loaded machine (sanitizer builds).
+// left to their own answers). Gives up after giveUpMs (as many times longer in
+// sanitizer builds as they are slower): long enough for the work between two
+// boxes of a chain on a loaded machine.
 template <class T>
 void AnswerNextModalOf(std::function<void(T*)> action, int giveUpMs = 60000)
 {
+    giveUpMs *= TestSupport::kSanitizerSlowdown;
     auto* timer = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
