@@ -35,7 +35,8 @@
 // default) the data is made by make_data.py into
 // /tmp/bench-data/<preset>-<photo>-<seed> unless it is there already.
 // TARVO_BENCH_THREADS=n engine threads (default: all), TARVO_BENCH_REPEAT
-// timing runs (default 2), TARVO_BENCH_KEEP=1 keeps the result files. The
+// timing runs (default 2), TARVO_BENCH_KEEP=1 keeps the result files,
+// TARVO_BENCH_SPEED_ONLY=1 stops each set after its speed lines. The
 // catalogue is read from the source folder named in the build folder's
 // CMakeCache.txt (or TARVO_SOURCE_DIR).
 #include "bench_images.h"
@@ -481,6 +482,13 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
                                             aligned,
                                         QThread::idealThreadCount(), Repeats());
         alignPeerMs = enfuseAlignedMs < 0.0 ? -1.0 : aisMs + enfuseAlignedMs;
+    }
+
+    if (qEnvironmentVariableIntValue("TARVO_BENCH_SPEED_ONLY") != 0) {
+        std::printf("  speed: files to file %.1f ms, fusion alone %.1f ms, enfuse %.1f ms (%.3f and %.3f); "
+                    "align_image_stack + enfuse %.1f ms (%.3f)\n",
+                    oursMs, fusionMs, peerMs, oursMs / peerMs, fusionMs / peerMs, alignPeerMs, oursMs / alignPeerMs);
+        return true;
     }
 
     // 1. every operator of the catalogue at its defaults

@@ -90,6 +90,23 @@ private:
     static size_t s_nDisplayBufferSize;
 };
 
+// The engine settings the RAW luminance adaptation runs under: every
+// operator on the CPU and no debug output; the previous ones come back at the
+// end. Writes only what differs, so conversions on worker threads inside one
+// leave the settings untouched.
+class CAdaptationSettings
+{
+public:
+    CAdaptationSettings();
+    ~CAdaptationSettings();
+    CAdaptationSettings(const CAdaptationSettings&) = delete;
+    CAdaptationSettings& operator=(const CAdaptationSettings&) = delete;
+
+private:
+    int m_iForceMode;
+    int m_iDebug;
+};
+
 class CExposure : public IExposure
 {
 public:
@@ -113,10 +130,11 @@ public:
     // over. False (with the load message) for a bitmap that cannot be
     // converted.
     virtual bool Convert(FIBITMAP* bitmap, float previewLuminance);
-    // True when Convert works on the exposure's own buffers only (no RAW
-    // development step runs an operator or switches an engine setting, no
-    // dark or flat frame is held): conversions of several exposures may then
-    // run at once on worker threads.
+    // True when Convert works on the exposure's own buffers only (no dark or
+    // flat frame is held, no RAW development step but the luminance
+    // adaptation runs, and that one with the fixed luminance weights):
+    // conversions of several exposures may then run at once on worker threads
+    // inside one CAdaptationSettings.
     static bool ConvertIsSelfContained();
     // Camera-display luminance adaptation and the automatic colour
     // normalisation and optimisation of the RAW development window.

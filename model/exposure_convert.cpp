@@ -392,13 +392,33 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
     return true;
 }
 
+CAdaptationSettings::CAdaptationSettings()
+    : m_iForceMode(MP_GetCalcForceMode()), m_iDebug(MP_GetDebugOutput())
+{
+    if (m_iForceMode != 1)
+        MP_UI_SetCalcForceMode(1);
+    if (m_iDebug != 0)
+        MP_UI_SetDebugOutput(0);
+}
+
+CAdaptationSettings::~CAdaptationSettings()
+{
+    if (m_iDebug != 0)
+        MP_UI_SetDebugOutput(m_iDebug);
+    if (m_iForceMode != 1)
+        MP_UI_SetCalcForceMode(m_iForceMode);
+}
+
 bool CExposure::ConvertIsSelfContained()
 {
     if (ExposureServices::GetDarkFrame(nullptr, nullptr) || ExposureServices::GetFlatFrame(nullptr, nullptr))
         return false;
     const SRawDevelopmentSettings raw = Raw();
-    return !raw.isDenoise() && !raw.isOptimize() && !raw.isWhiteBalance() && !raw.isColorspace() &&
-           !raw.isRAWNormalize() && !raw.isRAWjpgprvlum();
+    if (raw.isDenoise() || raw.isOptimize() || raw.isWhiteBalance() || raw.isColorspace())
+        return false;
+    // The smart colour-space adaptation sets the engine's luminance weights
+    // from each image, which that image's luminance adaptation then reads.
+    return !(raw.isRAWNormalize() || raw.isRAWjpgprvlum()) || !ExposureServices::SmartColorspaceAdaption();
 }
 
 void CExposure::AdaptRawLuminance(float previewLuminance)
@@ -408,10 +428,7 @@ void CExposure::AdaptRawLuminance(float previewLuminance)
     if (!m_pImage || !(raw.isRAWjpgprvlum() || raw.isRAWNormalize()))
         return;
     // Every operator of this step on the CPU, and quietly.
-    const int forceMode = MP_GetCalcForceMode();
-    const int debug = MP_GetDebugOutput();
-    MP_UI_SetCalcForceMode(1);
-    MP_UI_SetDebugOutput(0);
+    const CAdaptationSettings settings;
 
     const int w = m_iWidth, h = m_iHeight;
     const bool normalise = raw.isRAWNormalize();
@@ -438,9 +455,6 @@ void CExposure::AdaptRawLuminance(float previewLuminance)
     } else if (normalise) {
         BalanceShadowLight(0.25f);
     }
-
-    MP_UI_SetDebugOutput(debug);
-    MP_UI_SetCalcForceMode(forceMode);
 }
 
 void CExposure::BalanceShadowLight(float amount)

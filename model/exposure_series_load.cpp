@@ -6,6 +6,7 @@
 #include "model/exposure_services.h"
 #include "model/image_files.h"
 #include "model/image_loader.h"
+#include "model/raw_development_settings.h"
 #include "model/usage_counter.h"
 
 #include "engine/runtime/mp_settings.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -117,6 +119,12 @@ void PreparePending(std::vector<SPending>& pending)
             prepare(i);
         return;
     }
+    // Set once here, the luminance adaptation's settings stay as they are
+    // while the workers run.
+    const SRawDevelopmentSettings raw = RawDevelopmentSettings::Current();
+    std::optional<CAdaptationSettings> settings;
+    if (raw.isRAWNormalize() || raw.isRAWjpgprvlum())
+        settings.emplace();
     std::atomic<int> next{0};
     std::vector<std::thread> workers;
     workers.reserve(size_t(threads));

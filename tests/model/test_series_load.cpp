@@ -7,6 +7,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 
+#include "raw_settings_scope.h"
 #include "support/progress_recorder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -160,6 +162,52 @@ TEST_F(SeriesLoad, GoodFilesOfEveryKindLoadComputeAndChooseTheMiddleMaster)
     EXPECT_EQ(g_iQuestions, 0);
     for (const SExp& e : list)
         EXPECT_EQ(e.pBitmap, nullptr);   // every bitmap taken over
+}
+
+// With the luminance normalisation on (the window's default), a series' files
+// are converted side by side; each must come out as it does alone, and the
+// engine settings the normalisation switches must be back afterwards.
+TEST_F(SeriesLoad, ConversionsSideBySideGiveEveryFileItsOwnBits)
+{
+    CRawSettingsScope raw;
+    raw.S.bRAWNormalize = true;
+    raw.S.bRAWjpgprvlum = true;
+    raw.Publish();
+    const float brightness[] = {0.3f, 0.55f, 0.8f, 0.45f, 0.7f};
+    VecSExp list;
+    for (int i = 0; i < 5; ++i) {
+        const QString path = Path(QStringLiteral("f%1.tif").arg(i));
+        ASSERT_TRUE(WriteImage(path, eTIFF16, kSeriesLoadW, kSeriesLoadH, brightness[i]));
+        list.append(SExp{path});
+    }
+    MP_UI_SetCalcForceMode(2);
+    MP_UI_SetDebugOutput(1);
+    m_Series.LoadImages(list);
+    EXPECT_EQ(MP_GetCalcForceMode(), 2);
+    EXPECT_EQ(MP_GetDebugOutput(), 1);
+    MP_UI_SetCalcForceMode(0);
+    MP_UI_SetDebugOutput(0);
+    ASSERT_EQ(m_Series.m_vExposures.size(), 5);
+
+    const size_t bytes = size_t(kSeriesLoadW) * kSeriesLoadH * 6;
+    int normalised = 0;
+    for (int i = 0; i < 5; ++i) {
+        CExposureSeries alone;
+        VecSExp one{SExp{list[i].strFilePath}};
+        alone.LoadImages(one);
+        ASSERT_EQ(alone.m_vExposures.size(), 1);
+        const CExposure* a = alone.m_vExposures[0];
+        const CExposure* b = m_Series.m_vExposures[i];
+        ASSERT_EQ(b->GetFilePath(), list[i].strFilePath);
+        EXPECT_EQ(std::memcmp(a->m_pImage, b->m_pImage, bytes), 0) << i;
+        EXPECT_EQ(a->m_fAvgLuminance, b->m_fAvgLuminance) << i;
+        // the normalisation did something: the ramp's top pixel moved
+        const uint16_t raw = uint16_t(float(kSeriesLoadW - 1 + kSeriesLoadH - 1) / float(kSeriesLoadW + kSeriesLoadH) *
+                                      brightness[i] * 65535.0f);
+        const size_t top = (size_t(0) * kSeriesLoadW + kSeriesLoadW - 1) * 3 + 1;
+        normalised += std::abs(int(b->m_pImage[top]) - int(raw)) > 256;
+    }
+    EXPECT_GE(normalised, 3);
 }
 
 TEST_F(SeriesLoad, BrokenFilesAmongGoodOnesAreReportedAndLeaveTheRestLoaded)

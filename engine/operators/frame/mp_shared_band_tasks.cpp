@@ -1,6 +1,7 @@
 #include "engine/operators/frame/mp_shared_band_tasks.h"
 
 #include "engine/imaging/mp_spline.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,57 @@ float g_afWeightTable2D[MP_WEIGHT_TABLE_2D_SIDE * MP_WEIGHT_TABLE_2D_SIDE];
 
 namespace {
 
+// Normal (0) and lighten (1) work on each channel alone: a block of values at
+// a time, read into local arrays first (the output may be the effect image),
+// with the operations of MP_calcLayerMethodOpacity in its order.
+constexpr std::size_t kBlendBlock = 384;
+
+template <int M, bool Mix>
+MP_VECTOR_LOOP void BlendValueBlock(const unsigned short* src, const unsigned short* eff, unsigned short* out,
+                                    std::size_t n, float opacity)
+{
+    float S[kBlendBlock], E[kBlendBlock];
+    for (std::size_t j = 0; j < n; ++j) {
+        S[j] = static_cast<float>(src[j]) * MP_INV65535;
+        E[j] = static_cast<float>(eff[j]) * MP_INV65535;
+    }
+    const float k = 1.0f - opacity;
+    for (std::size_t j = 0; j < n; ++j) {
+        float e = E[j];
+        if (M == 1)
+            e = S[j] >= e ? S[j] : e;
+        if (Mix)
+            e = k * S[j] + opacity * e;
+        const float v = e > 0.0f ? e : 0.0f;
+        E[j] = v < 1.0f ? v : 1.0f;
+    }
+    for (std::size_t j = 0; j < n; ++j)
+        out[j] = static_cast<unsigned short>(static_cast<int>(E[j] * 65535.0f));
+}
+
+template <int M, bool Mix>
+void BlendValueRows(const SOperatorJob& job, std::size_t begin, std::size_t end)
+{
+    for (std::size_t i = begin; i < end; i += kBlendBlock)
+        BlendValueBlock<M, Mix>(job.source + i, job.effect + i, job.dest + i, std::min(kBlendBlock, end - i),
+                                job.layeropa);
+}
+
 // Rows without shapes: the shape blend at opacity 1 gives the layered colour
 // itself (0 S + 1 L with S, L within 0..1), so it is left out. M >= 0 fixes
 // the layer method at compile time.
 template <int M>
 void BlendEffectImagePlainRows(const SOperatorJob& job, int y0, int y1)
 {
+    if constexpr (M == 0 || M == 1) {
+        const std::size_t row = static_cast<std::size_t>(job.width) * 3;
+        const std::size_t begin = static_cast<std::size_t>(y0) * row, end = static_cast<std::size_t>(y1) * row;
+        if (job.layeropa < 1.0f)
+            BlendValueRows<M, true>(job, begin, end);
+        else
+            BlendValueRows<M, false>(job, begin, end);
+        return;
+    }
     const int method = M >= 0 ? M : job.layertype;
     const std::size_t w = static_cast<std::size_t>(job.width);
     const std::size_t end = static_cast<std::size_t>(y1) * w * 3;
