@@ -146,13 +146,6 @@ void ColorizeCurveRows(TaskFuncParams t)
         job.curve[i] = 65535.0f * std::pow(float(i) / 65535.0f, job.exponent);
 }
 
-// Curve index of a brightness value Y * colour (both kept in range).
-inline int CurveIndex(float v)
-{
-    const int i = int(v);
-    return i < 0 ? 0 : (i > 65535 ? 65535 : i);
-}
-
 // Up to kFilterBlock pixels of a row with their weights a (a = 0 keeps the
 // pixel): the curve of the brightness times the colour, its contrast around
 // the middle faded towards black and white, mixed in by a.
@@ -188,39 +181,114 @@ void ColorizeRows(TaskFuncParams t)
     });
 }
 
+// The pixels of a block in 0..1 (planes c) and their colorize colour z, as
+// the layer method takes them.
+MP_VECTOR_LOOP void ColorizeMethodInputs(const unsigned short* __restrict px, int count,
+                                         const float* __restrict Tc, float Lc, float E, float d0, float d1,
+                                         float d2, float (*__restrict c)[kFilterBlock],
+                                         float (*__restrict z)[kFilterBlock])
+{
+    for (int j = 0; j < count; ++j) {
+        const float c0 = float(px[3 * j]) / 65535.0f, c1 = float(px[3 * j + 1]) / 65535.0f,
+                    c2 = float(px[3 * j + 2]) / 65535.0f;
+        const float M = (c0 + c1 + c2) * 0.33333f;
+        const float Y = (1.0f - Lc + M * Lc) * 65535.0f;
+        const float h = 0.5f - M;
+        const float q = 2.0f * (h < 0.0f ? -h : h);
+        const float wm = 1.0f - q * q;
+        c[0][j] = c0;
+        c[1][j] = c1;
+        c[2][j] = c2;
+        const float d[3] = {d0, d1, d2};
+        for (int n = 0; n < 3; ++n) {
+            int i = int(Y * d[n]);
+            i = i < 0 ? 0 : (i > 65535 ? 65535 : i);
+            const float xv = Tc[i] / 65535.0f;
+            const float v = ((xv - 0.5f) * E + xv) * wm + (1.0f - wm) * xv;
+            z[n][j] = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+        }
+    }
+}
+
+// The common per-channel layer methods over the planes (z becomes the
+// method's result, as MP_calcLayerMethod writes it); false for the others.
+MP_VECTOR_LOOP bool ColorizeMethodPlanes(int method, int count, const float (*__restrict c)[kFilterBlock],
+                                         float (*__restrict z)[kFilterBlock])
+{
+    switch (method) {
+    case 1:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = c[n][j] >= z[n][j] ? c[n][j] : z[n][j];
+        return true;
+    case 2:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = c[n][j] <= z[n][j] ? c[n][j] : z[n][j];
+        return true;
+    case 3:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = c[n][j] * z[n][j];
+        return true;
+    case 4:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = (c[n][j] + z[n][j]) / 2.0f;
+        return true;
+    case 9:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = 1.0f - (1.0f - c[n][j]) * (1.0f - z[n][j]);
+        return true;
+    case 16:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = c[n][j] + z[n][j];
+        return true;
+    case 17:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = c[n][j] + z[n][j] - 1.0f;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The method's result P mixed in by the weights a (a = 0 keeps the pixel).
+MP_VECTOR_LOOP void ColorizeMethodMix(unsigned short* __restrict px, const float* __restrict a, int count,
+                                      const float (*__restrict c)[kFilterBlock],
+                                      const float (*__restrict P)[kFilterBlock])
+{
+    for (int j = 0; j < count; ++j)
+        for (int n = 0; n < 3; ++n) {
+            float v = (1.0f - a[j]) * c[n][j] + a[j] * P[n][j];
+            v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+            const unsigned short was = px[3 * j + n];
+            px[3 * j + n] = a[j] == 0.0f ? was : (unsigned short)int(v * 65535.0f);
+        }
+}
+
+// Colorize with a layer method, a block of pixels at a time: inputs, the
+// method (per pixel where it has no block form), the weighted mix.
 void ColorizeMethodRows(TaskFuncParams t)
 {
     const SColourLayerJob& job = *static_cast<const SColourLayerJob*>(t.job);
-    const float Lc = job.luminance, E = job.contrast;
-    const float* Tc = job.curve;
-    for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
-        unsigned short* px = job.image + (size_t(y) * job.width + size_t(job.x0)) * 3;
-        for (int x = job.x0; x < job.x1; ++x, px += 3) {
-            const int m = maskRow[job.colMap[x]];
-            if (m == 0)
-                continue;
-            const float a = ColourLayerWeight(job, m);
-            if (a == 0.0f)
-                continue;
-            const float c[3] = {float(px[0]) / 65535.0f, float(px[1]) / 65535.0f, float(px[2]) / 65535.0f};
-            const float M = (c[0] + c[1] + c[2]) * 0.33333f;
-            const float Y = (1.0f - Lc + M * Lc) * 65535.0f;
-            const float q = 2.0f * std::fabs(0.5f - M);
-            const float wm = 1.0f - q * q;
-            float z[3];
-            for (int n = 0; n < 3; ++n) {
-                const float xv = Tc[CurveIndex(Y * job.dst[n])] / 65535.0f;
-                z[n] = Unit01(((xv - 0.5f) * E + xv) * wm + (1.0f - wm) * xv);
+    ColourLayerBlocks(t, job, [&](unsigned short* px, const float* a, int count) {
+        float c[3][kFilterBlock], z[3][kFilterBlock];
+        ColorizeMethodInputs(px, count, job.curve, job.luminance, job.contrast, job.dst[0], job.dst[1], job.dst[2],
+                             c, z);
+        if (!ColorizeMethodPlanes(job.method, count, c, z))
+            for (int j = 0; j < count; ++j) {
+                const float b[3] = {c[0][j], c[1][j], c[2][j]};
+                float e[3] = {z[0][j], z[1][j], z[2][j]}, P[3];
+                MP_calcLayerMethod(P, b, e, job.method);
+                for (int n = 0; n < 3; ++n)
+                    z[n][j] = P[n];
             }
-            float P[3];
-            MP_calcLayerMethod(P, c, z, job.method);
-            for (int n = 0; n < 3; ++n) {
-                const float v = Unit01((1.0f - a) * c[n] + a * P[n]);
-                px[n] = (unsigned short)int(v * 65535.0f);
-            }
-        }
-    }
+        ColorizeMethodMix(px, a, count, c, z);
+    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -162,6 +163,114 @@ void CompositeRows(TaskFuncParams t)
             }
         }
     }
+}
+
+// ---- plain layer without distortion, in blocks -------------------------------------------
+
+constexpr int kCompositeBlock = 256;
+
+// The sampler's vertical step for a whole picture row pair: every value of
+// the two rows mixed at weight wy (>> 14, as MP_SamplerMix16 does it).
+MP_VECTOR_LOOP void CompositeRowMix(const unsigned short* __restrict row0, const unsigned short* __restrict row1,
+                                    int n, int wy, int* __restrict mix)
+{
+    for (int k = 0; k < n; ++k)
+        mix[k] = (row0[k] * (16384 - wy) + row1[k] * wy) >> 14;
+}
+
+// A block's picture colours: the sampler's horizontal step at the column
+// taps, then PixelColor's contrast and saturation up to the curve index.
+MP_VECTOR_LOOP void CompositeBlockIndices(const int* __restrict mix, const SAxisTap* __restrict col, int n, int K,
+                                          int Q, int (*__restrict idx)[kCompositeBlock])
+{
+    for (int j = 0; j < n; ++j) {
+        const int a = col[j].i0 * 3, b = col[j].i1 * 3, wx = col[j].wt;
+        int v[3];
+        for (int k = 0; k < 3; ++k) {
+            const int c = (mix[a + k] * (16384 - wx) + mix[b + k] * wx) >> 14;
+            const int d = c - 32768;
+            const int z = 1023 - ((32768 - (d < 0 ? -d : d)) >> 5);
+            const int wt = (z * z) >> 10;
+            v[k] = ((((K * d) >> 10) + 32768) * (1023 - wt) + c * (wt + 1)) >> 10;
+        }
+        const int mean = (v[0] + v[1] + v[2]) / 3;
+        for (int k = 0; k < 3; ++k) {
+            const int q = v[k] + ((Q * (v[k] - mean)) >> 10);
+            idx[k][j] = q < 0 ? 0 : (q > 65535 ? 65535 : q);
+        }
+    }
+}
+
+// Curve and luminance table of each channel, in place.
+MP_VECTOR_LOOP void CompositeBlockTables(int (*__restrict idx)[kCompositeBlock], int n, const float* __restrict c0,
+                                         const float* __restrict c1, const float* __restrict c2,
+                                         const int* __restrict lum)
+{
+    for (int j = 0; j < n; ++j) {
+        idx[0][j] = lum[int(c0[idx[0][j]])];
+        idx[1][j] = lum[int(c1[idx[1][j]])];
+        idx[2][j] = lum[int(c2[idx[2][j]])];
+    }
+}
+
+// The layer's value P mixed over the pixels at weights W (-1 keeps the pixel).
+MP_VECTOR_LOOP void CompositeBlockMix(unsigned short* __restrict c, const int* __restrict W,
+                                      const int (*__restrict P)[kCompositeBlock], int n)
+{
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < 3; ++k) {
+            const int base = c[3 * j + k];
+            const int v = (base * (16383 - W[j]) + W[j] * P[k][j]) >> 14;
+            c[3 * j + k] = static_cast<unsigned short>(W[j] < 0 ? base : v);
+        }
+}
+
+// CompositeRows<false> without a distortion copy: the picture rows mixed
+// once per image row, then the pixels a block at a time; the same bits.
+// Per pixel when the row buffer cannot be had.
+void CompositePlainRows(TaskFuncParams t)
+{
+    const SCompositeJob& job = *static_cast<const SCompositeJob*>(t.job);
+    const int rowValues = 3 * job.w;
+    int* mix = static_cast<int*>(MP_Alloc(uint64_t(rowValues) * sizeof(int)));
+    if (!mix) {
+        CompositeRows<false>(t);
+        return;
+    }
+    const float fH = float(job.H), fw = float(job.w), fh = float(job.h);
+    int W[kCompositeBlock];
+    int P[3][kCompositeBlock];
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * size_t(job.w);
+        const SAxisTap row = AxisTap(((float(y) / fH - 0.5f) * job.sy + 0.5f - job.oy) * fh, job.h, job.tiling);
+        const bool rowInside = row.pos >= 0.0f && row.pos <= fh - 1.0f;
+        if (!job.tiling && !rowInside)
+            continue;
+        bool mixed = false;
+        for (int x0 = job.x0; x0 < job.x1; x0 += kCompositeBlock) {
+            const int n = std::min(kCompositeBlock, job.x1 - x0);
+            const SAxisTap* col = job.columns + (x0 - job.x0);
+            bool any = false;
+            for (int j = 0; j < n; ++j) {
+                const int m = maskRow[job.colMap[x0 + j]];
+                const bool inside = job.tiling || (col[j].pos >= 0.0f && col[j].pos <= fw - 1.0f);
+                W[j] = m == 0 || !inside ? -1 : (job.k * m) >> 16;
+                any = any || W[j] >= 0;
+            }
+            if (!any)
+                continue;
+            if (!mixed) {
+                CompositeRowMix(job.picture + size_t(row.i0) * size_t(rowValues),
+                                job.picture + size_t(row.i1) * size_t(rowValues), rowValues, row.wt, mix);
+                mixed = true;
+            }
+            CompositeBlockIndices(mix, col, n, job.K, job.Q, P);
+            CompositeBlockTables(P, n, MP_SP_CompositeCurve[0], MP_SP_CompositeCurve[1], MP_SP_CompositeCurve[2],
+                                 MP_SP_CompositeLuminance);
+            CompositeBlockMix(job.result + (size_t(y) * size_t(job.W) + size_t(x0)) * 3, W, P, n);
+        }
+    }
+    MP_Free(mix);
 }
 
 } // namespace
@@ -398,7 +507,8 @@ void MP_CalcSPCompositeMask(const SSePa_PainterData* d, int layer, int x0, int y
     // 5: rows in 3T bands.
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunRowRange(val.layerFX < 1 ? CompositeRows<false> : CompositeRows<true>, &tmpl, y0, y1, 3 * Threads());
+    const TaskFunc rows = val.layerFX >= 1 ? CompositeRows<true> : copy ? CompositeRows<false> : CompositePlainRows;
+    MP_MT_RunRowRange(rows, &tmpl, y0, y1, 3 * Threads());
     MP_Free(columns);
 }
 

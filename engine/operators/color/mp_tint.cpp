@@ -149,7 +149,7 @@ void MP_ColorTemperaturePlainBand(TaskFuncParams t)
 
 void MP_ColorTemperatureFullBand(TaskFuncParams t)
 {
-    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+    MP_ToneBlendRows(t, [&](const auto* S, auto* F) {
         using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
         // The 16-bit values back from the units (within 0.02 of them: exact).
         V v16[3];
@@ -180,11 +180,13 @@ void MP_ColorTintFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    ComposeRows(t, [&](const float s[3], float e[3], std::size_t) {
-        const float w = MP_MaskCurveTable[MP_TableIndex((p->lumg * s[1] + p->lumr * s[0] + p->lumb * s[2]) * 65535.0f)];
-        const float c = job.strength;
+    const float c = job.strength;
+    MP_ToneBlendRows(t, [&](const auto* s, auto* e) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(e)>>;
+        const V w = oprows::TableAt(MP_MaskCurveTable, (p->lumg * s[1] + p->lumr * s[0] + p->lumb * s[2]) * 65535.0f);
         for (int k = 0; k < 3; ++k)
             e[k] = (1.0f - w) * s[k] + w * ((1.0f - c) * s[k] + c);
+        return V{} + 1.0f;
     });
 }
 
@@ -197,7 +199,7 @@ void MP_RedEyesPlainBand(TaskFuncParams t)
 void MP_RedEyesFullBand(TaskFuncParams t)
 {
     const float q = static_cast<const MP_OperatorJob*>(t.job)->strength;
-    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+    MP_ToneBlendRows(t, [&](const auto* S, auto* F) {
         using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
         F[0] = RedEye(S[0], S[1], S[2], q);
         F[1] = S[1];
