@@ -25,7 +25,9 @@ constexpr float kFilterWheel[3][6] = {
 };
 
 // The colorize curve; rebuilt by every colorize call under the operator lock.
+// The layer methods read it in units (each entry / 65535).
 float g_ColorizeCurve[65536];
+float g_ColorizeUnitCurve[65536];
 
 // Common part of a colour layer: the region, mask and weight factor.
 struct SColourLayerJob
@@ -182,9 +184,9 @@ void ColorizeRows(TaskFuncParams t)
 }
 
 // The pixels of a block in 0..1 (planes c) and their colorize colour z, as
-// the layer method takes them.
+// the layer method takes them (Tu the curve in units).
 MP_VECTOR_LOOP void ColorizeMethodInputs(const unsigned short* __restrict px, int count,
-                                         const float* __restrict Tc, float Lc, float E, float d0, float d1,
+                                         const float* __restrict Tu, float Lc, float E, float d0, float d1,
                                          float d2, float (*__restrict c)[kFilterBlock],
                                          float (*__restrict z)[kFilterBlock])
 {
@@ -203,7 +205,7 @@ MP_VECTOR_LOOP void ColorizeMethodInputs(const unsigned short* __restrict px, in
         for (int n = 0; n < 3; ++n) {
             int i = int(Y * d[n]);
             i = i < 0 ? 0 : (i > 65535 ? 65535 : i);
-            const float xv = Tc[i] / 65535.0f;
+            const float xv = Tu[i];
             const float v = ((xv - 0.5f) * E + xv) * wm + (1.0f - wm) * xv;
             z[n][j] = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
         }
@@ -261,13 +263,20 @@ MP_VECTOR_LOOP void ColorizeMethodMix(unsigned short* __restrict px, const float
                                       const float (*__restrict c)[kFilterBlock],
                                       const float (*__restrict P)[kFilterBlock])
 {
-    for (int j = 0; j < count; ++j)
-        for (int n = 0; n < 3; ++n) {
-            float v = (1.0f - a[j]) * c[n][j] + a[j] * P[n][j];
-            v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-            const unsigned short was = px[3 * j + n];
-            px[3 * j + n] = a[j] == 0.0f ? was : (unsigned short)int(v * 65535.0f);
-        }
+    for (int j = 0; j < count; ++j) {
+        const float w = a[j], k = 1.0f - w;
+        float v0 = k * c[0][j] + w * P[0][j], v1 = k * c[1][j] + w * P[1][j], v2 = k * c[2][j] + w * P[2][j];
+        v0 = v0 > 0.0f ? (v0 < 1.0f ? v0 : 1.0f) : 0.0f;
+        v1 = v1 > 0.0f ? (v1 < 1.0f ? v1 : 1.0f) : 0.0f;
+        v2 = v2 > 0.0f ? (v2 < 1.0f ? v2 : 1.0f) : 0.0f;
+        // A kept pixel's value goes through the float unchanged (16 bits are exact).
+        const bool keep = w == 0.0f;
+        const float o0 = keep ? float(px[3 * j]) : v0 * 65535.0f, o1 = keep ? float(px[3 * j + 1]) : v1 * 65535.0f,
+                    o2 = keep ? float(px[3 * j + 2]) : v2 * 65535.0f;
+        px[3 * j] = (unsigned short)int(o0);
+        px[3 * j + 1] = (unsigned short)int(o1);
+        px[3 * j + 2] = (unsigned short)int(o2);
+    }
 }
 
 // Colorize with a layer method, a block of pixels at a time: inputs, the
@@ -277,8 +286,8 @@ void ColorizeMethodRows(TaskFuncParams t)
     const SColourLayerJob& job = *static_cast<const SColourLayerJob*>(t.job);
     ColourLayerBlocks(t, job, [&](unsigned short* px, const float* a, int count) {
         float c[3][kFilterBlock], z[3][kFilterBlock];
-        ColorizeMethodInputs(px, count, job.curve, job.luminance, job.contrast, job.dst[0], job.dst[1], job.dst[2],
-                             c, z);
+        ColorizeMethodInputs(px, count, g_ColorizeUnitCurve, job.luminance, job.contrast, job.dst[0], job.dst[1],
+                             job.dst[2], c, z);
         if (!ColorizeMethodPlanes(job.method, count, c, z))
             for (int j = 0; j < count; ++j) {
                 const float b[3] = {c[0][j], c[1][j], c[2][j]};
@@ -389,6 +398,9 @@ void MP_CalcSPEffects_Colorize(const SSePa_PainterData* d, int layer, int x0, in
     job.luminance = Unit01(d->fClzLuminance[layer]);
     job.contrast = std::isfinite(Cp) ? 2.0f * Cp - 1.0f : 0.0f;
     job.method = d->iClzLayerFX[layer];
+    if (job.method >= 1)
+        for (int i = 0; i < 65536; ++i)
+            g_ColorizeUnitCurve[i] = g_ColorizeCurve[i] / 65535.0f;
     TaskFuncParams tmpl{};
     tmpl.job = &job;
     MP_MT_RunRowRange(job.method < 1 ? ColorizeRows : ColorizeMethodRows, &tmpl, y0, y1,

@@ -217,12 +217,14 @@ MP_VECTOR_LOOP void CompositeBlockTables(int (*__restrict idx)[kCompositeBlock],
 MP_VECTOR_LOOP void CompositeBlockMix(unsigned short* __restrict c, const int* __restrict W,
                                       const int (*__restrict P)[kCompositeBlock], int n)
 {
-    for (int j = 0; j < n; ++j)
-        for (int k = 0; k < 3; ++k) {
-            const int base = c[3 * j + k];
-            const int v = (base * (16383 - W[j]) + W[j] * P[k][j]) >> 14;
-            c[3 * j + k] = static_cast<unsigned short>(W[j] < 0 ? base : v);
-        }
+    for (int j = 0; j < n; ++j) {
+        // A kept pixel takes weight 0: its value comes back unchanged.
+        const int keep = W[j] < 0, w = keep ? 0 : W[j], u = keep ? 16384 : 16383 - w;
+        const int b0 = c[3 * j], b1 = c[3 * j + 1], b2 = c[3 * j + 2];
+        c[3 * j] = static_cast<unsigned short>((b0 * u + w * P[0][j]) >> 14);
+        c[3 * j + 1] = static_cast<unsigned short>((b1 * u + w * P[1][j]) >> 14);
+        c[3 * j + 2] = static_cast<unsigned short>((b2 * u + w * P[2][j]) >> 14);
+    }
 }
 
 // CompositeRows<false> without a distortion copy: the picture rows mixed
