@@ -819,11 +819,11 @@ TEST_F(ColorTones, FullPathAgreesWithPlainAndOpacityZeroGivesTheInput)
     }
 }
 
-// Greyscale, colour filter, the intensity family, temperature, grey ink, red
-// eyes and the original blend run eight pixels at a time where the processor
-// has AVX2: the baseline rows give the same bytes, and every pixel of an image
-// gets the bytes it gets alone (one pixel takes the single-pixel form), plain
-// and full path.
+// Greyscale, colour filter, the intensity family, colour mix, temperature,
+// grey ink, red eyes and the original blend run eight pixels at a time where
+// the processor has AVX2: the baseline rows give the same bytes, and every
+// pixel of an image gets the bytes it gets alone (one pixel takes the
+// single-pixel form), plain and full path.
 TEST_F(ColorTones, EightPixelRowsGiveTheBaselineAndSinglePixelBytes)
 {
     const int w = 37, h = 5;
@@ -835,7 +835,7 @@ TEST_F(ColorTones, EightPixelRowsGiveTheBaselineAndSinglePixelBytes)
     for (int i = 0; i < 6; ++i)
         std::copy(pure[i], pure[i] + 3, src.begin() + 3 * (12 + i));
     const Image current = fusiontest::Noise(w, h, 18);
-    const SOp rows[] = {kOps[0], kOps[1], kOps[2], kOps[3], kOps[4], kOps[6], kOps[7], kOps[8],
+    const SOp rows[] = {kOps[0], kOps[1], kOps[2], kOps[3], kOps[4], kOps[5], kOps[6], kOps[7], kOps[8],
                         {"MP_calcPixelOriginalBlend", 2, [](MP_Params* p) {
                              p->p[0][0] = 0.8f;
                              Curve(p, 1, {0.2f, 1, 1, 1, 0.6f, 1});
