@@ -201,15 +201,25 @@ MP_VECTOR_LOOP void CompositeBlockIndices(const int* __restrict mix, const SAxis
     }
 }
 
-// Curve and luminance table of each channel, in place.
-MP_VECTOR_LOOP void CompositeBlockTables(int (*__restrict idx)[kCompositeBlock], int n, const float* __restrict c0,
-                                         const float* __restrict c1, const float* __restrict c2,
-                                         const int* __restrict lum)
+// Each channel's curve followed by the luminance table, one table a channel
+// (filled for the plain layer's run under the operator lock).
+int g_CompositeGraded[3][65536];
+
+void CompositeGradedRows(TaskFuncParams t)
+{
+    for (int c = 0; c < 3; ++c)
+        for (int i = t.y0; i < t.y1; ++i)
+            g_CompositeGraded[c][i] = MP_SP_CompositeLuminance[int(MP_SP_CompositeCurve[c][i])];
+}
+
+// The graded table of each channel, in place.
+MP_VECTOR_LOOP void CompositeBlockTables(int (*__restrict idx)[kCompositeBlock], int n, const int* __restrict g0,
+                                         const int* __restrict g1, const int* __restrict g2)
 {
     for (int j = 0; j < n; ++j) {
-        idx[0][j] = lum[int(c0[idx[0][j]])];
-        idx[1][j] = lum[int(c1[idx[1][j]])];
-        idx[2][j] = lum[int(c2[idx[2][j]])];
+        idx[0][j] = g0[idx[0][j]];
+        idx[1][j] = g1[idx[1][j]];
+        idx[2][j] = g2[idx[2][j]];
     }
 }
 
@@ -267,8 +277,7 @@ void CompositePlainRows(TaskFuncParams t)
                 mixed = true;
             }
             CompositeBlockIndices(mix, col, n, job.K, job.Q, P);
-            CompositeBlockTables(P, n, MP_SP_CompositeCurve[0], MP_SP_CompositeCurve[1], MP_SP_CompositeCurve[2],
-                                 MP_SP_CompositeLuminance);
+            CompositeBlockTables(P, n, g_CompositeGraded[0], g_CompositeGraded[1], g_CompositeGraded[2]);
             CompositeBlockMix(job.result + (size_t(y) * size_t(job.W) + size_t(x0)) * 3, W, P, n);
         }
     }
@@ -510,6 +519,8 @@ void MP_CalcSPCompositeMask(const SSePa_PainterData* d, int layer, int x0, int y
     TaskFuncParams tmpl{};
     tmpl.job = &job;
     const TaskFunc rows = val.layerFX >= 1 ? CompositeRows<true> : copy ? CompositeRows<false> : CompositePlainRows;
+    if (rows == CompositePlainRows)
+        MP_MT_RunRowRange(CompositeGradedRows, &tmpl, 0, 65536, std::min(Threads(), 16));
     MP_MT_RunRowRange(rows, &tmpl, y0, y1, 3 * Threads());
     MP_Free(columns);
 }
