@@ -51,11 +51,6 @@ struct SColourLayerJob
     int method;
 };
 
-inline float ColourLayerWeight(const SColourLayerJob& job, int m)
-{
-    return float((m * job.k) >> 14) / 65535.0f;
-}
-
 // Clips the region to the image; false when nothing is left.
 bool ColourLayerRegion(const SSePa_PainterData* d, const unsigned short* mask, const int* colMap,
                        const int* rowMap, int& x0, int& y0, int& x1, int& y1)
@@ -103,6 +98,19 @@ MP_VECTOR_LOOP void ColorFilterBlock(unsigned short* px, const float* a, int cou
     }
 }
 
+// The layer weights a = ((m k) >> 14) / 65535 of the mask values m; whether
+// any is not 0.
+MP_VECTOR_LOOP bool ColourLayerWeights(const int* __restrict m, int count, int k, float* __restrict a)
+{
+    int any = 0;
+    for (int j = 0; j < count; ++j) {
+        const int w = (m[j] * k) >> 14;
+        a[j] = float(w) / 65535.0f;
+        any |= w;
+    }
+    return any != 0;
+}
+
 // The rows of a band a block of kFilterBlock pixels at a time: the block's
 // layer weights from the mask, then block(pixels, weights, count) where any
 // weight is not 0.
@@ -110,17 +118,15 @@ template <class Block>
 void ColourLayerBlocks(const TaskFuncParams& t, const SColourLayerJob& job, Block block)
 {
     float a[kFilterBlock];
+    int m[kFilterBlock];
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
         unsigned short* c = job.image + (size_t(y) * job.width + size_t(job.x0)) * 3;
         for (int x = job.x0; x < job.x1; x += kFilterBlock, c += 3 * kFilterBlock) {
             const int count = std::min(kFilterBlock, job.x1 - x);
-            bool any = false;
-            for (int j = 0; j < count; ++j) {
-                a[j] = ColourLayerWeight(job, maskRow[job.colMap[x + j]]);
-                any = any || a[j] != 0.0f;
-            }
-            if (any)
+            for (int j = 0; j < count; ++j)
+                m[j] = maskRow[job.colMap[x + j]];
+            if (ColourLayerWeights(m, count, job.k, a))
                 block(c, a, count);
         }
     }
