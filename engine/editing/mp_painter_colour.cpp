@@ -25,7 +25,9 @@ constexpr float kFilterWheel[3][6] = {
 };
 
 // The colorize curve; rebuilt by every colorize call under the operator lock.
+// The layer methods read it in units (each entry / 65535).
 float g_ColorizeCurve[65536];
+float g_ColorizeUnitCurve[65536];
 
 // Common part of a colour layer: the region, mask and weight factor.
 struct SColourLayerJob
@@ -48,11 +50,6 @@ struct SColourLayerJob
     float contrast;  // E
     int method;
 };
-
-inline float ColourLayerWeight(const SColourLayerJob& job, int m)
-{
-    return float((m * job.k) >> 14) / 65535.0f;
-}
 
 // Clips the region to the image; false when nothing is left.
 bool ColourLayerRegion(const SSePa_PainterData* d, const unsigned short* mask, const int* colMap,
@@ -101,6 +98,19 @@ MP_VECTOR_LOOP void ColorFilterBlock(unsigned short* px, const float* a, int cou
     }
 }
 
+// The layer weights a = ((m k) >> 14) / 65535 of the mask values m; whether
+// any is not 0.
+MP_VECTOR_LOOP bool ColourLayerWeights(const int* __restrict m, int count, int k, float* __restrict a)
+{
+    int any = 0;
+    for (int j = 0; j < count; ++j) {
+        const int w = (m[j] * k) >> 14;
+        a[j] = float(w) / 65535.0f;
+        any |= w;
+    }
+    return any != 0;
+}
+
 // The rows of a band a block of kFilterBlock pixels at a time: the block's
 // layer weights from the mask, then block(pixels, weights, count) where any
 // weight is not 0.
@@ -108,17 +118,15 @@ template <class Block>
 void ColourLayerBlocks(const TaskFuncParams& t, const SColourLayerJob& job, Block block)
 {
     float a[kFilterBlock];
+    int m[kFilterBlock];
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
         unsigned short* c = job.image + (size_t(y) * job.width + size_t(job.x0)) * 3;
         for (int x = job.x0; x < job.x1; x += kFilterBlock, c += 3 * kFilterBlock) {
             const int count = std::min(kFilterBlock, job.x1 - x);
-            bool any = false;
-            for (int j = 0; j < count; ++j) {
-                a[j] = ColourLayerWeight(job, maskRow[job.colMap[x + j]]);
-                any = any || a[j] != 0.0f;
-            }
-            if (any)
+            for (int j = 0; j < count; ++j)
+                m[j] = maskRow[job.colMap[x + j]];
+            if (ColourLayerWeights(m, count, job.k, a))
                 block(c, a, count);
         }
     }
@@ -144,13 +152,6 @@ void ColorizeCurveRows(TaskFuncParams t)
     const SCurveJob& job = *static_cast<const SCurveJob*>(t.job);
     for (int i = t.y0; i < t.y1; ++i)
         job.curve[i] = 65535.0f * std::pow(float(i) / 65535.0f, job.exponent);
-}
-
-// Curve index of a brightness value Y * colour (both kept in range).
-inline int CurveIndex(float v)
-{
-    const int i = int(v);
-    return i < 0 ? 0 : (i > 65535 ? 65535 : i);
 }
 
 // Up to kFilterBlock pixels of a row with their weights a (a = 0 keeps the
@@ -188,39 +189,121 @@ void ColorizeRows(TaskFuncParams t)
     });
 }
 
+// The pixels of a block in 0..1 (planes c) and their colorize colour z, as
+// the layer method takes them (Tu the curve in units).
+MP_VECTOR_LOOP void ColorizeMethodInputs(const unsigned short* __restrict px, int count,
+                                         const float* __restrict Tu, float Lc, float E, float d0, float d1,
+                                         float d2, float (*__restrict c)[kFilterBlock],
+                                         float (*__restrict z)[kFilterBlock])
+{
+    for (int j = 0; j < count; ++j) {
+        const float c0 = float(px[3 * j]) / 65535.0f, c1 = float(px[3 * j + 1]) / 65535.0f,
+                    c2 = float(px[3 * j + 2]) / 65535.0f;
+        const float M = (c0 + c1 + c2) * 0.33333f;
+        const float Y = (1.0f - Lc + M * Lc) * 65535.0f;
+        const float h = 0.5f - M;
+        const float q = 2.0f * (h < 0.0f ? -h : h);
+        const float wm = 1.0f - q * q;
+        c[0][j] = c0;
+        c[1][j] = c1;
+        c[2][j] = c2;
+        const float d[3] = {d0, d1, d2};
+        for (int n = 0; n < 3; ++n) {
+            int i = int(Y * d[n]);
+            i = i < 0 ? 0 : (i > 65535 ? 65535 : i);
+            const float xv = Tu[i];
+            const float v = ((xv - 0.5f) * E + xv) * wm + (1.0f - wm) * xv;
+            z[n][j] = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+        }
+    }
+}
+
+// The common per-channel layer methods over the planes (z becomes the
+// method's result, as MP_calcLayerMethod writes it); false for the others.
+MP_VECTOR_LOOP bool ColorizeMethodPlanes(int method, int count, const float (*__restrict c)[kFilterBlock],
+                                         float (*__restrict z)[kFilterBlock])
+{
+    switch (method) {
+    case 1:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = c[n][j] >= z[n][j] ? c[n][j] : z[n][j];
+        return true;
+    case 2:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = c[n][j] <= z[n][j] ? c[n][j] : z[n][j];
+        return true;
+    case 3:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = c[n][j] * z[n][j];
+        return true;
+    case 4:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = (c[n][j] + z[n][j]) / 2.0f;
+        return true;
+    case 9:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = 1.0f - (1.0f - c[n][j]) * (1.0f - z[n][j]);
+        return true;
+    case 16:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = c[n][j] + z[n][j];
+        return true;
+    case 17:
+        for (int n = 0; n < 3; ++n)
+            for (int j = 0; j < count; ++j)
+                z[n][j] = c[n][j] + z[n][j] - 1.0f;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The method's result P mixed in by the weights a (a = 0 keeps the pixel).
+MP_VECTOR_LOOP void ColorizeMethodMix(unsigned short* __restrict px, const float* __restrict a, int count,
+                                      const float (*__restrict c)[kFilterBlock],
+                                      const float (*__restrict P)[kFilterBlock])
+{
+    for (int j = 0; j < count; ++j) {
+        const float w = a[j], k = 1.0f - w;
+        float v0 = k * c[0][j] + w * P[0][j], v1 = k * c[1][j] + w * P[1][j], v2 = k * c[2][j] + w * P[2][j];
+        v0 = v0 > 0.0f ? (v0 < 1.0f ? v0 : 1.0f) : 0.0f;
+        v1 = v1 > 0.0f ? (v1 < 1.0f ? v1 : 1.0f) : 0.0f;
+        v2 = v2 > 0.0f ? (v2 < 1.0f ? v2 : 1.0f) : 0.0f;
+        // A kept pixel's value goes through the float unchanged (16 bits are exact).
+        const bool keep = w == 0.0f;
+        const float o0 = keep ? float(px[3 * j]) : v0 * 65535.0f, o1 = keep ? float(px[3 * j + 1]) : v1 * 65535.0f,
+                    o2 = keep ? float(px[3 * j + 2]) : v2 * 65535.0f;
+        px[3 * j] = (unsigned short)int(o0);
+        px[3 * j + 1] = (unsigned short)int(o1);
+        px[3 * j + 2] = (unsigned short)int(o2);
+    }
+}
+
+// Colorize with a layer method, a block of pixels at a time: inputs, the
+// method (per pixel where it has no block form), the weighted mix.
 void ColorizeMethodRows(TaskFuncParams t)
 {
     const SColourLayerJob& job = *static_cast<const SColourLayerJob*>(t.job);
-    const float Lc = job.luminance, E = job.contrast;
-    const float* Tc = job.curve;
-    for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
-        unsigned short* px = job.image + (size_t(y) * job.width + size_t(job.x0)) * 3;
-        for (int x = job.x0; x < job.x1; ++x, px += 3) {
-            const int m = maskRow[job.colMap[x]];
-            if (m == 0)
-                continue;
-            const float a = ColourLayerWeight(job, m);
-            if (a == 0.0f)
-                continue;
-            const float c[3] = {float(px[0]) / 65535.0f, float(px[1]) / 65535.0f, float(px[2]) / 65535.0f};
-            const float M = (c[0] + c[1] + c[2]) * 0.33333f;
-            const float Y = (1.0f - Lc + M * Lc) * 65535.0f;
-            const float q = 2.0f * std::fabs(0.5f - M);
-            const float wm = 1.0f - q * q;
-            float z[3];
-            for (int n = 0; n < 3; ++n) {
-                const float xv = Tc[CurveIndex(Y * job.dst[n])] / 65535.0f;
-                z[n] = Unit01(((xv - 0.5f) * E + xv) * wm + (1.0f - wm) * xv);
+    ColourLayerBlocks(t, job, [&](unsigned short* px, const float* a, int count) {
+        float c[3][kFilterBlock], z[3][kFilterBlock];
+        ColorizeMethodInputs(px, count, g_ColorizeUnitCurve, job.luminance, job.contrast, job.dst[0], job.dst[1],
+                             job.dst[2], c, z);
+        if (!ColorizeMethodPlanes(job.method, count, c, z))
+            for (int j = 0; j < count; ++j) {
+                const float b[3] = {c[0][j], c[1][j], c[2][j]};
+                float e[3] = {z[0][j], z[1][j], z[2][j]}, P[3];
+                MP_calcLayerMethod(P, b, e, job.method);
+                for (int n = 0; n < 3; ++n)
+                    z[n][j] = P[n];
             }
-            float P[3];
-            MP_calcLayerMethod(P, c, z, job.method);
-            for (int n = 0; n < 3; ++n) {
-                const float v = Unit01((1.0f - a) * c[n] + a * P[n]);
-                px[n] = (unsigned short)int(v * 65535.0f);
-            }
-        }
-    }
+        ColorizeMethodMix(px, a, count, c, z);
+    });
 }
 
 } // namespace
@@ -321,6 +404,9 @@ void MP_CalcSPEffects_Colorize(const SSePa_PainterData* d, int layer, int x0, in
     job.luminance = Unit01(d->fClzLuminance[layer]);
     job.contrast = std::isfinite(Cp) ? 2.0f * Cp - 1.0f : 0.0f;
     job.method = d->iClzLayerFX[layer];
+    if (job.method >= 1)
+        for (int i = 0; i < 65536; ++i)
+            g_ColorizeUnitCurve[i] = g_ColorizeCurve[i] / 65535.0f;
     TaskFuncParams tmpl{};
     tmpl.job = &job;
     MP_MT_RunRowRange(job.method < 1 ? ColorizeRows : ColorizeMethodRows, &tmpl, y0, y1,

@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -162,6 +163,125 @@ void CompositeRows(TaskFuncParams t)
             }
         }
     }
+}
+
+// ---- plain layer without distortion, in blocks -------------------------------------------
+
+constexpr int kCompositeBlock = 256;
+
+// The sampler's vertical step for a whole picture row pair: every value of
+// the two rows mixed at weight wy (>> 14, as MP_SamplerMix16 does it).
+MP_VECTOR_LOOP void CompositeRowMix(const unsigned short* __restrict row0, const unsigned short* __restrict row1,
+                                    int n, int wy, int* __restrict mix)
+{
+    for (int k = 0; k < n; ++k)
+        mix[k] = (row0[k] * (16384 - wy) + row1[k] * wy) >> 14;
+}
+
+// A block's picture colours: the sampler's horizontal step at the column
+// taps, then PixelColor's contrast and saturation up to the curve index.
+MP_VECTOR_LOOP void CompositeBlockIndices(const int* __restrict mix, const SAxisTap* __restrict col, int n, int K,
+                                          int Q, int (*__restrict idx)[kCompositeBlock])
+{
+    for (int j = 0; j < n; ++j) {
+        const int a = col[j].i0 * 3, b = col[j].i1 * 3, wx = col[j].wt;
+        int v[3];
+        for (int k = 0; k < 3; ++k) {
+            const int c = (mix[a + k] * (16384 - wx) + mix[b + k] * wx) >> 14;
+            const int d = c - 32768;
+            const int z = 1023 - ((32768 - (d < 0 ? -d : d)) >> 5);
+            const int wt = (z * z) >> 10;
+            v[k] = ((((K * d) >> 10) + 32768) * (1023 - wt) + c * (wt + 1)) >> 10;
+        }
+        const int mean = (v[0] + v[1] + v[2]) / 3;
+        for (int k = 0; k < 3; ++k) {
+            const int q = v[k] + ((Q * (v[k] - mean)) >> 10);
+            idx[k][j] = q < 0 ? 0 : (q > 65535 ? 65535 : q);
+        }
+    }
+}
+
+// Each channel's curve followed by the luminance table, one table a channel
+// (filled for the plain layer's run under the operator lock).
+int g_CompositeGraded[3][65536];
+
+void CompositeGradedRows(TaskFuncParams t)
+{
+    for (int c = 0; c < 3; ++c)
+        for (int i = t.y0; i < t.y1; ++i)
+            g_CompositeGraded[c][i] = MP_SP_CompositeLuminance[int(MP_SP_CompositeCurve[c][i])];
+}
+
+// The graded table of each channel, in place.
+MP_VECTOR_LOOP void CompositeBlockTables(int (*__restrict idx)[kCompositeBlock], int n, const int* __restrict g0,
+                                         const int* __restrict g1, const int* __restrict g2)
+{
+    for (int j = 0; j < n; ++j) {
+        idx[0][j] = g0[idx[0][j]];
+        idx[1][j] = g1[idx[1][j]];
+        idx[2][j] = g2[idx[2][j]];
+    }
+}
+
+// The layer's value P mixed over the pixels at weights W (-1 keeps the pixel).
+MP_VECTOR_LOOP void CompositeBlockMix(unsigned short* __restrict c, const int* __restrict W,
+                                      const int (*__restrict P)[kCompositeBlock], int n)
+{
+    for (int j = 0; j < n; ++j) {
+        // A kept pixel takes weight 0: its value comes back unchanged.
+        const int keep = W[j] < 0, w = keep ? 0 : W[j], u = keep ? 16384 : 16383 - w;
+        const int b0 = c[3 * j], b1 = c[3 * j + 1], b2 = c[3 * j + 2];
+        c[3 * j] = static_cast<unsigned short>((b0 * u + w * P[0][j]) >> 14);
+        c[3 * j + 1] = static_cast<unsigned short>((b1 * u + w * P[1][j]) >> 14);
+        c[3 * j + 2] = static_cast<unsigned short>((b2 * u + w * P[2][j]) >> 14);
+    }
+}
+
+// CompositeRows<false> without a distortion copy: the picture rows mixed
+// once per image row, then the pixels a block at a time; the same bits.
+// Per pixel when the row buffer cannot be had.
+void CompositePlainRows(TaskFuncParams t)
+{
+    const SCompositeJob& job = *static_cast<const SCompositeJob*>(t.job);
+    const int rowValues = 3 * job.w;
+    int* mix = static_cast<int*>(MP_Alloc(uint64_t(rowValues) * sizeof(int)));
+    if (!mix) {
+        CompositeRows<false>(t);
+        return;
+    }
+    const float fH = float(job.H), fw = float(job.w), fh = float(job.h);
+    int W[kCompositeBlock];
+    int P[3][kCompositeBlock];
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * size_t(job.w);
+        const SAxisTap row = AxisTap(((float(y) / fH - 0.5f) * job.sy + 0.5f - job.oy) * fh, job.h, job.tiling);
+        const bool rowInside = row.pos >= 0.0f && row.pos <= fh - 1.0f;
+        if (!job.tiling && !rowInside)
+            continue;
+        bool mixed = false;
+        for (int x0 = job.x0; x0 < job.x1; x0 += kCompositeBlock) {
+            const int n = std::min(kCompositeBlock, job.x1 - x0);
+            const SAxisTap* col = job.columns + (x0 - job.x0);
+            bool any = false;
+            for (int j = 0; j < n; ++j) {
+                const int m = maskRow[job.colMap[x0 + j]];
+                const bool inside = job.tiling || (col[j].pos >= 0.0f && col[j].pos <= fw - 1.0f);
+                W[j] = m == 0 || !inside ? -1 : (job.k * m) >> 16;
+                any = any || W[j] >= 0;
+            }
+            if (!any)
+                continue;
+            if (!mixed) {
+                CompositeRowMix(job.picture + size_t(row.i0) * size_t(rowValues),
+                                job.picture + size_t(row.i1) * size_t(rowValues), rowValues, row.wt, mix);
+                mixed = true;
+            }
+            CompositeBlockIndices(mix, col, n, job.K, job.Q, P);
+            CompositeBlockTables(P, n, g_CompositeGraded[0], g_CompositeGraded[1], g_CompositeGraded[2]);
+            CompositeBlockMix(job.result + (size_t(y) * size_t(job.W) + size_t(x0)) * 3, W, P, n);
+        }
+    }
+    MP_Free(mix);
 }
 
 } // namespace
@@ -398,7 +518,10 @@ void MP_CalcSPCompositeMask(const SSePa_PainterData* d, int layer, int x0, int y
     // 5: rows in 3T bands.
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunRowRange(val.layerFX < 1 ? CompositeRows<false> : CompositeRows<true>, &tmpl, y0, y1, 3 * Threads());
+    const TaskFunc rows = val.layerFX >= 1 ? CompositeRows<true> : copy ? CompositeRows<false> : CompositePlainRows;
+    if (rows == CompositePlainRows)
+        MP_MT_RunRowRange(CompositeGradedRows, &tmpl, 0, 65536, std::min(Threads(), 16));
+    MP_MT_RunRowRange(rows, &tmpl, y0, y1, 3 * Threads());
     MP_Free(columns);
 }
 

@@ -81,6 +81,17 @@ inline Vec4i LumIndex14(Vec4 r, Vec4 g, Vec4 b, const unsigned w[3])
     return Vec4i(l < top ? l : top);
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Vec8u = unsigned __attribute__((vector_size(32)));
+inline Vec8i LumIndex14(Vec8 r, Vec8 g, Vec8 b, const unsigned w[3])
+{
+    const Vec8u l = (Vec8u(Truncate(r)) * w[0] + Vec8u(Truncate(g)) * w[1] + Vec8u(Truncate(b)) * w[2]) >> 14;
+    const Vec8u top = Vec8u{} + 65535u;
+    return Vec8i(l < top ? l : top);
+}
+#pragma GCC diagnostic pop
+
 // 14-bit weight of a luminance factor, limited to 0..16384.
 inline unsigned Weight14(float f)
 {

@@ -351,6 +351,51 @@ inline void PlanarBlendRowsAVX2(const TaskFuncParams& t, Kernel& kernel)
     PlanarBlendRowsAVX2(t, kernel, [](auto v) { return v * MP_INV65535; });
 }
 
+// The band's rows with a second RGB48 image of the same size: kernel(s, o, f)
+// on the units of the source (s) and of `other` (o), returning the mask
+// value, then the chain's tail, eight pixels per step; the last few through a
+// block of the chain.
+template <class Kernel>
+__attribute__((target("avx2"), flatten)) inline void PlanarBlendRowsWithAVX2(const TaskFuncParams& t,
+                                                                             const unsigned short* other,
+                                                                             Kernel& kernel)
+{
+    using oprows::Vec8;
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const std::size_t first = std::size_t(t.y0) * std::size_t(job.width);
+    const std::size_t n = std::size_t(t.y1) * std::size_t(job.width) - first;
+    const unsigned short* in = job.source + 3 * first;
+    const unsigned short* oth = other + 3 * first;
+    unsigned short* out = job.dest + 3 * first;
+    std::size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        Vec8 s[3], o[3], f[3];
+        oprows::LoadPlanes8(in + 3 * j, s);
+        oprows::LoadPlanes8(oth + 3 * j, o);
+        for (int c = 0; c < 3; ++c) {
+            s[c] = s[c] * MP_INV65535;
+            o[c] = o[c] * MP_INV65535;
+        }
+        const Vec8 m = kernel(s, o, f);
+        BlendTail8(s, f, m, job.layeropa, out + 3 * j);
+    }
+    if (j == n)
+        return;
+    MP_FrameBlock b;
+    const int rest = int(n - j);
+    for (int i = 0; i < rest; ++i) {
+        float s[3], o[3], f[3];
+        MP_UnitLoad(s, in + 3 * (j + std::size_t(i)));
+        MP_UnitLoad(o, oth + 3 * (j + std::size_t(i)));
+        b.M[i] = kernel(s, o, f);
+        for (int c = 0; c < 3; ++c) {
+            b.S[c][i] = s[c];
+            b.F[c][i] = f[c];
+        }
+    }
+    MP_FrameBlendBlock(b, rest, job.layeropa, out + 3 * j);
+}
+
 // Eight pixels of `in` and of `other` per step: kernel(p, o) turns the planes
 // p (16-bit values as floats) into results stored through Sat16, o the other
 // image's planes. Returns the pixels done (n rounded down to 8).
@@ -447,6 +492,20 @@ inline void MP_ToneBlendRows(const TaskFuncParams& t, Kernel kernel)
     }
 #endif
     oprows::PlanarBlendRows(t, kernel);
+}
+
+// oprows::PlanarBlendRowsWith on eight pixels per step where the processor
+// has AVX2 (blocks of the chain's fast path); the same bytes.
+template <class Kernel>
+inline void MP_ToneBlendRowsWith(const TaskFuncParams& t, const unsigned short* other, Kernel kernel)
+{
+#if defined(__SSE2__)
+    if (other && MP_ToneBlendBlocksAVX2(t)) {
+        tonerows::PlanarBlendRowsWithAVX2(t, other, kernel);
+        return;
+    }
+#endif
+    oprows::PlanarBlendRowsWith(t, other, kernel);
 }
 
 // The blend chain over the band with an effect of the source's 16-bit

@@ -239,7 +239,7 @@ void MP_OriginalBlendFullBand(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
     const float d = job.strength;
-    oprows::PlanarBlendRowsWith(t, job.effect, [&](const auto* D, const auto* O, auto* e) {
+    MP_ToneBlendRowsWith(t, job.effect, [&](const auto* D, const auto* O, auto* e) {
         using V = std::remove_cv_t<std::remove_pointer_t<decltype(e)>>;
         const V l = p->lumg * D[1] + p->lumr * D[0] + p->lumb * D[2];
         const V w = oprows::TableAt(MP_MaskCurveTable, l * 65535.0f);

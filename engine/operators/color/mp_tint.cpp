@@ -12,8 +12,6 @@
 
 namespace {
 
-using oprows::ComposeRows;
-
 // ---- Colour mix ----------------------------------------------------------------
 
 // Colour and gain of a band: a black colour becomes the unit grey.
@@ -91,7 +89,7 @@ void MP_ColorMixPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const SMix m = MixOf(job, t.params);
-    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) {
         r = r * MP_INV65535;
         g = g * MP_INV65535;
         b = b * MP_INV65535;
@@ -106,11 +104,13 @@ void MP_ColorMixFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const SMix m = MixOf(job, t.params);
-    ComposeRows(t, [&](const float s[3], float e[3], std::size_t) {
+    MP_ToneBlendRows(t, [&](const auto* s, auto* e) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(e)>>;
         e[0] = s[0];
         e[1] = s[1];
         e[2] = s[2];
         Mix(e[0], e[1], e[2], m, job.strength, t.params);
+        return V{} + 1.0f;
     });
 }
 
@@ -134,7 +134,7 @@ void MP_FillChannelPowerTables(TaskFuncParams t)
 
 void MP_ColorTemperaturePlainBand(TaskFuncParams t)
 {
-    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) {
         using T = std::decay_t<decltype(r)>;
         const T r16 = r, g16 = g, b16 = b;
         r = r * MP_INV65535;
@@ -149,7 +149,7 @@ void MP_ColorTemperaturePlainBand(TaskFuncParams t)
 
 void MP_ColorTemperatureFullBand(TaskFuncParams t)
 {
-    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+    MP_ToneBlendRows(t, [&](const auto* S, auto* F) {
         using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
         // The 16-bit values back from the units (within 0.02 of them: exact).
         V v16[3];
@@ -168,7 +168,7 @@ void MP_ColorTintPlainBand(TaskFuncParams t)
     const MP_Params* p = t.params;
     const unsigned w[3] = {oprows::Weight14(p->lumr), oprows::Weight14(p->lumg), oprows::Weight14(p->lumb)};
     const float c = job.strength;
-    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) {
         const auto cw = c * oprows::Lookup(MP_MaskCurveTable, oprows::LumIndex14(r, g, b, w));
         r = r * (1.0f - cw) + 65535.0f * cw;
         g = g * (1.0f - cw) + 65535.0f * cw;
@@ -180,24 +180,26 @@ void MP_ColorTintFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    ComposeRows(t, [&](const float s[3], float e[3], std::size_t) {
-        const float w = MP_MaskCurveTable[MP_TableIndex((p->lumg * s[1] + p->lumr * s[0] + p->lumb * s[2]) * 65535.0f)];
-        const float c = job.strength;
+    const float c = job.strength;
+    MP_ToneBlendRows(t, [&](const auto* s, auto* e) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(e)>>;
+        const V w = oprows::TableAt(MP_MaskCurveTable, (p->lumg * s[1] + p->lumr * s[0] + p->lumb * s[2]) * 65535.0f);
         for (int k = 0; k < 3; ++k)
             e[k] = (1.0f - w) * s[k] + w * ((1.0f - c) * s[k] + c);
+        return V{} + 1.0f;
     });
 }
 
 void MP_RedEyesPlainBand(TaskFuncParams t)
 {
     const float q = static_cast<const MP_OperatorJob*>(t.job)->strength;
-    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) { r = RedEye(r, g, b, q); });
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) { r = RedEye(r, g, b, q); });
 }
 
 void MP_RedEyesFullBand(TaskFuncParams t)
 {
     const float q = static_cast<const MP_OperatorJob*>(t.job)->strength;
-    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+    MP_ToneBlendRows(t, [&](const auto* S, auto* F) {
         using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
         F[0] = RedEye(S[0], S[1], S[2], q);
         F[1] = S[1];

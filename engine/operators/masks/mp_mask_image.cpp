@@ -14,6 +14,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,16 +39,81 @@ struct SMaskImageJob
     float colour[3];               // picked colour
 };
 
-template <EMaskRawKind K, bool Linear>
+template <EMaskRawKind K>
 void MaskShapedRows(const SMaskImageJob& job, std::size_t first, std::size_t end)
 {
     for (std::size_t i = first; i < end; ++i) {
         const unsigned short* s = job.source + i * 3;
         const int l = job.lum[i];
         const float u = MP_MaskRawValue(K, s[0], s[1], s[2], l, job.colour);
-        // pow(v, 1) is v: the middle slider's shaping is the floor alone.
-        const float m = Linear ? u * (1.0f - job.floor) + job.floor : MP_MaskShapeRaw(u, job.floor, job.exponent);
+        const float m = MP_MaskShapeRaw(u, job.floor, job.exponent);
         job.work[i] = static_cast<unsigned short>(MP_MaskMapValue(m, job.omega, l));
+    }
+}
+
+// The linear map (exponent 1) of the colour-dependent raw values over
+// pixels [first, end), written for the vectoriser a block at a time: the raw
+// values as MP_MaskRawValue gives them, then the floor and MP_MaskMapValue.
+constexpr int kMaskLinearBlock = 256;
+
+MP_VECTOR_LOOP void MaskLinearRows(EMaskRawKind kind, const unsigned short* __restrict source,
+                                   const unsigned short* __restrict lum, unsigned short* __restrict work,
+                                   std::size_t first, std::size_t end, float floor, float omega,
+                                   const float* colour)
+{
+    const float c0 = colour[0], c1 = colour[1], c2 = colour[2];
+    const int channel = kind == eMaskRawChannelR ? 0 : kind == eMaskRawChannelG ? 1 : 2;
+    float u[kMaskLinearBlock];
+    for (std::size_t at = first; at < end; at += kMaskLinearBlock) {
+        const int n = static_cast<int>(end - at < kMaskLinearBlock ? end - at : kMaskLinearBlock);
+        const unsigned short* s = source + at * 3;
+        switch (kind) {
+        case eMaskRawSaturation:
+            for (int j = 0; j < n; ++j) {
+                const float fr = static_cast<float>(s[3 * j]) * kMaskK, fg = static_cast<float>(s[3 * j + 1]) * kMaskK,
+                            fb = static_cast<float>(s[3 * j + 2]) * kMaskK;
+                const float gb = fg < fb ? fb : fg, mx = fr < gb ? gb : fr;
+                const float lo = fb < fg ? fb : fg, mn = lo < fr ? lo : fr;
+                float d = mx - mn;
+                d = d <= 0.0f ? 0.001f : d;
+                const float q = d / mx;
+                const float v = q < 0.0f ? 0.0f : (1.0f < q ? 1.0f : q);
+                u[j] = mx == 0.0f ? 0.0f : v;
+            }
+            break;
+        case eMaskRawColor:
+            for (int j = 0; j < n; ++j) {
+                const float dr = c0 - static_cast<float>(s[3 * j]) * kMaskK;
+                const float dg = c1 - static_cast<float>(s[3 * j + 1]) * kMaskK;
+                const float db = c2 - static_cast<float>(s[3 * j + 2]) * kMaskK;
+                const float ar = 1.0f - (dr < 0.0f ? -dr : dr), ag = 1.0f - (dg < 0.0f ? -dg : dg),
+                            ab = 1.0f - (db < 0.0f ? -db : db);
+                const float q = (ar * ar + ag * ag + ab * ab) / 3.0f;
+                const float q2 = q * q;
+                u[j] = q2 * q2;
+            }
+            break;
+        default:
+            for (int j = 0; j < n; ++j) {
+                const int r = s[3 * j], g = s[3 * j + 1], b = s[3 * j + 2];
+                const int c = channel == 0 ? r : channel == 1 ? g : b;
+                const float share = static_cast<float>(c) / static_cast<float>(r + g + b + 1);
+                u[j] = share * share;
+            }
+            break;
+        }
+        const unsigned short* l = lum + at;
+        unsigned short* out = work + at;
+        for (int j = 0; j < n; ++j) {
+            const float m = u[j] * (1.0f - floor) + floor;
+            const int c = l[j];
+            const int up = c > 32768 ? c - 32768 : 0, down = c < 32767 ? c : 32767;
+            const int term = omega > 0.0f   ? static_cast<int>(static_cast<float>(2 * up) * omega)
+                             : omega < 0.0f ? static_cast<int>(static_cast<float>(2 * down - 65534) * omega)
+                                            : 0;
+            const int v = static_cast<int>(m * 65535.0f) + term;
+            out[j] = static_cast<unsigned short>(v < 0 ? 0 : (v > 65535 ? 65535 : v));
+        }
     }
 }
 
@@ -57,10 +123,13 @@ void MaskShapedBand(TaskFuncParams t)
     const SMaskImageJob& job = *static_cast<const SMaskImageJob*>(t.job);
     const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
     const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
-    if (job.exponent == 1.0f)
-        MaskShapedRows<K, true>(job, first, end);
+    // pow(v, 1) is v: the middle slider's shaping is the floor alone.
+    constexpr bool colourKind = K == eMaskRawSaturation || K == eMaskRawColor || K == eMaskRawChannelR ||
+                                K == eMaskRawChannelG || K == eMaskRawChannelB;
+    if (colourKind && job.exponent == 1.0f)
+        MaskLinearRows(K, job.source, job.lum, job.work, first, end, job.floor, job.omega, job.colour);
     else
-        MaskShapedRows<K, false>(job, first, end);
+        MaskShapedRows<K>(job, first, end);
 }
 
 // Maps that depend on the luminance alone: the value of every l is worked

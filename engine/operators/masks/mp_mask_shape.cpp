@@ -46,14 +46,21 @@ void MaskGradientBand(TaskFuncParams t)
     for (int y = t.y0; y < t.y1; ++y) {
         unsigned short* row = j.work + static_cast<std::size_t>(y) * static_cast<std::size_t>(j.width);
         const float Y = static_cast<float>(y) / static_cast<float>(j.height) - j.y1;
-        // X grows by 1 / width column after column.
-        float X = 0.0f;
+        // X grows by 1 / width column after column. The power is taken again
+        // only when the squared distance changes (along a line parallel to
+        // the rows it keeps its value for most of the row).
+        float X = 0.0f, lastD2 = -1.0f;
+        unsigned short lastValue = 0;
         for (int x = 0; x < j.width; ++x) {
             const float u = ((X - j.x1) * j.dx + Y * j.dy) * j.invD;
             const float a = Y - u * j.dy, b = X - j.x1 - u * j.dx;
             const float d2 = a * a + b * b;
-            const float v = std::min(std::pow(d2, j.q), 1.0f);
-            row[x] = static_cast<unsigned short>(std::max(0.0f, 1.0f - v - j.g) / oneMinusG * 65535.0f);
+            if (d2 != lastD2) {
+                const float v = std::min(std::pow(d2, j.q), 1.0f);
+                lastValue = static_cast<unsigned short>(std::max(0.0f, 1.0f - v - j.g) / oneMinusG * 65535.0f);
+                lastD2 = d2;
+            }
+            row[x] = lastValue;
             X += invW;
         }
     }

@@ -324,7 +324,7 @@ void FilmframeBand(TaskFuncParams t)
 
 // The plain film frame with the texture's row taps taken once a row; the
 // same taps, weights and operations as the clamped sampler.
-void FilmframePlainBand(TaskFuncParams t)
+void FilmframePixelRows(const TaskFuncParams& t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const SExposureRun& r = g_ExposureRun;
@@ -356,6 +356,84 @@ void FilmframePlainBand(TaskFuncParams t)
                 const float X = static_cast<float>(in[3 * x + k]) * MP_INV65535;
                 out[3 * x + k] = MP_UnitStore(Unit01(c * X * f + keep * X));
             }
+        }
+    }
+}
+
+// The sampler's vertical step for a whole texture row: every value of the
+// two rows mixed at weight wy (>> 6, as MP_SamplerMix8 does it).
+MP_VECTOR_LOOP void FilmframeRowMix(const unsigned char* __restrict row0, const unsigned char* __restrict row1,
+                                    int n, int wy, int* __restrict mix)
+{
+    for (int k = 0; k < n; ++k)
+        mix[k] = (row0[k] * (16384 - wy) + row1[k] * wy) >> 6;
+}
+
+constexpr int kFilmBlock = 256;
+
+// A block of pixels: the horizontal step at the column taps (value offsets
+// a, b and weight w of each pixel) into planes of the texture colour.
+MP_VECTOR_LOOP void FilmframeBlockColours(const int* __restrict mix, const int* __restrict a,
+                                          const int* __restrict b, const int* __restrict w, int n,
+                                          float (*__restrict c)[kFilmBlock])
+{
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < 3; ++k) {
+            const int m = (mix[a[j] + k] * (16384 - w[j]) + mix[b[j] + k] * w[j]) >> 14;
+            c[k][j] = static_cast<float>(m) * MP_INV65535;
+        }
+}
+
+// The pixels of the block as units, then the frame: c X f + (1 - f) X,
+// limited to 0..1 and stored truncated.
+MP_VECTOR_LOOP void FilmframeBlockValues(const unsigned short* in, unsigned short* out, int n,
+                                         const float (*__restrict c)[kFilmBlock], float f, float keep)
+{
+    float X[3][kFilmBlock];
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < 3; ++k)
+            X[k][j] = static_cast<float>(in[3 * j + k]) * MP_INV65535;
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < 3; ++k) {
+            const float v = c[k][j] * X[k][j] * f + keep * X[k][j];
+            out[3 * j + k] = static_cast<unsigned short>(
+                static_cast<int>((v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f) * 65535.0f));
+        }
+}
+
+// The plain film frame: the texture rows mixed once per image row, then the
+// pixels in blocks (the column taps from r.colA, colB, colW). Per pixel when
+// the taps or the row buffer are missing; the same bits either way.
+void FilmframePlainBand(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const SExposureRun& r = g_ExposureRun;
+    const std::size_t rowValues = static_cast<std::size_t>(r.tw) * 3;
+    SExposureBlock mixBlock;
+    if (r.colA)
+        mixBlock.data = MP_Alloc(static_cast<std::uint64_t>(rowValues) * sizeof(int));
+    if (!mixBlock.data) {
+        FilmframePixelRows(t);
+        return;
+    }
+    int* mix = static_cast<int*>(mixBlock.data);
+    const float f = MP_ClampF(r.f, 0.0f, 1.0f);
+    const float keep = 1.0f - f;
+    const float fh = static_cast<float>(job.height), fth = static_cast<float>(r.th);
+    float c[3][kFilmBlock];
+    for (int y = t.y0; y < t.y1; ++y) {
+        int y0, y1;
+        float fy;
+        MP_SamplerClampAxis(static_cast<float>(y) / fh * fth, r.th, y0, y1, fy);
+        FilmframeRowMix(r.texture8 + static_cast<std::size_t>(y0) * rowValues,
+                        r.texture8 + static_cast<std::size_t>(y1) * rowValues, static_cast<int>(rowValues),
+                        MP_SamplerWeight14(fy), mix);
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(job.width) * 3;
+        for (int x0 = 0; x0 < job.width; x0 += kFilmBlock) {
+            const int n = MP_Min(kFilmBlock, job.width - x0);
+            FilmframeBlockColours(mix, r.colA + x0, r.colB + x0, r.colW + x0, n, c);
+            const std::size_t px = at + static_cast<std::size_t>(x0) * 3;
+            FilmframeBlockValues(job.source + px, job.dest + px, n, c, f, keep);
         }
     }
 }
@@ -597,6 +675,27 @@ int MP_calcPixelStructureFilmframe(int width, int height, unsigned short* source
     // hand stays finite.
     r.f = MP_ClampF(params->p[1][0], -1.0e6f, 1.0e6f);
     MP_StructureBeginJob(width, height, source, dest, params, 2, 3);
+    SExposureBlock columns;
+    if (!MP_StructureLayered(g_StructureJob, params)) {
+        // Texture taps of each column, as the clamped sampler takes them; the
+        // bands go per pixel without them.
+        columns.data = MP_Alloc(static_cast<std::uint64_t>(width) * 3u * sizeof(int));
+        if (columns.data) {
+            int* col = static_cast<int*>(columns.data);
+            const float sx = (1.0f / static_cast<float>(width)) * static_cast<float>(r.tw);
+            for (int x = 0; x < width; ++x) {
+                int x0, x1;
+                float fx;
+                MP_SamplerClampAxis(sx * static_cast<float>(x), r.tw, x0, x1, fx);
+                col[x] = x0 * 3;
+                col[width + x] = x1 * 3;
+                col[2 * width + x] = MP_SamplerWeight14(fx);
+            }
+            r.colA = col;
+            r.colB = col + width;
+            r.colW = col + 2 * width;
+        }
+    }
     RunOverlay(FilmframePlainBand, FilmframeBand<true>, params, height);
     return MP_FrameAbortCode();
 }

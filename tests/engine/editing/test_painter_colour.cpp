@@ -1,6 +1,7 @@
 #include "engine/editing/mp_painter_colour.h"
 #include "engine/editing/mp_painter_effects.h"
 
+#include "engine/runtime/mp_blend.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
@@ -394,6 +395,77 @@ TEST_F(PainterColour, ColorizeMatchesItsSinglePrecisionReference)
             EXPECT_NE(image, pixels);
             EXPECT_EQ(image, ColorizeReference(pixels, mask, s, intensity)) << s.r << " " << intensity;
         }
+}
+
+// Colorize with a layer method in single precision, pixel by pixel: the
+// pixel and the colorize colour in 0..1 through the method, mixed by a.
+ColourImage ColorizeMethodReference(const ColourImage& pixels, const std::vector<unsigned short>& mask,
+                                    const SColorizeSetting& s, float intensity)
+{
+    std::vector<float> curve(65536);
+    MP_CalcSPColorizeCurve(s.brightness, curve.data());
+    const float Cp = s.contrast < 0.5f ? 0.5f * s.contrast + 0.25f : s.contrast;
+    const float E = 2.0f * Cp - 1.0f, L = s.luminance;
+    const float colour[3] = {s.r, s.g, s.b};
+    const int k = int(16384.0f * intensity);
+    ColourImage out = pixels;
+    for (size_t p = 0; p < mask.size(); ++p) {
+        const float a = float((int(mask[p]) * k) >> 14) / 65535.0f;
+        if (a == 0.0f)
+            continue;
+        unsigned short* px = out.data() + 3 * p;
+        const float c[3] = {float(px[0]) / 65535.0f, float(px[1]) / 65535.0f, float(px[2]) / 65535.0f};
+        const float M = (c[0] + c[1] + c[2]) * 0.33333f;
+        const float Y = (1.0f - L + M * L) * 65535.0f;
+        const float q = 2.0f * std::fabs(0.5f - M);
+        const float wm = 1.0f - q * q;
+        float z[3], P[3];
+        for (int n = 0; n < 3; ++n) {
+            const float xv = curve[std::clamp(int(Y * colour[n]), 0, 65535)] / 65535.0f;
+            z[n] = std::clamp(((xv - 0.5f) * E + xv) * wm + (1.0f - wm) * xv, 0.0f, 1.0f);
+        }
+        MP_calcLayerMethod(P, c, z, s.method);
+        for (int n = 0; n < 3; ++n)
+            px[n] = (unsigned short)int(std::clamp((1.0f - a) * c[n] + a * P[n], 0.0f, 1.0f) * 65535.0f);
+    }
+    return out;
+}
+
+TEST_F(PainterColour, ColorizeWithLayerMethodsMatchesItsSinglePrecisionReference)
+{
+    // Rows of 203 pixels: full blocks and a short one; every tenth pixel
+    // unpainted, some grey, black and white.
+    const int W = 203, H = 3;
+    ColourImage pixels = ColourNoise(size_t(W) * H * 3, 93);
+    const unsigned short greys[3] = {0, 65535, 32767};
+    for (int i = 0; i < W * H; i += 13)
+        pixels[3 * i] = pixels[3 * i + 1] = pixels[3 * i + 2] = greys[i % 3];
+    const ColourImage maskNoise = ColourNoise(size_t(W) * H, 94);
+    std::vector<unsigned short> mask(maskNoise.begin(), maskNoise.end());
+    for (int i = 0; i < W * H; i += 10)
+        mask[i] = 0;
+    for (int method : {1, 2, 3, 4, 9, 16, 17, 12, 19, 28, 55}) {
+        const SColorizeSetting s = {0.9f, 0.4f, 0.1f, 0.7f, 0.35f, 0.8f, method};
+        for (float intensity : {1.0f, 0.6f}) {
+            ColourImage image = pixels;
+            SSePa_PainterData d = ColourRecord(W, H, image);
+            const int layer = 4;
+            d.pClzMask[layer] = mask.data();
+            d.iClzActive[layer] = 1;
+            d.fClzIntensity[layer] = intensity;
+            d.fClzColorR[layer] = s.r;
+            d.fClzColorG[layer] = s.g;
+            d.fClzColorB[layer] = s.b;
+            d.fClzLuminance[layer] = s.luminance;
+            d.fClzBrightness[layer] = s.brightness;
+            d.fClzContrast[layer] = s.contrast;
+            d.iClzLayerFX[layer] = s.method;
+            SColourMaps maps(d);
+            MP_CalcSPEffects_Colorize(&d, layer, 0, 0, W, H, maps.col.data(), maps.row.data());
+            EXPECT_NE(image, pixels);
+            EXPECT_EQ(image, ColorizeMethodReference(pixels, mask, s, intensity)) << method << " " << intensity;
+        }
+    }
 }
 
 // ---- through the driver --------------------------------------------------------------------------

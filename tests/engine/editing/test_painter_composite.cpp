@@ -1,6 +1,7 @@
 // Composite layers of the selective painter: tables, grading and the mask step.
 #include "engine/editing/mp_painter_composite.h"
 #include "engine/editing/mp_painter_effects.h"
+#include "engine/imaging/mp_samplers.h"
 #include "engine/runtime/mp_blend.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_memory.h"
@@ -323,6 +324,67 @@ TEST_F(PainterComposite, LayerMethodBlendsTheMethodResultWithWeights16383)
             const int expected = (W * int(65535.0f * r) + (16383 - W) * before[p * 3 + n]) >> 14;
             ASSERT_EQ(out[p * 3 + n], expected) << p;
         }
+    }
+}
+
+// The plain layer (no distortion, no layer method) restated pixel by pixel
+// with the public sampler, grading and tables (the tables as the run left them).
+CompositeImage CompositePlainReference(const SCompositeScene& s, const CompositeImage& before)
+{
+    const SSePa_CompositeValues val = MP_SPCompositeValues(&s.d, 0);
+    std::vector<int> col(size_t(s.W)), row(size_t(s.H));
+    MP_CalcSPMaskMaps(&s.d, col.data(), row.data());
+    const float z = std::pow(val.zoom, 5.0f), t = val.aspect;
+    const float sx = t / z, ox = val.scrollH * sx / 2.0f, sy = 1.0f / (z * t), oy = val.scrollV * sy / 2.0f;
+    const int K = MP_CalcSPCompositeContrastFactor(val.contrast);
+    const int Q = MP_CalcSPCompositeSaturationFactor(val.saturation);
+    const int k = int(16384.0f * val.intensity);
+    CompositeImage out = before;
+    for (int y = 0; y < s.H; ++y)
+        for (int x = 0; x < s.W; ++x) {
+            const int m = s.mask[size_t(row[y]) * size_t(s.w) + size_t(col[x])];
+            const float u = ((float(x) / float(s.W) - 0.5f) * sx + 0.5f - ox) * float(s.w);
+            const float v = ((float(y) / float(s.H) - 0.5f) * sy + 0.5f - oy) * float(s.h);
+            const bool inside = u >= 0.0f && u <= float(s.w - 1) && v >= 0.0f && v <= float(s.h - 1);
+            if (m == 0 || (!val.tiling && !inside))
+                continue;
+            const MP_SamplerTaps taps = val.tiling ? MP_SamplerWrapTaps(u, v, s.w, s.h, 3)
+                                                   : MP_SamplerClampTaps(u, v, s.w, s.h, 3);
+            int g[3];
+            MP_CalcSPCompositePixelColor(MP_SamplerChannel16(taps, s.picture.data(), 0),
+                                         MP_SamplerChannel16(taps, s.picture.data(), 1),
+                                         MP_SamplerChannel16(taps, s.picture.data(), 2), K, Q, &g[0], &g[1], &g[2]);
+            const int W = (k * m) >> 16;
+            unsigned short* c = out.data() + (size_t(y) * size_t(s.W) + size_t(x)) * 3;
+            for (int n = 0; n < 3; ++n)
+                c[n] = (unsigned short)((c[n] * (16383 - W) + W * MP_SP_CompositeLuminance[g[n]]) >> 14);
+        }
+    return out;
+}
+
+TEST_F(PainterComposite, PlainLayerMatchesThePixelByPixelSampleAndGrading)
+{
+    // Rows longer than the blocks the layer works in; a picture of another
+    // size, zoomed and scrolled; a noisy mask with holes; graded.
+    for (int tiling : {1, 0}) {
+        SCompositeScene s(300, 23, 61, 29, 31);
+        const CompositeImage noise = CompositeNoise(s.mask.size(), 32);
+        std::copy(noise.begin(), noise.end(), s.mask.begin());
+        for (size_t i = 0; i < s.mask.size(); i += 9)
+            s.mask[i] = 0;
+        s.d.fComIntensity[0] = 0.8f;
+        s.d.fComZoom[0] = 1.1f;
+        s.d.fComScrollH[0] = 0.1f;
+        s.d.fComScrollV[0] = -0.2f;
+        s.d.iComTiling[0] = tiling;
+        s.d.fComLuminance[0] = 1.2f;
+        s.d.fComContrast[0] = 0.6f;
+        s.d.fComSaturation[0] = 0.4f;
+        s.d.fComTemperature[0] = 0.3f;
+        const CompositeImage before = s.image;
+        const CompositeImage out = s.Run();
+        EXPECT_NE(out, before) << tiling;
+        EXPECT_EQ(out, CompositePlainReference(s, before)) << tiling;
     }
 }
 

@@ -434,17 +434,17 @@ TEST_F(ColorTones, RedEyesPullDominantRedToTheMeanOfGreenAndBlue)
 // pixel as the formula and the chain give it one at a time (mask 1, opacity
 // mix, clamp), at an odd width; the original blend mixes the image it is given
 // (the current one) with the source.
-TEST_F(ColorTones, RedEyesTemperatureAndOriginalBlendFullPathsGiveThePixelBytes)
+TEST_F(ColorTones, RedEyesTemperatureOriginalBlendAndGreyInkFullPathsGiveThePixelBytes)
 {
     const int w = 37, h = 3;
     Image src = fusiontest::Noise(w, h, 61);
     src[0] = 65535, src[1] = src[2] = 0;  // red eyes in full
     const Image original = fusiontest::Noise(w, h, 62);
     const float opacity = 0.7f;
-    for (int op = 0; op < 3; ++op) {
-        const bool temperature = op == 1, blend = op == 2;
+    for (int op = 0; op < 4; ++op) {
+        const bool temperature = op == 1, blend = op == 2, ink = op == 3;
         auto p = ColorTonesParams();
-        p->p[0][0] = temperature ? 0.7f : (blend ? 0.8f : 0.5f);
+        p->p[0][0] = temperature ? 0.7f : (blend ? 0.8f : (ink ? 0.4f : 0.5f));
         if (op > 0)
             Curve(p.get(), 1, {0.2f, 1, 1, 1, 0.6f, 1});
         p->p[op > 0 ? 2 : 1][1] = opacity * 100.0f;
@@ -453,7 +453,10 @@ TEST_F(ColorTones, RedEyesTemperatureAndOriginalBlendFullPathsGiveThePixelBytes)
             EXPECT_EQ(MP_ExecuteKernelCPU("MP_calcPixelOriginalBlend", w, h, const_cast<unsigned short*>(original.data()),
                                           out.data(), 6, 6, p.get(), -1, 0.0f, 1.0f), 0);
         else
-            out = ColorTonesRunOp(temperature ? "MP_calcPixelColorTemperature" : "MP_calcPixelRedEyes", src, w, h, p.get());
+            out = ColorTonesRunOp(temperature ? "MP_calcPixelColorTemperature"
+                                  : ink       ? "MP_calcPixelColorTint"
+                                              : "MP_calcPixelRedEyes",
+                                  src, w, h, p.get());
         for (size_t i = 0; i < src.size(); i += 3) {
             float S[3], F[3], D[3];
             MP_UnitLoad(S, &src[i]);
@@ -463,6 +466,11 @@ TEST_F(ColorTones, RedEyesTemperatureAndOriginalBlendFullPathsGiveThePixelBytes)
                 const float m = MP_MaskCurveTable[std::clamp(int(l * 65535.0f), 0, 65535)], d = 0.8f * 2.0f - 1.0f;
                 for (int c = 0; c < 3; ++c)
                     F[c] = (1.0f - m) * S[c] + m * ((1.0f - d) * S[c] + d * (float(original[i + c]) * MP_INV65535));
+            } else if (ink) {
+                const float l = p->lumg * S[1] + p->lumr * S[0] + p->lumb * S[2];
+                const float m = MP_MaskCurveTable[std::clamp(int(l * 65535.0f), 0, 65535)];
+                for (int c = 0; c < 3; ++c)
+                    F[c] = (1.0f - m) * S[c] + m * ((1.0f - 0.4f) * S[c] + 0.4f);
             } else if (temperature) {
                 auto at = [](const float* table, float v) { return table[std::clamp(int(v), 0, 65535)]; };
                 const float m = at(MP_TemperatureMaskTable, (p->lumg * S[1] + p->lumr * S[0] + p->lumb * S[2]) * 65535.0f);
@@ -811,10 +819,11 @@ TEST_F(ColorTones, FullPathAgreesWithPlainAndOpacityZeroGivesTheInput)
     }
 }
 
-// Greyscale, colour filter, the intensity family and the original blend run
-// eight pixels at a time where the processor has AVX2: the baseline rows give
-// the same bytes, and every pixel of an image gets the bytes it gets alone
-// (one pixel takes the single-pixel form), plain and full path.
+// Greyscale, colour filter, the intensity family, colour mix, temperature,
+// grey ink, red eyes and the original blend run eight pixels at a time where
+// the processor has AVX2: the baseline rows give the same bytes, and every
+// pixel of an image gets the bytes it gets alone (one pixel takes the
+// single-pixel form), plain and full path.
 TEST_F(ColorTones, EightPixelRowsGiveTheBaselineAndSinglePixelBytes)
 {
     const int w = 37, h = 5;
@@ -826,7 +835,7 @@ TEST_F(ColorTones, EightPixelRowsGiveTheBaselineAndSinglePixelBytes)
     for (int i = 0; i < 6; ++i)
         std::copy(pure[i], pure[i] + 3, src.begin() + 3 * (12 + i));
     const Image current = fusiontest::Noise(w, h, 18);
-    const SOp rows[] = {kOps[0], kOps[1], kOps[2], kOps[3], kOps[4],
+    const SOp rows[] = {kOps[0], kOps[1], kOps[2], kOps[3], kOps[4], kOps[5], kOps[6], kOps[7], kOps[8],
                         {"MP_calcPixelOriginalBlend", 2, [](MP_Params* p) {
                              p->p[0][0] = 0.8f;
                              Curve(p, 1, {0.2f, 1, 1, 1, 0.6f, 1});

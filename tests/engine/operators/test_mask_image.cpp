@@ -281,7 +281,7 @@ TEST_F(MaskImage, ColourMapsOnNoiseEqualTheShapingOfEveryPixel)
     const float colour[3] = {0.25f, 0.5f, 0.75f};
     for (auto [fn, kind] : drivers)
         for (float s : {0.5f, 0.3f, 0.8f})
-            for (float lumAdd : {0.5f, 0.9f}) {
+            for (float lumAdd : {0.5f, 0.9f, 0.1f}) {
                 MP_Params p = MakeMaskImageParams(w, h);
                 p.p[0][0] = s;
                 p.p[1][0] = 0.0f;

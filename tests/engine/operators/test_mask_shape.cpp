@@ -229,6 +229,8 @@ TEST_F(MaskShape, GradientBandsFollowTheWorkedFormula)
     // Coincident points give a radial spot; extent 1 gives (1 - min(d^2, 1)) 65535.
     const SCase cases[] = {{1.0f, 0.5f, 0.5f, 0.5f, 0.5f},
                            {1.0f, 0.1f, 0.5f, 0.9f, 0.5f},
+                           {0.5f, 0.1f, 0.5f, 0.9f, 0.5f},
+                           {0.5f, 0.3f, 0.2f, 0.3f, 0.8f},
                            {0.3f, 0.2f, 0.1f, 0.7f, 0.9f},
                            {0.0f, 0.0f, 1.0f, 1.0f, 0.0f}};
     for (const SCase& c : cases) {
