@@ -341,8 +341,10 @@ float AlignSliderValue(float v);
 int WidenCropRectangle(int w, int h, int* x0, int* y0, int* x1, int* y1);
 // Adds the border strips that an alignment pass left without content (its
 // valid rectangle x0, y0, x1, y1 in a w x h image) to margins (left, top,
-// right, bottom), at most the image's extent. A pass moves the strips of the
-// earlier ones along with the picture, so the strips add up.
+// right, bottom), each kept within 0 and the image's extent. A pass moves the
+// strips of the earlier ones along with the picture, so the strips add up; a
+// rectangle reaching out over an edge (a shift that moved the picture out
+// there) narrows the strip there by as much.
 void AddPassMargins(int w, int h, int x0, int y0, int x1, int y1, int margins[4]);
 
 // Sort predicate of result-file names and effect lists: a.toLower() < b.toLower().

@@ -301,8 +301,8 @@ TEST_F(SeriesAlign, NoKeptPixelHoldsAStripOfAnyRound)
 }
 
 // Every accepted pass moves the strips of the earlier ones along with the
-// picture: per side they add up, at most to the image's extent; a move out
-// over an edge adds none there.
+// picture: per side they add up, within the image's extent; a shift out over
+// an edge narrows the strip there by as much.
 TEST_F(SeriesAlign, PassMarginsAddUp)
 {
     struct SCase
@@ -311,8 +311,8 @@ TEST_F(SeriesAlign, PassMarginsAddUp)
         int expected[4];   // left, top, right, bottom
     };
     const SCase cases[] = {
-        {{{1, 0, 708, 590}, {-1, -1, 719, 599}, {0, 0, 720, 600}}, {1, 0, 13, 11}},
-        {{{6, 5, 714, 595}, {9, -4, 729, 596}, {2, 3, 717, 598}}, {17, 8, 9, 11}},
+        {{{1, 0, 708, 590}, {-1, -1, 719, 599}, {0, 0, 720, 600}}, {0, 0, 13, 11}},
+        {{{6, 5, 714, 595}, {9, -4, 729, 596}, {2, 3, 717, 598}}, {17, 4, 3, 11}},
         {{{0, 0, 720, 600}, {-30, 0, 690, 600}, {0, 0, 720, 600}}, {0, 0, 30, 0}},
         {{{0, 0, 720, 600}, {0, 0, 720, 600}, {0, 0, 720, 600}}, {0, 0, 0, 0}},
         {{{400, 0, 720, 600}, {300, 0, 720, 300}, {0, 0, 720, 200}}, {700, 0, 0, 600}},
