@@ -4,14 +4,15 @@
 //
 // Both runs align frames 1..n-1 to frame 0 with the zoom, shift and rotation
 // passes in genetic rounds (at least two, more while the summed average gain
-// exceeds the quality's threshold), cropping after every round. The frames'
-// red and blue channels encode their own coordinates and the luminance comes
-// from green, so the aligned frames are scored directly: the point error
-// against truth.json over a 16-pixel grid inside the kept rectangle (RMS and
-// max). The series run adds what the series layer does around the passes:
-// the job pool, the border strips of the passes added up per frame before
-// the crop, the re-exposures (the operator is not built: it returns its code
-// and leaves the images) and the preview rebuild.
+// exceeds the quality's threshold); the engine level crops after every round,
+// the series once after the last round. The frames' red and blue channels
+// encode their own coordinates and the luminance comes from green, so the
+// aligned frames are scored directly: the point error against truth.json over
+// a 16-pixel grid inside the kept rectangle (RMS and max). The series run adds
+// what the series layer does around the passes: the job pool, the border
+// strips of the passes added up per frame over the rounds before the crop,
+// the re-exposures (the operator is not built: it returns its code and leaves
+// the images) and the preview rebuild.
 // Goals, at default parameters: the series layer adds little (point error RMS
 // at most 0.05 px above the engine level's, time at most 1.25 times), and the
 // series' point error RMS is no more than 0.35 px with no point in its kept

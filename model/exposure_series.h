@@ -339,9 +339,12 @@ float AlignSliderValue(float v);
 // and step, clamped to the image, until it is 500 pixels wide and high (at
 // most 1000 steps); returns the number of steps.
 int WidenCropRectangle(int w, int h, int* x0, int* y0, int* x1, int* y1);
-// Widens the border strips without content (left, top, right, bottom) of an
-// image to those of one more alignment pass, whose valid rectangle in the
-// w x h image is x0, y0, x1, y1: each side keeps the widest strip.
+// Adds the border strips that an alignment pass left without content (its
+// valid rectangle x0, y0, x1, y1 in a w x h image) to margins (left, top,
+// right, bottom), each kept within 0 and the image's extent. A pass moves the
+// strips of the earlier ones along with the picture, so the strips add up; a
+// rectangle reaching out over an edge (a shift that moved the picture out
+// there) narrows the strip there by as much.
 void AddPassMargins(int w, int h, int x0, int y0, int x1, int y1, int margins[4]);
 
 // Sort predicate of result-file names and effect lists: a.toLower() < b.toLower().

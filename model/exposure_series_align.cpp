@@ -55,7 +55,7 @@ void AddPassMargins(int w, int h, int x0, int y0, int x1, int y1, int margins[4]
     const int strip[4] = {x0, y0, w - x1, h - y1};
     const int extent[4] = {w, h, w, h};
     for (int k = 0; k < 4; ++k)
-        margins[k] = std::max(margins[k], std::clamp(strip[k], 0, extent[k]));
+        margins[k] = std::clamp(margins[k] + std::clamp(strip[k], -extent[k], extent[k]), 0, extent[k]);
 }
 
 namespace {
@@ -273,12 +273,13 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     float progress = 0.0f;
     const double alignStamp = MP_GetTimestamp();
 
-    // Per exposure and side the widest strip any pass of the run left
-    // without content, and how much of each side is cut off already. The
-    // strips of one frame's passes overlap (later passes correct the earlier
-    // ones), so they are not added up.
+    // Per exposure and side the strips without content in its image. A pass
+    // moves the strips already there along with the picture and adds its own,
+    // so they add up over the rounds; the crop after the last round takes
+    // them off. (A crop between the rounds would cut away picture that the
+    // later rounds' corrections pull in from beyond the edge, each leaving new
+    // strips.)
     std::vector<std::array<int, 4>> margins(size_t(count), std::array<int, 4>{0, 0, 0, 0});
-    int cut[4] = {0, 0, 0, 0};
     float lastSum = 0.0f;
     for (int r = 0;; ++r) {
         if (r >= minRounds && (r >= maxRounds || !(lastSum > MP_align_min_pass_improvement)))
@@ -356,34 +357,6 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
             ExposureServices::SetProgressOfStep(kStep, progress);
         }
 
-        // Crop to what every exposure still covers, less what is cut already.
-        int need[4] = {0, 0, 0, 0};
-        for (const std::array<int, 4>& m : margins)
-            for (int k = 0; k < 4; ++k)
-                need[k] = std::max(need[k], m[k]);
-        int x0 = std::max(0, need[0] - cut[0]), y0 = std::max(0, need[1] - cut[1]);
-        int x1 = w - std::max(0, need[2] - cut[2]), y1 = h - std::max(0, need[3] - cut[3]);
-        if (x0 > 0 || y0 > 0 || x1 < w || y1 < h) {
-            MP_StartTimer();
-            ExposureServices::AddProgressText(
-                kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Unnötige Bereiche werden entfernt")), 0);
-            std::printf("Cropping Images\nOld size: %d/%d - %d/%d\nPlanned Size: %d,%d - %d,%d\n", w, h, pw, ph, x0,
-                        y0, x1, y1);
-            const int widened = WidenCropRectangle(w, h, &x0, &y0, &x1, &y1);
-            std::printf("Count: %d Cropped Size: %d,%d - %d,%d\n", widened, x0, y0, x1, y1);
-            if (x1 > x0 && y1 > y0 && Resize(x0, y0, x1, y1, false) == 0) {
-                cut[0] += x0;
-                cut[1] += y0;
-                cut[2] += w - x1;
-                cut[3] += h - y1;
-                takeSizes();
-                std::printf("New size: %d/%d - %d/%d\n", w, h, pw, ph);
-                masterImage = run.Master()->m_pImage;
-            }
-            progress += 0.1f / float(maxRounds);
-            ExposureServices::SetProgressOfStep(kStep, progress);
-            std::printf("%11.4f ms Alignment Rescale\n", MP_GetTimerElapsedMs());
-        }
         std::printf("Alignment Pass %d - avg.Improvement S:%8.6f R:%8.6f Z:%8.6f D:%8.6f M:%8.6f\n", round,
                     double(average[ePASS_SCROLL]), double(average[ePASS_ROTATE]), double(average[ePASS_ZOOM]),
                     double(average[ePASS_DETAIL]), double(average[ePASS_MIKRO]));
@@ -394,6 +367,30 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     }
     std::printf("Overall Improvement: %7.5f\n", double(total));
     FreeAll(scratch);
+
+    // Crop to what every exposure still covers.
+    int need[4] = {0, 0, 0, 0};
+    for (const std::array<int, 4>& m : margins)
+        for (int k = 0; k < 4; ++k)
+            need[k] = std::max(need[k], m[k]);
+    int x0 = need[0], y0 = need[1], x1 = w - need[2], y1 = h - need[3];
+    if (x0 > 0 || y0 > 0 || x1 < w || y1 < h) {
+        MP_StartTimer();
+        ExposureServices::AddProgressText(
+            kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Unnötige Bereiche werden entfernt")), 0);
+        std::printf("Cropping Images\nOld size: %d/%d - %d/%d\nPlanned Size: %d,%d - %d,%d\n", w, h, pw, ph, x0,
+                    y0, x1, y1);
+        const int widened = WidenCropRectangle(w, h, &x0, &y0, &x1, &y1);
+        std::printf("Count: %d Cropped Size: %d,%d - %d,%d\n", widened, x0, y0, x1, y1);
+        if (x1 > x0 && y1 > y0 && Resize(x0, y0, x1, y1, false) == 0) {
+            takeSizes();
+            std::printf("New size: %d/%d - %d/%d\n", w, h, pw, ph);
+            masterImage = run.Master()->m_pImage;
+        }
+        progress += 0.1f / float(maxRounds);
+        ExposureServices::SetProgressOfStep(kStep, progress);
+        std::printf("%11.4f ms Alignment Rescale\n", MP_GetTimerElapsedMs());
+    }
 
     if (normalised) {
         const double stamp = MP_GetTimestamp();

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -199,15 +200,17 @@ double Texture(double x, double y)
            0.15 * std::sin((x + 2 * y) * 0.031) + 0.1 * std::cos((x - y) * 0.11);
 }
 
-// The scene (green) seen through a zoom by `scale` about the centre and a
-// shift by (dx, dy); red and blue hold the coordinates of the pixel's source
-// in the master's frame (plus 100, times 50).
-void Transformed(CExposure* e, double scale, double dx, double dy)
+// The scene (green) seen through a zoom by `scale` and a turn by `degrees`
+// about the centre and a shift by (dx, dy); red and blue hold the coordinates
+// of the pixel's source in the master's frame (plus 100, times 50).
+void Transformed(CExposure* e, double scale, double dx, double dy, double degrees = 0.0)
 {
     const int w = e->m_iWidth, h = e->m_iHeight;
+    const double a = degrees * std::numbers::pi / 180.0, c = std::cos(a) * scale, si = std::sin(a) * scale;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const double sx = (x - w / 2.0) * scale + w / 2.0 + dx, sy = (y - h / 2.0) * scale + h / 2.0 + dy;
+            const double u = x - w / 2.0, v = y - h / 2.0;
+            const double sx = c * u - si * v + w / 2.0 + dx, sy = si * u + c * v + h / 2.0 + dy;
             uint16_t* p = e->m_pImage + (size_t(y) * w + x) * 3;
             p[0] = uint16_t(std::lround((sx + 100.0) * 50.0));
             p[1] = uint16_t(std::lround(std::clamp(Texture(sx, sy), 0.0, 1.0) * 60000.0));
@@ -241,9 +244,66 @@ TEST_F(SeriesAlign, NoKeptPixelIsAnUnalignedEdgeRow)
     EXPECT_LT(worst, 2.0);
 }
 
-// The passes of a run correct each other: per side the widest strip counts,
-// not their sum; a move out over an edge leaves none there.
-TEST_F(SeriesAlign, PassMarginsKeepTheWidestStripPerSide)
+// Rounds of zoom, shift and rotation passes on frames that are zoomed, turned
+// and shifted, each in a series of its own and all three in one: the strips
+// the passes of every round leave at the edges are carried along by the later
+// passes, and no kept pixel holds one.
+TEST_F(SeriesAlign, NoKeptPixelHoldsAStripOfAnyRound)
+{
+    constexpr int w = 720, h = 600;
+    struct SMove
+    {
+        double scale, dx, dy, degrees;
+    };
+    const SMove moves[] = {
+        {0.975, -9.0, 4.0, 1.2},
+        {1.02, 12.0, 7.0, -0.8},
+        {0.99, 15.0, -11.0, 1.5},
+    };
+    std::vector<std::vector<SMove>> series;
+    for (const SMove& m : moves)
+        series.push_back({m});
+    series.push_back({moves[0], moves[1], moves[2]});
+    MP_UI_SetAlignMTBSize(6);
+    for (size_t c = 0; c < series.size(); ++c) {
+        CExposureSeries s;
+        CExposure* master = Add(s, w, h, 0, true);
+        Transformed(master, 1.0, 0.0, 0.0);
+        std::vector<CExposure*> frames;
+        for (const SMove& m : series[c]) {
+            frames.push_back(Add(s, w, h, 0));
+            Transformed(frames.back(), m.scale, m.dx, m.dy, m.degrees);
+        }
+        s.Align(2, true, true, true, false, false, 1.0f, 0.5f, false, 1, true, nullptr, false);
+
+        EXPECT_LT(s.m_iWidth, w - 10) << c;   // the moves leave strips to cut
+        for (size_t f = 0; f < frames.size(); ++f) {
+            const CExposure* moved = frames[f];
+            ASSERT_EQ(moved->m_iWidth, s.m_iWidth);
+            ASSERT_EQ(moved->m_iHeight, s.m_iHeight);
+            double worst = 0.0;
+            int wx = 0, wy = 0;
+            for (int y = 0; y < s.m_iHeight; ++y)
+                for (int x = 0; x < s.m_iWidth; ++x) {
+                    const uint16_t* p = moved->m_pImage + (size_t(y) * s.m_iWidth + x) * 3;
+                    const uint16_t* q = master->m_pImage + (size_t(y) * s.m_iWidth + x) * 3;
+                    const double e = std::hypot((p[0] - q[0]) / 50.0, (p[2] - q[2]) / 50.0);
+                    if (e > worst) {
+                        worst = e;
+                        wx = x;
+                        wy = y;
+                    }
+                }
+            EXPECT_LT(worst, 1.0) << "series " << c << " frame " << f << " at (" << wx << ", " << wy << ") of "
+                                  << s.m_iWidth << " x " << s.m_iHeight;
+        }
+    }
+}
+
+// Every accepted pass moves the strips of the earlier ones along with the
+// picture: per side they add up, within the image's extent; a shift out over
+// an edge narrows the strip there by as much.
+TEST_F(SeriesAlign, PassMarginsAddUp)
 {
     struct SCase
     {
@@ -251,10 +311,11 @@ TEST_F(SeriesAlign, PassMarginsKeepTheWidestStripPerSide)
         int expected[4];   // left, top, right, bottom
     };
     const SCase cases[] = {
-        {{{1, 0, 708, 590}, {-1, -1, 719, 599}, {0, 0, 720, 600}}, {1, 0, 12, 10}},
-        {{{6, 5, 714, 595}, {9, -4, 729, 596}, {2, 3, 717, 598}}, {9, 5, 6, 5}},
+        {{{1, 0, 708, 590}, {-1, -1, 719, 599}, {0, 0, 720, 600}}, {0, 0, 13, 11}},
+        {{{6, 5, 714, 595}, {9, -4, 729, 596}, {2, 3, 717, 598}}, {17, 4, 3, 11}},
         {{{0, 0, 720, 600}, {-30, 0, 690, 600}, {0, 0, 720, 600}}, {0, 0, 30, 0}},
         {{{0, 0, 720, 600}, {0, 0, 720, 600}, {0, 0, 720, 600}}, {0, 0, 0, 0}},
+        {{{400, 0, 720, 600}, {300, 0, 720, 300}, {0, 0, 720, 200}}, {700, 0, 0, 600}},
     };
     for (const SCase& c : cases) {
         int margins[4] = {0, 0, 0, 0};
