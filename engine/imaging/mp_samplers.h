@@ -101,6 +101,22 @@ static inline int MP_SamplerWeight14(float frac)
     return static_cast<int>(frac * 16384.0f);
 }
 
+// Clamped column taps of a texture tw columns wide for an image width
+// columns wide, at texture column tx(x): col[x] and col[width + x] the value
+// offsets (3 a texel) of the two columns, col[2 width + x] the 14-bit weight.
+template <class TextureColumn>
+static inline void MP_SamplerColumnTaps(int width, int tw, int* col, TextureColumn tx)
+{
+    for (int x = 0; x < width; ++x) {
+        int x0, x1;
+        float fx;
+        MP_SamplerClampAxis(tx(x), tw, x0, x1, fx);
+        col[x] = x0 * 3;
+        col[width + x] = x1 * 3;
+        col[2 * width + x] = MP_SamplerWeight14(fx);
+    }
+}
+
 static inline int MP_SamplerZoomWeight(float frac)
 {
     return MP_zoom_table[static_cast<int>(frac * 255.0f) & 255];

@@ -637,16 +637,10 @@ int MP_calcPixelStructureDouble(int width, int height, unsigned short* source, u
         if (!columns.data)
             return -1;
         int* col = static_cast<int*>(columns.data);
-        for (int x = 0; x < width; ++x) {
-            const float tx = (static_cast<float>(x) * (0.5f / static_cast<float>(width)) + (1.0f - r.px) * 0.5f) *
-                             static_cast<float>(r.tw);
-            int x0, x1;
-            float fx;
-            MP_SamplerClampAxis(tx, r.tw, x0, x1, fx);
-            col[x] = x0 * 3;
-            col[width + x] = x1 * 3;
-            col[2 * width + x] = MP_SamplerWeight14(fx);
-        }
+        MP_SamplerColumnTaps(width, r.tw, col, [&](int x) {
+            return (static_cast<float>(x) * (0.5f / static_cast<float>(width)) + (1.0f - r.px) * 0.5f) *
+                   static_cast<float>(r.tw);
+        });
         r.colA = col;
         r.colB = col + width;
         r.colW = col + 2 * width;
@@ -683,14 +677,7 @@ int MP_calcPixelStructureFilmframe(int width, int height, unsigned short* source
         if (columns.data) {
             int* col = static_cast<int*>(columns.data);
             const float sx = (1.0f / static_cast<float>(width)) * static_cast<float>(r.tw);
-            for (int x = 0; x < width; ++x) {
-                int x0, x1;
-                float fx;
-                MP_SamplerClampAxis(sx * static_cast<float>(x), r.tw, x0, x1, fx);
-                col[x] = x0 * 3;
-                col[width + x] = x1 * 3;
-                col[2 * width + x] = MP_SamplerWeight14(fx);
-            }
+            MP_SamplerColumnTaps(width, r.tw, col, [&](int x) { return sx * static_cast<float>(x); });
             r.colA = col;
             r.colB = col + width;
             r.colW = col + 2 * width;

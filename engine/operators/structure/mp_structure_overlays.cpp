@@ -435,16 +435,10 @@ int MP_calcPixelStructureTone(int width, int height, unsigned short* source, uns
     if (!layered) {
         // Texture taps of each column, as the clamped sampler takes them.
         int* col = reinterpret_cast<int*>(static_cast<unsigned char*>(turned.data) + texBytes);
-        for (int x = 0; x < width; ++x) {
-            const float tx = (static_cast<float>(x) / static_cast<float>(width) * r.m + (1.0f - 0.5f) * (1.0f - r.m)) *
-                             static_cast<float>(r.tw);
-            int x0, x1;
-            float fx;
-            MP_SamplerClampAxis(tx, r.tw, x0, x1, fx);
-            col[x] = x0 * 3;
-            col[width + x] = x1 * 3;
-            col[2 * width + x] = MP_SamplerWeight14(fx);
-        }
+        MP_SamplerColumnTaps(width, r.tw, col, [&](int x) {
+            return (static_cast<float>(x) / static_cast<float>(width) * r.m + (1.0f - 0.5f) * (1.0f - r.m)) *
+                   static_cast<float>(r.tw);
+        });
         r.colA = col;
         r.colB = col + width;
         r.colW = col + 2 * width;
