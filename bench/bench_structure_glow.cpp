@@ -2,8 +2,8 @@
 // fire, smoke) at their catalogue defaults on 1, 2 and 8 threads, on a crop
 // of the benchmark photograph and on a noise image of the same size (every
 // pixel contrasts: the longest streaks), plus the cost of the lossless
-// accumulation (atomic 64-bit fixed-point adds) against unsynchronised float
-// adds on one thread.
+// accumulation (64-bit fixed-point adds: plain into a task's own rows, atomic
+// outside them) against unsynchronised float adds on one thread.
 // Goals: 8 threads at least 4x faster than 1 on the photograph, the
 // accumulation at most 1.5x the unsynchronised adds. Exits 1 when a goal is
 // missed.
@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -110,12 +111,25 @@ Image GlowDrawnPhoto(int w, int h)
     return out;
 }
 
-// ms of n streak-like adds (a walk over random columns) into a 3-channel
-// buffer: lossless atomic fixed point or plain float.
-double GlowAccumulationMs(bool lossless, int w, int h, std::size_t n)
+enum class GlowAcc
 {
+    Float,   // unsynchronised float adds
+    Whole,   // fixed point, one task: the whole buffer is its own
+    Window,  // fixed point into a task's window of the bottom 68 rows, atomic above
+};
+
+// ms of n streak-like adds (a walk up from the bottom row over random
+// columns) into a 3-channel buffer.
+double GlowAccumulationMs(GlowAcc mode, int w, int h, std::size_t n)
+{
+    const bool lossless = mode != GlowAcc::Float;
     std::vector<std::int64_t> acc(lossless ? size_t(w) * h * 3 : 0);
     std::vector<float> fl(lossless ? 0 : size_t(w) * h * 3);
+    const int rows = std::min(h, 68);
+    std::vector<std::uint64_t> cells(mode == GlowAcc::Window ? size_t(w) * rows * 3 : 0);
+    MP_GlowAccWindow win = MP_GlowAccWhole(acc.data(), acc.size());
+    if (mode == GlowAcc::Window)
+        win = {cells.data(), acc.data(), size_t(h - rows) * w * 3, cells.size()};
     std::uint32_t s = 777;
     QElapsedTimer t;
     t.start();
@@ -128,7 +142,7 @@ double GlowAccumulationMs(bool lossless, int w, int h, std::size_t n)
             const size_t j = (size_t(y) * w + x) * 3;
             if (lossless)
                 for (int ch = 0; ch < 3; ++ch)
-                    MP_GlowAccAdd(acc[j + ch], c * wgt);
+                    MP_GlowAccPut(win, j + ch, c * wgt);
             else
                 for (int ch = 0; ch < 3; ++ch)
                     fl[j + ch] += c * wgt;
@@ -136,6 +150,8 @@ double GlowAccumulationMs(bool lossless, int w, int h, std::size_t n)
             y -= (k & 1);
         }
     }
+    if (mode == GlowAcc::Window)
+        MP_GlowAccMerge(win);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     double sum = 0;
     if (lossless)
@@ -198,10 +214,13 @@ int main(int argc, char** argv)
     }
     MP_InitThreadCount(QThread::idealThreadCount());
     const std::size_t adds = 50'000'000;
-    const double plain = benchimages::BestMs(3, [&] { return GlowAccumulationMs(false, w, h, adds); });
-    const double lossless = benchimages::BestMs(3, [&] { return GlowAccumulationMs(true, w, h, adds); });
-    std::printf("\naccumulation, %zu streak steps on one thread: float %.1f ms, atomic fixed point %.1f ms (%.2fx)\n",
+    const double plain = benchimages::BestMs(3, [&] { return GlowAccumulationMs(GlowAcc::Float, w, h, adds); });
+    const double lossless = benchimages::BestMs(3, [&] { return GlowAccumulationMs(GlowAcc::Whole, w, h, adds); });
+    const double window = benchimages::BestMs(3, [&] { return GlowAccumulationMs(GlowAcc::Window, w, h, adds); });
+    std::printf("\naccumulation, %zu streak steps on one thread: float %.1f ms, fixed point %.1f ms (%.2fx)\n",
                 adds, plain, lossless, lossless / plain);
+    std::printf("  into a task's window of 68 rows (a third of the steps atomic above it): %.1f ms (%.2fx)\n",
+                window, window / plain);
     if (lossless > 1.5 * plain) {
         std::printf("  goal missed: the lossless accumulation costs more than 1.5x\n");
         goals = false;
