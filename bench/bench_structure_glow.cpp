@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -67,14 +68,24 @@ const GlowBenchDriver kGlowDrivers[] = {{"MP_calcPixelKirlian", "Kirlian", 8},
                                         {"MP_calcPixelFire", "Fire", 8},
                                         {"MP_calcPixelSmoke", "Smoke", 8}};
 
-double GlowRunMs(const GlowBenchDriver& d, int w, int h, const Image& src, Image& dst)
+double GlowProcessCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wall time of one run; *cpu gets the processor time of all its threads.
+double GlowRunMs(const GlowBenchDriver& d, int w, int h, const Image& src, Image& dst, double* cpu)
 {
     MP_Params p = GlowBenchRecord(d.combo);
     Image in = src;
+    const double cpu0 = GlowProcessCpuMs();
     QElapsedTimer t;
     t.start();
     const int rc = MP_ExecuteKernelCPU(d.name, w, h, in.data(), dst.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    *cpu = GlowProcessCpuMs() - cpu0;
     return rc == 0 ? ms : -1.0;
 }
 
@@ -189,7 +200,7 @@ int main(int argc, char** argv)
     }
     const Image noise = GlowNoise(w, h);
     std::printf("Image %d x %d (%.2f MP) and a noise image of the same size\n\n", w, h, w * double(h) / 1e6);
-    std::printf("%-14s %-6s %8s %10s %10s\n", "driver", "image", "threads", "ms", "Mpx/s");
+    std::printf("%-14s %-6s %8s %10s %10s %10s\n", "driver", "image", "threads", "ms", "Mpx/s", "cpu ms");
     bool goals = true;
     Image dst(img.size());
     for (const GlowBenchDriver& d : kGlowDrivers) {
@@ -200,9 +211,10 @@ int main(int argc, char** argv)
             double one = 0;
             for (int t : {1, 2, 8}) {
                 MP_InitThreadCount(t);
-                const double ms = GlowRunMs(d, w, h, src, dst);
-                std::printf("%-14s %-6s %8d %10.1f %10.2f\n", d.label, which == 0 ? "photo" : "noise", t, ms,
-                            w * double(h) / 1e3 / ms);
+                double cpu = 0;
+                const double ms = GlowRunMs(d, w, h, src, dst, &cpu);
+                std::printf("%-14s %-6s %8d %10.1f %10.2f %10.1f\n", d.label, which == 0 ? "photo" : "noise", t, ms,
+                            w * double(h) / 1e3 / ms, cpu);
                 if (t == 1)
                     one = ms;
                 if (which == 0 && t == 8 && one < 4.0 * ms) {

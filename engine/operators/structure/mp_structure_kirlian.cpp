@@ -78,8 +78,8 @@ void KirlianStreak(const SKirlianRun& r, const MP_GlowAccWindow& acc, int w, int
 
 // Seed rows a block, and the rows a task's window reaches above and below
 // them: most streaks end inside, the rest add atomically.
-constexpr int kKirlianBlockRows = 4;
-constexpr int kKirlianWindowMargin = 32;
+constexpr int kKirlianBlockRows = 8;
+constexpr int kKirlianWindowMargin = 128;
 
 // Streaks of the row blocks the task takes, into its window (merged into A
 // after each block) or, for a task alone, into A itself.
