@@ -44,13 +44,15 @@ unsigned short* FirePrePass(int width, int height, unsigned short* source, int s
 // Columns a block of the streak passes, and the columns a task's window
 // reaches on either side of them: most streaks end inside, the rest add
 // atomically.
-constexpr int kFireBlockColumns = 8;
-constexpr int kFireWindowMargin = 32;
+constexpr int kFireBlockColumns = 16;
+constexpr int kFireWindowMargin = 128;  // flames drift far along the field
+constexpr int kSmokeBlockColumns = 8;
+constexpr int kSmokeWindowMargin = 32;
 
 // Window size in values for `values` values a pixel on `height` rows.
-std::size_t FireWindowValues(int width, int height, int values)
+std::size_t FireWindowValues(int width, int height, int values, int block, int margin)
 {
-    const int columns = std::min(width, kFireBlockColumns + 2 * kFireWindowMargin);
+    const int columns = std::min(width, block + 2 * margin);
     return static_cast<std::size_t>(columns) * static_cast<std::size_t>(height) * static_cast<std::size_t>(values);
 }
 
@@ -296,7 +298,7 @@ void SmokeStreakTask(TaskFuncParams t)
     int x0, x1;
     while (MP_GlowNextBlock(x0, x1)) {
         const MP_GlowAccWindow density = MP_GlowAccLines(r.density, r.windows, r.windowValues, t.task_index, w,
-                                                         static_cast<std::size_t>(h), x0, x1, kFireWindowMargin);
+                                                         static_cast<std::size_t>(h), x0, x1, kSmokeWindowMargin);
         for (int x = x0 + (x0 & 1); x < x1; x += 2)
             for (int y = 0; y < h; y += 2)
                 SmokeStreak(r, density, t.params, w, h, x, y);
@@ -376,7 +378,7 @@ int MP_calcPixelFire(int width, int height, unsigned short* source, unsigned sho
     auto* acc = field ? static_cast<std::int64_t*>(MP_Alloc(pixels * 24)) : nullptr;
     auto* colours = acc ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
     auto* fieldT = colours ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
-    r.windowValues = FireWindowValues(width, height, 3);
+    r.windowValues = FireWindowValues(width, height, 3, kFireBlockColumns, kFireWindowMargin);
     const int tasks = MP_GetThreadCount();
     bool failed = !fieldT;
     std::uint64_t* windows = failed ? nullptr : MP_GlowAccWindows(tasks, r.windowValues, &failed);
@@ -480,7 +482,7 @@ int MP_calcPixelSmoke(int width, int height, unsigned short* source, unsigned sh
     auto* field = lum ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
     auto* density = field ? static_cast<std::int64_t*>(MP_Alloc(pixels * 8)) : nullptr;
     auto* fieldT = density ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
-    r.windowValues = FireWindowValues(width, height, 1);
+    r.windowValues = FireWindowValues(width, height, 1, kSmokeBlockColumns, kSmokeWindowMargin);
     const int tasks = MP_GetThreadCount();
     bool failed = !fieldT;
     std::uint64_t* windows = failed ? nullptr : MP_GlowAccWindows(tasks, r.windowValues, &failed);
@@ -530,7 +532,7 @@ int MP_calcPixelSmoke(int width, int height, unsigned short* source, unsigned sh
     std::memset(density, 0, static_cast<std::size_t>(pixels) * 8);
     r.density = density;
     r.windows = windows;
-    MP_GlowRunBlocks(SmokeStreakTask, params, tasks, width, kFireBlockColumns);
+    MP_GlowRunBlocks(SmokeStreakTask, params, tasks, width, kSmokeBlockColumns);
     MP_Free(windows);
     r.windows = nullptr;
     MP_Free(fieldT);
