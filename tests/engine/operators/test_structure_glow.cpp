@@ -822,8 +822,8 @@ TEST_F(GlowDriversTest, FarStreaksGiveTheSameBytesOnAnyThreadCount)
     };
     const Case cases[] = {{"MP_calcPixelKirlian", 40, 300, KirlianParams(0.1f, 0.8f, 0.6f, 0.5f, 0.0f, 0.9f, 0.6f)},
                           {"MP_calcPixelKirlian", 170, 40, KirlianParams(0.0f, 0.7f, 0.5f, 0.3f, 1.0f, 0.2f, 0.0f)},
-                          {"MP_calcPixelFire", 330, 46, FireParams(1, 0.0f, 0.7f, 0.0f, 1.0f, 0.6f)},
-                          {"MP_calcPixelFire", 330, 46, FireParams(1, 0.0f, 0.5f, 0.0f, 0.0f, 0.3f)},
+                          {"MP_calcPixelFire", 420, 120, FireParams(1, 0.0f, 0.7f, 0.0f, 1.0f, 0.6f)},
+                          {"MP_calcPixelFire", 420, 120, FireParams(1, 0.0f, 0.5f, 0.0f, 0.0f, 0.3f)},
                           {"MP_calcPixelSmoke", 190, 60, SmokeParams(0.0f, 0.9f, 1.0f, 0.6f, 0.8f, 0.2f)},
                           {"MP_calcPixelSmoke", 190, 60, SmokeParams(0.0f, 0.8f, 0.0f, 0.3f, 0.4f, 0.7f)}};
     for (const Case& c : cases) {
