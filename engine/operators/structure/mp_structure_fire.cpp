@@ -381,7 +381,7 @@ int MP_calcPixelFire(int width, int height, unsigned short* source, unsigned sho
     r.windowValues = FireWindowValues(width, height, 3, kFireBlockColumns, kFireWindowMargin);
     const int tasks = MP_GetThreadCount();
     bool failed = !fieldT;
-    std::uint64_t* windows = failed ? nullptr : MP_GlowAccWindows(tasks, r.windowValues, &failed);
+    std::uint64_t* windows = failed ? nullptr : MP_GlowAccWindows(tasks, r.windowValues, params, &failed);
     if (failed) {
         FireFreeAll(fieldT, colours, acc, field, pre);
         return -1;
@@ -399,7 +399,7 @@ int MP_calcPixelFire(int width, int height, unsigned short* source, unsigned sho
     MP_GlowTranspose(source, colours, width, height, params);
     MP_GlowTranspose(field, fieldT, width, height, params);
     MP_Free(field);
-    std::memset(acc, 0, static_cast<std::size_t>(pixels) * 24);
+    MP_GlowClear(acc, static_cast<std::size_t>(pixels) * 24, params);
     r.colours = colours;
     r.field = fieldT;
     r.acc = acc;
@@ -485,7 +485,7 @@ int MP_calcPixelSmoke(int width, int height, unsigned short* source, unsigned sh
     r.windowValues = FireWindowValues(width, height, 1, kSmokeBlockColumns, kSmokeWindowMargin);
     const int tasks = MP_GetThreadCount();
     bool failed = !fieldT;
-    std::uint64_t* windows = failed ? nullptr : MP_GlowAccWindows(tasks, r.windowValues, &failed);
+    std::uint64_t* windows = failed ? nullptr : MP_GlowAccWindows(tasks, r.windowValues, params, &failed);
     if (failed) {
         FireFreeAll(fieldT, density, field, pre);
         return -1;
@@ -529,7 +529,7 @@ int MP_calcPixelSmoke(int width, int height, unsigned short* source, unsigned sh
     MP_StructureRunSinglePass(SmokeTurbulenceBand, params, &job, width);
     MP_Free(waves);
     r.waves = nullptr;
-    std::memset(density, 0, static_cast<std::size_t>(pixels) * 8);
+    MP_GlowClear(density, static_cast<std::size_t>(pixels) * 8, params);
     r.density = density;
     r.windows = windows;
     MP_GlowRunBlocks(SmokeStreakTask, params, tasks, width, kSmokeBlockColumns);

@@ -96,7 +96,9 @@ void MP_GlowAccMerge(const MP_GlowAccWindow& win);
 // Window blocks of `tasks` windows of `values` values each, cleared; null
 // for one task (it adds into the buffer itself) and when the block fails
 // (*failed set).
-std::uint64_t* MP_GlowAccWindows(int tasks, std::size_t values, bool* failed);
+std::uint64_t* MP_GlowAccWindows(int tasks, std::size_t values, MP_Params* params, bool* failed);
+// Zeroes `bytes` bytes of block on row bands.
+void MP_GlowClear(void* block, std::size_t bytes, MP_Params* params);
 // Task `task`'s window over the lines [l0 - margin, l1 + margin) (clipped to
 // `lines`) of acc, line after line of lineValues values; the whole of acc
 // when windows is null.

@@ -244,7 +244,35 @@ void MP_GlowAccMerge(const MP_GlowAccWindow& win)
     }
 }
 
-std::uint64_t* MP_GlowAccWindows(int tasks, std::size_t values, bool* failed)
+namespace {
+
+struct SGlowClear
+{
+    unsigned char* block;
+    std::size_t bytes;
+};
+SGlowClear s_clear;
+
+constexpr int kGlowClearPieces = 64;
+
+void GlowClearBand(TaskFuncParams t)
+{
+    const SGlowClear& c = s_clear;
+    const std::size_t a = c.bytes * static_cast<std::size_t>(t.y0) / kGlowClearPieces;
+    const std::size_t b = c.bytes * static_cast<std::size_t>(t.y1) / kGlowClearPieces;
+    std::memset(c.block + a, 0, b - a);
+}
+
+}  // namespace
+
+void MP_GlowClear(void* block, std::size_t bytes, MP_Params* params)
+{
+    s_clear = {static_cast<unsigned char*>(block), bytes};
+    MP_StructureRunSinglePass(GlowClearBand, params, &g_GlowJob, kGlowClearPieces);
+    s_clear = {};
+}
+
+std::uint64_t* MP_GlowAccWindows(int tasks, std::size_t values, MP_Params* params, bool* failed)
 {
     *failed = false;
     if (tasks <= 1)
@@ -255,7 +283,7 @@ std::uint64_t* MP_GlowAccWindows(int tasks, std::size_t values, bool* failed)
         *failed = true;
         return nullptr;
     }
-    std::memset(windows, 0, static_cast<std::size_t>(bytes));
+    MP_GlowClear(windows, static_cast<std::size_t>(bytes), params);
     return windows;
 }
 

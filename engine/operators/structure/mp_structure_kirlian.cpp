@@ -237,7 +237,7 @@ int MP_calcPixelKirlian(int width, int height, unsigned short* source, unsigned 
     r.windowValues = static_cast<std::size_t>(rows) * static_cast<std::size_t>(width) * 3;
     const int tasks = MP_GetThreadCount();
     bool failed = false;
-    std::uint64_t* windows = MP_GlowAccWindows(tasks, r.windowValues, &failed);
+    std::uint64_t* windows = MP_GlowAccWindows(tasks, r.windowValues, params, &failed);
     if (failed) {
         MP_Free(field);
         MP_Free(acc);
