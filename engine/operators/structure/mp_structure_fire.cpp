@@ -65,6 +65,7 @@ struct SFireRun
     std::int64_t* acc;              // A, column-major
     std::uint64_t* windows;         // one window of columns a task, or null
     std::size_t windowValues;
+    int margin;                     // columns a window reaches beyond its block
     const float* glow;              // A as floats (after the streaks)
     float w0, q, k, wind, stage;
     float tint[3];
@@ -137,7 +138,7 @@ void FireStreakTask(TaskFuncParams t)
     int x0, x1;
     while (MP_GlowNextBlock(x0, x1)) {
         const MP_GlowAccWindow acc = MP_GlowAccLines(r.acc, r.windows, r.windowValues, t.task_index, w,
-                                                     static_cast<std::size_t>(h) * 3, x0, x1, kFireWindowMargin);
+                                                     static_cast<std::size_t>(h) * 3, x0, x1, r.margin);
         for (int x = x0; x < x1; ++x)
             for (int y = 0; y < h; ++y) {
                 if (r.floatWalk)
@@ -202,6 +203,7 @@ struct SSmokeRun
     std::int64_t* density;        // D, column-major
     std::uint64_t* windows;       // one window of columns a task, or null
     std::size_t windowValues;
+    int margin;                   // columns a window reaches beyond its block
     const float* plane;           // D as floats (after the streaks)
     float f[6];
     float w0, q, wind, kc, gt;
@@ -298,7 +300,7 @@ void SmokeStreakTask(TaskFuncParams t)
     int x0, x1;
     while (MP_GlowNextBlock(x0, x1)) {
         const MP_GlowAccWindow density = MP_GlowAccLines(r.density, r.windows, r.windowValues, t.task_index, w,
-                                                         static_cast<std::size_t>(h), x0, x1, kSmokeWindowMargin);
+                                                         static_cast<std::size_t>(h), x0, x1, r.margin);
         for (int x = x0 + (x0 & 1); x < x1; x += 2)
             for (int y = 0; y < h; y += 2)
                 SmokeStreak(r, density, t.params, w, h, x, y);
@@ -378,8 +380,9 @@ int MP_calcPixelFire(int width, int height, unsigned short* source, unsigned sho
     auto* acc = field ? static_cast<std::int64_t*>(MP_Alloc(pixels * 24)) : nullptr;
     auto* colours = acc ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
     auto* fieldT = colours ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
-    r.windowValues = FireWindowValues(width, height, 3, kFireBlockColumns, kFireWindowMargin);
     const int tasks = MP_GetThreadCount();
+    r.margin = MP_GlowWindowMargin(tasks, kFireBlockColumns, kFireWindowMargin, static_cast<std::size_t>(height) * 24);
+    r.windowValues = FireWindowValues(width, height, 3, kFireBlockColumns, r.margin);
     bool failed = !fieldT;
     std::uint64_t* windows = failed ? nullptr : MP_GlowAccWindows(tasks, r.windowValues, params, &failed);
     if (failed) {
@@ -482,8 +485,9 @@ int MP_calcPixelSmoke(int width, int height, unsigned short* source, unsigned sh
     auto* field = lum ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
     auto* density = field ? static_cast<std::int64_t*>(MP_Alloc(pixels * 8)) : nullptr;
     auto* fieldT = density ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
-    r.windowValues = FireWindowValues(width, height, 1, kSmokeBlockColumns, kSmokeWindowMargin);
     const int tasks = MP_GetThreadCount();
+    r.margin = MP_GlowWindowMargin(tasks, kSmokeBlockColumns, kSmokeWindowMargin, static_cast<std::size_t>(height) * 8);
+    r.windowValues = FireWindowValues(width, height, 1, kSmokeBlockColumns, r.margin);
     bool failed = !fieldT;
     std::uint64_t* windows = failed ? nullptr : MP_GlowAccWindows(tasks, r.windowValues, params, &failed);
     if (failed) {

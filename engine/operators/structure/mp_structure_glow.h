@@ -93,6 +93,9 @@ inline MP_GlowAccWindow MP_GlowAccWhole(std::int64_t* acc, std::size_t n)
 }
 void MP_GlowAccMerge(const MP_GlowAccWindow& win);
 
+// The margin, at most `margin`, that keeps `tasks` windows of block + 2
+// margin lines of lineBytes bytes within 512 MB (0 when even that is over).
+int MP_GlowWindowMargin(int tasks, int block, int margin, std::size_t lineBytes);
 // Window blocks of `tasks` windows of `values` values each, cleared; null
 // for one task (it adds into the buffer itself) and when the block fails
 // (*failed set).

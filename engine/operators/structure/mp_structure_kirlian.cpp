@@ -19,6 +19,7 @@ struct SKirlianRun
     std::int64_t* acc;             // A, three sums per pixel
     std::uint64_t* windows;        // one window of the rows a task, or null
     std::size_t windowValues;      // values of one window
+    int margin;                    // rows a window reaches beyond its block
     float w0, q, kf, kv, u, wi;
     float tint[3];
     float reach;  // sqrt(sqrt(w h)) * 0.5 * 5000
@@ -91,7 +92,7 @@ void KirlianStreakTask(TaskFuncParams t)
     int y0, y1;
     while (MP_GlowNextBlock(y0, y1)) {
         const MP_GlowAccWindow acc = MP_GlowAccLines(r.acc, r.windows, r.windowValues, t.task_index, h,
-                                                     static_cast<std::size_t>(w) * 3, y0, y1, kKirlianWindowMargin);
+                                                     static_cast<std::size_t>(w) * 3, y0, y1, r.margin);
         for (int y = y0; y < y1; ++y)
             for (int x = 0; x < w; ++x) {
                 if (r.floatWalk)
@@ -233,9 +234,10 @@ int MP_calcPixelKirlian(int width, int height, unsigned short* source, unsigned 
         MP_Free(smooth);
         return -1;
     }
-    const int rows = std::min(height, kKirlianBlockRows + 2 * kKirlianWindowMargin);
-    r.windowValues = static_cast<std::size_t>(rows) * static_cast<std::size_t>(width) * 3;
     const int tasks = MP_GetThreadCount();
+    r.margin = MP_GlowWindowMargin(tasks, kKirlianBlockRows, kKirlianWindowMargin, static_cast<std::size_t>(width) * 24);
+    const int rows = std::min(height, kKirlianBlockRows + 2 * r.margin);
+    r.windowValues = static_cast<std::size_t>(rows) * static_cast<std::size_t>(width) * 3;
     bool failed = false;
     std::uint64_t* windows = MP_GlowAccWindows(tasks, r.windowValues, params, &failed);
     if (failed) {

@@ -876,6 +876,33 @@ TEST_F(GlowDriversTest, AccumulationWindowSumsLikeOneBuffer)
     }
 }
 
+// The window margin keeps all the tasks' windows within 512 MB: the full
+// margin while it fits, else the widest that fits, else none.
+TEST_F(GlowDriversTest, WindowMarginFitsTheBudget)
+{
+    const double budget = 512.0 * 1024 * 1024;
+    struct Case
+    {
+        int tasks, block, margin;
+        std::size_t lineBytes;
+    };
+    for (const Case c : {Case{8, 8, 128, 6000 * 24}, Case{64, 8, 128, 6000 * 24}, Case{64, 16, 128, 30000 * 24},
+                         Case{2, 16, 32, 768 * 8}, Case{64, 8, 128, std::size_t(1) << 30}}) {
+        SCOPED_TRACE(std::to_string(c.tasks) + " " + std::to_string(c.lineBytes));
+        const int m = MP_GlowWindowMargin(c.tasks, c.block, c.margin, c.lineBytes);
+        const auto bytes = [&](int margin) { return double(c.tasks) * double(c.block + 2 * margin) * double(c.lineBytes); };
+        EXPECT_GE(m, 0);
+        EXPECT_LE(m, c.margin);
+        if (m > 0)
+            EXPECT_LE(bytes(m), budget);
+        if (m < c.margin)
+            EXPECT_GT(bytes(m + 1), budget);
+    }
+    EXPECT_EQ(MP_GlowWindowMargin(8, 8, 128, 6000 * 24), 128);
+    EXPECT_LT(MP_GlowWindowMargin(64, 8, 128, 6000 * 24), 128);
+    EXPECT_EQ(MP_GlowWindowMargin(64, 8, 128, std::size_t(1) << 30), 0);
+}
+
 TEST_F(GlowDriversTest, RefuseBadSizesAndNullImages)
 {
     const Image img = GlowSpotImage(8, 8);
