@@ -275,7 +275,8 @@ void MP_GlowClear(void* block, std::size_t bytes, MP_Params* params)
 int MP_GlowWindowMargin(int tasks, int block, int margin, std::size_t lineBytes)
 {
     const double budget = 512.0 * 1024.0 * 1024.0;
-    const double lines = budget / (static_cast<double>(std::max(1, tasks)) * static_cast<double>(std::max<std::size_t>(1, lineBytes)));
+    const double perLine = static_cast<double>(std::max<std::size_t>(1, lineBytes));
+    const double lines = budget / (static_cast<double>(std::max(1, tasks)) * perLine);
     const double fit = std::floor((lines - static_cast<double>(block)) * 0.5);
     return fit >= static_cast<double>(margin) ? margin : (fit > 0.0 ? static_cast<int>(fit) : 0);
 }

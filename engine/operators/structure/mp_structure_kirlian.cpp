@@ -235,7 +235,8 @@ int MP_calcPixelKirlian(int width, int height, unsigned short* source, unsigned 
         return -1;
     }
     const int tasks = MP_GetThreadCount();
-    r.margin = MP_GlowWindowMargin(tasks, kKirlianBlockRows, kKirlianWindowMargin, static_cast<std::size_t>(width) * 24);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 24;
+    r.margin = MP_GlowWindowMargin(tasks, kKirlianBlockRows, kKirlianWindowMargin, rowBytes);
     const int rows = std::min(height, kKirlianBlockRows + 2 * r.margin);
     r.windowValues = static_cast<std::size_t>(rows) * static_cast<std::size_t>(width) * 3;
     bool failed = false;

@@ -890,7 +890,9 @@ TEST_F(GlowDriversTest, WindowMarginFitsTheBudget)
                          Case{2, 16, 32, 768 * 8}, Case{64, 8, 128, std::size_t(1) << 30}}) {
         SCOPED_TRACE(std::to_string(c.tasks) + " " + std::to_string(c.lineBytes));
         const int m = MP_GlowWindowMargin(c.tasks, c.block, c.margin, c.lineBytes);
-        const auto bytes = [&](int margin) { return double(c.tasks) * double(c.block + 2 * margin) * double(c.lineBytes); };
+        const auto bytes = [&](int margin) {
+            return double(c.tasks) * double(c.block + 2 * margin) * double(c.lineBytes);
+        };
         EXPECT_GE(m, 0);
         EXPECT_LE(m, c.margin);
         if (m > 0)
