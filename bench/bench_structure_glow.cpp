@@ -2,8 +2,8 @@
 // fire, smoke) at their catalogue defaults on 1, 2 and 8 threads, on a crop
 // of the benchmark photograph and on a noise image of the same size (every
 // pixel contrasts: the longest streaks), plus the cost of the lossless
-// accumulation (atomic 64-bit fixed-point adds) against unsynchronised float
-// adds on one thread.
+// accumulation (64-bit fixed-point adds: plain into a task's own rows, atomic
+// outside them) against unsynchronised float adds on one thread.
 // Goals: 8 threads at least 4x faster than 1 on the photograph, the
 // accumulation at most 1.5x the unsynchronised adds. Exits 1 when a goal is
 // missed.
@@ -22,9 +22,11 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -66,14 +68,24 @@ const GlowBenchDriver kGlowDrivers[] = {{"MP_calcPixelKirlian", "Kirlian", 8},
                                         {"MP_calcPixelFire", "Fire", 8},
                                         {"MP_calcPixelSmoke", "Smoke", 8}};
 
-double GlowRunMs(const GlowBenchDriver& d, int w, int h, const Image& src, Image& dst)
+double GlowProcessCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wall time of one run; *cpu gets the processor time of all its threads.
+double GlowRunMs(const GlowBenchDriver& d, int w, int h, const Image& src, Image& dst, double* cpu)
 {
     MP_Params p = GlowBenchRecord(d.combo);
     Image in = src;
+    const double cpu0 = GlowProcessCpuMs();
     QElapsedTimer t;
     t.start();
     const int rc = MP_ExecuteKernelCPU(d.name, w, h, in.data(), dst.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    *cpu = GlowProcessCpuMs() - cpu0;
     return rc == 0 ? ms : -1.0;
 }
 
@@ -110,12 +122,25 @@ Image GlowDrawnPhoto(int w, int h)
     return out;
 }
 
-// ms of n streak-like adds (a walk over random columns) into a 3-channel
-// buffer: lossless atomic fixed point or plain float.
-double GlowAccumulationMs(bool lossless, int w, int h, std::size_t n)
+enum class GlowAcc
 {
+    Float,   // unsynchronised float adds
+    Whole,   // fixed point, one task: the whole buffer is its own
+    Window,  // fixed point into a task's window of the bottom 68 rows, atomic above
+};
+
+// ms of n streak-like adds (a walk up from the bottom row over random
+// columns) into a 3-channel buffer.
+double GlowAccumulationMs(GlowAcc mode, int w, int h, std::size_t n)
+{
+    const bool lossless = mode != GlowAcc::Float;
     std::vector<std::int64_t> acc(lossless ? size_t(w) * h * 3 : 0);
     std::vector<float> fl(lossless ? 0 : size_t(w) * h * 3);
+    const int rows = std::min(h, 68);
+    std::vector<std::uint64_t> cells(mode == GlowAcc::Window ? size_t(w) * rows * 3 : 0);
+    MP_GlowAccWindow win = MP_GlowAccWhole(acc.data(), acc.size());
+    if (mode == GlowAcc::Window)
+        win = {cells.data(), acc.data(), size_t(h - rows) * w * 3, cells.size()};
     std::uint32_t s = 777;
     QElapsedTimer t;
     t.start();
@@ -128,7 +153,7 @@ double GlowAccumulationMs(bool lossless, int w, int h, std::size_t n)
             const size_t j = (size_t(y) * w + x) * 3;
             if (lossless)
                 for (int ch = 0; ch < 3; ++ch)
-                    MP_GlowAccAdd(acc[j + ch], c * wgt);
+                    MP_GlowAccPut(win, j + ch, c * wgt);
             else
                 for (int ch = 0; ch < 3; ++ch)
                     fl[j + ch] += c * wgt;
@@ -136,6 +161,8 @@ double GlowAccumulationMs(bool lossless, int w, int h, std::size_t n)
             y -= (k & 1);
         }
     }
+    if (mode == GlowAcc::Window)
+        MP_GlowAccMerge(win);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     double sum = 0;
     if (lossless)
@@ -173,7 +200,7 @@ int main(int argc, char** argv)
     }
     const Image noise = GlowNoise(w, h);
     std::printf("Image %d x %d (%.2f MP) and a noise image of the same size\n\n", w, h, w * double(h) / 1e6);
-    std::printf("%-14s %-6s %8s %10s %10s\n", "driver", "image", "threads", "ms", "Mpx/s");
+    std::printf("%-14s %-6s %8s %10s %10s %10s\n", "driver", "image", "threads", "ms", "Mpx/s", "cpu ms");
     bool goals = true;
     Image dst(img.size());
     for (const GlowBenchDriver& d : kGlowDrivers) {
@@ -184,9 +211,10 @@ int main(int argc, char** argv)
             double one = 0;
             for (int t : {1, 2, 8}) {
                 MP_InitThreadCount(t);
-                const double ms = GlowRunMs(d, w, h, src, dst);
-                std::printf("%-14s %-6s %8d %10.1f %10.2f\n", d.label, which == 0 ? "photo" : "noise", t, ms,
-                            w * double(h) / 1e3 / ms);
+                double cpu = 0;
+                const double ms = GlowRunMs(d, w, h, src, dst, &cpu);
+                std::printf("%-14s %-6s %8d %10.1f %10.2f %10.1f\n", d.label, which == 0 ? "photo" : "noise", t, ms,
+                            w * double(h) / 1e3 / ms, cpu);
                 if (t == 1)
                     one = ms;
                 if (which == 0 && t == 8 && one < 4.0 * ms) {
@@ -198,10 +226,13 @@ int main(int argc, char** argv)
     }
     MP_InitThreadCount(QThread::idealThreadCount());
     const std::size_t adds = 50'000'000;
-    const double plain = benchimages::BestMs(3, [&] { return GlowAccumulationMs(false, w, h, adds); });
-    const double lossless = benchimages::BestMs(3, [&] { return GlowAccumulationMs(true, w, h, adds); });
-    std::printf("\naccumulation, %zu streak steps on one thread: float %.1f ms, atomic fixed point %.1f ms (%.2fx)\n",
+    const double plain = benchimages::BestMs(3, [&] { return GlowAccumulationMs(GlowAcc::Float, w, h, adds); });
+    const double lossless = benchimages::BestMs(3, [&] { return GlowAccumulationMs(GlowAcc::Whole, w, h, adds); });
+    const double window = benchimages::BestMs(3, [&] { return GlowAccumulationMs(GlowAcc::Window, w, h, adds); });
+    std::printf("\naccumulation, %zu streak steps on one thread: float %.1f ms, fixed point %.1f ms (%.2fx)\n",
                 adds, plain, lossless, lossless / plain);
+    std::printf("  into a task's window of 68 rows (a third of the steps atomic above it): %.1f ms (%.2fx)\n",
+                window, window / plain);
     if (lossless > 1.5 * plain) {
         std::printf("  goal missed: the lossless accumulation costs more than 1.5x\n");
         goals = false;

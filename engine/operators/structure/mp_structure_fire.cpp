@@ -41,21 +41,19 @@ unsigned short* FirePrePass(int width, int height, unsigned short* source, int s
     return nullptr;
 }
 
-// Passes over the columns: max(1, trunc(width / (per * threads))) passes,
-// each cut by index into N tasks; progress end / width after every pass.
-void FireColumnPasses(TaskFunc func, MP_Params* params, int width, int per)
+// Columns a block of the streak passes, and the columns a task's window
+// reaches on either side of them: most streaks end inside, the rest add
+// atomically.
+constexpr int kFireBlockColumns = 16;
+constexpr int kFireWindowMargin = 128;  // flames drift far along the field
+constexpr int kSmokeBlockColumns = 8;
+constexpr int kSmokeWindowMargin = 32;
+
+// Window size in values for `values` values a pixel on `height` rows.
+std::size_t FireWindowValues(int width, int height, int values, int block, int margin)
 {
-    const int threads = MP_GetThreadCount();
-    const float fw = static_cast<float>(width);
-    const int passes = std::max(1, static_cast<int>(fw / static_cast<float>(per * threads)));
-    int start = 0;
-    for (int j = 1; j <= passes; ++j) {
-        const float e = static_cast<float>(j) / static_cast<float>(passes) * fw;
-        const int end = e < fw ? static_cast<int>(e) : width;
-        MP_StructureRunIndexPass(func, params, &g_GlowJob, start, end, threads * MP_BAND_MULTIPLIER);
-        MP_ReportKernelProgress(static_cast<float>(end) / fw);
-        start = std::max(start, end);
-    }
+    const int columns = std::min(width, block + 2 * margin);
+    return static_cast<std::size_t>(columns) * static_cast<std::size_t>(height) * static_cast<std::size_t>(values);
 }
 
 // ---- Fire --------------------------------------------------------------------------
@@ -65,6 +63,9 @@ struct SFireRun
     const unsigned short* colours;  // source, column-major
     const unsigned short* field;    // prescaled field, column-major
     std::int64_t* acc;              // A, column-major
+    std::uint64_t* windows;         // one window of columns a task, or null
+    std::size_t windowValues;
+    int margin;                     // columns a window reaches beyond its block
     const float* glow;              // A as floats (after the streaks)
     float w0, q, k, wind, stage;
     float tint[3];
@@ -89,7 +90,7 @@ void FirePrescaleBand(TaskFuncParams t)
 }
 
 template <class Walk>
-void FireStreak(const SFireRun& r, const MP_Params* params, int w, int h, int x, int y)
+void FireStreak(const SFireRun& r, const MP_GlowAccWindow& acc, const MP_Params* params, int w, int h, int x, int y)
 {
     const float k1 = MP_INV65535;
     const std::size_t hh = static_cast<std::size_t>(h);
@@ -116,9 +117,8 @@ void FireStreak(const SFireRun& r, const MP_Params* params, int w, int h, int x,
         if (!walk.Inside(w, h))
             break;
         const std::size_t j = static_cast<std::size_t>(walk.X()) * hh + static_cast<std::size_t>(walk.Y());
-        std::int64_t* a = r.acc + j * 3;
         for (int ch = 0; ch < 3; ++ch)
-            MP_GlowAccAdd(a[ch], c[ch] * wgt);
+            MP_GlowAccPut(acc, j * 3 + ch, c[ch] * wgt);
         const unsigned short* Fs = r.field + j * 3;
         walk.Push(static_cast<int>(Fs[0]) - 32767, static_cast<int>(Fs[2]) - 32767);
         walk.Move();
@@ -128,20 +128,26 @@ void FireStreak(const SFireRun& r, const MP_Params* params, int w, int h, int x,
     }
 }
 
-// Columns [y0, y1), the task's share of the rows.
-void FireStreakBand(TaskFuncParams t)
+// Streaks of the column blocks the task takes, into its window (merged into
+// A after each block) or, for a task alone, into A itself.
+void FireStreakTask(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const SFireRun& r = s_fire;
-    int y0, y1;
-    MP_GlowTaskShare(job.height, t.task_index, t.task_count, y0, y1);
-    for (int x = t.y0; x < t.y1; ++x)
-        for (int y = y0; y < y1; ++y) {
-            if (r.floatWalk)
-                FireStreak<MP_GlowFloatWalk>(r, t.params, job.width, job.height, x, y);
-            else
-                FireStreak<MP_GlowFixedWalk>(r, t.params, job.width, job.height, x, y);
-        }
+    const int w = job.width, h = job.height;
+    int x0, x1;
+    while (MP_GlowNextBlock(x0, x1)) {
+        const MP_GlowAccWindow acc = MP_GlowAccLines(r.acc, r.windows, r.windowValues, t.task_index, w,
+                                                     static_cast<std::size_t>(h) * 3, x0, x1, r.margin);
+        for (int x = x0; x < x1; ++x)
+            for (int y = 0; y < h; ++y) {
+                if (r.floatWalk)
+                    FireStreak<MP_GlowFloatWalk>(r, acc, t.params, w, h, x, y);
+                else
+                    FireStreak<MP_GlowFixedWalk>(r, acc, t.params, w, h, x, y);
+            }
+        MP_GlowAccMerge(acc);
+    }
 }
 
 // e = g t + o with g = a G and t = (sum g + 1) / (sum o + 1).
@@ -195,6 +201,9 @@ struct SSmokeRun
     const float* turb;            // c0..c3 per pixel, column-major
     const float* waves;           // six values per row j, or null
     std::int64_t* density;        // D, column-major
+    std::uint64_t* windows;       // one window of columns a task, or null
+    std::size_t windowValues;
+    int margin;                   // columns a window reaches beyond its block
     const float* plane;           // D as floats (after the streaks)
     float f[6];
     float w0, q, wind, kc, gt;
@@ -245,7 +254,8 @@ void SmokeTurbulenceBand(TaskFuncParams t)
         }
 }
 
-void SmokeStreak(const SSmokeRun& r, const MP_Params* params, int w, int h, int x, int y)
+void SmokeStreak(const SSmokeRun& r, const MP_GlowAccWindow& density, const MP_Params* params, int w, int h, int x,
+                 int y)
 {
     const float k1 = MP_INV65535;
     const std::size_t hh = static_cast<std::size_t>(h);
@@ -267,7 +277,7 @@ void SmokeStreak(const SSmokeRun& r, const MP_Params* params, int w, int h, int 
         if (!(px >= 0.0f && py >= 0.0f && px < fw && py < fh))
             break;
         const std::size_t j = static_cast<std::size_t>(px) * hh + static_cast<std::size_t>(py);
-        MP_GlowAccAdd(r.density[j], a * wgt);
+        MP_GlowAccPut(density, j, a * wgt);
         const float K = a * a;
         const float* c = r.turb + j * 4;
         vy = (K * c[3] * K + (vy + c[1])) * 0.998f - (1.0f - K) * 0.008f;
@@ -279,17 +289,23 @@ void SmokeStreak(const SSmokeRun& r, const MP_Params* params, int w, int h, int 
     }
 }
 
-// Seeds of the even columns of the pass (so that the seed grid does not
-// depend on where the passes start, which varies with the thread count) and
-// the even rows of the task's share.
-void SmokeStreakBand(TaskFuncParams t)
+// Seeds on the even columns and rows of the column blocks the task takes,
+// into its window (merged into D after each block) or, for a task alone,
+// into D itself.
+void SmokeStreakTask(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
-    int r0, r1;
-    MP_GlowTaskShare((job.height + 1) / 2, t.task_index, t.task_count, r0, r1);
-    for (int x = t.y0 + (t.y0 & 1); x < t.y1; x += 2)
-        for (int y = 2 * r0; y < 2 * r1; y += 2)
-            SmokeStreak(s_smoke, t.params, job.width, job.height, x, y);
+    const SSmokeRun& r = s_smoke;
+    const int w = job.width, h = job.height;
+    int x0, x1;
+    while (MP_GlowNextBlock(x0, x1)) {
+        const MP_GlowAccWindow density = MP_GlowAccLines(r.density, r.windows, r.windowValues, t.task_index, w,
+                                                         static_cast<std::size_t>(h), x0, x1, r.margin);
+        for (int x = x0 + (x0 & 1); x < x1; x += 2)
+            for (int y = 0; y < h; y += 2)
+                SmokeStreak(r, density, t.params, w, h, x, y);
+        MP_GlowAccMerge(density);
+    }
 }
 
 void SmokeFinishBand(TaskFuncParams t)
@@ -364,8 +380,13 @@ int MP_calcPixelFire(int width, int height, unsigned short* source, unsigned sho
     auto* acc = field ? static_cast<std::int64_t*>(MP_Alloc(pixels * 24)) : nullptr;
     auto* colours = acc ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
     auto* fieldT = colours ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
-    if (!fieldT) {
-        FireFreeAll(colours, acc, field, pre);
+    const int tasks = MP_GetThreadCount();
+    r.margin = MP_GlowWindowMargin(tasks, kFireBlockColumns, kFireWindowMargin, static_cast<std::size_t>(height) * 24);
+    r.windowValues = FireWindowValues(width, height, 3, kFireBlockColumns, r.margin);
+    bool failed = !fieldT;
+    std::uint64_t* windows = failed ? nullptr : MP_GlowAccWindows(tasks, r.windowValues, params, &failed);
+    if (failed) {
+        FireFreeAll(fieldT, colours, acc, field, pre);
         return -1;
     }
     MP_calcGeometryPrepare(width, height, 9, params);
@@ -381,11 +402,14 @@ int MP_calcPixelFire(int width, int height, unsigned short* source, unsigned sho
     MP_GlowTranspose(source, colours, width, height, params);
     MP_GlowTranspose(field, fieldT, width, height, params);
     MP_Free(field);
-    std::memset(acc, 0, static_cast<std::size_t>(pixels) * 24);
+    MP_GlowClear(acc, static_cast<std::size_t>(pixels) * 24, params);
     r.colours = colours;
     r.field = fieldT;
     r.acc = acc;
-    FireColumnPasses(FireStreakBand, params, width, 8);
+    r.windows = windows;
+    MP_GlowRunBlocks(FireStreakTask, params, tasks, width, kFireBlockColumns);
+    MP_Free(windows);
+    r.windows = nullptr;
     MP_Free(fieldT);
     MP_Free(colours);
     r.field = nullptr;
@@ -461,8 +485,13 @@ int MP_calcPixelSmoke(int width, int height, unsigned short* source, unsigned sh
     auto* field = lum ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
     auto* density = field ? static_cast<std::int64_t*>(MP_Alloc(pixels * 8)) : nullptr;
     auto* fieldT = density ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
-    if (!fieldT) {
-        FireFreeAll(density, field, pre);
+    const int tasks = MP_GetThreadCount();
+    r.margin = MP_GlowWindowMargin(tasks, kSmokeBlockColumns, kSmokeWindowMargin, static_cast<std::size_t>(height) * 8);
+    r.windowValues = FireWindowValues(width, height, 1, kSmokeBlockColumns, r.margin);
+    bool failed = !fieldT;
+    std::uint64_t* windows = failed ? nullptr : MP_GlowAccWindows(tasks, r.windowValues, params, &failed);
+    if (failed) {
+        FireFreeAll(fieldT, density, field, pre);
         return -1;
     }
     MP_calcGeometryPrepare(width, height, 9, params);
@@ -471,7 +500,7 @@ int MP_calcPixelSmoke(int width, int height, unsigned short* source, unsigned sh
     MP_Free(pre);
     auto* turb = reinterpret_cast<float*>(MP_GetBuffer(pixels * 16));
     if (!turb) {
-        FireFreeAll(fieldT, density, field);
+        FireFreeAll(windows, fieldT, density, field);
         return -1;
     }
     if (Sb > 0)
@@ -504,9 +533,12 @@ int MP_calcPixelSmoke(int width, int height, unsigned short* source, unsigned sh
     MP_StructureRunSinglePass(SmokeTurbulenceBand, params, &job, width);
     MP_Free(waves);
     r.waves = nullptr;
-    std::memset(density, 0, static_cast<std::size_t>(pixels) * 8);
+    MP_GlowClear(density, static_cast<std::size_t>(pixels) * 8, params);
     r.density = density;
-    FireColumnPasses(SmokeStreakBand, params, width, 8);
+    r.windows = windows;
+    MP_GlowRunBlocks(SmokeStreakTask, params, tasks, width, kSmokeBlockColumns);
+    MP_Free(windows);
+    r.windows = nullptr;
     MP_Free(fieldT);
     r.field = nullptr;
     const int aborted = MP_FrameAbortCode();

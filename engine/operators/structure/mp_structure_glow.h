@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // Float luminance plane ((wr R + wg G + wb B) >> 14) * k of job.source into
@@ -55,20 +56,65 @@ int MP_GlowStepLimit(float w0, float q, int limit);
 void MP_GlowForceFloatWalk(int force);
 bool MP_GlowUseFloatWalk(int width, int height);
 
-// Lossless accumulation: sums of non-negative values in 64-bit fixed point
-// with 32 fractional bits, added atomically, so the total depends neither on
-// the order of the adds nor on how the work is cut.
+// Lossless accumulation: sums of values in 64-bit fixed point with 32
+// fractional bits, exact in any order, so the totals depend neither on the
+// order of the adds nor on how the work is cut.
 constexpr float MP_GLOW_ACC_ONE = 4294967296.0f;
-inline void MP_GlowAccAdd(std::int64_t& cell, float v)
-{
-    const auto q = static_cast<std::int64_t>(v * MP_GLOW_ACC_ONE);
-    if (q != 0)
-        std::atomic_ref<std::int64_t>(cell).fetch_add(q, std::memory_order_relaxed);
-}
 inline float MP_GlowAccValue(std::int64_t v)
 {
     return static_cast<float>(static_cast<double>(v) * (1.0 / 4294967296.0));
 }
+
+// A task's own stretch [first, first + count) of the values of an
+// accumulation buffer: adds inside it go plainly into `cells`, the others
+// atomically into `shared`. MP_GlowAccMerge adds the cells into the shared
+// buffer and clears them. The sums wrap modulo 2^64 like the atomic adds, so
+// the totals are the same bits however the adds are split. A window whose
+// cells are the shared buffer itself (one task alone) is never merged.
+struct MP_GlowAccWindow
+{
+    std::uint64_t* cells;
+    std::int64_t* shared;
+    std::size_t first, count;
+};
+inline void MP_GlowAccPut(const MP_GlowAccWindow& win, std::size_t index, float v)
+{
+    const auto q = static_cast<std::int64_t>(v * MP_GLOW_ACC_ONE);
+    const std::size_t k = index - win.first;
+    if (k < win.count)
+        win.cells[k] += static_cast<std::uint64_t>(q);
+    else if (q != 0)
+        std::atomic_ref<std::int64_t>(win.shared[index]).fetch_add(q, std::memory_order_relaxed);
+}
+// The whole buffer of n values as a window (the only task writing it).
+inline MP_GlowAccWindow MP_GlowAccWhole(std::int64_t* acc, std::size_t n)
+{
+    return {reinterpret_cast<std::uint64_t*>(acc), acc, 0, n};
+}
+void MP_GlowAccMerge(const MP_GlowAccWindow& win);
+
+// The margin, at most `margin`, that keeps `tasks` windows of block + 2
+// margin lines of lineBytes bytes within 512 MB (0 when even that is over).
+int MP_GlowWindowMargin(int tasks, int block, int margin, std::size_t lineBytes);
+// Window blocks of `tasks` windows of `values` values each, cleared; null
+// for one task (it adds into the buffer itself) and when the block fails
+// (*failed set).
+std::uint64_t* MP_GlowAccWindows(int tasks, std::size_t values, MP_Params* params, bool* failed);
+// Zeroes `bytes` bytes of block on row bands.
+void MP_GlowClear(void* block, std::size_t bytes, MP_Params* params);
+// Task `task`'s window over the lines [l0 - margin, l1 + margin) (clipped to
+// `lines`) of acc, line after line of lineValues values; the whole of acc
+// when windows is null.
+MP_GlowAccWindow MP_GlowAccLines(std::int64_t* acc, std::uint64_t* windows, std::size_t windowValues, int task,
+                                 int lines, std::size_t lineValues, int l0, int l1, int margin);
+
+// Runs func on `tasks` tasks (task_index 0..tasks-1) over the lines (rows or columns)
+// [0, lines), cut into blocks of blockLines that go to the tasks as they come
+// free: passes of 8 blocks a task, progress lines done / lines after each.
+// A task takes blocks [l0, l1) with MP_GlowNextBlock until it returns false
+// (also once an abort is asked for).
+void MP_GlowRunBlocks(TaskFunc func, MP_Params* params, int tasks, int lines, int blockLines);
+bool MP_GlowNextBlock(int& l0, int& l1);
 
 // Progress of the pre-pass: the scale narrows to a tenth for the pre-pass,
 // then the rest reports into the remaining 90 %. Restores the caller's values.

@@ -5,6 +5,7 @@
 #include "engine/operators/structure/mp_structure_glow.h"
 
 #include "engine/runtime/mp_kernel_progress.h"
+#include "engine/runtime/mp_settings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -227,4 +228,124 @@ float* MP_GlowAccToFloat(std::int64_t* acc, std::size_t n)
         std::memcpy(bytes + i * 4, &f, 4);
     }
     return reinterpret_cast<float*>(acc);
+}
+
+void MP_GlowAccMerge(const MP_GlowAccWindow& win)
+{
+    if (win.cells == reinterpret_cast<std::uint64_t*>(win.shared + win.first))
+        return;
+    for (std::size_t k = 0; k < win.count; ++k) {
+        const std::uint64_t v = win.cells[k];
+        if (v == 0)
+            continue;
+        std::atomic_ref<std::int64_t>(win.shared[win.first + k])
+            .fetch_add(static_cast<std::int64_t>(v), std::memory_order_relaxed);
+        win.cells[k] = 0;
+    }
+}
+
+namespace {
+
+struct SGlowClear
+{
+    unsigned char* block;
+    std::size_t bytes;
+};
+SGlowClear s_clear;
+
+constexpr int kGlowClearPieces = 64;
+
+void GlowClearBand(TaskFuncParams t)
+{
+    const SGlowClear& c = s_clear;
+    const std::size_t a = c.bytes * static_cast<std::size_t>(t.y0) / kGlowClearPieces;
+    const std::size_t b = c.bytes * static_cast<std::size_t>(t.y1) / kGlowClearPieces;
+    std::memset(c.block + a, 0, b - a);
+}
+
+}  // namespace
+
+void MP_GlowClear(void* block, std::size_t bytes, MP_Params* params)
+{
+    s_clear = {static_cast<unsigned char*>(block), bytes};
+    MP_StructureRunSinglePass(GlowClearBand, params, &g_GlowJob, kGlowClearPieces);
+    s_clear = {};
+}
+
+int MP_GlowWindowMargin(int tasks, int block, int margin, std::size_t lineBytes)
+{
+    const double budget = 512.0 * 1024.0 * 1024.0;
+    const double perLine = static_cast<double>(std::max<std::size_t>(1, lineBytes));
+    const double lines = budget / (static_cast<double>(std::max(1, tasks)) * perLine);
+    const double fit = std::floor((lines - static_cast<double>(block)) * 0.5);
+    return fit >= static_cast<double>(margin) ? margin : (fit > 0.0 ? static_cast<int>(fit) : 0);
+}
+
+std::uint64_t* MP_GlowAccWindows(int tasks, std::size_t values, MP_Params* params, bool* failed)
+{
+    *failed = false;
+    if (tasks <= 1)
+        return nullptr;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(tasks) * values * 8;
+    auto* windows = static_cast<std::uint64_t*>(MP_Alloc(bytes));
+    if (!windows) {
+        *failed = true;
+        return nullptr;
+    }
+    MP_GlowClear(windows, static_cast<std::size_t>(bytes), params);
+    return windows;
+}
+
+MP_GlowAccWindow MP_GlowAccLines(std::int64_t* acc, std::uint64_t* windows, std::size_t windowValues, int task,
+                                 int lines, std::size_t lineValues, int l0, int l1, int margin)
+{
+    if (!windows)
+        return MP_GlowAccWhole(acc, static_cast<std::size_t>(lines) * lineValues);
+    const int a = std::max(0, l0 - margin), b = std::min(lines, l1 + margin);
+    const std::size_t count = static_cast<std::size_t>(b - a) * lineValues;
+    return {windows + static_cast<std::size_t>(task) * windowValues, acc, static_cast<std::size_t>(a) * lineValues,
+            std::min(count, windowValues)};
+}
+
+namespace {
+
+struct SGlowBlocks
+{
+    std::atomic<int> next{0};
+    int count = 0, first = 0, end = 0, size = 1;
+};
+SGlowBlocks s_blocks;
+
+}  // namespace
+
+void MP_GlowRunBlocks(TaskFunc func, MP_Params* params, int tasks, int lines, int blockLines)
+{
+    const int threads = std::max(1, tasks);
+    const int size = std::max(1, blockLines);
+    const int blocks = (lines + size - 1) / size;
+    const int perPass = 8 * threads;
+    for (int b = 0; b < blocks; b += perPass) {
+        SGlowBlocks& s = s_blocks;
+        s.next.store(0, std::memory_order_relaxed);
+        s.count = std::min(perPass, blocks - b);
+        s.first = b * size;
+        s.end = std::min(lines, (b + perPass) * size);
+        s.size = size;
+        MP_StructureRunIndexPass(func, params, &g_GlowJob, s.first, s.end, threads);
+        MP_ReportKernelProgress(static_cast<float>(s.end) / static_cast<float>(lines));
+    }
+}
+
+bool MP_GlowNextBlock(int& l0, int& l1)
+{
+    // An abort stops handing out work; the driver then leaves the image alone.
+    if (MP_GetCalcAbort() == 1)
+        return false;
+    SGlowBlocks& s = s_blocks;
+    const int k = s.next.fetch_add(1, std::memory_order_relaxed);
+    if (k >= s.count)
+        return false;
+    l0 = s.first + k * s.size;
+    l1 = std::min(s.end, l0 + s.size);
+    return true;
 }

@@ -17,6 +17,9 @@ struct SKirlianRun
     const unsigned short* field;
     const std::int16_t* noise;     // nx, ny per pixel
     std::int64_t* acc;             // A, three sums per pixel
+    std::uint64_t* windows;        // one window of the rows a task, or null
+    std::size_t windowValues;      // values of one window
+    int margin;                    // rows a window reaches beyond its block
     float w0, q, kf, kv, u, wi;
     float tint[3];
     float reach;  // sqrt(sqrt(w h)) * 0.5 * 5000
@@ -26,7 +29,7 @@ struct SKirlianRun
 SKirlianRun s_kirlian;
 
 template <class Walk>
-void KirlianStreak(const SKirlianRun& r, int w, int h, int x, int y)
+void KirlianStreak(const SKirlianRun& r, const MP_GlowAccWindow& acc, int w, int h, int x, int y)
 {
     const float k = MP_INV65535;
     const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
@@ -52,9 +55,8 @@ void KirlianStreak(const SKirlianRun& r, int w, int h, int x, int y)
             break;
         const std::size_t j =
             static_cast<std::size_t>(walk.Y()) * static_cast<std::size_t>(w) + static_cast<std::size_t>(walk.X());
-        std::int64_t* a = r.acc + j * 3;
         for (int ch = 0; ch < 3; ++ch)
-            MP_GlowAccAdd(a[ch], c[ch] * wgt);
+            MP_GlowAccPut(acc, j * 3 + ch, c[ch] * wgt);
         if (r.fieldOn || r.noiseOn) {
             float dx = 0.0f, dy = 0.0f;
             if (r.fieldOn) {
@@ -75,20 +77,31 @@ void KirlianStreak(const SKirlianRun& r, int w, int h, int x, int y)
     }
 }
 
-// Streaks of the task's share of the columns in the rows [y0, y1).
-void KirlianStreakBand(TaskFuncParams t)
+// Seed rows a block, and the rows a task's window reaches above and below
+// them: most streaks end inside, the rest add atomically.
+constexpr int kKirlianBlockRows = 8;
+constexpr int kKirlianWindowMargin = 128;
+
+// Streaks of the row blocks the task takes, into its window (merged into A
+// after each block) or, for a task alone, into A itself.
+void KirlianStreakTask(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const SKirlianRun& r = s_kirlian;
-    int x0, x1;
-    MP_GlowTaskShare(job.width, t.task_index, t.task_count, x0, x1);
-    for (int y = t.y0; y < t.y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            if (r.floatWalk)
-                KirlianStreak<MP_GlowFloatWalk>(r, job.width, job.height, x, y);
-            else
-                KirlianStreak<MP_GlowFixedWalk>(r, job.width, job.height, x, y);
-        }
+    const int w = job.width, h = job.height;
+    int y0, y1;
+    while (MP_GlowNextBlock(y0, y1)) {
+        const MP_GlowAccWindow acc = MP_GlowAccLines(r.acc, r.windows, r.windowValues, t.task_index, h,
+                                                     static_cast<std::size_t>(w) * 3, y0, y1, r.margin);
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (r.floatWalk)
+                    KirlianStreak<MP_GlowFloatWalk>(r, acc, w, h, x, y);
+                else
+                    KirlianStreak<MP_GlowFixedWalk>(r, acc, w, h, x, y);
+            }
+        MP_GlowAccMerge(acc);
+    }
 }
 
 inline void KirlianEffect(const SKirlianRun& r, std::size_t i, float e[3])
@@ -221,6 +234,20 @@ int MP_calcPixelKirlian(int width, int height, unsigned short* source, unsigned 
         MP_Free(smooth);
         return -1;
     }
+    const int tasks = MP_GetThreadCount();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 24;
+    r.margin = MP_GlowWindowMargin(tasks, kKirlianBlockRows, kKirlianWindowMargin, rowBytes);
+    const int rows = std::min(height, kKirlianBlockRows + 2 * r.margin);
+    r.windowValues = static_cast<std::size_t>(rows) * static_cast<std::size_t>(width) * 3;
+    bool failed = false;
+    std::uint64_t* windows = MP_GlowAccWindows(tasks, r.windowValues, params, &failed);
+    if (failed) {
+        MP_Free(field);
+        MP_Free(acc);
+        MP_Free(smooth);
+        return -1;
+    }
+    r.windows = windows;
     s_prepare = {noise, acc, width};
     MP_StructureRunSinglePass(KirlianPrepareBand, params, &g_GlowJob, height);
     s_prepare = {};
@@ -232,19 +259,9 @@ int MP_calcPixelKirlian(int width, int height, unsigned short* source, unsigned 
     r.acc = acc;
 
     SOperatorJob& job = g_GlowJob;
-    const int threads = MP_GetThreadCount();
-    const float fh = static_cast<float>(height);
-    const int passes = std::max(1, static_cast<int>(fh / static_cast<float>(2 * threads)));
-    int start = 0;
-    for (int j = 1; j <= passes; ++j) {
-        const float e = static_cast<float>(j) / static_cast<float>(passes) * fh;
-        const int end = e < fh ? static_cast<int>(e) : height;
-        // Four column strips a thread: the pool hands them to threads as they come
-        // free (streak lengths follow the picture); the sums are exact in any order.
-        MP_StructureRunIndexPass(KirlianStreakBand, params, &job, start, end, threads * 4);
-        MP_ReportKernelProgress(static_cast<float>(end) / fh);
-        start = std::max(start, end);
-    }
+    MP_GlowRunBlocks(KirlianStreakTask, params, tasks, height, kKirlianBlockRows);
+    MP_Free(windows);
+    r.windows = nullptr;
     MP_Free(field);
     r.field = nullptr;
     const int aborted = MP_FrameAbortCode();

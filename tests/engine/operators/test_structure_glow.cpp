@@ -809,6 +809,102 @@ void AbortOnFirstGlowProgress(int, float)
     MP_UI_SetCalcAbort(1);
 }
 
+// Streaks that travel far (fast starts, strong wind) on pictures larger
+// than a task's own rows or columns: the adds that land outside them must
+// give the same sums, so every thread count gives the same bytes.
+TEST_F(GlowDriversTest, FarStreaksGiveTheSameBytesOnAnyThreadCount)
+{
+    struct Case
+    {
+        const char* name;
+        int w, h;
+        MP_Params params;
+    };
+    const Case cases[] = {{"MP_calcPixelKirlian", 40, 300, KirlianParams(0.1f, 0.8f, 0.6f, 0.5f, 0.0f, 0.9f, 0.6f)},
+                          {"MP_calcPixelKirlian", 170, 40, KirlianParams(0.0f, 0.7f, 0.5f, 0.3f, 1.0f, 0.2f, 0.0f)},
+                          {"MP_calcPixelFire", 420, 120, FireParams(1, 0.0f, 0.7f, 0.0f, 1.0f, 0.6f)},
+                          {"MP_calcPixelFire", 420, 120, FireParams(1, 0.0f, 0.5f, 0.0f, 0.0f, 0.3f)},
+                          {"MP_calcPixelSmoke", 190, 60, SmokeParams(0.0f, 0.9f, 1.0f, 0.6f, 0.8f, 0.2f)},
+                          {"MP_calcPixelSmoke", 190, 60, SmokeParams(0.0f, 0.8f, 0.0f, 0.3f, 0.4f, 0.7f)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Image img = GlowSpotImage(c.w, c.h);
+        MP_InitThreadCount(1);
+        const Image one = optest::RunOp(c.name, c.w, c.h, img, c.params);
+        EXPECT_NE(one, optest::RoundTrip(img));
+        for (int threads : {2, 3, 8}) {
+            MP_InitThreadCount(threads);
+            EXPECT_EQ(optest::RunOp(c.name, c.w, c.h, img, c.params), one) << threads;
+        }
+    }
+}
+
+// Adds split between a window and the shared buffer sum to the same bits as
+// all of them in one buffer, negative values and wrap-around included; the
+// merge leaves the window clear.
+TEST_F(GlowDriversTest, AccumulationWindowSumsLikeOneBuffer)
+{
+    const std::size_t n = 600;
+    for (std::size_t first : {std::size_t(0), std::size_t(150), std::size_t(540)}) {
+        SCOPED_TRACE(first);
+        const std::size_t count = std::min<std::size_t>(90, n - first);
+        std::vector<std::int64_t> whole(n, 0), shared(n, 0);
+        std::vector<std::uint64_t> cells(count, 0);
+        whole[7] = shared[7] = INT64_MAX - 5;  // the adds wrap it
+        const MP_GlowAccWindow all = MP_GlowAccWhole(whole.data(), n);
+        const MP_GlowAccWindow win = {cells.data(), shared.data(), first, count};
+        std::vector<std::int64_t> expect = whole;
+        std::uint32_t s = 99;
+        int inside = 0;
+        for (int k = 0; k < 20000; ++k) {
+            s = s * 1664525u + 1013904223u;
+            const std::size_t i = k % 5 == 0 ? 7 : (s >> 9) % n;
+            const float v = float(int(s % 2001) - 700) * 1e-4f;
+            MP_GlowAccPut(all, i, v);
+            MP_GlowAccPut(win, i, v);
+            expect[i] = std::int64_t(std::uint64_t(expect[i]) + std::uint64_t(std::int64_t(v * 4294967296.0f)));
+            inside += i >= first && i < first + count;
+        }
+        EXPECT_GT(inside, 1000);
+        EXPECT_EQ(whole, expect);
+        EXPECT_NE(shared, expect);  // the window's part is not in yet
+        MP_GlowAccMerge(win);
+        EXPECT_EQ(shared, expect);
+        EXPECT_EQ(cells, std::vector<std::uint64_t>(count, 0));
+        MP_GlowAccMerge(all);  // the buffer itself: nothing to move
+        EXPECT_EQ(whole, expect);
+    }
+}
+
+// The window margin keeps all the tasks' windows within 512 MB: the full
+// margin while it fits, else the widest that fits, else none.
+TEST_F(GlowDriversTest, WindowMarginFitsTheBudget)
+{
+    const double budget = 512.0 * 1024 * 1024;
+    struct Case
+    {
+        int tasks, block, margin;
+        std::size_t lineBytes;
+    };
+    for (const Case c : {Case{8, 8, 128, 6000 * 24}, Case{64, 8, 128, 6000 * 24}, Case{64, 16, 128, 30000 * 24},
+                         Case{2, 16, 32, 768 * 8}, Case{64, 8, 128, std::size_t(1) << 30}}) {
+        SCOPED_TRACE(std::to_string(c.tasks) + " " + std::to_string(c.lineBytes));
+        const int m = MP_GlowWindowMargin(c.tasks, c.block, c.margin, c.lineBytes);
+        const auto bytes = [&](int margin) {
+            return double(c.tasks) * double(c.block + 2 * margin) * double(c.lineBytes);
+        };
+        EXPECT_GE(m, 0);
+        EXPECT_LE(m, c.margin);
+        if (m > 0)
+            EXPECT_LE(bytes(m), budget);
+        if (m < c.margin)
+            EXPECT_GT(bytes(m + 1), budget);
+    }
+    EXPECT_EQ(MP_GlowWindowMargin(8, 8, 128, 6000 * 24), 128);
+    EXPECT_LT(MP_GlowWindowMargin(64, 8, 128, 6000 * 24), 128);
+    EXPECT_EQ(MP_GlowWindowMargin(64, 8, 128, std::size_t(1) << 30), 0);
+}
+
 TEST_F(GlowDriversTest, RefuseBadSizesAndNullImages)
 {
     const Image img = GlowSpotImage(8, 8);
