@@ -229,12 +229,12 @@ bool LastLineComplete(const char* first, const char* end, const char* previousFi
     return LutCompleteLastLine(first, end, previous);
 }
 
-// The data lines of entries [first, last) into text.
+// The data lines of entries [first, last) appended to text.
 void FormatEntries(const float* table, qint64 first, qint64 last, QByteArray* text)
 {
     QByteArray& out = *text;
-    qint64 used = 0;
-    out.resize(qsizetype((last - first) * 27 + 4 * kMaxValueChars));
+    qint64 used = out.size();
+    out.resize(qsizetype(used + (last - first) * 27 + 4 * kMaxValueChars));
     for (qint64 i = first; i < last; ++i) {
         if (out.size() - used < 4 * kMaxValueChars)
             out.resize(out.size() * 2);
@@ -333,9 +333,7 @@ QByteArray Format(int n, const QString& title, const QString& creator, const flo
     out += "\n#LUT size\nLUT_3D_SIZE " + QByteArray::number(n) + '\n';
     out += "\n#LUT data domain\nDOMAIN_MIN 0.0 0.0 0.0\nDOMAIN_MAX 1.0 1.0 1.0\n";
     out += "\n#LUT data points\n";
-    QByteArray data;
-    FormatEntries(table, 0, entries, &data);
-    out += data;
+    FormatEntries(table, 0, entries, &out);
     return out;
 }
 
