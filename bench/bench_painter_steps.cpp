@@ -6,7 +6,9 @@
 //    whole image, with 1, 5 and 11 active Standard layers. Goal: the brush
 //    area at most a tenth of the whole image;
 //  - undo point: the container's stored copy of the selected mask against a
-//    memcpy of the mask. Goal: within 1.5x;
+//    memcpy of the mask (at least 2 runs, the best); the first point, whose
+//    store block is fresh, against a memcpy into a fresh block. Goal: each
+//    within 1.5x;
 //  - flood fill: the painter's fill against OpenCV's floodFill (4-connected,
 //    the same seed and range) on a mask of blobs, time and IoU of the filled
 //    areas. Goal: within 2x. Peer: apt-get install python3-opencv.
@@ -19,6 +21,7 @@
 #include "engine/editing/mp_mask_pick.h"
 #include "engine/editing/mp_painter_effects.h"
 #include "engine/runtime/mp_init.h"
+#include "foundation/helper_buffers.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 
 #include <QApplication>
@@ -153,7 +156,7 @@ int main(int argc, char** argv)
     {
         CSePa_MaskContainer masks;
         const CSePa_MaskDescription sel(CSePa_MaskDescription::eSTANDARD, 1);
-        double undo = 0.0, copy = 0.0;
+        double undo = 0.0, copy = 0.0, first = 0.0, fresh = 0.0;
         try {
             CQuietStdout quiet;
             masks.tCreateMasks(QSize(kW, kH));
@@ -161,22 +164,32 @@ int main(int argc, char** argv)
             masks.SelectMask(sel);
             CSePa_MaskBuffer& m = masks.GetMask(sel);
             std::fill(m.HandleClearPolicy(), m.HandleClearPolicy() + kPixels, 12345);
+            // The first point fills a store block nobody has touched yet: the
+            // kernel supplies its pages. Its like is a memcpy into a fresh block
+            // of the same allocator; the later points reuse the block.
+            masks.ClearUndoRedo(2);
+            first = PainterStepMs([&] { masks.StoreUndo(true); });
+            void* block = Helper::AllocateZeroedBlock(kPixels * 2);
+            fresh = PainterStepMs([&] { std::memcpy(block, m.GetRawData(), kPixels * 2); });
+            Helper::FreeBlock(block, kPixels * 2);
             // Every stored point fills the lists, so each run starts empty.
             undo = 1e30;
-            for (int i = 0; i < runs; ++i) {
+            for (int i = 0; i < std::max(runs, 2); ++i) {
                 masks.ClearUndoRedo(2);
                 undo = std::min(undo, PainterStepMs([&] { masks.StoreUndo(true); }));
             }
             std::vector<unsigned short> target(kPixels);
-            copy = PainterStepBestMs(runs, [&] { std::memcpy(target.data(), m.GetRawData(), kPixels * 2); });
+            copy = PainterStepBestMs(std::max(runs, 2), [&] { std::memcpy(target.data(), m.GetRawData(), kPixels * 2); });
         } catch (const std::exception& e) {
             std::printf("the mask container cannot be created: %s\n", e.what());
             return 1;
         }
-        const double ratio = undo / copy;
-        std::printf("\nundo point %.1f ms   memcpy %.1f ms   ratio %.2f%s\n", undo, copy, ratio,
-                    ratio <= 1.5 ? "" : "  goal 1.5 missed");
-        ok = ok && masks.HasUndoStep() && ratio <= 1.5;
+        const double ratio = undo / copy, firstRatio = first / fresh;
+        const bool met = ratio <= 1.5 && firstRatio <= 1.5;
+        std::printf("\nundo point %.1f ms   memcpy %.1f ms   ratio %.2f; first point %.1f ms   memcpy into a fresh "
+                    "block %.1f ms   ratio %.2f%s\n",
+                    undo, copy, ratio, first, fresh, firstRatio, met ? "" : "  goal 1.5 missed");
+        ok = ok && masks.HasUndoStep() && met;
     }
 
     // ---- flood fill ----

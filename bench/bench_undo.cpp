@@ -9,8 +9,9 @@
 //
 // Second part: the network file of an undo point with a network and a 24 MP
 // training pair (288 MB of pair in "network.dat"), written as setUndo
-// writes it, beside `cp` of that data file and a memcpy of its bytes.
-// Goal: within 1.5x the `cp` time.
+// writes it, beside `cp` of that data file and a memcpy of its bytes (the
+// write and the copy in turns, at least twice each). Goal: within 1.5x the
+// `cp` time.
 //
 // Data: the 24 MP photograph of the bench data (see bench_images.h).
 // TARVO_BENCH_REPEAT runs (default 3) per row, the fastest reported.
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -132,13 +134,26 @@ int main(int argc, char** argv)
     SetBufferFileSync(false);
     bool exported = true, datCopied = true, moved = true;
     HDRPostProcessingDockWidget* dock = window.m_pPostProcessingDockWidget;
-    const double nnMs = BestMs(runs, [&] { return !QFileInfo::exists(dat) || QFile::remove(dat); },
-                               [&] { return dock->ExportNNToPath(xai); }, &exported);
+    // Written and copied in turns, each at least twice, the best of each:
+    // pages the kernel has not handed out for a while cost it more on first
+    // use (on this virtual machine many times more), which neither side
+    // should pay alone because it happens to run first.
+    double nnMs = 1e300, datCpMs = 1e300, firstNnMs = 0.0, firstCpMs = 0.0;
+    for (int i = 0; i < std::max(runs, 2); ++i) {
+        const double written = BestMs(1, [&] { return !QFileInfo::exists(dat) || QFile::remove(dat); },
+                                      [&] { return dock->ExportNNToPath(xai); }, &exported);
+        const double copiedMs = BestMs(1, [&] { return !QFileInfo::exists(datCopy) || QFile::remove(datCopy); },
+                                       [&] { return QProcess::execute(QStringLiteral("cp"), { dat, datCopy }) == 0; },
+                                       &datCopied);
+        if (i == 0) {
+            firstNnMs = written;
+            firstCpMs = copiedMs;
+        }
+        nnMs = std::min(nnMs, written);
+        datCpMs = std::min(datCpMs, copiedMs);
+    }
     SetBufferFileSync(sync);
     const double datBytes = double(QFileInfo(dat).size());
-    const double datCpMs = BestMs(runs, [&] { return !QFileInfo::exists(datCopy) || QFile::remove(datCopy); }, [&] {
-        return QProcess::execute(QStringLiteral("cp"), { dat, datCopy }) == 0;
-    }, &datCopied);
     std::vector<char> from(size_t(datBytes), 1), to(size_t(datBytes), 0);
     const double memMs = BestMs(runs, [&] {
         std::memcpy(to.data(), from.data(), from.size());
@@ -154,9 +169,9 @@ int main(int argc, char** argv)
     const double datMb = datBytes / 1e6;
     const bool nnOk = nnMs <= 1.5 * datCpMs;
     std::printf("network.dat %.0f MB (pair %.0f MB); written %.0f ms (%.0f MB/s, %.2fx cp), cp %.0f ms "
-                "(%.0f MB/s), memcpy %.0f ms (%.0f MB/s); goal <= 1.5x cp %s\n",
+                "(%.0f MB/s), memcpy %.0f ms (%.0f MB/s); first turn %.0f ms against cp %.0f ms; goal <= 1.5x cp %s\n",
                 datMb, double(values) * 4.0 / 1e6, nnMs, datMb / (nnMs / 1e3), nnMs / datCpMs, datCpMs,
-                datMb / (datCpMs / 1e3), memMs, datMb / (memMs / 1e3), nnOk ? "ok" : "MISSED");
+                datMb / (datCpMs / 1e3), memMs, datMb / (memMs / 1e3), firstNnMs, firstCpMs, nnOk ? "ok" : "MISSED");
 
     benchmark::Initialize(&argc, argv);
     benchmark::Shutdown();

@@ -91,16 +91,28 @@ bool SaveSyncAndClose(int fd, bool written, int* code, bool sync = true)
     return ok;
 }
 
-// Flushes the written sibling to the disk and renames it over path; the
-// sibling is removed on failure.
-bool SaveSyncAndReplace(const QString& temp, const QString& path, QString* error, bool sync = true)
+// Flushes the folder's entries (a rename in it) to the disk.
+bool SaveSyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Renames the written sibling over path; the sibling is flushed to the disk
+// first unless that was done before its close (syncFile), the folder after
+// it (syncFolder). The sibling is removed on failure.
+bool SaveSyncAndReplace(const QString& temp, const QString& path, QString* error, bool syncFile, bool syncFolder)
 {
     const QByteArray nativeTemp = QFile::encodeName(temp);
     const auto drop = [&](int code) {
         ::unlink(nativeTemp.constData());
         return SaveFail(error, path, SaveErrnoText(code));
     };
-    if (sync) {
+    if (syncFile) {
         const int fd = ::open(nativeTemp.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return drop(errno);
@@ -114,20 +126,22 @@ bool SaveSyncAndReplace(const QString& temp, const QString& path, QString* error
     }
     if (std::rename(nativeTemp.constData(), QFile::encodeName(path).constData()) != 0)
         return drop(errno);
-    if (!sync)
-        return true;
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    if (syncFolder)
+        SaveSyncFolder(QFileInfo(path).absolutePath());
     return true;
 }
 
 } // namespace
 
-CSafeFile::CSafeFile(const QString& path, bool sync) : m_strPath(path), m_bSync(sync) {}
+bool SyncFolder(const QString& folder)
+{
+    return SaveSyncFolder(folder);
+}
+
+CSafeFile::CSafeFile(const QString& path, bool sync, bool syncFolder)
+    : m_strPath(path), m_bSync(sync), m_bSyncFolder(sync && syncFolder)
+{
+}
 
 CSafeFile::~CSafeFile()
 {
@@ -178,7 +192,8 @@ bool CSafeFile::commit(QString* error)
         ::unlink(QFile::encodeName(temp).constData());
         return SaveFail(error, m_strPath, flushed ? SaveErrnoText(code) : reason);
     }
-    return SaveSyncAndReplace(temp, m_strPath, error, m_bSync);
+    // Flushed before the close (when synced): only the folder is left.
+    return SaveSyncAndReplace(temp, m_strPath, error, false, m_bSyncFolder);
 }
 
 bool SaveFileSafely(const QString& path, const QByteArray& data, QString* error)
@@ -197,7 +212,7 @@ bool SaveFileSafely(const QString& path, const QByteArray& data, QString* error)
         ::unlink(nativeTemp.constData());
         return SaveFail(error, path, SaveErrnoText(code));
     }
-    return SaveSyncAndReplace(temp, path, error);
+    return SaveSyncAndReplace(temp, path, error, false, true);
 }
 
 bool SaveSettingsSafely(const QString& path, const std::function<void(QSettings&)>& fill, bool keepPresent,
@@ -250,7 +265,7 @@ bool SaveSettingsSafely(const QString& path, const std::function<void(QSettings&
         ::unlink(nativeTemp.constData());
         return SaveFail(error, path, SaveTr("Schreibfehler"));
     }
-    return SaveSyncAndReplace(temp, path, error);
+    return SaveSyncAndReplace(temp, path, error, true, true);
 }
 
 namespace SafeSaveDetail {

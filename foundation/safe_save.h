@@ -24,8 +24,10 @@ class CSafeFile
 {
 public:
     // Without sync the file is not flushed to the disk before the rename
-    // (files that are cheap to lose, written often).
-    explicit CSafeFile(const QString& path, bool sync = true);
+    // (files that are cheap to lose, written often). Without syncFolder the
+    // rename is not flushed (path is a temporary name the caller renames
+    // again, and flushes the folder after that).
+    explicit CSafeFile(const QString& path, bool sync = true, bool syncFolder = true);
     ~CSafeFile();
     CSafeFile(const CSafeFile&) = delete;
     CSafeFile& operator=(const CSafeFile&) = delete;
@@ -42,7 +44,12 @@ private:
     QFile m_File;
     int m_iFd = -1;
     bool m_bSync = true;
+    bool m_bSyncFolder = true;
 };
+
+// Flushes a folder's entries (renames in it) to the disk; false when it
+// cannot be opened or flushed.
+bool SyncFolder(const QString& folder);
 
 // Writes data to path as described above; false with error naming the file.
 bool SaveFileSafely(const QString& path, const QByteArray& data, QString* error = nullptr);

@@ -141,8 +141,9 @@ int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const
     EncodeHeader(header, stored, packed ? packed.get() : head);
 
     // Written beside and renamed over the name: a link there is replaced, and
-    // a failed write keeps the earlier file.
-    Helper::CSafeFile safe(path, s_bSyncBufferFiles.load(std::memory_order_relaxed));
+    // a failed write keeps the earlier file. The name is a temporary one the
+    // caller renames again, so the folder is flushed by the caller.
+    Helper::CSafeFile safe(path, s_bSyncBufferFiles.load(std::memory_order_relaxed), false);
     if (!safe.open())
         return 1;
     QIODevice& file = *safe.device();
@@ -183,8 +184,9 @@ QString PendingChunkPath(const QString& basePath, int index)
     return BufferChunkPath(basePath, index) + QStringLiteral(".tmp");
 }
 
-// Renames every pending chunk over its final name once all were written;
-// after a failure removes them, so the chunks of the last good save stay.
+// Renames every pending chunk over its final name once all were written,
+// then flushes the folder while files are synced; after a failure removes
+// them, so the chunks of the last good save stay.
 int CommitChunks(const QString& basePath, int count, int result)
 {
     for (int i = 0; i < count; ++i) {
@@ -195,6 +197,8 @@ int CommitChunks(const QString& basePath, int count, int result)
         if (result != 0)
             QFile::remove(PendingChunkPath(basePath, i));
     }
+    if (result == 0 && count > 0 && s_bSyncBufferFiles.load(std::memory_order_relaxed))
+        Helper::SyncFolder(QFileInfo(basePath).absolutePath());
     return result;
 }
 

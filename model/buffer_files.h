@@ -10,7 +10,8 @@
 //
 // A buffer's chunks are written under temporary names (the chunk path with
 // ".tmp" appended) and renamed only once every chunk is complete, so a failed
-// save never leaves a mix of new and old chunks under the real names.
+// save never leaves a mix of new and old chunks under the real names; while
+// files are synced, the folder is flushed once after those renames.
 
 #include <QString>
 #include <QVector>
@@ -49,7 +50,8 @@ QVector<uint64_t> PlanBufferChunks(uint64_t size, int threads, bool parallel);
 // compression level when header.compressed is set (the bytes of qCompress).
 // The file is flushed to the disk while BufferFileSync() is on. Returns 0, or
 // 1 when the file cannot be written completely (nothing is left under the
-// path then). Callers write under a temporary name and rename.
+// path then). Callers write under a temporary name and rename, and flush the
+// folder after their rename: this write leaves the folder unflushed.
 int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const QString& path,
                     SBufferFileHeader header);
 

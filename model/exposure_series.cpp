@@ -697,12 +697,45 @@ float SeriesFiniteValue(const QSettings* settings, const QString& key, float fal
     return ok && std::isfinite(v) ? v : fallback;
 }
 
-// Removes a side file with every chunk file after it.
-void RemoveSideFile(const QString& basePath)
+// The exposure index of a side file name "<prefix>NNNN.dat" or of one of its
+// chunk files ("<prefix>NNNN.datK", K from 1 without leading zeros); -1 for
+// any other name.
+int SideFileIndex(const QString& name, QLatin1String prefix)
 {
-    QFile::remove(basePath);
-    for (int i = 1; QFile::exists(BufferChunkPath(basePath, i)); ++i)
-        QFile::remove(BufferChunkPath(basePath, i));
+    const qsizetype digits = prefix.size(), suffix = digits + 4;
+    if (!name.startsWith(prefix) || name.size() < suffix + 4 || name.mid(suffix, 4) != QLatin1String(".dat"))
+        return -1;
+    int index = 0;
+    for (qsizetype k = digits; k < suffix; ++k) {
+        const QChar c = name.at(k);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        index = index * 10 + (c.unicode() - '0');
+    }
+    const qsizetype chunk = suffix + 4;
+    if (name.size() > chunk && name.at(chunk) == QLatin1Char('0'))
+        return -1;
+    for (qsizetype k = chunk; k < name.size(); ++k)
+        if (name.at(k) < QLatin1Char('0') || name.at(k) > QLatin1Char('9'))
+            return -1;
+    return index < kSeriesMaxExposures ? index : -1;
+}
+
+// Removes the side files (with their chunk files) of exposures from count on
+// and the image files of synthetic exposures: one listing of the folder, not
+// a probe for every name an exposure could have.
+void RemoveStaleSideFiles(const QString& folder, const QVector<CExposure*>& exposures)
+{
+    const int count = int(exposures.size());
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("CMap*"), QStringLiteral("MWMap*")},
+                                            QDir::Files | QDir::System | QDir::CaseSensitive);
+    for (const QString& name : names) {
+        const int image = SideFileIndex(name, QLatin1String("CMap"));
+        const int weight = SideFileIndex(name, QLatin1String("MWMap"));
+        if ((image >= 0 && (image >= count || exposures[image]->m_bSynthetic)) || weight >= count)
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 QString Counter(int i, int count)
@@ -811,13 +844,8 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
             2);
     }
     if (!failed) {
-        for (int i = 0; i < kSeriesMaxExposures; ++i) {
-            // A synthetic exposure has no image file.
-            if (i >= count || m_vExposures[i]->m_bSynthetic)
-                RemoveSideFile(SideFilePath(dataFolder, "CMap%04i.dat", i));
-            if (i >= count)
-                RemoveSideFile(SideFilePath(dataFolder, "MWMap%04i.dat", i));
-        }
+        // A synthetic exposure has no image file.
+        RemoveStaleSideFiles(dataFolder, m_vExposures);
         ExposureServices::AddProgressText(kStep,
                                           SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt gespeichert")), 0);
     }

@@ -3,6 +3,9 @@
 #include "foundation/file_guard.h"
 #include "foundation/safe_save.h"
 
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace LutCube {
 
@@ -42,16 +46,21 @@ int Fixed6(float value, char* buffer)
     if (bits >> 31)
         *p++ = '-';
     const uint32_t whole = uint32_t(scaled / 1000000u);
-    uint32_t fraction = uint32_t(scaled % 1000000u);
+    const uint32_t fraction = uint32_t(scaled % 1000000u);
     if (whole < 10)
         *p++ = char('0' + whole);
     else
         p = std::to_chars(p, p + 8, whole).ptr;
     *p++ = '.';
-    for (int d = 5; d >= 0; --d) {
-        p[d] = char('0' + fraction % 10u);
-        fraction /= 10u;
-    }
+    // The six digits as three pairs.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    const uint32_t high = fraction / 10000u, low = fraction % 10000u;
+    std::memcpy(p, kPairs + 2 * high, 2);
+    std::memcpy(p + 2, kPairs + 2 * (low / 100u), 2);
+    std::memcpy(p + 4, kPairs + 2 * (low % 100u), 2);
     return int(p + 6 - buffer);
 }
 
@@ -229,12 +238,12 @@ bool LastLineComplete(const char* first, const char* end, const char* previousFi
     return LutCompleteLastLine(first, end, previous);
 }
 
-// The data lines of entries [first, last) into text.
+// The data lines of entries [first, last) appended to text.
 void FormatEntries(const float* table, qint64 first, qint64 last, QByteArray* text)
 {
     QByteArray& out = *text;
-    qint64 used = 0;
-    out.resize(qsizetype((last - first) * 27 + 4 * kMaxValueChars));
+    qint64 used = out.size();
+    out.resize(qsizetype(used + (last - first) * 27 + 4 * kMaxValueChars));
     for (qint64 i = first; i < last; ++i) {
         if (out.size() - used < 4 * kMaxValueChars)
             out.resize(out.size() * 2);
@@ -319,6 +328,49 @@ void ParseLines(SCubeLines* c)
 
 } // namespace
 
+namespace {
+
+// Tables from this many entries on are formatted in bands on the task pool.
+constexpr qint64 kBandedEntries = qint64(1) << 15;
+
+struct SFormatJob
+{
+    const float* table;
+    qint64 entriesPerRow;
+    QByteArray* parts;
+};
+
+void FormatBandTask(TaskFuncParams p)
+{
+    const SFormatJob& job = *static_cast<const SFormatJob*>(p.job);
+    FormatEntries(job.table, p.y0 * job.entriesPerRow, p.y1 * job.entriesPerRow, &job.parts[p.task_index]);
+}
+
+// The data lines of entries [0, n^3) appended to out: a large table in bands
+// of rows (n entries each) side by side, appended in order.
+void FormatTable(int n, const float* table, QByteArray* out)
+{
+    const qint64 entries = qint64(n) * n * n;
+    const int bands = std::min(MP_GetThreadCount(), n * n);
+    if (entries < kBandedEntries || bands < 2) {
+        FormatEntries(table, 0, entries, out);
+        return;
+    }
+    std::vector<QByteArray> parts(static_cast<size_t>(bands));
+    SFormatJob job{table, n, parts.data()};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(FormatBandTask, &tmpl, n * n, bands);
+    qsizetype total = out->size();
+    for (const QByteArray& part : parts)
+        total += part.size();
+    out->reserve(total);
+    for (const QByteArray& part : parts)
+        out->append(part);
+}
+
+} // namespace
+
 QByteArray Format(int n, const QString& title, const QString& creator, const float* table)
 {
     const qint64 entries = (n > 0 && n <= kMaxSize && table) ? qint64(n) * n * n : 0;
@@ -333,9 +385,8 @@ QByteArray Format(int n, const QString& title, const QString& creator, const flo
     out += "\n#LUT size\nLUT_3D_SIZE " + QByteArray::number(n) + '\n';
     out += "\n#LUT data domain\nDOMAIN_MIN 0.0 0.0 0.0\nDOMAIN_MAX 1.0 1.0 1.0\n";
     out += "\n#LUT data points\n";
-    QByteArray data;
-    FormatEntries(table, 0, entries, &data);
-    out += data;
+    if (entries > 0)
+        FormatTable(n, table, &out);
     return out;
 }
 

@@ -23,7 +23,8 @@ constexpr int kMaxEntries = kMaxSize * kMaxSize * kMaxSize;
 constexpr qint64 kMaxFileBytes = 10 * (qint64(kMaxEntries) * 30 + 4096);
 
 // The file's text: "#Created by " + creator, the title in double quotes,
-// the size, the 0..1 domain and one "%8.6f %8.6f %8.6f" line per entry.
+// the size, the 0..1 domain and one "%8.6f %8.6f %8.6f" line per entry
+// (large tables in row bands on the engine's task pool, the same bytes).
 QByteArray Format(int n, const QString& title, const QString& creator, const float* table);
 // Replaces path with bytes in one step; a failed write keeps the old file
 // and returns false with the reason in error.

@@ -4,6 +4,8 @@
 
 #include "model/lut_cube.h"
 
+#include "engine/runtime/mp_settings.h"
+
 #include "tests/support/hostile_files.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,40 @@ TEST(LutCubeFormat, NumbersMatchPrintfRoundingEverywhere)
         text.chop(1);
         ASSERT_EQ(text.mid(text.lastIndexOf('\n') + 1), expected + ' ' + expected + ' ' + expected) << v;
     }
+}
+
+TEST(LutCubeFormat, LargeTablesGiveTheSameBytesOnEveryThreadCount)
+{
+    // Large enough to be formatted in bands: every sign and magnitude class,
+    // lines of different lengths anywhere in the table.
+    const int n = 40;
+    std::vector<float> table(size_t(n) * n * n * 3);
+    std::mt19937 random(40);
+    std::uniform_real_distribution<float> unit(-1.5f, 1.5f);
+    std::uniform_int_distribution<int> exponent(-12, 24);
+    for (float& v : table)
+        v = std::ldexp(unit(random), exponent(random));
+    std::string lines;
+    for (size_t i = 0; i < table.size(); ++i) {
+        char field[64];
+        const auto end = std::to_chars(field, field + sizeof field, double(table[i]), std::chars_format::fixed, 6);
+        lines.append(size_t(std::max<std::ptrdiff_t>(0, 8 - (end.ptr - field))), ' ');
+        lines.append(field, end.ptr);
+        lines += i % 3 == 2 ? '\n' : ' ';
+    }
+    const int threads = MP_GetThreadCount();
+    for (const int count : {1, 3, 8, 64}) {
+        SCOPED_TRACE(count);
+        MP_InitThreadCount(count);
+        const QByteArray text = LutCube::Format(n, QStringLiteral("bands"), QStringLiteral("test"), table.data());
+        const qsizetype start = text.indexOf("#LUT data points\n");
+        ASSERT_GT(start, 0);
+        const std::string data = text.mid(start + 17).toStdString();
+        const auto differ = std::mismatch(data.begin(), data.end(), lines.begin(), lines.end());
+        EXPECT_TRUE(data == lines) << "first difference at byte " << (differ.first - data.begin()) << " of "
+                                   << lines.size();
+    }
+    MP_InitThreadCount(threads);
 }
 
 TEST(LutCubeRead, SizeLinesDecideAndTheRefusalTellsTheSizeFound)

@@ -15,6 +15,7 @@
 #include <FreeImage.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -252,6 +253,40 @@ TEST_F(SeriesProject, BadProjectsFailCleanlyAndKeepTheOpenSeries)
         settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), kPW);
         Rewrite(damaged, good);
     }
+}
+
+TEST_F(SeriesProject, StaleSideFilesGoWithEveryChunkAndOtherNamesStay)
+{
+    CExposureSeries saved;
+    Fill(saved, 3);
+    saved.m_vExposures[2]->m_bSynthetic = true;
+    struct SCase
+    {
+        const char* name;
+        bool removed;
+    };
+    const SCase cases[] = {
+        {"CMap0003.dat", true},   {"CMap0003.dat1", true},    {"CMap0003.dat7", true},   // a gap before chunk 7
+        {"MWMap0004.dat3", true}, {"CMap1999.dat12", true},   {"CMap0002.dat2", true},   // synthetic: no image
+        {"MWMap0002.dat5", false}, {"CMap0001.dat9", false},  // chunks of kept exposures are ignored
+        {"CMap0003.dat01", false}, {"CMap0003.datx", false},  {"CMap003.dat", false},
+        {"cmap0003.dat", false},  {"CMap2000.dat", false},    {"CMap0003.dat.tmp", false},
+    };
+    for (const SCase& c : cases) {
+        QFile f(Path(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.name;
+    }
+    // A folder under a stale name is no file: it stays.
+    ASSERT_TRUE(QDir(m_folder).mkdir(QStringLiteral("MWMap0007.dat")));
+    {
+        auto settings = Settings();
+        saved.SaveProject(settings.get(), m_folder);
+    }
+    for (const SCase& c : cases)
+        EXPECT_NE(QFile::exists(Path(QString::fromLatin1(c.name))), c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("MWMap0007.dat"))).isDir());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(QFile::exists(Path(QString::asprintf("MWMap%04d.dat", i)))) << i;
 }
 
 TEST_F(SeriesProject, AFailedSaveKeepsTheFilesOfTheLastGoodSave)
