@@ -414,7 +414,10 @@ bool CExposure::ConvertIsSelfContained()
     if (ExposureServices::GetDarkFrame(nullptr, nullptr) || ExposureServices::GetFlatFrame(nullptr, nullptr))
         return false;
     const SRawDevelopmentSettings raw = Raw();
-    if (raw.isDenoise() || raw.isOptimize() || raw.isWhiteBalance() || raw.isColorspace())
+    // Steps that run operators of their own (the optimisation's steps only
+    // when one of them is chosen) stay one conversion at a time.
+    const bool optimises = raw.isOptimize() && (raw.isOptimizeLights() || raw.isOptimizeDarkGrey());
+    if (raw.isDenoise() || optimises || raw.isWhiteBalance() || raw.isColorspace())
         return false;
     // The smart colour-space adaptation sets the engine's luminance weights
     // from each image, which that image's luminance adaptation then reads.

@@ -164,15 +164,17 @@ TEST_F(SeriesLoad, GoodFilesOfEveryKindLoadComputeAndChooseTheMiddleMaster)
         EXPECT_EQ(e.pBitmap, nullptr);   // every bitmap taken over
 }
 
-// With the luminance normalisation on (the window's default), a series' files
-// are converted side by side; each must come out as it does alone, and the
-// engine settings the normalisation switches must be back afterwards.
+// With the RAW development window's defaults (the luminance normalisation
+// on), a series' files are converted side by side; each must come out as it
+// does alone, and the engine settings the normalisation switches must be back
+// afterwards.
 TEST_F(SeriesLoad, ConversionsSideBySideGiveEveryFileItsOwnBits)
 {
     CRawSettingsScope raw;
-    raw.S.bRAWNormalize = true;
-    raw.S.bRAWjpgprvlum = true;
+    raw.S = SRawDevelopmentSettings();
+    raw.S.bAlignment = false;
     raw.Publish();
+    ASSERT_TRUE(CExposure::ConvertIsSelfContained());
     const float brightness[] = {0.3f, 0.55f, 0.8f, 0.45f, 0.7f};
     VecSExp list;
     for (int i = 0; i < 5; ++i) {
