@@ -6,6 +6,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <cmath>
 #include <cstdint>
@@ -117,21 +118,23 @@ inline bool GridRange(int lo, int hi, int g, int t, int* j0, int* j1)
     return *j0 <= *j1;
 }
 
+const int kPsfDirs[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+
+// Direct form of the sparse-grid measure: every grid point looked up in the
+// psf table. Serves where the tile maps below would take too much memory.
 template <bool kRgb>
-void PsfMeasureBand(TaskFuncParams t)
+void PsfMeasureDirect(const SFusionWeightJob* job, int y0, int y1)
 {
-    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
     const int W = job->width, H = job->height;
     const int g = job->grid, st = job->gridStep;
     const float* pt = job->tableA + kDiffCentre;
-    static const int dirs[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
-    for (int y = t.y0; y < t.y1; ++y) {
+    for (int y = y0; y < y1; ++y) {
         unsigned short* out = job->dst + size_t(y) * W;
         for (int x = 0; x < W; ++x) {
             float sum = 0.0f;
             int n = 0;
             for (int d = 0; d < 4; ++d) {
-                const int dx = dirs[d][0], dy = dirs[d][1];
+                const int dx = kPsfDirs[d][0], dy = kPsfDirs[d][1];
                 int jy0, jy1, jx0, jx1;
                 if (!GridRange(-y + MP_Max(0, -dy), H - 1 - y - MP_Max(0, dy), g, st, &jy0, &jy1))
                     continue;
@@ -160,6 +163,189 @@ void PsfMeasureBand(TaskFuncParams t)
             out[x] = EncodeMeasure(sum / float(MP_Max(1, n)), job);
         }
     }
+}
+
+// Tiled form: the table value of every pixel, direction and channel of a tile
+// and its grid margin is looked up once into planar maps; the grid sums then
+// read those maps for blocks of neighbouring pixels side by side in vector
+// lanes. Grid points outside the image, or whose neighbour is, hold +0 in the
+// maps: the sums are never negative, so adding +0 leaves them as they are, and
+// each lane adds the same values in the same order as the direct form. The
+// results are the same bits.
+constexpr int kPsfTileRows = 32;
+constexpr int kPsfTileCols = 256;                     // a multiple of the lane blocks
+constexpr size_t kPsfTileBytes = size_t(8) << 20;   // per task; larger grids go direct
+constexpr int kPsfWideLanes = 32;
+
+typedef float PsfLanes8 __attribute__((vector_size(32)));
+
+struct SPsfTile
+{
+    float* maps;     // plane (d * channels + c): rows x stride values
+    size_t plane;    // values per plane
+    int ry0, rx0;    // image position of the maps' first value (rx0 may lie left of the image)
+    int rows, stride;
+};
+
+size_t PsfTileBytes(int channels, int g)
+{
+    const size_t rows = size_t(kPsfTileRows) + 2 * size_t(g);
+    const size_t cols = size_t(kPsfTileCols) + 2 * size_t(g);
+    return size_t(4) * size_t(channels) * rows * cols * sizeof(float);
+}
+
+template <bool kRgb>
+void FillPsfTile(const SFusionWeightJob* job, SPsfTile* tile)
+{
+    constexpr int C = kRgb ? 3 : 1;
+    const int W = job->width, H = job->height;
+    const float* pt = job->tableA + kDiffCentre;
+    for (int d = 0; d < 4; ++d) {
+        const int dx = kPsfDirs[d][0], dy = kPsfDirs[d][1];
+        // Columns inside the image whose neighbour is too.
+        const int i0 = MP_Min(tile->stride, MP_Max(0, MP_Max(-tile->rx0, -dx - tile->rx0)));
+        const int i1 = MP_Max(i0, MP_Min(tile->stride, MP_Min(W - tile->rx0, W - dx - tile->rx0)));
+        for (int r = 0; r < tile->rows; ++r) {
+            const int yy = tile->ry0 + r;
+            const bool rowOk = yy + dy >= 0 && yy + dy < H;
+            float* m[C];
+            for (int c = 0; c < C; ++c) {
+                m[c] = tile->maps + size_t(d * C + c) * tile->plane + size_t(r) * size_t(tile->stride);
+                const int z0 = rowOk ? i0 : tile->stride, z1 = rowOk ? i1 : tile->stride;
+                std::memset(m[c], 0, size_t(z0) * sizeof(float));
+                std::memset(m[c] + z1, 0, size_t(tile->stride - z1) * sizeof(float));
+            }
+            if (!rowOk)
+                continue;
+            const int x0 = tile->rx0 + i0;
+            if (kRgb) {
+                const unsigned short* a = job->src + (size_t(yy) * W + size_t(x0)) * 3;
+                const unsigned short* b = job->src + (size_t(yy + dy) * W + size_t(x0 + dx)) * 3;
+                for (int i = i0; i < i1; ++i, a += 3, b += 3)
+                    for (int c = 0; c < C; ++c)
+                        m[c][i] = pt[int(a[c]) - int(b[c])];
+            } else {
+                const unsigned short* a = job->lum + size_t(yy) * W + size_t(x0);
+                const unsigned short* b = job->lum + size_t(yy + dy) * W + size_t(x0 + dx);
+                for (int i = i0; i < i1; ++i)
+                    m[0][i] = pt[int(a[i - i0]) - int(b[i - i0])];
+            }
+        }
+    }
+}
+
+// Adds to NV x 8 lanes the map values of one direction's grid (rows rowStep
+// values apart, cols columns st apart), channel after channel at each point.
+template <int NV>
+__attribute__((always_inline)) inline void PsfLaneSumsBody(const float* first, size_t planeStep, int channels,
+                                                           size_t rowStep, int rows, int cols, int st,
+                                                           float* acc)
+{
+    PsfLanes8 a[NV];
+    std::memcpy(a, acc, sizeof(a));
+    for (int jy = 0; jy < rows; ++jy) {
+        const float* row = first + size_t(jy) * rowStep;
+        for (int jx = 0; jx < cols; ++jx) {
+            const float* p = row + size_t(jx) * size_t(st);
+            for (int c = 0; c < channels; ++c, p += planeStep) {
+                for (int v = 0; v < NV; ++v) {
+                    PsfLanes8 q;
+                    std::memcpy(&q, p + 8 * v, sizeof(q));
+                    a[v] += q;
+                }
+            }
+        }
+    }
+    std::memcpy(acc, a, sizeof(a));
+}
+
+MP_VECTOR_LOOP void PsfLaneSumsWide(const float* first, size_t planeStep, int channels, size_t rowStep, int rows,
+                                    int cols, int st, float* acc)
+{
+    PsfLaneSumsBody<kPsfWideLanes / 8>(first, planeStep, channels, rowStep, rows, cols, st, acc);
+}
+
+MP_VECTOR_LOOP void PsfLaneSums8(const float* first, size_t planeStep, int channels, size_t rowStep, int rows,
+                                 int cols, int st, float* acc)
+{
+    PsfLaneSumsBody<1>(first, planeStep, channels, rowStep, rows, cols, st, acc);
+}
+
+// Rows [y0, y1) of the measure, tile by tile, in the task's map memory.
+template <bool kRgb>
+void PsfMeasureTiles(const SFusionWeightJob* job, int y0, int y1, float* maps)
+{
+    constexpr int C = kRgb ? 3 : 1;
+    const int W = job->width, H = job->height;
+    const int g = job->grid, st = job->gridStep;
+    const int cols = (2 * g) / st + 1;
+    SPsfTile tile;
+    tile.maps = maps;
+    for (int ys = y0; ys < y1; ys += kPsfTileRows) {
+        const int ye = MP_Min(ys + kPsfTileRows, y1);
+        tile.ry0 = MP_Max(0, ys - g);
+        tile.rows = MP_Min(H, ye + g) - tile.ry0;
+        for (int xs = 0; xs < W; xs += kPsfTileCols) {
+            const int xe = MP_Min(xs + kPsfTileCols, W);
+            tile.rx0 = xs - g;
+            tile.stride = ((xe - xs + 7) & ~7) + 2 * g;   // whole blocks of 8, zeros past the image
+            tile.plane = size_t(tile.rows) * size_t(tile.stride);
+            FillPsfTile<kRgb>(job, &tile);
+            for (int y = ys; y < ye; ++y) {
+                unsigned short* out = job->dst + size_t(y) * W;
+                int jy0[4], rows[4];
+                for (int d = 0; d < 4; ++d) {
+                    const int dy = kPsfDirs[d][1];
+                    int j1;
+                    rows[d] = GridRange(-y + MP_Max(0, -dy), H - 1 - y - MP_Max(0, dy), g, st, &jy0[d], &j1)
+                                  ? j1 - jy0[d] + 1
+                                  : 0;
+                }
+                for (int x = xs; x < xe;) {
+                    const int lanes = x + kPsfWideLanes <= xe ? kPsfWideLanes : 8;
+                    float acc[kPsfWideLanes] = {};
+                    for (int d = 0; d < 4; ++d) {
+                        if (rows[d] == 0)
+                            continue;
+                        const int yy = y - g + jy0[d] * st;
+                        const float* first = tile.maps + size_t(d * C) * tile.plane +
+                                             size_t(yy - tile.ry0) * size_t(tile.stride) + size_t(x - xs);
+                        const size_t rowStep = size_t(st) * size_t(tile.stride);
+                        if (lanes == kPsfWideLanes)
+                            PsfLaneSumsWide(first, tile.plane, C, rowStep, rows[d], cols, st, acc);
+                        else
+                            PsfLaneSums8(first, tile.plane, C, rowStep, rows[d], cols, st, acc);
+                    }
+                    // Points counted per pixel: the grid columns inside the image.
+                    const int end = MP_Min(x + lanes, xe);
+                    for (int k = 0; x < end; ++x, ++k) {
+                        int n = 0;
+                        for (int d = 0; d < 4; ++d) {
+                            const int dx = kPsfDirs[d][0];
+                            int jx0, jx1;
+                            if (rows[d] > 0 &&
+                                GridRange(-x + MP_Max(0, -dx), W - 1 - x - MP_Max(0, dx), g, st, &jx0, &jx1))
+                                n += rows[d] * (jx1 - jx0 + 1) * C;
+                        }
+                        out[x] = EncodeMeasure(acc[k] / float(MP_Max(1, n)), job);
+                    }
+                }
+            }
+        }
+    }
+}
+
+template <bool kRgb>
+void PsfMeasureBand(TaskFuncParams t)
+{
+    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
+    const size_t bytes = PsfTileBytes(kRgb ? 3 : 1, job->grid);
+    float* maps = bytes <= kPsfTileBytes ? static_cast<float*>(std::malloc(bytes)) : nullptr;
+    if (maps)
+        PsfMeasureTiles<kRgb>(job, t.y0, t.y1, maps);
+    else
+        PsfMeasureDirect<kRgb>(job, t.y0, t.y1);
+    std::free(maps);
 }
 
 // Window mean from the row prefix sums: kLin gives lin's |n L - sum of L| / (65535 n),

@@ -1,6 +1,8 @@
 #include "engine/fusion/mp_focusstack.h"
+#include "engine/fusion/mp_fusion_weights.h"
 #include "engine/imaging/mp_resample.h"
 
+#include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 #include "fusion_test_util.h"
 
@@ -392,7 +394,82 @@ TEST(FocusStackMembers, WorkedValuesOfTheSingleScaleMembers)
     }
 }
 
+// The sparse-grid members in single precision, point after point as the
+// measure is defined: four directions, grid rows, grid columns, channels,
+// each table value added to one float sum. The engine must give these bits.
+std::vector<unsigned short> SparseGridInOrder(bool rgb, const std::vector<unsigned short>& img, int w, int h,
+                                              const MP_Params& p)
+{
+    const float gamma = rgb ? 1.25f : 1.5f;
+    std::vector<float> table(65536);
+    for (int i = 0; i < 65536; ++i)
+        table[size_t(i)] = MP_Pow(float(i) * (1.0f / 65535.0f), gamma);
+    const int g = std::max(1, int(p.p[0][0] * 50.0f)), t = std::max(1, int(MP_Pow(float(g), 0.4f)));
+    const float w2 = 2.0f * p.p[2][0], omega = w2 * w2 * w2, theta = 0.13f * MP_Pow(p.p[3][0], 1.8f);
+    // Channels (rgb) or the luminance, one plane each.
+    const Worked ref{w, h, img, p};
+    const int planes = rgb ? 3 : 1;
+    std::vector<int> v(size_t(w) * h * planes);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < planes; ++c)
+                v[(size_t(c) * h + y) * w + x] = rgb ? ref.Px(x, y, c) : ref.Lum(x, y);
+    const int* at = v.data();
+    const int dirs[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+    std::vector<unsigned short> out(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float sum = 0.0f;
+            int n = 0;
+            for (const auto& d : dirs)
+                for (int ky = -g; ky <= g; ky += t) {
+                    const int ya = y + ky, yb = ya + d[1];
+                    if (ya < 0 || ya >= h || yb < 0 || yb >= h)
+                        continue;
+                    for (int kx = -g; kx <= g; kx += t) {
+                        const int xa = x + kx, xb = xa + d[0];
+                        if (xa < 0 || xa >= w || xb < 0 || xb >= w)
+                            continue;
+                        for (int c = 0; c < planes; ++c) {
+                            const int* q = at + size_t(c) * h * w;
+                            sum += table[size_t(std::abs(q[ya * w + xa] - q[yb * w + xb]))];
+                        }
+                        n += planes;
+                    }
+                }
+            out[size_t(y) * w + x] = MP_EncodeFusionWeight(sum / float(std::max(1, n)) * omega - theta);
+        }
+    return out;
+}
+
 } // namespace
+
+// Wide images (two tiles of columns, whole grids side by side and clipped
+// grids at the edges), a dense grid (g = 5), a sparse one (g = 20, t = 3) and
+// one too wide for the tiled form (g = 150).
+TEST(FocusStackMembers, SparseGridMembersGiveTheBitsOfTheDefinitionInSinglePrecision)
+{
+    struct Case { int w, h; float p0; };
+    const Case cases[] = {{300, 45, 0.1f}, {290, 70, 0.4f}, {70, 24, 3.0f}};
+    for (const Case& c : cases)
+        for (bool rgb : {true, false}) {
+            SCOPED_TRACE(std::string(rgb ? "psfrgb" : "psflum") + " p0 " + std::to_string(c.p0));
+            std::vector<unsigned short> img = Noise(c.w, c.h, 4242);
+            auto p = MakeParams(c.p0, 1.0f, 0.55f, 0.1f);
+            const std::vector<unsigned short> out =
+                RunMember(rgb ? MP_calcPixelHDRfocusstackpsfrgb : MP_calcPixelHDRfocusstackpsflum, img, c.w, c.h,
+                          p.get());
+            const std::vector<unsigned short> want = SparseGridInOrder(rgb, img, c.w, c.h, *p);
+            int differ = 0;
+            size_t first = 0;
+            for (size_t i = out.size(); i-- > 0;)
+                if (out[i] != want[i]) {
+                    ++differ;
+                    first = i;
+                }
+            EXPECT_EQ(differ, 0) << "first at " << first % size_t(c.w) << "," << first / size_t(c.w);
+        }
+}
 
 namespace {
 
