@@ -12,6 +12,9 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,19 +44,104 @@ inline bool LoadRGB48(const QString& path, Image& out, int& w, int& h)
     return true;
 }
 
-// Uncompressed 16-bit RGB TIFF.
-inline bool SaveRGB48(const QString& path, const Image& img, int w, int h)
+// FreeImage's file output with its writes gathered: libtiff seeks before
+// every row it appends, and the default stdio handle flushes on each seek,
+// so a plain FreeImage_Save writes the file a row at a time.
+class GatheringSink
 {
-    if (w < 1 || h < 1 || img.size() != size_t(w) * h * 3)
+public:
+    explicit GatheringSink(int fd) : m_fd(fd) { m_buf.reserve(kChunk); }
+    bool Finish() { return Flush() && m_ok; }
+    FreeImageIO Io() const { return FreeImageIO{Read, Write, Seek, Tell}; }
+
+private:
+    static constexpr size_t kChunk = size_t(1) << 20;
+    static GatheringSink& Of(fi_handle h) { return *static_cast<GatheringSink*>(h); }
+    bool Flush()
+    {
+        size_t done = 0;
+        while (done < m_buf.size()) {
+            const ssize_t n = ::pwrite(m_fd, m_buf.data() + done, m_buf.size() - done, off_t(m_start + done));
+            if (n <= 0)
+                return m_ok = false;
+            done += size_t(n);
+        }
+        m_start += (long long)m_buf.size();
+        m_buf.clear();
+        return true;
+    }
+    static unsigned DLL_CALLCONV Write(void* p, unsigned size, unsigned count, fi_handle h)
+    {
+        GatheringSink& s = Of(h);
+        const size_t n = size_t(size) * count;
+        if (s.m_pos != s.m_start + (long long)s.m_buf.size()) {
+            if (!s.Flush())
+                return 0;
+            s.m_start = s.m_pos;
+        }
+        s.m_buf.insert(s.m_buf.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+        s.m_pos += (long long)n;
+        s.m_end = std::max(s.m_end, s.m_pos);
+        if (s.m_buf.size() >= kChunk && !s.Flush())
+            return 0;
+        return count;
+    }
+    static unsigned DLL_CALLCONV Read(void* p, unsigned size, unsigned count, fi_handle h)
+    {
+        GatheringSink& s = Of(h);
+        if (!s.Flush() || size == 0)
+            return 0;
+        s.m_start = s.m_pos;
+        const ssize_t n = ::pread(s.m_fd, p, size_t(size) * count, off_t(s.m_pos));
+        if (n <= 0)
+            return 0;
+        s.m_pos += n;
+        s.m_start = s.m_pos;
+        return unsigned(size_t(n) / size);
+    }
+    static int DLL_CALLCONV Seek(fi_handle h, long offset, int origin)
+    {
+        GatheringSink& s = Of(h);
+        const long long base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? s.m_pos : s.m_end;
+        if (base + offset < 0)
+            return -1;
+        s.m_pos = base + offset;
+        return 0;
+    }
+    static long DLL_CALLCONV Tell(fi_handle h) { return long(Of(h).m_pos); }
+
+    int m_fd;
+    std::vector<char> m_buf;
+    long long m_start = 0, m_pos = 0, m_end = 0;
+    bool m_ok = true;
+};
+
+// Uncompressed 16-bit RGB TIFF of w x h pixels, rows top to bottom.
+inline bool SaveRGB48(const QString& path, const unsigned short* img, int w, int h)
+{
+    if (w < 1 || h < 1 || !img)
         return false;
     FIBITMAP* bmp = FreeImage_AllocateT(FIT_RGB16, w, h);
     if (!bmp)
         return false;
     for (int y = 0; y < h; ++y)
-        std::memcpy(FreeImage_GetScanLine(bmp, h - 1 - y), img.data() + size_t(y) * w * 3, size_t(w) * 6);
-    const bool ok = FreeImage_Save(FIF_TIFF, bmp, QFile::encodeName(path).constData(), TIFF_NONE);
+        std::memcpy(FreeImage_GetScanLine(bmp, h - 1 - y), img + size_t(y) * w * 3, size_t(w) * 6);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    if (ok) {
+        GatheringSink sink(fd);
+        FreeImageIO io = sink.Io();
+        ok = FreeImage_SaveToHandle(FIF_TIFF, bmp, &io, &sink, TIFF_NONE) != FALSE;
+        ok = sink.Finish() && ok;
+        ok = ::close(fd) == 0 && ok;
+    }
     FreeImage_Unload(bmp);
     return ok;
+}
+
+inline bool SaveRGB48(const QString& path, const Image& img, int w, int h)
+{
+    return w >= 1 && h >= 1 && img.size() == size_t(w) * h * 3 && SaveRGB48(path, img.data(), w, h);
 }
 
 // The 24-megapixel photograph of the bench data (TARVO_BENCH_DATA, default

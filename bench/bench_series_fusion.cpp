@@ -426,7 +426,7 @@ double FilesToFile(const SSet& set, const SOperator& op, const QString& out)
         auto s = Load(set.frames, op, SOptions{});
         if (!s)
             return -1.0;
-        if (!benchimages::SaveRGB48(out, Result(*s), s->m_iWidth, s->m_iHeight))
+        if (!benchimages::SaveRGB48(out, s->m_pImage, s->m_iWidth, s->m_iHeight))
             return -1.0;
         best = std::min(best, Ms(t));
     }
