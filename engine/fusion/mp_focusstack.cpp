@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -74,15 +75,22 @@ inline unsigned short EncodeMeasure(float m, const SFusionWeightJob* job)
 
 // ---- Stages --------------------------------------------------------------------------------
 
-void PsfTableBand(TaskFuncParams t)
+// psf table of exponent gamma (1.25 for psfrgb, 1.5 for psflum): entries
+// -65535..65535 around the returned centre, built once on first use.
+const float* PsfTable(float gamma)
 {
-    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
-    float* centre = job->tableA + kDiffCentre;
-    for (int i = t.y0; i < t.y1; ++i) {
-        const float v = MP_Pow(float(i) * kInv65535, job->gamma);
-        centre[i] = v;
-        centre[-i] = v;
-    }
+    static float tables[2][kDiffEntries];
+    static std::once_flag once[2];
+    const int k = gamma == 1.5f ? 1 : 0;
+    std::call_once(once[k], [k, gamma] {
+        float* centre = tables[k] + kDiffCentre;
+        for (int i = 0; i <= 65535; ++i) {
+            const float v = MP_Pow(float(i) * kInv65535, gamma);
+            centre[i] = v;
+            centre[-i] = v;
+        }
+    });
+    return tables[k] + kDiffCentre;
 }
 
 // Luminance map of the working image; with job->prefix set also its row prefix sums.
@@ -127,7 +135,7 @@ void PsfMeasureDirect(const SFusionWeightJob* job, int y0, int y1)
 {
     const int W = job->width, H = job->height;
     const int g = job->grid, st = job->gridStep;
-    const float* pt = job->tableA + kDiffCentre;
+    const float* pt = job->tableA;
     for (int y = y0; y < y1; ++y) {
         unsigned short* out = job->dst + size_t(y) * W;
         for (int x = 0; x < W; ++x) {
@@ -199,7 +207,7 @@ void FillPsfTile(const SFusionWeightJob* job, SPsfTile* tile)
 {
     constexpr int C = kRgb ? 3 : 1;
     const int W = job->width, H = job->height;
-    const float* pt = job->tableA + kDiffCentre;
+    const float* pt = job->tableA;
     for (int d = 0; d < 4; ++d) {
         const int dx = kPsfDirs[d][0], dy = kPsfDirs[d][1];
         // Columns inside the image whose neighbour is too.
@@ -279,6 +287,13 @@ void PsfMeasureTiles(const SFusionWeightJob* job, int y0, int y1, float* maps)
     const int W = job->width, H = job->height;
     const int g = job->grid, st = job->gridStep;
     const int cols = (2 * g) / st + 1;
+    // Columns whose grids lie whole inside the image in every direction.
+    int xIn0 = 0, xIn1 = W - 1;
+    for (int d = 0; d < 4; ++d) {
+        const int dx = kPsfDirs[d][0];
+        xIn0 = MP_Max(xIn0, g + MP_Max(0, -dx));
+        xIn1 = MP_Min(xIn1, W - 1 - MP_Max(0, dx) + g - (cols - 1) * st);
+    }
     SPsfTile tile;
     tile.maps = maps;
     for (int ys = y0; ys < y1; ys += kPsfTileRows) {
@@ -293,13 +308,14 @@ void PsfMeasureTiles(const SFusionWeightJob* job, int y0, int y1, float* maps)
             FillPsfTile<kRgb>(job, &tile);
             for (int y = ys; y < ye; ++y) {
                 unsigned short* out = job->dst + size_t(y) * W;
-                int jy0[4], rows[4];
+                int jy0[4], rows[4], nWhole = 0;
                 for (int d = 0; d < 4; ++d) {
                     const int dy = kPsfDirs[d][1];
                     int j1;
                     rows[d] = GridRange(-y + MP_Max(0, -dy), H - 1 - y - MP_Max(0, dy), g, st, &jy0[d], &j1)
                                   ? j1 - jy0[d] + 1
                                   : 0;
+                    nWhole += rows[d] * cols * C;
                 }
                 for (int x = xs; x < xe;) {
                     const int lanes = x + kPsfWideLanes <= xe ? kPsfWideLanes : 8;
@@ -319,6 +335,10 @@ void PsfMeasureTiles(const SFusionWeightJob* job, int y0, int y1, float* maps)
                     // Points counted per pixel: the grid columns inside the image.
                     const int end = MP_Min(x + lanes, xe);
                     for (int k = 0; x < end; ++x, ++k) {
+                        if (x >= xIn0 && x <= xIn1) {
+                            out[x] = EncodeMeasure(acc[k] / float(MP_Max(1, nWhole)), job);
+                            continue;
+                        }
                         int n = 0;
                         for (int d = 0; d < 4; ++d) {
                             const int dx = kPsfDirs[d][0];
@@ -335,17 +355,38 @@ void PsfMeasureTiles(const SFusionWeightJob* job, int y0, int y1, float* maps)
     }
 }
 
+// A thread's tile memory, kept between calls up to kPsfKeepBytes.
+constexpr size_t kPsfKeepBytes = size_t(2) << 20;
+
+struct SPsfTileMemory
+{
+    void* data = nullptr;
+    size_t bytes = 0;
+    ~SPsfTileMemory() { std::free(data); }
+};
+
+thread_local SPsfTileMemory t_psfTiles;
+
 template <bool kRgb>
 void PsfMeasureBand(TaskFuncParams t)
 {
     const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
     const size_t bytes = PsfTileBytes(kRgb ? 3 : 1, job->grid);
-    float* maps = bytes <= kPsfTileBytes ? static_cast<float*>(std::malloc(bytes)) : nullptr;
-    if (maps)
-        PsfMeasureTiles<kRgb>(job, t.y0, t.y1, maps);
+    SPsfTileMemory& m = t_psfTiles;
+    if (bytes <= kPsfTileBytes && m.bytes < bytes) {
+        std::free(m.data);
+        m.data = std::malloc(bytes);
+        m.bytes = m.data ? bytes : 0;
+    }
+    if (bytes <= kPsfTileBytes && m.data)
+        PsfMeasureTiles<kRgb>(job, t.y0, t.y1, static_cast<float*>(m.data));
     else
         PsfMeasureDirect<kRgb>(job, t.y0, t.y1);
-    std::free(maps);
+    if (m.bytes > kPsfKeepBytes) {
+        std::free(m.data);
+        m.data = nullptr;
+        m.bytes = 0;
+    }
 }
 
 // Window mean from the row prefix sums: kLin gives lin's |n L - sum of L| / (65535 n),
@@ -575,13 +616,12 @@ int RunWindowMember(EMember member, int width, int height, const unsigned short*
     const bool needLum = member != eM_PSFRGB;
     const bool needPrefix = member == eM_LIN;
 
-    // Scratch: psf table, then prefix sums, then the luminance map.
-    const size_t tableBytes = psf ? size_t(kDiffEntries + 1) * sizeof(float) : 0;
+    // Scratch: prefix sums, then the luminance map.
     const size_t prefixBytes = needPrefix ? (wp + 1) * hp * sizeof(double) : 0;
     const size_t lumBytes = needLum ? wp * hp * sizeof(unsigned short) : 0;
     unsigned char* scratch = nullptr;
-    if (tableBytes + prefixBytes + lumBytes > 0) {
-        scratch = reinterpret_cast<unsigned char*>(MP_GetBuffer(tableBytes + prefixBytes + lumBytes));
+    if (prefixBytes + lumBytes > 0) {
+        scratch = reinterpret_cast<unsigned char*>(MP_GetBuffer(prefixBytes + lumBytes));
         if (!scratch)
             return MP_OUTOFMEMORY;
     }
@@ -599,13 +639,11 @@ int RunWindowMember(EMember member, int width, int height, const unsigned short*
     case eM_LUM: job.theta = 0.29f * p3 / SizeFactor(su.megapixels, 0.01f); break;
     }
     job.gamma = member == eM_PSFLUM ? 1.5f : 1.25f;
-    job.tableA = psf ? reinterpret_cast<float*>(scratch) : nullptr;
-    job.prefix = needPrefix ? reinterpret_cast<double*>(scratch + tableBytes) : nullptr;
-    job.lum = needLum ? reinterpret_cast<unsigned short*>(scratch + tableBytes + prefixBytes) : nullptr;
+    job.tableA = psf ? const_cast<float*>(PsfTable(job.gamma)) : nullptr;   // centre of the table
+    job.prefix = needPrefix ? reinterpret_cast<double*>(scratch) : nullptr;
+    job.lum = needLum ? reinterpret_cast<unsigned short*>(scratch + prefixBytes) : nullptr;
 
     const TaskFuncParams tmpl = mpfusion::TaskTemplate(&job, params);
-    if (psf)
-        MP_MT_RunBands(PsfTableBand, &tmpl, 65536, MP_GetThreadCount());
     if (needLum)
         MP_MT_RunBands(LuminanceBand, &tmpl, su.workH);
     switch (member) {
