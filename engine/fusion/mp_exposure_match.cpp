@@ -41,6 +41,18 @@ int ApplyU(int w, int h, uint16_t* image, float u)
     return rc;
 }
 
+// Exponent of the curve from a to b.
+float CurveExponent(float a, float b)
+{
+    return MP_Pow(1.5f - b, 1.3f) / MP_Pow(1.5f - a, 1.3f);
+}
+
+// Entry i of the curve of exponent e.
+inline uint16_t CurveEntry(int i, float e)
+{
+    return uint16_t(MP_Pow(float(i) / 65535.0f, e) * 65535.0f);
+}
+
 } // namespace
 
 int MP_ApplyExposureGamma(int width, int height, const uint16_t* src, uint16_t* dst,
@@ -50,14 +62,14 @@ int MP_ApplyExposureGamma(int width, int height, const uint16_t* src, uint16_t* 
         return MP_ZEROPOINTER;
     if (width <= 0 || height <= 0)
         return MP_SUCCESS;
-    const float e = MP_Pow(1.5f - params->p[1][0], 1.3f) / MP_Pow(1.5f - params->p[0][0], 1.3f);
+    const float e = CurveExponent(params->p[0][0], params->p[1][0]);
     if (!(e > 0.0f) || !std::isfinite(e))
         return MP_SUCCESS;
     uint16_t* table = static_cast<uint16_t*>(std::malloc(65536 * sizeof(uint16_t)));
     if (!table)
         return MP_OUTOFMEMORY;
     for (int i = 0; i < 65536; ++i)
-        table[i] = uint16_t(MP_Pow(float(i) / 65535.0f, e) * 65535.0f);
+        table[i] = CurveEntry(i, e);
     GammaJob job{src, dst, table, width};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
@@ -72,19 +84,45 @@ float MP_SearchExposureGamma(int width, int height, const uint16_t* reduced, flo
     int count = 0;
     float bestU = 0.5f, bestMean = current;
     float error = std::fabs(current - target);
-    const size_t bytes = size_t(width) * size_t(height) * 6;
-    uint16_t* trial = error > 0.0001f ? static_cast<uint16_t*>(std::malloc(bytes)) : nullptr;
-    if (error > 0.0001f && !trial) {
-        if (trials)
-            *trials = -1;
-        return 0.5f;
+    const size_t values = size_t(width) * size_t(height) * 3;
+    // The trial image, the curve's table and the values the image holds: each
+    // trial works out its curve at those values only.
+    uint16_t* trial = nullptr;
+    uint16_t* table = nullptr;
+    uint16_t* present = nullptr;
+    int distinct = 0;
+    if (error > 0.0001f) {
+        trial = static_cast<uint16_t*>(std::malloc(values * sizeof(uint16_t)));
+        table = static_cast<uint16_t*>(std::calloc(65536, sizeof(uint16_t)));
+        present = static_cast<uint16_t*>(std::malloc(65536 * sizeof(uint16_t)));
+        if (!trial || !table || !present) {
+            std::free(trial);
+            std::free(table);
+            std::free(present);
+            if (trials)
+                *trials = -1;
+            return 0.5f;
+        }
+        for (size_t i = 0; i < values; ++i)
+            table[reduced[i]] = 1;
+        for (int v = 0; v < 65536; ++v)
+            if (table[v])
+                present[distinct++] = uint16_t(v);
     }
     const bool brighter = target > current;
     int k = 512, step = 512;
     while (error > 0.0001f) {
-        std::memcpy(trial, reduced, bytes);
         const float u = brighter ? 0.5f + float(k) / 1024.0f : 0.5f - float(k) / 1024.0f;
-        ApplyU(width, height, trial, u);
+        // The curve from 0.5 to u, as MP_ApplyExposureGamma draws it.
+        const float e = CurveExponent(0.5f, u);
+        if (e > 0.0f && std::isfinite(e)) {
+            for (int j = 0; j < distinct; ++j)
+                table[present[j]] = CurveEntry(present[j], e);
+            for (size_t i = 0; i < values; ++i)
+                trial[i] = table[reduced[i]];
+        } else {
+            std::memcpy(trial, reduced, values * sizeof(uint16_t));
+        }
         const float mean = MP_CalcMeanLuminance(float(width), float(height), trial);
         error = std::fabs(mean - target);
         if (trialU && count < 10)
@@ -101,6 +139,8 @@ float MP_SearchExposureGamma(int width, int height, const uint16_t* reduced, flo
             break;
     }
     std::free(trial);
+    std::free(table);
+    std::free(present);
     if (trials)
         *trials = count;
     return bestU;

@@ -87,6 +87,53 @@ TEST_F(ExposureMatchTest, SearchTriesOneSideOnlyAndAtMostTenTimes)
     }
 }
 
+// Every trial measures the image the whole curve makes of it: the same trial
+// values and the same best value as applying each curve to a copy.
+TEST_F(ExposureMatchTest, SearchMeasuresEachTrialOnTheWholeCurve)
+{
+    const int w = 61, h = 37;
+    Image img(size_t(w) * h * 3);
+    uint32_t seed = 99;
+    for (uint16_t& v : img) {
+        seed = seed * 1664525u + 1013904223u;
+        v = uint16_t(seed >> 16);
+    }
+    const float m = Mean(img, w, h);
+    auto p = std::make_unique<MP_Params>();
+    std::memset(p.get(), 0, sizeof(MP_Params));
+    p->p[0][0] = 0.5f;
+    for (float target : {m + 0.21f, m + 0.0123f, m - 0.3f, m - 0.041f}) {
+        SCOPED_TRACE(target);
+        // The bisection over whole curves.
+        std::vector<float> wantU;
+        float wantBest = 0.5f, bestMean = m, error = std::fabs(m - target);
+        int k = 512, step = 512;
+        while (error > 0.0001f) {
+            const float u = target > m ? 0.5f + float(k) / 1024.0f : 0.5f - float(k) / 1024.0f;
+            Image t = img;
+            p->p[1][0] = u;
+            ASSERT_EQ(MP_ApplyExposureGamma(w, h, t.data(), t.data(), p.get()), 0);
+            const float mean = Mean(t, w, h);
+            error = std::fabs(mean - target);
+            wantU.push_back(u);
+            if (std::fabs(bestMean - target) > error) {
+                wantBest = u;
+                bestMean = mean;
+            }
+            step = (step == 1 || step == -1) ? 0 : step / 2;
+            step = mean >= target ? -std::abs(step) : std::abs(step);
+            k = m > target ? k - step : k + step;
+            if (step == 0)
+                break;
+        }
+        float u[10];
+        int trials = 0;
+        EXPECT_EQ(MP_SearchExposureGamma(w, h, img.data(), m, target, u, &trials), wantBest);
+        ASSERT_EQ(trials, int(wantU.size()));
+        EXPECT_EQ(std::vector<float>(u, u + trials), wantU);
+    }
+}
+
 TEST_F(ExposureMatchTest, MatchingBringsBothImagesToTheTarget)
 {
     const int fw = 64, fh = 48, pw = 32, ph = 24;
