@@ -421,7 +421,7 @@ void CExposureSeries::CreateDepthMap(SExposureStack* stack)
     const int64_t pixels = int64_t(stack->iWidth) * stack->iHeight;
     if (m_iDepthCapacity < pixels || !m_pDepthMap) {
         std::free(m_pDepthMap);
-        m_pDepthMap = static_cast<uint16_t*>(std::malloc(size_t(pixels) * 3 * sizeof(uint16_t)));
+        m_pDepthMap = static_cast<uint16_t*>(MP_AllocLarge(uint64_t(pixels) * 3 * sizeof(uint16_t)));
         m_iDepthCapacity = m_pDepthMap ? pixels : 0;
     }
     if (!m_pDepthMap)

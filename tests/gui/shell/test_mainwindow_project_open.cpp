@@ -173,7 +173,7 @@ TEST_F(ProjectOpen, MissingSaveModeLoadsWithModeThreeAndUnknownPlayModeIsThree)
 
 TEST_F(ProjectOpen, NonFiniteVideoDurationReadsAsMissingAndIsNotSavedBack)
 {
-    HDRMainWindow& w = window();
+    window();
     ASSERT_NE(LoadRealSeries(), nullptr);
     for (const char* text : {"nan", "inf", "-inf"}) {
         SCOPED_TRACE(text);
