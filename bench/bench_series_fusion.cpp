@@ -23,10 +23,11 @@
 // --contrast-weight=1 --hard-mask; bracket with its defaults.
 //
 // Goals: the best focus operator at or above enfuse's PSNR; "Durchschnitt"
-// with its best weight preset at or above enfuse's MEF-SSIM; files to file
-// (default operator) at most a quarter of enfuse's time; like with like, the
-// fusion alone (alignment off) at most a quarter of enfuse's and alignment plus
-// fusion at most a quarter of align_image_stack -a plus enfuse on its output.
+// with its best weight preset at or above enfuse's MEF-SSIM; like with like
+// (default operator), the fusion alone (alignment off) at most a quarter of
+// enfuse's time and alignment plus fusion at most a quarter of
+// align_image_stack -a plus enfuse on its output. Files to file with the
+// alignment against enfuse alone is shown beside, without a goal.
 // Exit code 1 when data, enfuse or align_image_stack is missing or a goal
 // misses.
 //
@@ -611,11 +612,11 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
     std::printf("  (RAW development preparation: none on this path; it needs the RAW development window)\n");
 
     // goals
+    // Files to file aligns the frames, enfuse does not: shown beside, the goal
+    // holds for the two like-with-like lines.
     bool ok = true;
-    const bool fast = oursMs <= 0.25 * peerMs;
-    std::printf("goal %s speed: files to file %.1f ms %s 0.25 x enfuse %.1f ms (%.3f): %s\n", set.name, oursMs,
-                fast ? "<=" : ">", peerMs, oursMs / peerMs, fast ? "REACHED" : "MISSED");
-    ok = ok && fast;
+    std::printf("  %s files to file (alignment on) %.1f ms, %.3f x enfuse %.1f ms (no goal: enfuse does not align)\n",
+                set.name, oursMs, oursMs / peerMs, peerMs);
     const bool fusionFast = fusionMs > 0.0 && fusionMs <= 0.25 * peerMs;
     std::printf("goal %s speed, like with like: fusion alone (no alignment) %.1f ms %s 0.25 x enfuse %.1f ms "
                 "(%.3f): %s\n",
