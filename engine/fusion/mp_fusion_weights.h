@@ -9,7 +9,8 @@
 // source RGB48, destination map, int, int, MP_Params*) and return 0, or -1
 // when their working memory cannot be had (destination untouched). Each call
 // keeps its job block on the caller's stack and its tables in the calling
-// thread's scratch block, so calls from different threads do not interfere.
+// thread's scratch block (the psf members share two read-only tables built
+// once), so calls from different threads do not interfere.
 // MP_calcPixelFastHDRrgrbgb keeps its two float tables in static storage
 // (calls take turns) and cannot fail for memory.
 

@@ -312,13 +312,13 @@ struct Worked
             return std::sqrt(acc / 12.0);
         return acc / 65535.0 / 12.0;   // var
     }
-    // Sparse grid of offsets -g, -g + t, ... <= g over the four directions.
-    double SparseGrid(bool rgb, int x, int y, int g, int t) const
+    // Calls f(xa, ya, xb, yb) for the points of the sparse grid of offsets
+    // -g, -g + t, ... <= g around (x, y) in each of the four directions whose
+    // neighbour (xb, yb) lies inside the image, in the measure's order.
+    template <class F>
+    void ForSparseGrid(int x, int y, int g, int t, F f) const
     {
-        const double gamma = rgb ? 1.25 : 1.5;
         const int dirs[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
-        double sum = 0.0;
-        int n = 0;
         for (const auto& d : dirs)
             for (int ky = -g; ky <= g; ky += t) {
                 const int ya = y + ky, yb = ya + d[1];
@@ -328,16 +328,26 @@ struct Worked
                     const int xa = x + kx, xb = xa + d[0];
                     if (xa < 0 || xa >= w || xb < 0 || xb >= w)
                         continue;
-                    if (rgb) {
-                        for (int c = 0; c < 3; ++c)
-                            sum += std::pow(std::abs(Px(xa, ya, c) - Px(xb, yb, c)) / 65535.0, gamma);
-                        n += 3;
-                    } else {
-                        sum += std::pow(std::abs(Lum(xa, ya) - Lum(xb, yb)) / 65535.0, gamma);
-                        n += 1;
-                    }
+                    f(xa, ya, xb, yb);
                 }
             }
+    }
+    // Mean over the sparse grid of |difference|^gamma / 65535^gamma.
+    double SparseGrid(bool rgb, int x, int y, int g, int t) const
+    {
+        const double gamma = rgb ? 1.25 : 1.5;
+        double sum = 0.0;
+        int n = 0;
+        ForSparseGrid(x, y, g, t, [&](int xa, int ya, int xb, int yb) {
+            if (rgb) {
+                for (int c = 0; c < 3; ++c)
+                    sum += std::pow(std::abs(Px(xa, ya, c) - Px(xb, yb, c)) / 65535.0, gamma);
+                n += 3;
+            } else {
+                sum += std::pow(std::abs(Lum(xa, ya) - Lum(xb, yb)) / 65535.0, gamma);
+                n += 1;
+            }
+        });
         return sum / std::max(1, n);
     }
 };
@@ -415,28 +425,18 @@ std::vector<unsigned short> SparseGridInOrder(bool rgb, const std::vector<unsign
             for (int c = 0; c < planes; ++c)
                 v[(size_t(c) * h + y) * w + x] = rgb ? ref.Px(x, y, c) : ref.Lum(x, y);
     const int* at = v.data();
-    const int dirs[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
     std::vector<unsigned short> out(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float sum = 0.0f;
             int n = 0;
-            for (const auto& d : dirs)
-                for (int ky = -g; ky <= g; ky += t) {
-                    const int ya = y + ky, yb = ya + d[1];
-                    if (ya < 0 || ya >= h || yb < 0 || yb >= h)
-                        continue;
-                    for (int kx = -g; kx <= g; kx += t) {
-                        const int xa = x + kx, xb = xa + d[0];
-                        if (xa < 0 || xa >= w || xb < 0 || xb >= w)
-                            continue;
-                        for (int c = 0; c < planes; ++c) {
-                            const int* q = at + size_t(c) * h * w;
-                            sum += table[size_t(std::abs(q[ya * w + xa] - q[yb * w + xb]))];
-                        }
-                        n += planes;
-                    }
+            ref.ForSparseGrid(x, y, g, t, [&](int xa, int ya, int xb, int yb) {
+                for (int c = 0; c < planes; ++c) {
+                    const int* q = at + size_t(c) * h * w;
+                    sum += table[size_t(std::abs(q[ya * w + xa] - q[yb * w + xb]))];
                 }
+                n += planes;
+            });
             out[size_t(y) * w + x] = MP_EncodeFusionWeight(sum / float(std::max(1, n)) * omega - theta);
         }
     return out;
