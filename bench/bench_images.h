@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -42,6 +43,14 @@ inline bool LoadRGB48(const QString& path, Image& out, int& w, int& h)
         MP_MT_ConvertFIBitmap8ToRGB48(w, h, bmp, int(FreeImage_GetPitch(bmp)), out.data());
     FreeImage_Unload(bmp);
     return true;
+}
+
+// The python3 that python3-opencv installs into (the system's), else the
+// first python3 on the path.
+inline QString SystemPython()
+{
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                  : QStandardPaths::findExecutable("python3");
 }
 
 // FreeImage's file output with its writes gathered: libtiff seeks before

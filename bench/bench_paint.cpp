@@ -260,7 +260,7 @@ void BrushPainters(int threads, Image& dst, double copy)
 // Runs a python3 snippet that prints its own operation time in ms.
 void OpenCvRow(const char* label, const QString& input, const char* call, int threads)
 {
-    const QString python = QStandardPaths::findExecutable("python3");
+    const QString python = benchimages::SystemPython();
     const QString script = QString("import cv2,time\ncv2.setNumThreads(%1)\n"
                                    "img=cv2.imread('%2',cv2.IMREAD_UNCHANGED)\nimg=(img>>8).astype('uint8')\n"
                                    "t=time.perf_counter()\n%3\nprint((time.perf_counter()-t)*1000)\n")

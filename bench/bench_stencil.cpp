@@ -263,10 +263,7 @@ int main(int argc, char** argv)
     std::printf("\nDust discs: 40 of radius %.1f px, units of radius %.1f px\n", 0.004 * S, 0.009 * S);
     std::printf("%-36s %10.2f dB\n", "ours, PSNR inside the discs", oursPsnr);
 
-    // The system's python3 is the one python3-opencv installs into.
-    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
-                               ? QStringLiteral("/usr/bin/python3")
-                               : QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString python = benchimages::SystemPython();
     const QString work = QDir::tempPath() + "/tarvo-bench-stencil";
     QDir().mkpath(work);
     bool qualityOk = true;
