@@ -100,7 +100,6 @@ private:
         GatheringSink& s = Of(h);
         if (!s.Flush() || size == 0)
             return 0;
-        s.m_start = s.m_pos;
         const ssize_t n = ::pread(s.m_fd, p, size_t(size) * count, off_t(s.m_pos));
         if (n <= 0)
             return 0;
