@@ -1,5 +1,6 @@
 #include "model/image_files.h"
 #include "model/image_file_check.h"
+#include "model/image_decode.h"
 #include "model/image_loader.h"
 
 #include "engine/imaging/mp_freeimage.h"
@@ -14,8 +15,11 @@
 #include <QFile>
 #include <QMutex>
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <new>
+#include <vector>
 
 #include <unistd.h>
 #include <sys/stat.h>
@@ -62,24 +66,31 @@ public:
     qint64 Size() const { return m_Size; }
     fi_handle Handle() { return this; }
     FreeImageIO* IO() { return &m_IO; }
-    // Back to the start for the next decoder pass.
-    void Rewind()
+    // The whole file into memory (false on a short read).
+    bool ReadAll(std::vector<unsigned char>* bytes)
     {
-        std::fseek(m_pStream, 0, SEEK_SET);
-        m_bShortRead = false;
+        try {
+            bytes->resize(size_t(m_Size));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n = ::pread(Descriptor(), bytes->data() + done, bytes->size() - done, off_t(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += size_t(n);
+        }
+        return true;
     }
-    // Whether a decoder asked for bytes past the end of the file.
-    bool ShortRead() const { return m_bShortRead; }
 
 private:
     static COpenImage* Of(fi_handle handle) { return static_cast<COpenImage*>(handle); }
     static unsigned Read(void* buffer, unsigned size, unsigned count, fi_handle handle)
     {
-        COpenImage* self = Of(handle);
-        const size_t n = std::fread(buffer, size, count, self->m_pStream);
-        if (n < count)
-            self->m_bShortRead = true;
-        return unsigned(n);
+        return unsigned(std::fread(buffer, size, count, Of(handle)->m_pStream));
     }
     static unsigned Write(void*, unsigned, unsigned, fi_handle) { return 0; }
     static int Seek(fi_handle handle, long offset, int origin) { return std::fseek(Of(handle)->m_pStream, offset, origin); }
@@ -87,52 +98,10 @@ private:
 
     qint64 m_Size = 0;
     FILE* m_pStream = nullptr;
-    bool m_bShortRead = false;
     FreeImageIO m_IO = { Read, Write, Seek, Tell };
 };
 
-// Decoder messages that tell of damaged or missing data. Other messages
-// (notes about odd but harmless metadata) do not fail a load.
-bool IsDamageMessage(FREE_IMAGE_FORMAT format, const std::string& message)
-{
-    const QString text = QString::fromLocal8Bit(message.c_str()).toLower();
-    // Bytes after the last scan are harmless: the image itself is complete.
-    if (format == FIF_JPEG && text.contains(QLatin1String("before marker 0xd9")))
-        return false;
-    static const char* const c_Damage[] = { "premature", "corrupt", "eof",     "end of file", "read error",
-                                            "truncat",   "incomplete", "does not end", "too short", "error",
-                                            "invalid",   "unexpected", "bad" };
-    for (const char* word : c_Damage)
-        if (text.contains(QLatin1String(word)))
-            return true;
-    return false;
-}
-
-// Decoders that fill a buffer of a fixed size and so ask past the end of
-// every intact file.
-bool DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT format)
-{
-    switch (format) {
-    case FIF_JPEG:
-    case FIF_J2K:
-    case FIF_JP2:
-    case FIF_RAW:
-    case FIF_JXR:
-    case FIF_TARGA:
-    case FIF_PCX:
-        return true;
-    default:
-        return false;
-    }
-}
-
 thread_local QString t_LastLoadError;
-
-void InstallMessageHandler()
-{
-    static std::once_flag s_Once;
-    std::call_once(s_Once, [] { MP_InstallFreeImageMessageHandler(); });
-}
 
 } // namespace
 
@@ -158,28 +127,20 @@ int FreeImageGetFIFFromFilename(const QString& path)
 
 FIBITMAP* FreeImageLoad(int format, const QString& path, int flags)
 {
-    if (format < 0)
-        return nullptr;
-    COpenImage file;
-    if (!file.Open(path, nullptr) ||
-        !ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, flags & FIF_LOAD_NOPIXELS, nullptr))
-        return nullptr;
-    FIBITMAP* bitmap = FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), file.IO(), file.Handle(), flags);
-    if (bitmap && file.ShortRead() && !DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT(format)) && !(flags & FIF_LOAD_NOPIXELS)) {
-        FreeImage_Unload(bitmap);
-        return nullptr;
-    }
-    return bitmap;
+    return format < 0 ? nullptr : LoadImageFileChecked(format, path, flags, nullptr);
 }
 
 FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QString* error)
 {
-    InstallMessageHandler();
     const QString name = QDir::toNativeSeparators(path);
     auto fail = [&](const QString& text) -> FIBITMAP* {
         if (error)
             *error = text;
         return nullptr;
+    };
+    auto damaged = [&](const QString& reason) {
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2."))
+                        .arg(name, reason));
     };
     COpenImage file;
     QString refusal;
@@ -187,50 +148,21 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
         return fail(refusal);
     if (format < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
         return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Datei %1 ist kein lesbares Bild.")).arg(name));
-    const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     QString reason;
-    if (!ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, false, &reason))
-        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2."))
-                        .arg(name, reason));
-    MP_FreeImageMessageCapture capture;
-    // The declared size first, where the decoder can read it alone: a header
-    // that lies must not allocate gigabytes.
-    // (Not for JPEG: its header-only read plans all decoding buffers; the
-    // structure check has judged its size.)
-    if (fif != FIF_JPEG && FreeImage_FIFSupportsNoPixels(fif)) {
-        FIBITMAP* header = FreeImage_LoadFromHandle(fif, file.IO(), file.Handle(), flags | FIF_LOAD_NOPIXELS);
-        file.Rewind();
-        if (header) {
-            const qint64 width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
-            const qint64 bpp = FreeImage_GetBPP(header);
-            FreeImage_Unload(header);
-            if (!ImageFileCheck::PlausibleDecodedSize(width, height, bpp, file.Size()))
-                return fail(
-                    Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2."))
-                        .arg(name, Tr(QT_TRANSLATE_NOOP("ImageFiles",
-                                                        "die angegebene Bildgröße passt nicht zur Dateigröße"))));
-        }
-    }
-    FIBITMAP* bitmap = FreeImage_LoadFromHandle(fif, file.IO(), file.Handle(), flags);
-    QString damage;
-    // A decoder that ran out of bytes decoded what the file does not hold
-    // (those that read ahead in blocks stop at the end by design).
-    if (bitmap && file.ShortRead() && !DecoderReadsAheadInBlocks(fif))
-        damage = Tr("die Datei endet vor dem Ende der Bilddaten");
-    for (const auto& [messageFormat, message] : capture.m_Messages)
-        if (IsDamageMessage(messageFormat, message)) {
-            damage = QString::fromLocal8Bit(message.c_str()).trimmed();
-            break;
-        }
-    if (!damage.isEmpty()) {
-        if (bitmap)
-            FreeImage_Unload(bitmap);
-        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2"))
-                        .arg(name, damage));
-    }
-    if (!bitmap)
+    if (!ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, flags & FIF_LOAD_NOPIXELS, &reason))
+        return damaged(reason);
+    std::vector<unsigned char> bytes;
+    if (!file.ReadAll(&bytes))
+        return damaged(Tr("die Datei endet vor dem Ende der Bilddaten"));
+    const ImageDecode::SSource source{ bytes.data(), qint64(bytes.size()) };
+    FIBITMAP* bitmap = nullptr;
+    if (ImageDecode::Decode(format, source, flags, &bitmap, &reason) == ImageDecode::EOutcome::Decoded && bitmap)
+        return bitmap;
+    if (bitmap)
+        FreeImage_Unload(bitmap);
+    if (reason.isEmpty())
         return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 kann nicht gelesen werden.")).arg(name));
-    return bitmap;
+    return damaged(reason);
 }
 
 QString LastImageLoadError()

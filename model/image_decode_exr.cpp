@@ -1,0 +1,11 @@
+#include "model/image_decode.h"
+
+namespace ImageDecode {
+
+EOutcome DecodeExr(const SSource&, int, FIBITMAP** bitmap, QString*)
+{
+    *bitmap = nullptr;
+    return EOutcome::Unsupported;
+}
+
+} // namespace ImageDecode
