@@ -11,7 +11,7 @@
 
 namespace {
 
-QString Tr(const char* text)
+QString IsolatedTr(const char* text)
 {
     return QCoreApplication::translate("ImageFiles", text);
 }
@@ -117,7 +117,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     };
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     if (format < 0 || !FreeImage_FIFSupportsReading(fif))
-        return damaged(Tr(QT_TRANSLATE_NOOP("ImageFiles", "kein lesbares Bildformat")));
+        return damaged(IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "kein lesbares Bildformat")));
     CMemoryHandle handle(file);
     MP_FreeImageMessageCapture capture;
     // The declared size first, where the decoder can read it alone: a header
@@ -139,7 +139,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     // A decoder that ran out of bytes decoded what the file does not hold
     // (those that read ahead in blocks stop at the end by design).
     if (decoded && handle.ShortRead() && !DecoderReadsAheadInBlocks(fif) && !(flags & FIF_LOAD_NOPIXELS))
-        damage = Tr("die Datei endet vor dem Ende der Bilddaten");
+        damage = IsolatedTr("die Datei endet vor dem Ende der Bilddaten");
     for (const auto& [messageFormat, message] : capture.m_Messages)
         if (IsDamageMessage(messageFormat, message)) {
             damage = QString::fromLocal8Bit(message.c_str()).trimmed();
