@@ -11376,10 +11376,6 @@
         <translation>Nur organisches Grün</translation>
     </message>
     <message>
-        <source>Dieser Filter ist in dieser Version noch nicht verfügbar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Tooltip LayerMode Browser Button</source>
         <translation>Wählt, wie der Filter mit dem Bild gemischt wird.</translation>
     </message>
@@ -17882,11 +17878,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Die Bilddatei %1 ist beschädigt oder unvollständig: %2</source>
+        <source>Die Bilddatei %1 kann nicht gelesen werden.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Die Bilddatei %1 kann nicht gelesen werden.</source>
+        <source>kein lesbares Bildformat</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -11376,10 +11376,6 @@
         <translation>Organic green only</translation>
     </message>
     <message>
-        <source>Dieser Filter ist in dieser Version noch nicht verfügbar</source>
-        <translation>This filter is not yet available in this version</translation>
-    </message>
-    <message>
         <source>Tooltip LayerMode Browser Button</source>
         <translation>Chooses how the filter is blended with the image.</translation>
     </message>
@@ -17882,12 +17878,12 @@
         <translation>the image size given does not match the file size</translation>
     </message>
     <message>
-        <source>Die Bilddatei %1 ist beschädigt oder unvollständig: %2</source>
-        <translation>The image file %1 is damaged or incomplete: %2</translation>
-    </message>
-    <message>
         <source>Die Bilddatei %1 kann nicht gelesen werden.</source>
         <translation>The image file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>kein lesbares Bildformat</source>
+        <translation>not a readable image format</translation>
     </message>
 </context>
 <context>
