@@ -137,6 +137,9 @@ SHAPES = {
     "FocusPeakingSaveMask": minus(poly((3, 3), (11, 3), (13, 5), (13, 13), (3, 13)), rect(5, 3.01, 9.5, 6.3),
                                   rect(4.8, 9.2, 11.2, 11.7)),
     "SP_Transfer_Mask_small": lambda x, y: (x - 6) ** 2 + (y - 8) ** 2 <= 9 or (abs(y - 8) <= 3 - (x - 10) and 10 <= x <= 13),
+    # the fusion result (pictures merged) handed to the local adjustments
+    "SP_Transfer_Fusion": union(frame(1.5, 3, 7.5, 9, 0.9), frame(3.5, 6, 9.5, 12.5, 0.9),
+                                lambda x, y: abs(y - 8) <= 3 - (x - 10.5) and 10.5 <= x <= 13.5),
     # the local adjustments' optimiser: a wand with a spark
     "SP_optimize": union(seg(3, 13, 10, 6, 1.6), poly((11.5, 1.5), (12.3, 3.7), (14.5, 4.5), (12.3, 5.3),
                                                        (11.5, 7.5), (10.7, 5.3), (8.5, 4.5), (10.7, 3.7))),

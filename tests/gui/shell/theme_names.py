@@ -7,8 +7,8 @@ A name counts where it is
   of a choice included;
 - an argument of a function or lambda at a parameter named for an icon
   (groupButton(text, icon, ...));
-- a field named for an icon in a table of structs, or a column of a string
-  array the look-up indexes (kCategories[k][1]);
+- a field named for an icon in a table of structs, or the entries (or a
+  column) of a string array indexed in such a place (kIcons[i], kCategories[k][1]);
 - given to a variable named for an icon, or returned by a function named for one;
 - the icon of a tool-tip table entry ({"name", QT_TR_NOOP("tooltip ...")}).
 A number formatted into a name ("Farbtonung%1", "Gradient" + number) is
@@ -120,6 +120,8 @@ class Scan:
     def add_from(self, path, text, pos):
         """The names in an expression of the file at pos (for the loop bounds)."""
         text = untranslated(text)
+        if not LITERAL.search(text):
+            self.arrays(path, text)
         for m in LITERAL.finditer(text):
             name = m.group(1)
             after = text[m.end():]
@@ -279,26 +281,24 @@ class Scan:
                 if i < len(parts):
                     self.add_from(path, parts[i], brace)
 
-    def indexed_arrays(self):
-        for path, text in self.files.items():
-            for m in LOOKUP.finditer(text):
-                e = closing(text, m.end() - 1)
-                argument = split_top(text[m.end():e])[0]
-                for a in re.finditer(r'\b(\w+)\s*\[[^\]]*\](?:\s*\[\s*(\d+)\s*\])?(?!\s*[.\[])', argument):
-                    d = re.search(r'\b' + a.group(1) + r'\s*(?:\[[^\]]*\])+\s*=?\s*\{', text)
-                    if not d:
-                        continue
-                    b = d.end() - 1
-                    body = text[b + 1:closing(text, b, '{', '}')]
-                    if a.group(2) is None:
-                        self.add_from(path, body, b)
-                        continue
-                    for entry in split_top(body):
-                        entry = entry.strip()
-                        if entry.startswith('{'):
-                            parts = split_top(entry[1:entry.rfind('}')])
-                            if int(a.group(2)) < len(parts):
-                                self.add_from(path, parts[int(a.group(2))], b)
+    def arrays(self, path, expression):
+        """The names of a string array of the file the expression indexes (kIcons[i], or kTable[k][1] for a column)."""
+        text = self.files[path]
+        for a in re.finditer(r'\b(\w+)\s*\[[^\]]*\](?:\s*\[\s*(\d+)\s*\])?(?!\s*[.\[])', expression):
+            d = re.search(r'\b' + a.group(1) + r'\s*(?:\[[^\]]*\])+\s*=?\s*\{', text)
+            if not d:
+                continue
+            b = d.end() - 1
+            body = text[b + 1:closing(text, b, '{', '}')]
+            if a.group(2) is None:
+                self.add_from(path, body, b)
+                continue
+            for entry in split_top(body):
+                entry = entry.strip()
+                if entry.startswith('{'):
+                    parts = split_top(entry[1:entry.rfind('}')])
+                    if int(a.group(2)) < len(parts):
+                        self.add_from(path, parts[int(a.group(2))], b)
 
     def icon_variables(self):
         for path, text in self.files.items():
@@ -325,7 +325,6 @@ def main():
     scan.lookups()
     scan.icon_parameters()
     scan.struct_tables()
-    scan.indexed_arrays()
     scan.icon_variables()
     scan.tip_tables()
     for name in sorted(scan.names):
