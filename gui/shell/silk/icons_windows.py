@@ -14,9 +14,10 @@ def _pencil(x1, y1, x2, y2):
     return union(seg(x1 + 1.2, y1 - 1.2, x2, y2, 2.2), poly((x1, y1), (x1 + 2.2, y1 - 0.6), (x1 + 0.6, y1 - 2.2)))
 
 
-def _pipette(x1, y1):
-    """A pipette with its tip at (x1, y1), pointing down left."""
-    return union(seg(x1 + 0.8, y1 - 0.8, x1 + 7, y1 - 7, 1.5), disc(x1 + 8.3, y1 - 8.3, 2.3), seg(x1 + 5, y1 - 9, x1 + 9, y1 - 5, 1.4))
+def _pipette(x1, y1, k=1.0):
+    """A pipette with its tip at (x1, y1), pointing down left; k scales it."""
+    return union(seg(x1 + 0.8 * k, y1 - 0.8 * k, x1 + 7 * k, y1 - 7 * k, 1.5), disc(x1 + 8.3 * k, y1 - 8.3 * k, 2.3 * k),
+                 seg(x1 + 5 * k, y1 - 9 * k, x1 + 9 * k, y1 - 5 * k, 1.4))
 
 
 _LAYERS = union(poly((8, 2.5), (14, 5.5), (8, 8.5), (2, 5.5)), seg(2, 8.5, 8, 11.5, 1.1), seg(8, 11.5, 14, 8.5, 1.1))
@@ -37,7 +38,7 @@ SHAPES = {
     "CM_ShowMask_disabled": eye(8, 8),
     "CM_SaveMask": _DISK,
     "CM_PickColor": _pipette(2.5, 13.5),
-    "CM_PickFromImage": union(frame(1.5, 5.5, 10.5, 14.5, 1.0), _pipette(5, 11)),
+    "CM_PickFromImage": union(frame(1.5, 7.5, 9, 14.5, 1.0), poly((2.5, 13.5), (5, 10), (8, 13.5)), _pipette(7.5, 8.5, 0.75)),
     "CM_SourceShowValues_on": union(seg(2.5, 5, 13.5, 5, 0.9), seg(2.5, 11, 13.5, 11, 0.9), rect(5, 3, 7, 7), rect(9.5, 9, 11.5, 13)),
     # the module's live preview: a flash on, crossed out off
     "CM_Realtime_on": poly((9.5, 1.5), (4, 9), (7.8, 9), (6.5, 14.5), (12, 7), (8.2, 7)),
@@ -48,7 +49,8 @@ SHAPES = {
     "CM_save_layers": union(_DISK,),
     # the options window: an editor's name changed, or fixed
     "RenameExternalEditor": union(rect(2, 12, 9, 13.2), _pencil(8, 12, 14, 4)),
-    "RenameExternalEditorNo": union(rect(2, 12, 9, 13.2), _pencil(8, 12, 14, 4), ring(11, 8, 4.8, 1.0)),
+    "RenameExternalEditorNo": union(minus(union(rect(2, 12, 9, 13.2), _pencil(8, 12, 14, 4)), seg(2, 3, 14, 15, 2.8)),
+                                    seg(2.5, 3.5, 13.5, 14.5, 1.1)),
     # the RAW adjust window's profile menu
     "RAWProfileActivate": _TICK,
     "RAWProfileDelete": _CROSS,
