@@ -1,6 +1,8 @@
 // Journey: an English user walks through every window and dialog the program
 // offers, from the first screen over a loaded series in each mode to the tool
-// windows, the LUT and network panels' own windows and the geometry painter,
+// windows (the options window tab by tab, the colour module with a layer
+// open and each of its sections unfolded), the post-processing dock in its finishing and expert modes with every
+// group open, the LUT and network panels' own windows and the geometry painter,
 // and meets no translation key, no markup shown as text, no text cut off by
 // its control and no German text; every button without words has an icon and
 // a tip. One table of steps; each window is photographed into
@@ -12,6 +14,10 @@
 
 #include "gui/docks/hdr_infodock.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/tools/colormodule/cm_color_controls.h"
+#include "gui/tools/colormodule/cm_color_layer.h"
+#include "gui/tools/colormodule/color_module.h"
+#include "gui/widgets/hdr_collapsible.h"
 #include "gui/windows/hdr_options_window.h"
 #include "gui/windows/hdr_welcome_window.h"
 
@@ -59,6 +65,27 @@ struct SWalkStep
     bool modal;
 };
 
+// Every folded section of the window unfolded, as a user opens them to look.
+void UnfoldSections(QWidget& window)
+{
+    for (HDRCollapsible* section : window.findChildren<HDRCollapsible*>())
+        if (section->isVisible() && !section->IsOpened())
+            QTest::mouseClick(section->header(), Qt::LeftButton);
+    QTest::qWait(20);
+}
+
+// The colour module with a layer added and opened: its head's buttons and
+// its controls shown.
+void ShowColourModuleLayer(CColorModule& module)
+{
+    ColorModule::CColorControls& layers = *module.m_pColorControls;
+    if (layers.LayerCount() == 0)
+        QTest::mouseClick(layers.m_pAddLayerButton, Qt::LeftButton);
+    if (layers.LayerCount() > 0)
+        layers.Layer(0)->Open();
+    QTest::qWait(20);
+}
+
 class JourneyInterfaceWalkX11 : public CJourneyWindowTest
 {
 protected:
@@ -98,6 +125,18 @@ protected:
         script.OnModal([this](QWidget* modal) {
             ++m_iModalsSeen;
             const QString name = m_strStep + QStringLiteral(": ") + QString::fromLatin1(modal->metaObject()->className());
+            if (auto* module = qobject_cast<CColorModule*>(modal)) {
+                // Its sections one at a time, as the room beside the layers allows.
+                ShowColourModuleLayer(*module);
+                for (HDRCollapsible* section : module->findChildren<HDRCollapsible*>()) {
+                    if (!section->isVisible() || section->IsOpened())
+                        continue;
+                    QTest::mouseClick(section->header(), Qt::LeftButton);
+                    QTest::qWait(20);
+                    Look(name + QStringLiteral(" section ") + section->headline()->text(), modal);
+                    QTest::mouseClick(section->header(), Qt::LeftButton);
+                }
+            }
             if (auto* tabs = modal->findChild<QTabWidget*>(); tabs && !qobject_cast<QFileDialog*>(modal)) {
                 for (int i = 0; i < tabs->count(); ++i) {
                     tabs->setCurrentIndex(i);
@@ -146,7 +185,7 @@ protected:
 };
 
 // The post-processing dock in one of its modes with every group its tool bar
-// offers there opened.
+// offers there opened and every section of it unfolded.
 QWidget* OpenAllGroups(HDRMainWindow& w, bool expert)
 {
     HDRPostProcessingDockWidget* dock = w.m_pPostProcessingDockWidget;
@@ -158,7 +197,7 @@ QWidget* OpenAllGroups(HDRMainWindow& w, bool expert)
         if (QPushButton* b = dock->toolbarButton(i); b && b->isVisible() && b->isEnabled() && b->isCheckable() &&
                                                       !b->isChecked())
             QTest::mouseClick(b, Qt::LeftButton);
-    QTest::qWait(50);
+    UnfoldSections(*dock);
     return &w;
 }
 

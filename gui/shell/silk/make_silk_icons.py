@@ -98,6 +98,9 @@ __import__("icons_lut").add_to(NAMES, EXPOSURE_DOCK)   # the 3D LUT panel of the
 __import__("icons_ppdock").add_to(NAMES, EXPOSURE_DOCK)   # the post-processing dock's tool bar, statistics, benchmark
 PAINT = __import__("icons_paint_crop")
 PAINT.add_to(NAMES, EXPOSURE_DOCK)   # weight painting, crop window, RAW adjust profiles, small dock buttons
+FINISH = __import__("icons_finish")
+FINISH.add_to(NAMES, EXPOSURE_DOCK)   # the post-processing dock's finishing groups and its lists
+__import__("icons_windows").add_to(NAMES, EXPOSURE_DOCK)   # colour module layers, editors, profiles, time line
 ACTIONS = __import__("icons_actions")
 ACTIONS.register(NAMES, EXPOSURE_DOCK)   # the tool-bar and menu actions: one picture per command
 
@@ -115,6 +118,8 @@ def colour(name):
         return (128, 128, 128)   # a disabled form: grey tile
     if name in PAINT.COLOURS:
         return PAINT.COLOURS[name]   # a paint colour: a tile of that colour
+    if name in FINISH.COLOURS:
+        return FINISH.COLOURS[name]   # a colour tone in its colour, a switched-off entry in grey
     if undo_level(name):
         name = "UndoLaden"
     h = hashlib.md5(name.encode()).digest()

@@ -120,7 +120,7 @@ QVBoxLayout* CCollapsibleSection::AddContent(const QString& toolTip)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->addSpacing(6);
-    m_pCollapsible->addCollapsibleWidget(content);
+    m_pCollapsible->addWidget(content, true, true);
     return column;
 }
 

@@ -168,12 +168,19 @@ private:
     static bool IsQtInternal(const QWidget* w)
     {
         for (const QWidget* p = w; p; p = p->parentWidget()) {
-            if (p->objectName().startsWith(QLatin1String("qt_")))
+            // A scroll area's viewport and a tab widget's page stack hold the program's controls.
+            if (p->objectName().startsWith(QLatin1String("qt_")) && (p == w || !IsContentHolder(p)))
                 return true;
             if (p != w && (qobject_cast<const QComboBox*>(p) || qobject_cast<const QTabBar*>(p)))
                 return true;   // the combo box's view, the tab bar's scroll buttons
         }
         return false;
+    }
+
+    static bool IsContentHolder(const QWidget* w)
+    {
+        return w->objectName() == QLatin1String("qt_scrollarea_viewport") ||
+               w->objectName() == QLatin1String("qt_tabwidget_stackedwidget");
     }
 
     static QString Name(const QWidget* w)
@@ -217,7 +224,7 @@ private:
     // A one-line text that needs more room than its control gives it.
     void Fits(const QString& where, const QString& text, const QFontMetrics& fm, int width, int height)
     {
-        if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.endsWith(QChar(0x2026)))
+        if (text.trimmed().isEmpty() || text.contains(QLatin1Char('\n')) || text.endsWith(QChar(0x2026)))
             return;
         if (fm.horizontalAdvance(text) > width + 1)
             Add(where, text, QStringLiteral("clipped: needs %1 px, has %2").arg(fm.horizontalAdvance(text)).arg(width));

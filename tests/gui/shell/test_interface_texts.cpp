@@ -37,6 +37,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QSet>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -511,41 +512,40 @@ TEST(ToolBars, TipsShowOnlyWhileToolTipsAreSwitchedOn)
     QToolTip::hideText();
 }
 
-// Every icon a control asks the theme for by a fixed name has its picture:
-// the names given to the theme look-up and the icon names of the button
-// tables (an icon name beside its tip key).
-TEST(Icons, EveryFixedThemeNameInTheSourcesHasAPicture)
+// Every icon a control asks the theme for by name has its picture: the names
+// given to the theme look-up, to a parameter named for an icon, held in the
+// icon field of a table or a column of an array, or formatted with a number
+// ("Farbtonung%1" over its loop), as theme_names.py finds them in the sources.
+TEST(Icons, EveryThemeNameInTheSourcesHasAPicture)
 {
     CTranslatedWindow english("en");   // the window's libraries bring their pictures
-    const QRegularExpression patterns[] = {
-        QRegularExpression(QStringLiteral(
-            "(?:fromTheme|ThemeIcon)\\(\\s*(?:QStringLiteral\\(|QLatin1String\\()?\"([A-Za-z0-9_]+)\"(?:\\)\\s*[,);]|\\s*,)")),
-        QRegularExpression(QStringLiteral(
-            "\\{\\s*\"([A-Za-z0-9_]+)\",\\s*QT_(?:TR_NOOP\\(|TRANSLATE_NOOP\\(\"\\w+\",\\s*)\"[Tt]ooltip [^\"]*\"\\)(, true\\})?")),
-    };
+    QSet<QString> pictures;
+    for (const QString& root : { QStringLiteral(":/icons/silk"), QStringLiteral(":/widgets/icons") })
+        for (QDirIterator it(root, { QStringLiteral("*.png") }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            pictures.insert(QFileInfo(it.next()).completeBaseName());
+    ASSERT_GT(pictures.size(), 500);
+
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    ASSERT_FALSE(python.isEmpty()) << "python3 draws the icons and lists their names";
+    QProcess scan;
+    scan.start(python, { SourceDir() + QStringLiteral("/tests/gui/shell/theme_names.py"), SourceDir() });
+    ASSERT_TRUE(scan.waitForFinished(120000));
+    ASSERT_EQ(scan.exitCode(), 0) << scan.readAllStandardError().toStdString();
     QStringList missing;
-    int names = 0;
-    QDirIterator files(SourceDir() + QStringLiteral("/gui"), { QStringLiteral("*.cpp") }, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        const QString text = QString::fromUtf8(file.readAll());
-        for (const QRegularExpression& re : patterns)
-            for (auto m = re.globalMatch(text); m.hasNext();) {
-                const QRegularExpressionMatch found = m.next();
-                if (!found.captured(2).isEmpty())
-                    continue;   // a button that shows a text instead
-                const QString name = found.captured(1);
-                ++names;
-                if (!QFile::exists(QStringLiteral(":/icons/silk/16x16/") + name + QStringLiteral(".png")) &&
-                    !QFile::exists(QStringLiteral(":/widgets/icons/") + name + QStringLiteral(".png")))
-                    missing << QFileInfo(path).fileName() + QStringLiteral(": ") + name;
-            }
+    QSet<QString> names;
+    for (const QString& line : QString::fromUtf8(scan.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString name = line.section(QLatin1Char('\t'), 0, 0), file = line.section(QLatin1Char('\t'), 1);
+        names.insert(name);
+        if (!pictures.contains(name))
+            missing << file + QStringLiteral(": ") + name;
     }
-    EXPECT_GT(names, 150);
-    missing.removeDuplicates();
+    EXPECT_GT(names.size(), 700);
+    // Names from each kind of place: a look-up, an icon parameter, a struct
+    // table, an array column, a formatted number and a choice of two.
+    for (const char* name : { "saveProject", "FarbfilterToDefault", "FilterList_Importance3", "VD_mat08_document",
+                              "Farbtonung8", "GrainMask4", "Gradient88", "RenameExternalEditorNo", "CM_CloseLayer",
+                              "StackImages" })
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name << " not found in the sources";
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " without a picture:\n" << missing.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -20,9 +20,11 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 
 using namespace ColorModuleTest;
@@ -485,6 +487,38 @@ TEST_F(ColorLayerControls, TheListKeepsItsScrollPositionWhilePicking)
     m_pModule->OnAbort();
     EXPECT_TRUE(list().isEnabled());
     EXPECT_EQ(bar->value(), 80);
+    m_pModule->hide();
+}
+
+// An opened section shows its content in its own room below its headline,
+// and closed it gives that room back.
+TEST_F(ColorLayerControls, AnOpenedSectionShowsItsContentBelowItsHeadline)
+{
+    m_pModule->show();
+    for (ColorModule::CCollapsibleSection* section :
+         std::initializer_list<ColorModule::CCollapsibleSection*>{m_pModule->m_pRadarControls, m_pModule->m_pHistogrammControls,
+                                                                  m_pModule->m_pDisplayControls}) {
+        HDRCollapsible* box = section->Collapsible();
+        ASSERT_FALSE(box->IsOpened());
+        const int closed = box->sizeHint().height();
+        box->setOpened(true);
+        QWidget* content = nullptr;
+        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != box->header() && child->isVisible() && child->height() > 0 &&
+                (!content || child->minimumSizeHint().height() > content->minimumSizeHint().height()))
+                content = child;
+        ASSERT_NE(content, nullptr);
+        const auto below = [&]() {
+            return content->geometry().top() >= box->header()->geometry().bottom() &&
+                   content->height() >= content->minimumSizeHint().height();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(below, 2000))
+            << box->headline()->text().toStdString() << ": content at " << content->geometry().top() << ", "
+            << content->height() << " px high";
+        EXPECT_GT(box->sizeHint().height(), closed + content->minimumSizeHint().height() / 2);
+        box->setOpened(false);
+        EXPECT_EQ(box->sizeHint().height(), closed);
+    }
     m_pModule->hide();
 }
 
