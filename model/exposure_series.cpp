@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -690,11 +691,70 @@ QString ExposureGroup(int index)
 }
 
 // A stored number; a non-finite value reads as a missing one (fallback).
-float SeriesFiniteValue(const QSettings* settings, const QString& key, float fallback)
+float SeriesFiniteValue(double stored, float fallback)
 {
-    bool ok = false;
-    const float v = settings->value(key).toFloat(&ok);
-    return ok && std::isfinite(v) ? v : fallback;
+    const float v = float(stored);
+    return std::isfinite(v) ? v : fallback;
+}
+
+// The series' own keys, read strictly; a missing key keeps its default.
+struct SSeriesStoredKeys
+{
+    unsigned count = 0;
+    int width = 0, height = 0, previewWidth = 0, previewHeight = 0;
+    double scaling = 0.0;
+};
+
+struct SSeriesStoredExposure
+{
+    bool active = false, master = false, dark = false, flat = false, synthetic = false;
+    double globalWeight = 0.0, exposureValue = 0.0, avgLuminance = 0.0;
+};
+
+// False with the key in *badKey when a value is of another form than the writer's.
+bool ReadSeriesKeys(const QSettings& s, SSeriesStoredKeys* k, QString* badKey)
+{
+    const auto check = [&](bool ok, const char* key) {
+        if (!ok)
+            *badKey = QStringLiteral("ExposureSeries/") + QLatin1String(key);
+        return ok;
+    };
+    return check(ProjectValue::ReadUInt(s, QStringLiteral("ExposureSeries/Size"), &k->count), "Size") &&
+           check(ProjectValue::ReadInt(s, QStringLiteral("ExposureSeries/Width"), &k->width), "Width") &&
+           check(ProjectValue::ReadInt(s, QStringLiteral("ExposureSeries/Height"), &k->height), "Height") &&
+           check(ProjectValue::ReadInt(s, QStringLiteral("ExposureSeries/WidthPrev"), &k->previewWidth),
+                 "WidthPrev") &&
+           check(ProjectValue::ReadInt(s, QStringLiteral("ExposureSeries/HeightPrev"), &k->previewHeight),
+                 "HeightPrev") &&
+           check(ProjectValue::ReadReal(s, QStringLiteral("ExposureSeries/ScalingFactor"), &k->scaling),
+                 "ScalingFactor");
+}
+
+bool ReadSeriesExposureKeys(const QSettings& s, const QString& group, SSeriesStoredExposure* e, QString* badKey)
+{
+    const auto flag = [&](const char* key, bool* v) {
+        const QString name = group + QLatin1String(key);
+        if (ProjectValue::ReadBool(s, name, v))
+            return true;
+        *badKey = name;
+        return false;
+    };
+    const auto real = [&](const char* key, double* v) {
+        const QString name = group + QLatin1String(key);
+        if (ProjectValue::ReadReal(s, name, v))
+            return true;
+        *badKey = name;
+        return false;
+    };
+    return flag("Active", &e->active) && flag("Master", &e->master) && flag("Dark", &e->dark) &&
+           flag("Flat", &e->flat) && flag("Synthetic", &e->synthetic) && real("GlobalWeight", &e->globalWeight) &&
+           real("ExposureValue", &e->exposureValue) && real("AvgLuminance", &e->avgLuminance);
+}
+
+QString SeriesDamagedKeyText(const QString& key)
+{
+    return SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei ist beschädigt: ungültiger Wert für %1."))
+        .arg(key);
 }
 
 // The exposure index of a side file name "<prefix>NNNN.dat" or of one of its
@@ -758,14 +818,21 @@ bool ValidStoredSizes(int w, int h, int pw, int ph)
 
 bool CExposureSeries::CheckProjectFiles(const QSettings* settings, const QString& dataFolder, QString* error)
 {
-    const unsigned storedCount = settings->value(QStringLiteral("ExposureSeries/Size")).toUInt();
-    const int count = int(std::min<unsigned>(storedCount, unsigned(kSeriesMaxExposures)));
+    SSeriesStoredKeys keys;
+    QString badKey;
+    const auto damaged = [&] {
+        if (error)
+            *error = SeriesDamagedKeyText(badKey);
+        return false;
+    };
+    if (!ReadSeriesKeys(*settings, &keys, &badKey))
+        return damaged();
+    const int count = int(std::min<unsigned>(keys.count, unsigned(kSeriesMaxExposures)));
     if (count <= 0)
         return true;
-    const int width = settings->value(QStringLiteral("ExposureSeries/Width")).toInt();
-    const int height = settings->value(QStringLiteral("ExposureSeries/Height")).toInt();
-    if (!ValidStoredSizes(width, height, settings->value(QStringLiteral("ExposureSeries/WidthPrev")).toInt(),
-                          settings->value(QStringLiteral("ExposureSeries/HeightPrev")).toInt())) {
+    const int width = keys.width;
+    const int height = keys.height;
+    if (!ValidStoredSizes(width, height, keys.previewWidth, keys.previewHeight)) {
         if (error)
             *error =
                 SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die Bildgröße der Belichtungsreihe ist ungültig."));
@@ -773,7 +840,10 @@ bool CExposureSeries::CheckProjectFiles(const QSettings* settings, const QString
     }
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
     for (int i = 0; i < count; ++i) {
-        const bool synthetic = settings->value(ExposureGroup(i) + QStringLiteral("Synthetic")).toBool();
+        SSeriesStoredExposure stored;
+        if (!ReadSeriesExposureKeys(*settings, ExposureGroup(i), &stored, &badKey))
+            return damaged();
+        const bool synthetic = stored.synthetic;
         if ((!synthetic && CheckBufferFiles(pixels * 6, SideFilePath(dataFolder, "CMap%04i.dat", i), error)) ||
             CheckBufferFiles(pixels * 2, SideFilePath(dataFolder, "MWMap%04i.dat", i), error))
             return false;
@@ -857,12 +927,20 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
 {
     constexpr unsigned kStep = 10;
     ExposureServices::AddProgressText(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Lade Projektdatei.")), 0);
-    const unsigned storedCount = settings->value(QStringLiteral("ExposureSeries/Size")).toUInt();
-    const int count = int(std::min<unsigned>(storedCount, unsigned(kSeriesMaxExposures)));
-    const int width = settings->value(QStringLiteral("ExposureSeries/Width")).toInt();
-    const int height = settings->value(QStringLiteral("ExposureSeries/Height")).toInt();
-    const int previewWidth = settings->value(QStringLiteral("ExposureSeries/WidthPrev")).toInt();
-    const int previewHeight = settings->value(QStringLiteral("ExposureSeries/HeightPrev")).toInt();
+    // Every value is read strictly before anything is built: one of another
+    // form than the writer's is damage.
+    SSeriesStoredKeys keys;
+    QString badKey;
+    const bool keysOk = ReadSeriesKeys(*settings, &keys, &badKey);
+    const int count = int(std::min<unsigned>(keys.count, unsigned(kSeriesMaxExposures)));
+    const int width = keys.width;
+    const int height = keys.height;
+    const int previewWidth = keys.previewWidth;
+    const int previewHeight = keys.previewHeight;
+    std::vector<SSeriesStoredExposure> stored(size_t(std::max(count, 0)));
+    bool exposuresOk = keysOk;
+    for (int i = 0; i < count && exposuresOk; ++i)
+        exposuresOk = ReadSeriesExposureKeys(*settings, ExposureGroup(i), &stored[size_t(i)], &badKey);
 
     // Everything is built on the side and taken over only when complete, so
     // a failed load leaves the series as it was.
@@ -873,6 +951,11 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         ExposureServices::AddProgressText(
             kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt could not be loaded")), 2);
     };
+    if (!exposuresOk) {
+        ExposureServices::AddProgressText(kStep, SeriesDamagedKeyText(badKey), 2);
+        fail();
+        return;
+    }
     if (count <= 0)
         return;
     if (!ValidStoredSizes(width, height, previewWidth, previewHeight) ||
@@ -881,7 +964,7 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         fail();
         return;
     }
-    MP_UI_SetPreviewScalingFactor(settings->value(QStringLiteral("ExposureSeries/ScalingFactor")).toFloat());
+    MP_UI_SetPreviewScalingFactor(float(keys.scaling));
 
     double stamp = MP_GetTimestamp();
     Log("_____________________________________________________________");
@@ -895,14 +978,15 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         auto e = std::make_unique<CExposure>();
         e->m_strFileName = settings->value(group + QStringLiteral("FileName")).toString();
         e->m_strFilePath = settings->value(group + QStringLiteral("FilePath")).toString();
-        e->m_bActive = settings->value(group + QStringLiteral("Active")).toBool();
-        e->m_bMaster = settings->value(group + QStringLiteral("Master")).toBool();
-        e->m_bDark = settings->value(group + QStringLiteral("Dark")).toBool();
-        e->m_bFlat = settings->value(group + QStringLiteral("Flat")).toBool();
-        e->m_bSynthetic = settings->value(group + QStringLiteral("Synthetic")).toBool();
-        e->m_fGlobalWeight = SeriesFiniteValue(settings, group + QStringLiteral("GlobalWeight"), 0.0f);
-        e->m_fExposureValue = SeriesFiniteValue(settings, group + QStringLiteral("ExposureValue"), 0.0f);
-        e->m_fAvgLuminance = SeriesFiniteValue(settings, group + QStringLiteral("AvgLuminance"), 0.0f);
+        const SSeriesStoredExposure& k = stored[size_t(i)];
+        e->m_bActive = k.active;
+        e->m_bMaster = k.master;
+        e->m_bDark = k.dark;
+        e->m_bFlat = k.flat;
+        e->m_bSynthetic = k.synthetic;
+        e->m_fGlobalWeight = SeriesFiniteValue(k.globalWeight, 0.0f);
+        e->m_fExposureValue = SeriesFiniteValue(k.exposureValue, 0.0f);
+        e->m_fAvgLuminance = SeriesFiniteValue(k.avgLuminance, 0.0f);
         e->m_iWidth = width;
         e->m_iHeight = height;
         e->m_iPreviewWidth = previewWidth;

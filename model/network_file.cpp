@@ -429,6 +429,15 @@ bool read(const QString& settingsPath, SNetworkFileData* out, bool withImages, Q
             return false;
         }
         qFromLittleEndian<float>(d.weights[k].data(), qsizetype(d.weights[k].size()), d.weights[k].data());
+        // One flipped byte can make a NaN or an infinity, which spreads through every output.
+        const auto bad = std::find_if(d.weights[k].begin(), d.weights[k].end(),
+                                      [](float w) { return !std::isfinite(w); });
+        if (bad != d.weights[k].end()) {
+            SetError(error, dat + QStringLiteral(": damaged (weight %1 of matrix %2 is not a finite number)")
+                                      .arg(bad - d.weights[k].begin())
+                                      .arg(k + 1));
+            return false;
+        }
     }
     *out = std::move(d);
     return true;

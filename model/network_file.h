@@ -10,7 +10,7 @@
 // its output as it was: a missing or mistyped description key, negative or
 // too large sizes, an input layer that does not match the switches and
 // patch, a data file that is a link, a folder or of any other size than the
-// settings describe.
+// settings describe, a weight that is not a finite number.
 
 #include <QString>
 

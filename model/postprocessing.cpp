@@ -70,6 +70,14 @@ bool CheckPresetFile(const QString& path, QString* error)
             known = known || !FindName(s.childKeys(), QLatin1String(key)).isEmpty();
         known = known || !FindName(s.childGroups(), QStringLiteral("Operator_000000")).isEmpty();
         preset = preset && known;
+        if (preset && CPostProcessing::CountOperatorGroups(s) > CPostProcessing::kMaxFileOperators) {
+            if (error)
+                *error = QCoreApplication::translate("CPostProcessing",
+                                                     "Die Datei %1 ist beschädigt: mehr als %2 Operatoren.")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(CPostProcessing::kMaxFileOperators);
+            return false;
+        }
     }
     if (!preset && error)
         *error = QCoreApplication::translate("CPostProcessing", "Die Datei %1 ist keine lesbare Voreinstellung.")
@@ -234,6 +242,15 @@ QString CPostProcessing::GetParameterKey(int index)
     if (index < 10)
         return QStringLiteral("Parameter_%1").arg(index);
     return QStringLiteral("Parameter_") + QLatin1Char(char('a' + index - 10));
+}
+
+int CPostProcessing::CountOperatorGroups(const QSettings& s)
+{
+    const QStringList groups = SortedGroups(s);
+    int n = 0;
+    while (n < groups.size() && groups[n].compare(QString::asprintf("Operator_%06i", n), Qt::CaseInsensitive) == 0)
+        ++n;
+    return n;
 }
 
 bool CPostProcessing::Load()

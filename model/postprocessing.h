@@ -11,6 +11,7 @@
 #include <vector>
 
 class CExposureSeries;
+class QSettings;
 struct MP_Params;
 
 enum EParameterType : int32_t
@@ -73,6 +74,13 @@ public:
     QString GetDisplayName() const;
     QString GetCategoryDisplayName() const;
     static QString GetParameterKey(int index);
+    // Most operators one preset file may hold; a file with more is refused as
+    // damaged before anything is built (real presets hold a few dozen, the
+    // catalogue about 300).
+    static constexpr int kMaxFileOperators = 1000;
+    // The operator groups of a preset's settings, counted as Load reads them:
+    // "Operator_000000" onward without a gap.
+    static int CountOperatorGroups(const QSettings& s);
 
     // Reads m_strFileName. False when an operator had to be skipped (kernel
     // unknown to the dock's catalogue) or the file is missing or unreadable.

@@ -30,3 +30,17 @@ public:
     // Called by a participant whose part could not be written completely.
     static void ReportSaveFailure();
 };
+
+// Strict readers of a project file's values. A missing key passes and leaves
+// *out as it is; a value of any other form than the writer's is damage:
+// false, *out unchanged. The writer stores bools as "true" / "false", whole
+// numbers in decimal and other numbers as decimal reals ("nan" and "inf"
+// included: callers judge finiteness).
+namespace ProjectValue {
+
+bool ReadBool(const QSettings& settings, const QString& key, bool* out);
+bool ReadInt(const QSettings& settings, const QString& key, int* out);
+bool ReadUInt(const QSettings& settings, const QString& key, unsigned* out);
+bool ReadReal(const QSettings& settings, const QString& key, double* out);
+
+}  // namespace ProjectValue

@@ -435,7 +435,7 @@ int OpenCLManager::init(int mode)
         std::cout << "call clCreateProgramWithSource(cpu_context, 1, strings, lengths, &err)" << std::endl;
         program = clCreateProgramWithSource(context, 1, strings, lengths, &err);
         checkErr(err, "clCreateProgramWithSource");
-        std::cout << int(MP_GetTimestamp() - start) << " ms - clCreateProgramWithSource" << std::endl;
+        std::cout << static_cast<long long>(MP_GetElapsedMs(start)) << " ms - clCreateProgramWithSource" << std::endl;
 
         const char* options = "-cl-mad-enable";
         if (gpu)
@@ -444,7 +444,7 @@ int OpenCLManager::init(int mode)
         // A failed build fails the mode on either device kind.
         result = checkBuildErr(err, "clBuildProgram", devices[0], program) ? 0 : -1;
     }
-    std::cout << int(MP_GetTimestamp() - start) << " ms - OpenCL Init" << std::endl;
+    std::cout << static_cast<long long>(MP_GetElapsedMs(start)) << " ms - OpenCL Init" << std::endl;
     return result;
 }
 

@@ -491,7 +491,7 @@ double HDRPostProcessingDockWidget::playbackClock() const
 {
     if (m_fnPlaybackClock)
         return m_fnPlaybackClock();
-    return MP_GetTimestamp() / 1000.0;
+    return MP_GetTimestamp() / 1.0e6;   // nanoseconds to milliseconds
 }
 
 void HDRPostProcessingDockWidget::sliderButtonPressed()

@@ -82,7 +82,7 @@ int CheckImportBytes(const QString& path, const QByteArray& bytes)
         return eIMPORT_DAMAGED;
     copy.close();
     const QSettings s(copy.fileName(), QSettings::IniFormat);
-    if (s.status() != QSettings::NoError)
+    if (s.status() != QSettings::NoError || CPostProcessing::CountOperatorGroups(s) > CPostProcessing::kMaxFileOperators)
         return eIMPORT_DAMAGED;
 
     int code = eIMPORT_OK;

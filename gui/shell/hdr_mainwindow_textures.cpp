@@ -197,7 +197,8 @@ void HDRMainWindow::LoadAllTextures()
         }
 
         if (MP_GetDebugOutput()) {
-            std::printf("%d ms - LoadAllTextures - Texture Memory: %.2f MB\n", int(MP_GetTimestamp() - start),
+            std::printf("%lld ms - LoadAllTextures - Texture Memory: %.2f MB\n",
+                        static_cast<long long>(MP_GetElapsedMs(start)),
                         MP_GetImageSlotMemory() / 1048576.0);
             std::fflush(stdout);
         }

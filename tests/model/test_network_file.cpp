@@ -151,6 +151,17 @@ TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
         f.write(bytes);
     };
 
+    // Overwrites the float at byte offset at of the data file (from its end when negative).
+    const auto putFloat = [](const QString& path, qint64 at, float v) {
+        QFile f(path);
+        f.open(QIODevice::ReadWrite);
+        f.seek(at < 0 ? f.size() + at : at);
+        f.write(reinterpret_cast<const char*>(&v), 4);
+    };
+    // The weights follow the training pair (5 x 4 RGB48, twice).
+    constexpr qint64 kFirstWeight = 2 * 5 * 4 * 6;
+    const qint64 matrix2 = kFirstWeight + 4 * NetworkFile::matrixCount(MakeNetFileData(false), 0);
+
     struct SCase
     {
         const char* name;
@@ -237,6 +248,11 @@ TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
          },
          "damaged"},
         {"settings cut in the last line", [&](const QString& ini, const QString&) { truncate(ini, 2); }, "damaged"},
+        {"first weight nan", [&](const QString&, const QString& dat) { putFloat(dat, kFirstWeight, NAN); },
+         "not a finite number"},
+        {"weight of matrix 2 -inf",
+         [&](const QString&, const QString& dat) { putFloat(dat, matrix2 + 8, -INFINITY); }, "matrix 2"},
+        {"last bias inf", [&](const QString&, const QString& dat) { putFloat(dat, -4, INFINITY); }, "damaged"},
     };
 
     // A slot and a current network that must survive every refusal.

@@ -280,6 +280,38 @@ TEST_F(Presets, RefusedFilesLeaveTheSettingUntouched)
     EXPECT_TRUE(pp.m_strLoadError.isEmpty());
 }
 
+// A file with more operators than any preset holds is refused as damaged
+// before one is built; one at the bound still loads whole.
+TEST_F(Presets, AFileWithTooManyOperatorsIsRefused)
+{
+    const auto writeOps = [&](const QString& name, int count) {
+        QString text = QStringLiteral("[General]\nDisplayName=Many\n");
+        for (int i = 0; i < count; ++i)
+            text += QString::asprintf("[Operator_%06i]\nKernel=MP_calcPixelSharpen\nParameter_0\\eType=%d\n", i,
+                                      int(eGEO));
+        Write(name, text);
+    };
+    const int bound = CPostProcessing::kMaxFileOperators;
+    writeOps(QStringLiteral("bound.ini"), bound);
+    writeOps(QStringLiteral("over.ini"), bound + 1);
+
+    CPostProcessing pp;
+    pp.SetFileName(Path("bound.ini"));
+    ASSERT_TRUE(pp.Load());
+    EXPECT_EQ(pp.m_vecOperators.size(), size_t(bound));
+
+    Write("good.ini", "[General]\nDisplayName=Good\n[Operator_000000]\nKernel=MP_calcPixelSharpen\n");
+    pp.SetFileName(Path("good.ini"));
+    ASSERT_TRUE(pp.Load());
+    pp.SetFileName(Path("over.ini"));
+    EXPECT_FALSE(pp.Load());
+    EXPECT_TRUE(pp.m_strLoadError.contains(QLatin1String("over.ini"))) << pp.m_strLoadError.toStdString();
+    EXPECT_TRUE(pp.m_strLoadError.contains(QString::number(bound))) << pp.m_strLoadError.toStdString();
+    EXPECT_FALSE(pp.AppendFromFile(Path("over.ini")));
+    EXPECT_EQ(pp.m_strDisplayName, "Good");
+    ASSERT_EQ(pp.m_vecOperators.size(), 1u);
+}
+
 TEST_F(Presets, AFailedSaveReportsItAndLeavesTheOldFile)
 {
     CPostProcessing pp;

@@ -255,6 +255,76 @@ TEST_F(SeriesProject, BadProjectsFailCleanlyAndKeepTheOpenSeries)
     }
 }
 
+// Flags and numbers are read only in the forms the writer writes; any other
+// text is damage: the check names the key, the load keeps the open series.
+TEST_F(SeriesProject, ValuesOfAnotherFormThanTheWritersAreDamage)
+{
+    CExposureSeries saved;
+    Fill(saved, 2);
+    {
+        auto settings = Settings();
+        saved.SaveProject(settings.get(), m_folder);
+    }
+    struct SCase
+    {
+        const char* key;
+        const char* text;
+        bool good;
+    };
+    const SCase cases[] = {
+        {"Exposure0001/Synthetic", "true", true},
+        {"Exposure0001/Synthetic", "false", true},
+        {"Exposure0001/Synthetic", "fal", false},
+        {"Exposure0001/Synthetic", "999999999", false},
+        {"Exposure0001/Synthetic", "1", false},
+        {"Exposure0001/Synthetic", "TRUE", false},
+        {"Exposure0001/Synthetic", "", false},
+        {"Exposure0000/Active", "yes", false},
+        {"Exposure0001/Master", "true false", false},
+        {"ExposureSeries/Size", "2", true},
+        {"ExposureSeries/Size", "2x", false},
+        {"ExposureSeries/Size", "-1", false},
+        {"ExposureSeries/Width", "64.0", false},
+        {"ExposureSeries/Width", "99999999999", false},
+        {"ExposureSeries/ScalingFactor", "0.25", true},
+        {"ExposureSeries/ScalingFactor", "quarter", false},
+        {"Exposure0001/GlobalWeight", "1e-3", true},
+        {"Exposure0001/GlobalWeight", "0.5kg", false},
+        {"Exposure0000/ExposureValue", "", false},
+    };
+    for (const SCase& c : cases) {
+        const QString key = QLatin1String(c.key);
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        QVariant kept;
+        {
+            auto settings = Settings();
+            kept = settings->value(key);
+            settings->setValue(key, QString::fromLatin1(c.text));
+        }
+        auto settings = Settings();
+        QString error;
+        EXPECT_EQ(CExposureSeries::CheckProjectFiles(settings.get(), m_folder, &error), c.good) << error.toStdString();
+        if (!c.good)
+            EXPECT_TRUE(error.contains(key)) << error.toStdString();
+
+        CProgressRecorder progress({10});
+        CExposureSeries open;
+        Fill(open, 1);
+        CExposure* first = open.m_vExposures[0];
+        open.LoadProject(settings.get(), m_folder);
+        if (c.good) {
+            ASSERT_EQ(open.m_vExposures.size(), 3);
+            if (key == QLatin1String("Exposure0001/Synthetic"))
+                EXPECT_EQ(open.m_vExposures[2]->m_bSynthetic, QLatin1String(c.text) == QLatin1String("true"));
+        } else {
+            EXPECT_TRUE(progress.Contains(QStringLiteral("Projekt could not be loaded"), 2));
+            ASSERT_EQ(open.m_vExposures.size(), 1);
+            EXPECT_EQ(open.m_vExposures[0], first);
+        }
+        settings->setValue(key, kept);
+    }
+}
+
 TEST_F(SeriesProject, StaleSideFilesGoWithEveryChunkAndOtherNamesStay)
 {
     CExposureSeries saved;

@@ -107,6 +107,10 @@ TEST_F(PresetsDockImport, TheCheckJudgesKeysVersionsMarksAndInstalledPresets)
                ImportText(QStringLiteral("600"), QStringLiteral("Meins"), QStringLiteral("user")).toUtf8());
     MakeDock();
     const QString n;   // a missing key
+    // One operator more than a preset file may hold.
+    QString tooMany = ImportText(QStringLiteral("1"), QStringLiteral("Gut"), QStringLiteral("user"));
+    for (int i = 1; i <= CPostProcessing::kMaxFileOperators; ++i)
+        tooMany += QString::asprintf("[Operator_%06i]\nKernel=MP_calcPixelImport\n", i);
     struct SCase
     {
         const char* name;
@@ -145,6 +149,7 @@ TEST_F(PresetsDockImport, TheCheckJudgesKeysVersionsMarksAndInstalledPresets)
         {"truncated_quote.ini", QStringLiteral("[General]\nTimeStamp=1\nDisplayName=\"Gu"), c_iAnyFaulty},
         {"not_ini.ini", QStringLiteral("just some words\n"), c_iAnyFaulty},
         {"empty.ini", QString(), eIMPORT_NO_CATEGORY},
+        {"too_many_operators.ini", tooMany, eIMPORT_DAMAGED},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

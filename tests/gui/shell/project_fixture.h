@@ -191,6 +191,12 @@ protected:
             { "VersionBuild + 10", raiseKey("VersionBuild", 10), M::ePC_TOO_NEW, tooNew },
             { "VersionBuild + 1", raiseKey("VersionBuild", 1), M::ePC_TOO_NEW, tooNew },
             { "major 215 (32 bits wrap)", setKey("VersionMajor", 215), M::ePC_TOO_NEW, tooNew },
+            { "value Synthetic=fal", setKey("Exposure0001/Synthetic", QStringLiteral("fal")), M::ePC_INCOMPLETE,
+              incomplete },
+            { "value Synthetic=999999999", setKey("Exposure0001/Synthetic", QStringLiteral("999999999")),
+              M::ePC_INCOMPLETE, incomplete },
+            { "value VideoIsLoaded=1", setKey("VideoIsLoaded", QStringLiteral("1")), M::ePC_INCOMPLETE, incomplete },
+            { "value SaveMode=8x", setKey("SaveMode", QStringLiteral("8x")), M::ePC_INCOMPLETE, incomplete },
         };
     }
     // A copy of the project at good in a folder of its own, damaged; the copy's path.

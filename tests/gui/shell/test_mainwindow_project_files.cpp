@@ -262,6 +262,10 @@ TEST_F(ProjectFiles, HostileProjectsAreJudgedByTheCheck)
         EXPECT_EQ(w.checkProjectFiles(ini, &detail), c.expected);
         if (QByteArray(c.name).contains("side file") || QByteArray(c.name).contains("width"))
             EXPECT_FALSE(detail.isEmpty());
+        // A value of another form names its key.
+        if (QByteArray(c.name).startsWith("value "))
+            EXPECT_TRUE(detail.contains(QString::fromLatin1(c.name).mid(6).section(QLatin1Char('='), 0, 0)))
+                << detail.toStdString();
     }
 }
 
