@@ -939,6 +939,10 @@
         <source>Erstelle Richtungsvektoren</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Die Projektdatei ist beschädigt: ungültiger Wert für %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -1137,6 +1141,10 @@
     <name>CPostProcessing</name>
     <message>
         <source>Die Datei %1 ist keine lesbare Voreinstellung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist beschädigt: mehr als %2 Operatoren.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -8288,6 +8296,10 @@
     </message>
     <message>
         <source>Master-Bilder auf die Lightframes anwenden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist beschädigt: ungültiger Wert für %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

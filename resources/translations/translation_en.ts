@@ -939,6 +939,10 @@
         <source>Erstelle Richtungsvektoren</source>
         <translation>Making the direction vectors</translation>
     </message>
+    <message>
+        <source>Die Projektdatei ist beschädigt: ungültiger Wert für %1.</source>
+        <translation>The project file is damaged: invalid value for %1.</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -1138,6 +1142,10 @@
     <message>
         <source>Die Datei %1 ist keine lesbare Voreinstellung.</source>
         <translation>The file %1 is not a readable preset.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist beschädigt: mehr als %2 Operatoren.</source>
+        <translation>The file %1 is damaged: more than %2 operators.</translation>
     </message>
 </context>
 <context>
@@ -8289,6 +8297,10 @@
     <message>
         <source>Master-Bilder auf die Lightframes anwenden?</source>
         <translation>Apply the master images (bias, dark, flat) of the last runs to the light frames?</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei ist beschädigt: ungültiger Wert für %1.</source>
+        <translation>The project file is damaged: invalid value for %1.</translation>
     </message>
 </context>
 <context>
