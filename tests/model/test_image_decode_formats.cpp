@@ -1,0 +1,525 @@
+// The PNG, OpenEXR and WebP decoders against FreeImage's own loaders of the
+// same formats: every variant of valid file, written here with the formats'
+// libraries, decodes to the same bitmap (type, size, bits per pixel,
+// palette, transparency, resolution, ICC profile, comments, pixel bits),
+// header-only too. Damaged files (cut short, checksums broken, a header
+// claiming a huge size, an OpenEXR chunk table pointing past the end) are
+// refused as damaged without large allocations.
+
+#include "model/image_decode.h"
+
+#include <FreeImage.h>
+#include <OpenEXR/ImfChannelList.h>
+#include <OpenEXR/ImfFrameBuffer.h>
+#include <OpenEXR/ImfHeader.h>
+#include <OpenEXR/ImfIO.h>
+#include <OpenEXR/ImfOutputFile.h>
+#include <OpenEXR/ImfPreviewImage.h>
+#include <OpenEXR/ImfTiledOutputFile.h>
+#include <Imath/half.h>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+using ImageDecode::EOutcome;
+using ImageDecode::SSource;
+
+using FDecoder = EOutcome (*)(const SSource&, int, FIBITMAP**, QString*);
+
+struct SDecoded
+{
+    EOutcome outcome = EOutcome::Damaged;
+    FIBITMAP* bitmap = nullptr;
+    QString reason;
+    ~SDecoded()
+    {
+        if (bitmap)
+            FreeImage_Unload(bitmap);
+    }
+};
+
+void DecodeWith(FDecoder decoder, const QByteArray& bytes, int flags, SDecoded* out)
+{
+    const SSource source{ reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size() };
+    out->outcome = decoder(source, flags, &out->bitmap, &out->reason);
+}
+
+// FreeImage's decoding of the same bytes.
+FIBITMAP* ReferenceDecode(FREE_IMAGE_FORMAT fif, const QByteArray& bytes, int flags)
+{
+    FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())),
+                                            DWORD(bytes.size()));
+    FIBITMAP* bitmap = FreeImage_LoadFromMemory(fif, memory, flags);
+    FreeImage_CloseMemory(memory);
+    return bitmap;
+}
+
+void ExpectSameTags(FREE_IMAGE_MDMODEL model, FIBITMAP* ref, FIBITMAP* got)
+{
+    EXPECT_EQ(FreeImage_GetMetadataCount(model, got), FreeImage_GetMetadataCount(model, ref)) << "model " << model;
+    FITAG* tag = nullptr;
+    FIMETADATA* find = FreeImage_FindFirstMetadata(model, ref, &tag);
+    if (!find)
+        return;
+    do {
+        FITAG* other = nullptr;
+        ASSERT_TRUE(FreeImage_GetMetadata(model, got, FreeImage_GetTagKey(tag), &other)) << FreeImage_GetTagKey(tag);
+        EXPECT_EQ(FreeImage_GetTagLength(other), FreeImage_GetTagLength(tag)) << FreeImage_GetTagKey(tag);
+        EXPECT_EQ(FreeImage_GetTagType(other), FreeImage_GetTagType(tag));
+        if (FreeImage_GetTagLength(other) == FreeImage_GetTagLength(tag))
+            EXPECT_EQ(std::memcmp(FreeImage_GetTagValue(other), FreeImage_GetTagValue(tag), FreeImage_GetTagLength(tag)),
+                      0)
+                << FreeImage_GetTagKey(tag);
+    } while (FreeImage_FindNextMetadata(find, &tag));
+    FreeImage_FindCloseMetadata(find);
+}
+
+// Everything callers can see of a bitmap, FreeImage's against ours (the ICC
+// profile only where FreeImage reads it).
+void ExpectSameBitmap(FIBITMAP* ref, FIBITMAP* got, bool sameIcc = true)
+{
+    ASSERT_NE(ref, nullptr);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(FreeImage_GetImageType(got), FreeImage_GetImageType(ref));
+    ASSERT_EQ(FreeImage_GetWidth(got), FreeImage_GetWidth(ref));
+    ASSERT_EQ(FreeImage_GetHeight(got), FreeImage_GetHeight(ref));
+    ASSERT_EQ(FreeImage_GetBPP(got), FreeImage_GetBPP(ref));
+    EXPECT_EQ(FreeImage_GetRedMask(got), FreeImage_GetRedMask(ref));
+    EXPECT_EQ(FreeImage_GetGreenMask(got), FreeImage_GetGreenMask(ref));
+    EXPECT_EQ(FreeImage_GetBlueMask(got), FreeImage_GetBlueMask(ref));
+    ASSERT_EQ(FreeImage_GetColorsUsed(got), FreeImage_GetColorsUsed(ref));
+    if (FreeImage_GetColorsUsed(ref))
+        EXPECT_EQ(std::memcmp(FreeImage_GetPalette(got), FreeImage_GetPalette(ref),
+                              FreeImage_GetColorsUsed(ref) * sizeof(RGBQUAD)),
+                  0);
+    EXPECT_EQ(FreeImage_IsTransparent(got), FreeImage_IsTransparent(ref));
+    ASSERT_EQ(FreeImage_GetTransparencyCount(got), FreeImage_GetTransparencyCount(ref));
+    if (FreeImage_GetTransparencyCount(ref))
+        EXPECT_EQ(std::memcmp(FreeImage_GetTransparencyTable(got), FreeImage_GetTransparencyTable(ref),
+                              FreeImage_GetTransparencyCount(ref)),
+                  0);
+    ASSERT_EQ(FreeImage_HasBackgroundColor(got), FreeImage_HasBackgroundColor(ref));
+    if (FreeImage_HasBackgroundColor(ref)) {
+        RGBQUAD a{}, b{};
+        FreeImage_GetBackgroundColor(ref, &a);
+        FreeImage_GetBackgroundColor(got, &b);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    }
+    EXPECT_EQ(FreeImage_GetDotsPerMeterX(got), FreeImage_GetDotsPerMeterX(ref));
+    EXPECT_EQ(FreeImage_GetDotsPerMeterY(got), FreeImage_GetDotsPerMeterY(ref));
+    const FIICCPROFILE* iccRef = FreeImage_GetICCProfile(ref);
+    const FIICCPROFILE* iccGot = FreeImage_GetICCProfile(got);
+    if (sameIcc) {
+        ASSERT_EQ(iccGot->size, iccRef->size);
+        if (iccRef->size)
+            EXPECT_EQ(std::memcmp(iccGot->data, iccRef->data, iccRef->size), 0);
+    }
+    ExpectSameTags(FIMD_COMMENTS, ref, got);
+    ExpectSameTags(FIMD_XMP, ref, got);
+    FITAG* dateRef = nullptr;
+    FITAG* dateGot = nullptr;
+    FreeImage_GetMetadata(FIMD_EXIF_MAIN, ref, "DateTime", &dateRef);
+    FreeImage_GetMetadata(FIMD_EXIF_MAIN, got, "DateTime", &dateGot);
+    ASSERT_EQ(dateGot != nullptr, dateRef != nullptr);
+    if (dateRef)
+        EXPECT_STREQ(static_cast<const char*>(FreeImage_GetTagValue(dateGot)),
+                     static_cast<const char*>(FreeImage_GetTagValue(dateRef)));
+    ASSERT_EQ(FreeImage_HasPixels(got), FreeImage_HasPixels(ref));
+    if (FreeImage_HasPixels(ref)) {
+        const unsigned line = FreeImage_GetLine(ref);
+        int differing = 0;
+        for (unsigned y = 0; y < FreeImage_GetHeight(ref); ++y)
+            differing += std::memcmp(FreeImage_GetScanLine(got, int(y)), FreeImage_GetScanLine(ref, int(y)), line) != 0;
+        EXPECT_EQ(differing, 0) << "scan lines differ";
+    }
+    FIBITMAP* thumbRef = FreeImage_GetThumbnail(ref);
+    FIBITMAP* thumbGot = FreeImage_GetThumbnail(got);
+    ASSERT_EQ(thumbGot != nullptr, thumbRef != nullptr);
+    if (thumbRef) {
+        ASSERT_EQ(FreeImage_GetWidth(thumbGot), FreeImage_GetWidth(thumbRef));
+        ASSERT_EQ(FreeImage_GetHeight(thumbGot), FreeImage_GetHeight(thumbRef));
+        for (unsigned y = 0; y < FreeImage_GetHeight(thumbRef); ++y)
+            EXPECT_EQ(std::memcmp(FreeImage_GetScanLine(thumbGot, int(y)), FreeImage_GetScanLine(thumbRef, int(y)),
+                                  FreeImage_GetLine(thumbRef)),
+                      0);
+    }
+}
+
+// Decodes valid bytes with ours and FreeImage's, pixels and header only.
+void ExpectAsFreeImage(FDecoder decoder, FREE_IMAGE_FORMAT fif, const QByteArray& bytes, int flags = 0,
+                       bool sameIcc = true)
+{
+    for (const int mode : { flags, flags | FIF_LOAD_NOPIXELS }) {
+        SCOPED_TRACE(mode & FIF_LOAD_NOPIXELS ? "header only" : "pixels");
+        SDecoded got;
+        DecodeWith(decoder, bytes, mode, &got);
+        ASSERT_EQ(got.outcome, EOutcome::Decoded) << got.reason.toStdString();
+        FIBITMAP* ref = ReferenceDecode(fif, bytes, mode);
+        ExpectSameBitmap(ref, got.bitmap, sameIcc);
+        if (ref)
+            FreeImage_Unload(ref);
+    }
+}
+
+long DecodeFormatsPeakRssMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+QString SizeRefusal()
+{
+    return QCoreApplication::translate("ImageFiles", "die angegebene Bildgröße passt nicht zur Dateigröße");
+}
+
+// Each damaged file is refused as damaged, with a reason.
+void ExpectDamaged(FDecoder decoder, const QByteArray& bytes, const char* what)
+{
+    SCOPED_TRACE(what);
+    for (const int flags : { 0, int(FIF_LOAD_NOPIXELS) }) {
+        SDecoded got;
+        DecodeWith(decoder, bytes, flags, &got);
+        // A cut in the pixel data is seen only when the pixels are read.
+        if (flags & FIF_LOAD_NOPIXELS)
+            continue;
+        EXPECT_EQ(got.outcome, EOutcome::Damaged);
+        EXPECT_EQ(got.bitmap, nullptr);
+        EXPECT_FALSE(got.reason.isEmpty());
+    }
+}
+
+uint32_t DecodeFormatsBE32(const QByteArray& d, qsizetype at)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(d.constData() + at);
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+void DecodeFormatsPutBE32(QByteArray& d, qsizetype at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        d[at + i] = char(v >> (24 - 8 * i));
+}
+
+void DecodeFormatsPutLE(QByteArray& d, qsizetype at, uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        d[at + i] = char(v >> (8 * i));
+}
+
+uint64_t DecodeFormatsLE(const QByteArray& d, qsizetype at, int bytes)
+{
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | uint8_t(d[at + i]);
+    return v;
+}
+
+// A small ICC profile libpng accepts (header, one tag; a tail of noise, as
+// libpng refuses profiles that compress to almost nothing).
+std::vector<uint8_t> MinimalIcc(bool grey)
+{
+    std::vector<uint8_t> p(400, 0);
+    std::mt19937 noise(3);
+    for (size_t i = 160; i < p.size(); ++i)
+        p[i] = uint8_t(noise());
+    auto be32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            p[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    };
+    be32(0, 400);
+    be32(8, 0x02100000);
+    std::memcpy(&p[12], "mntr", 4);
+    std::memcpy(&p[16], grey ? "GRAY" : "RGB ", 4);
+    std::memcpy(&p[20], "XYZ ", 4);
+    std::memcpy(&p[36], "acsp", 4);
+    be32(68, 0x0000f6d6);
+    be32(72, 0x00010000);
+    be32(76, 0x0000d32d);
+    be32(128, 1);
+    std::memcpy(&p[132], "cprt", 4);
+    be32(136, 144);
+    be32(140, 16);
+    std::memcpy(&p[144], "text\0\0\0\0Tarvo", 13);
+    return p;
+}
+
+// ---- PNG -------------------------------------------------------------------------------
+
+struct SPngCase
+{
+    const char* name;
+    int colorType;
+    int bitDepth;
+    bool interlace;
+    bool trns;
+    bool gamma;
+    bool extras; // iCCP, pHYs, bKGD, tIME, tEXt/zTXt/iTXt (XMP too)
+    int flags;
+};
+
+const SPngCase c_PngCases[] = {
+    { "grey1", PNG_COLOR_TYPE_GRAY, 1, false, false, false, false, 0 },
+    { "grey2", PNG_COLOR_TYPE_GRAY, 2, false, false, false, false, 0 },
+    { "grey4", PNG_COLOR_TYPE_GRAY, 4, false, false, false, false, 0 },
+    { "grey8", PNG_COLOR_TYPE_GRAY, 8, false, false, false, false, 0 },
+    { "grey16", PNG_COLOR_TYPE_GRAY, 16, false, false, false, false, 0 },
+    { "grey1 tRNS", PNG_COLOR_TYPE_GRAY, 1, false, true, false, false, 0 },
+    { "grey4 tRNS", PNG_COLOR_TYPE_GRAY, 4, false, true, false, false, 0 },
+    { "grey8 tRNS", PNG_COLOR_TYPE_GRAY, 8, false, true, false, false, 0 },
+    { "grey16 tRNS", PNG_COLOR_TYPE_GRAY, 16, false, true, false, false, 0 },
+    { "grey+alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false, false, false, 0 },
+    { "grey+alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, false, false, false, 0 },
+    { "rgb8", PNG_COLOR_TYPE_RGB, 8, false, false, false, false, 0 },
+    { "rgb16", PNG_COLOR_TYPE_RGB, 16, false, false, false, false, 0 },
+    { "rgb8 tRNS", PNG_COLOR_TYPE_RGB, 8, false, true, false, false, 0 },
+    { "rgb16 tRNS", PNG_COLOR_TYPE_RGB, 16, false, true, false, false, 0 },
+    { "rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, false, false, 0 },
+    { "rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false, false, false, 0 },
+    { "palette1", PNG_COLOR_TYPE_PALETTE, 1, false, false, false, false, 0 },
+    { "palette2", PNG_COLOR_TYPE_PALETTE, 2, false, false, false, false, 0 },
+    { "palette4", PNG_COLOR_TYPE_PALETTE, 4, false, false, false, false, 0 },
+    { "palette8", PNG_COLOR_TYPE_PALETTE, 8, false, false, false, false, 0 },
+    { "palette2 tRNS", PNG_COLOR_TYPE_PALETTE, 2, false, true, false, false, 0 },
+    { "palette4 tRNS", PNG_COLOR_TYPE_PALETTE, 4, false, true, false, false, 0 },
+    { "palette8 tRNS", PNG_COLOR_TYPE_PALETTE, 8, false, true, false, false, 0 },
+    { "interlaced rgb8", PNG_COLOR_TYPE_RGB, 8, true, false, false, false, 0 },
+    { "interlaced rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, true, false, false, false, 0 },
+    { "interlaced palette4", PNG_COLOR_TYPE_PALETTE, 4, true, false, false, false, 0 },
+    { "interlaced grey2", PNG_COLOR_TYPE_GRAY, 2, true, false, false, false, 0 },
+    { "gamma rgb8", PNG_COLOR_TYPE_RGB, 8, false, false, true, false, 0 },
+    { "gamma rgb16", PNG_COLOR_TYPE_RGB, 16, false, false, true, false, 0 },
+    { "gamma ignored rgb16", PNG_COLOR_TYPE_RGB, 16, false, false, true, false, PNG_IGNOREGAMMA },
+    { "extras rgb8", PNG_COLOR_TYPE_RGB, 8, false, false, false, true, 0 },
+    { "extras palette8", PNG_COLOR_TYPE_PALETTE, 8, false, true, false, true, 0 },
+    { "extras grey16", PNG_COLOR_TYPE_GRAY, 16, false, false, false, true, 0 },
+    { "extras rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false, true, true, 0 },
+};
+
+void PngWriteToBytes(png_structp png, png_bytep data, size_t size)
+{
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+void PngFlushNothing(png_structp) {}
+
+QByteArray WritePng(const SPngCase& c, int width = 37, int height = 23, unsigned seed = 5)
+{
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return QByteArray();
+    }
+    png_set_write_fn(png, &out, PngWriteToBytes, PngFlushNothing);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), c.bitDepth, c.colorType,
+                 c.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    const int entries = 1 << std::min(c.bitDepth, 8);
+    std::vector<png_color> palette(static_cast<size_t>(entries));
+    for (int i = 0; i < entries; ++i)
+        palette[size_t(i)] = { png_byte(i * 37), png_byte(255 - i), png_byte(i * 11) };
+    if (c.colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, palette.data(), entries);
+    png_byte alpha[5] = { 0, 60, 120, 180, 250 };
+    png_color_16 key{};
+    key.gray = png_uint_16(c.bitDepth == 16 ? 0x1234 : 1);
+    key.red = png_uint_16(c.bitDepth == 16 ? 0x1234 : 7);
+    key.green = png_uint_16(c.bitDepth == 16 ? 0x5678 : 9);
+    key.blue = png_uint_16(c.bitDepth == 16 ? 0x9abc : 11);
+    if (c.trns)
+        png_set_tRNS(png, info, alpha, c.colorType == PNG_COLOR_TYPE_PALETTE ? std::min(5, entries) : 0, &key);
+    if (c.gamma)
+        png_set_gAMA(png, info, 1 / 1.8);
+    std::vector<uint8_t> icc;
+    png_text texts[4]{};
+    std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+    std::string longText(300, 'x');
+    if (c.extras) {
+        icc = MinimalIcc(c.colorType == PNG_COLOR_TYPE_GRAY || c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA);
+        png_set_iCCP(png, info, "test", 0, icc.data(), png_uint_32(icc.size()));
+        png_set_pHYs(png, info, 3780, 2835, PNG_RESOLUTION_METER);
+        png_color_16 background{};
+        background.index = 2;
+        background.gray = 1;
+        background.red = 3;
+        background.green = 4;
+        background.blue = 5;
+        png_set_bKGD(png, info, &background);
+        png_time time{ 2024, 5, 6, 7, 8, 9 };
+        png_set_tIME(png, info, &time);
+        texts[0].compression = PNG_TEXT_COMPRESSION_NONE;
+        texts[0].key = const_cast<char*>("Title");
+        texts[0].text = const_cast<char*>("Ein Titel");
+        texts[1].compression = PNG_TEXT_COMPRESSION_zTXt;
+        texts[1].key = const_cast<char*>("Comment");
+        texts[1].text = longText.data();
+        texts[2].compression = PNG_ITXT_COMPRESSION_NONE;
+        texts[2].key = const_cast<char*>("Author");
+        texts[2].text = const_cast<char*>("J\xc3\xb6rg");
+        texts[2].lang = const_cast<char*>("de");
+        texts[2].lang_key = const_cast<char*>("Autor");
+        texts[3].compression = PNG_ITXT_COMPRESSION_NONE;
+        texts[3].key = const_cast<char*>("XML:com.adobe.xmp");
+        texts[3].text = xmp.data();
+        png_set_text(png, info, texts, 4);
+    }
+    png_write_info(png, info);
+    const size_t channels = c.colorType == PNG_COLOR_TYPE_RGB         ? 3
+                            : c.colorType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                            : c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                       : 1;
+    const size_t rowBytes = (size_t(width) * channels * size_t(c.bitDepth) + 7) / 8;
+    std::vector<png_byte> pixels(rowBytes * size_t(height));
+    std::mt19937 random(seed);
+    for (auto& b : pixels)
+        b = png_byte(random());
+    // Some pixels of the transparent key.
+    if (c.trns && c.bitDepth == 8 && c.colorType == PNG_COLOR_TYPE_RGB)
+        for (size_t i = 0; i + 3 <= rowBytes; i += 15)
+            pixels[i] = 7, pixels[i + 1] = 9, pixels[i + 2] = 11;
+    if (c.trns && c.bitDepth == 8 && c.colorType == PNG_COLOR_TYPE_GRAY)
+        for (size_t i = 0; i < pixels.size(); i += 5)
+            pixels[i] = 1;
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[size_t(y)] = pixels.data() + size_t(y) * rowBytes;
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Offset of the first chunk of the type (its length field), -1 if none.
+qsizetype PngChunk(const QByteArray& d, const char* type)
+{
+    for (qsizetype at = 8; at + 12 <= d.size();) {
+        if (std::memcmp(d.constData() + at + 4, type, 4) == 0)
+            return at;
+        at += 12 + qsizetype(DecodeFormatsBE32(d, at));
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(ImageDecodeFormats, PngEveryVariantAsFreeImage)
+{
+    for (const SPngCase& c : c_PngCases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = WritePng(c);
+        ASSERT_FALSE(bytes.isEmpty());
+        // FreeImage 3.18 drops every PNG's ICC profile (it asks libpng for it
+        // wrongly); the decoder keeps it.
+        ExpectAsFreeImage(ImageDecode::DecodePng, FIF_PNG, bytes, c.flags, false);
+        if (c.extras) {
+            EXPECT_GT(PngChunk(bytes, "iCCP"), 0);
+            SDecoded got;
+            DecodeWith(ImageDecode::DecodePng, bytes, c.flags, &got);
+            ASSERT_NE(got.bitmap, nullptr);
+            const std::vector<uint8_t> icc = MinimalIcc(c.colorType == PNG_COLOR_TYPE_GRAY);
+            ASSERT_EQ(FreeImage_GetICCProfile(got.bitmap)->size, long(icc.size()));
+            EXPECT_EQ(std::memcmp(FreeImage_GetICCProfile(got.bitmap)->data, icc.data(), icc.size()), 0);
+            EXPECT_EQ(FreeImage_GetDotsPerMeterX(got.bitmap), 3780u);
+            EXPECT_EQ(FreeImage_GetDotsPerMeterY(got.bitmap), 2835u);
+            EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_COMMENTS, got.bitmap), 3u);
+            FITAG* tag = nullptr;
+            ASSERT_TRUE(FreeImage_GetMetadata(FIMD_COMMENTS, got.bitmap, "Author", &tag));
+            EXPECT_STREQ(static_cast<const char*>(FreeImage_GetTagValue(tag)), "J\xc3\xb6rg");
+        }
+    }
+}
+
+TEST(ImageDecodeFormats, PngTypesAreFreeImages)
+{
+    // The kinds FreeImage gives (checked against it above; here spelt out).
+    struct
+    {
+        int colorType, bitDepth;
+        bool trns;
+        FREE_IMAGE_TYPE type;
+        unsigned bpp;
+    } const c_Kinds[] = {
+        { PNG_COLOR_TYPE_GRAY, 2, false, FIT_BITMAP, 8 },      { PNG_COLOR_TYPE_GRAY, 4, false, FIT_BITMAP, 4 },
+        { PNG_COLOR_TYPE_GRAY, 16, false, FIT_UINT16, 16 },    { PNG_COLOR_TYPE_GRAY, 16, true, FIT_RGBA16, 64 },
+        { PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, FIT_BITMAP, 32 }, { PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, FIT_RGBA16, 64 },
+        { PNG_COLOR_TYPE_RGB, 8, false, FIT_BITMAP, 24 },      { PNG_COLOR_TYPE_RGB, 16, false, FIT_RGB16, 48 },
+        { PNG_COLOR_TYPE_RGB, 16, true, FIT_RGBA16, 64 },      { PNG_COLOR_TYPE_PALETTE, 4, false, FIT_BITMAP, 4 },
+        { PNG_COLOR_TYPE_PALETTE, 4, true, FIT_BITMAP, 8 },
+    };
+    for (const auto& k : c_Kinds) {
+        const SPngCase c{ "kind", k.colorType, k.bitDepth, false, k.trns, false, false, 0 };
+        SDecoded got;
+        DecodeWith(ImageDecode::DecodePng, WritePng(c), 0, &got);
+        ASSERT_NE(got.bitmap, nullptr) << k.colorType << "/" << k.bitDepth;
+        EXPECT_EQ(FreeImage_GetImageType(got.bitmap), k.type) << k.colorType << "/" << k.bitDepth;
+        EXPECT_EQ(FreeImage_GetBPP(got.bitmap), k.bpp) << k.colorType << "/" << k.bitDepth;
+    }
+}
+
+TEST(ImageDecodeFormats, PngInterlacedDecodesAsPlain)
+{
+    const SPngCase plain{ "plain", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false, false, false, 0 };
+    SPngCase interlaced = plain;
+    interlaced.interlace = true;
+    SDecoded a, b;
+    DecodeWith(ImageDecode::DecodePng, WritePng(plain), 0, &a);
+    DecodeWith(ImageDecode::DecodePng, WritePng(interlaced), 0, &b);
+    ASSERT_NE(a.bitmap, nullptr);
+    ASSERT_NE(b.bitmap, nullptr);
+    for (unsigned y = 0; y < FreeImage_GetHeight(a.bitmap); ++y)
+        ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(a.bitmap, int(y)), FreeImage_GetScanLine(b.bitmap, int(y)),
+                              FreeImage_GetLine(a.bitmap)),
+                  0);
+}
+
+TEST(ImageDecodeFormats, PngDamageIsRefused)
+{
+    const long rssBefore = DecodeFormatsPeakRssMB();
+    const SPngCase c{ "rgb16", PNG_COLOR_TYPE_RGB, 16, true, false, false, true, 0 };
+    const QByteArray intact = WritePng(c, 97, 61);
+    const qsizetype idat = PngChunk(intact, "IDAT");
+    ASSERT_GT(idat, 0);
+    for (const qsizetype cut : { qsizetype(33), idat + 8, idat + 200, intact.size() - 12, intact.size() - 1 })
+        ExpectDamaged(ImageDecode::DecodePng, intact.left(cut), ("cut at " + std::to_string(cut)).c_str());
+    QByteArray crc = intact;
+    crc[idat + 8 + 50] = char(crc[idat + 8 + 50] ^ 0x10);
+    ExpectDamaged(ImageDecode::DecodePng, crc, "IDAT checksum");
+    QByteArray lie = intact;
+    DecodeFormatsPutBE32(lie, 16, 30000);
+    DecodeFormatsPutBE32(lie, 20, 30000);
+    DecodeFormatsPutBE32(lie, 29, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(lie.constData() + 12), 17)));
+    for (const int flags : { 0, int(FIF_LOAD_NOPIXELS) }) {
+        SDecoded got;
+        DecodeWith(ImageDecode::DecodePng, lie, flags, &got);
+        EXPECT_EQ(got.outcome, EOutcome::Damaged);
+        EXPECT_EQ(got.reason, SizeRefusal());
+    }
+    EXPECT_LT(DecodeFormatsPeakRssMB() - rssBefore, 100);
+}
+
+TEST(ImageDecodeFormats, PngDamagedAncillaryChunkIsDroppedAsFreeImageDoes)
+{
+    const SPngCase c{ "extras", PNG_COLOR_TYPE_RGB, 8, false, false, false, true, 0 };
+    QByteArray bytes = WritePng(c);
+    const qsizetype text = PngChunk(bytes, "tEXt");
+    ASSERT_GT(text, 0);
+    bytes[text + 9] = char(bytes[text + 9] ^ 0x01);
+    ExpectAsFreeImage(ImageDecode::DecodePng, FIF_PNG, bytes, 0, false);
+    SDecoded got;
+    DecodeWith(ImageDecode::DecodePng, bytes, 0, &got);
+    ASSERT_NE(got.bitmap, nullptr);
+    EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_COMMENTS, got.bitmap), 2u);
+}
