@@ -523,3 +523,273 @@ TEST(ImageDecodeFormats, PngDamagedAncillaryChunkIsDroppedAsFreeImageDoes)
     ASSERT_NE(got.bitmap, nullptr);
     EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_COMMENTS, got.bitmap), 2u);
 }
+
+// ---- OpenEXR ---------------------------------------------------------------------------
+
+namespace {
+
+class CExrBytesOut : public Imf::OStream
+{
+public:
+    CExrBytesOut() : Imf::OStream("memory") {}
+    void write(const char c[], int n) override
+    {
+        if (m_iPos + n > m_Bytes.size())
+            m_Bytes.resize(m_iPos + n);
+        std::memcpy(m_Bytes.data() + m_iPos, c, size_t(n));
+        m_iPos += n;
+    }
+    uint64_t tellp() override { return uint64_t(m_iPos); }
+    void seekp(uint64_t pos) override { m_iPos = qsizetype(pos); }
+    QByteArray m_Bytes;
+
+private:
+    qsizetype m_iPos = 0;
+};
+
+struct SExrCase
+{
+    const char* name;
+    const char* channels; // one letter a channel; Z is always FLOAT
+    Imf::PixelType type;
+    Imf::Compression compression;
+    bool tiled;
+    Imf::LevelMode levels;
+    Imf::LineOrder order;
+    bool shifted; // data window away from the origin, inside a larger display window
+    bool preview;
+};
+
+const SExrCase c_ExrCases[] = {
+    { "half rgb zip", "RGB", Imf::HALF, Imf::ZIP_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false },
+    { "float rgba piz", "RGBA", Imf::FLOAT, Imf::PIZ_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, true },
+    { "half y none", "Y", Imf::HALF, Imf::NO_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false },
+    { "half ya rle", "YA", Imf::HALF, Imf::RLE_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false },
+    { "float y zips", "Y", Imf::FLOAT, Imf::ZIPS_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false },
+    { "half rgb shifted", "RGB", Imf::HALF, Imf::ZIPS_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, true, false },
+    { "half rgba decreasing", "RGBA", Imf::HALF, Imf::PXR24_COMPRESSION, false, Imf::ONE_LEVEL, Imf::DECREASING_Y, true,
+      false },
+    { "half rgb b44", "RGB", Imf::HALF, Imf::B44_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false },
+    { "half rgb dwab", "RGB", Imf::HALF, Imf::DWAB_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false },
+    { "tiled half rgb", "RGB", Imf::HALF, Imf::ZIP_COMPRESSION, true, Imf::ONE_LEVEL, Imf::INCREASING_Y, true, false },
+    { "tiled mipmap float rgba", "RGBA", Imf::FLOAT, Imf::PIZ_COMPRESSION, true, Imf::MIPMAP_LEVELS, Imf::INCREASING_Y,
+      false, false },
+    { "tiled ripmap half y", "Y", Imf::HALF, Imf::NO_COMPRESSION, true, Imf::RIPMAP_LEVELS, Imf::INCREASING_Y, false,
+      false },
+    { "rgb and float depth", "RGBZ", Imf::HALF, Imf::ZIP_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false,
+      false },
+};
+
+QByteArray WriteExr(const SExrCase& c, int width = 45, int height = 37, unsigned seed = 9)
+{
+    const Imath::Box2i display(Imath::V2i(0, 0), Imath::V2i(width + 9, height + 13));
+    const Imath::V2i origin = c.shifted ? Imath::V2i(-3, 5) : Imath::V2i(0, 0);
+    const Imath::Box2i window(origin, origin + Imath::V2i(width - 1, height - 1));
+    Imf::Header header(c.shifted ? display : window, window);
+    header.compression() = c.compression;
+    header.lineOrder() = c.order;
+    const std::string names = c.channels;
+    for (const char n : names)
+        header.channels().insert(std::string(1, n), Imf::Channel(n == 'Z' ? Imf::FLOAT : c.type));
+    if (c.preview) {
+        Imf::PreviewImage preview(7, 5);
+        for (unsigned i = 0; i < 35; ++i)
+            preview.pixels()[i] = Imf::PreviewRgba(uint8_t(i * 7), uint8_t(255 - i), uint8_t(i), uint8_t(200));
+        header.setPreviewImage(preview);
+    }
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> value(-0.5f, 6.0f);
+    // Samples in the channels' own types (OpenEXR does not convert on writing).
+    auto fill = [&](Imf::FrameBuffer* frame, std::vector<std::vector<char>>* planes, const Imath::Box2i& box) {
+        const qint64 w = qint64(box.max.x) - box.min.x + 1, h = qint64(box.max.y) - box.min.y + 1;
+        planes->assign(names.size(), std::vector<char>());
+        for (size_t i = 0; i < names.size(); ++i) {
+            const Imf::PixelType type = names[i] == 'Z' ? Imf::FLOAT : c.type;
+            const size_t size = type == Imf::HALF ? 2 : 4;
+            std::vector<char>& plane = (*planes)[i];
+            plane.resize(size_t(w * h) * size);
+            for (size_t p = 0; p < size_t(w * h); ++p) {
+                const float v = value(random);
+                if (type == Imf::HALF) {
+                    const half x(v);
+                    std::memcpy(&plane[p * 2], &x, 2);
+                } else if (type == Imf::FLOAT) {
+                    std::memcpy(&plane[p * 4], &v, 4);
+                } else {
+                    const unsigned u = unsigned(random() & 0xffff);
+                    std::memcpy(&plane[p * 4], &u, 4);
+                }
+            }
+            char* base = plane.data() - (qint64(box.min.x) + qint64(box.min.y) * w) * qint64(size);
+            frame->insert(std::string(1, names[i]), Imf::Slice(type, base, size, size_t(w) * size));
+        }
+    };
+    CExrBytesOut out;
+    std::vector<std::vector<char>> planes;
+    if (!c.tiled) {
+        Imf::OutputFile file(out, header);
+        Imf::FrameBuffer frame;
+        fill(&frame, &planes, window);
+        file.setFrameBuffer(frame);
+        file.writePixels(height);
+    } else {
+        header.setTileDescription(Imf::TileDescription(16, 16, c.levels));
+        Imf::TiledOutputFile file(out, header);
+        for (int ly = 0; ly < file.numYLevels(); ++ly)
+            for (int lx = 0; lx < file.numXLevels(); ++lx) {
+                if (c.levels == Imf::MIPMAP_LEVELS && lx != ly)
+                    continue;
+                Imf::FrameBuffer frame;
+                fill(&frame, &planes, file.dataWindowForLevel(lx, ly));
+                file.setFrameBuffer(frame);
+                file.writeTiles(0, file.numXTiles(lx) - 1, 0, file.numYTiles(ly) - 1, lx, ly);
+            }
+    }
+    return out.m_Bytes;
+}
+
+// Where the chunk offset table of a single-part file starts.
+qsizetype ExrTableStart(const QByteArray& d)
+{
+    qsizetype at = 8;
+    while (d[at]) {
+        at = d.indexOf('\0', at) + 1; // name
+        at = d.indexOf('\0', at) + 1; // type
+        at += 4 + qsizetype(DecodeFormatsLE(d, at, 4));
+    }
+    return at + 1;
+}
+
+} // namespace
+
+TEST(ImageDecodeFormats, ExrEveryVariantAsFreeImage)
+{
+    for (const SExrCase& c : c_ExrCases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = WriteExr(c);
+        ASSERT_FALSE(bytes.isEmpty());
+        ExpectAsFreeImage(ImageDecode::DecodeExr, FIF_EXR, bytes);
+        SDecoded got;
+        DecodeWith(ImageDecode::DecodeExr, bytes, 0, &got);
+        ASSERT_NE(got.bitmap, nullptr);
+        const std::string names = c.channels;
+        EXPECT_EQ(FreeImage_GetImageType(got.bitmap), names.size() <= 2 ? FIT_FLOAT
+                                                      : names == "RGBA"  ? FIT_RGBAF
+                                                                         : FIT_RGBF);
+        EXPECT_EQ(FreeImage_GetWidth(got.bitmap), 45u);
+        EXPECT_EQ(FreeImage_GetHeight(got.bitmap), 37u);
+    }
+}
+
+TEST(ImageDecodeFormats, ExrLoneChannelIsTheImage)
+{
+    // FreeImage reads a lone channel only when it is called Y (any other gives
+    // a black image); the decoder reads it whatever its name.
+    SExrCase c{ "lone", "Y", Imf::HALF, Imf::ZIP_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false };
+    FIBITMAP* ref = ReferenceDecode(FIF_EXR, WriteExr(c), 0);
+    c.channels = "G";
+    SDecoded got;
+    DecodeWith(ImageDecode::DecodeExr, WriteExr(c), 0, &got);
+    ASSERT_EQ(got.outcome, EOutcome::Decoded);
+    ExpectSameBitmap(ref, got.bitmap);
+    FreeImage_Unload(ref);
+}
+
+TEST(ImageDecodeFormats, ExrKindsFreeImageReadsOtherwiseAreLeftToIt)
+{
+    // Luminance and chroma (FreeImage's RGBA path) and 32-bit integers.
+    const SExrCase c_Left[] = {
+        { "uint rgb", "RGB", Imf::UINT, Imf::ZIP_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false },
+        { "uint y", "Y", Imf::UINT, Imf::ZIP_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false },
+    };
+    for (const SExrCase& c : c_Left) {
+        SCOPED_TRACE(c.name);
+        SDecoded got;
+        DecodeWith(ImageDecode::DecodeExr, WriteExr(c), 0, &got);
+        EXPECT_EQ(got.outcome, EOutcome::Unsupported);
+        EXPECT_EQ(got.bitmap, nullptr);
+    }
+    Imf::Header header(8, 8);
+    header.channels().insert("Y", Imf::Channel(Imf::HALF));
+    header.channels().insert("RY", Imf::Channel(Imf::HALF, 2, 2));
+    header.channels().insert("BY", Imf::Channel(Imf::HALF, 2, 2));
+    CExrBytesOut out;
+    {
+        std::vector<half> y(64, half(0.5f)), chroma(16, half(0.1f));
+        Imf::OutputFile file(out, header);
+        Imf::FrameBuffer frame;
+        frame.insert("Y", Imf::Slice(Imf::HALF, reinterpret_cast<char*>(y.data()), 2, 16));
+        frame.insert("RY", Imf::Slice(Imf::HALF, reinterpret_cast<char*>(chroma.data()), 2, 8, 2, 2));
+        frame.insert("BY", Imf::Slice(Imf::HALF, reinterpret_cast<char*>(chroma.data()), 2, 8, 2, 2));
+        file.setFrameBuffer(frame);
+        file.writePixels(8);
+    }
+    SDecoded got;
+    DecodeWith(ImageDecode::DecodeExr, out.m_Bytes, 0, &got);
+    EXPECT_EQ(got.outcome, EOutcome::Unsupported);
+}
+
+TEST(ImageDecodeFormats, ExrDamageIsRefused)
+{
+    const long rssBefore = DecodeFormatsPeakRssMB();
+    const SExrCase c{ "zip", "RGB", Imf::HALF, Imf::ZIP_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false,
+                      false };
+    const QByteArray intact = WriteExr(c, 97, 61);
+    const qsizetype table = ExrTableStart(intact);
+    const qsizetype second = qsizetype(DecodeFormatsLE(intact, table + 8, 8));
+    for (const qsizetype cut : { qsizetype(60), table + 4, table + 30, second + 4, second + 40, intact.size() - 1 })
+        ExpectDamaged(ImageDecode::DecodeExr, intact.left(cut), ("cut at " + std::to_string(cut)).c_str());
+    QByteArray twice = intact;
+    DecodeFormatsPutLE(twice, table + 8, DecodeFormatsLE(intact, table, 8), 8);
+    ExpectDamaged(ImageDecode::DecodeExr, twice, "two entries, one chunk");
+    QByteArray missing = intact;
+    DecodeFormatsPutLE(missing, table + 8, 0, 8);
+    ExpectDamaged(ImageDecode::DecodeExr, missing, "an entry of zero");
+    QByteArray attribute = intact;
+    const qsizetype channels = attribute.indexOf("chlist");
+    DecodeFormatsPutLE(attribute, channels + 7, 0x7ffffff0, 4);
+    ExpectDamaged(ImageDecode::DecodeExr, attribute, "an attribute larger than the file");
+    QByteArray lie = intact;
+    const qsizetype window = lie.indexOf(QByteArray("dataWindow\0box2i\0", 17)) + 17 + 4;
+    DecodeFormatsPutLE(lie, window + 8, 29999, 4);
+    DecodeFormatsPutLE(lie, window + 12, 29999, 4);
+    for (const int flags : { 0, int(FIF_LOAD_NOPIXELS) }) {
+        SDecoded got;
+        DecodeWith(ImageDecode::DecodeExr, lie, flags, &got);
+        EXPECT_EQ(got.outcome, EOutcome::Damaged);
+        EXPECT_EQ(got.reason, SizeRefusal());
+    }
+    EXPECT_LT(DecodeFormatsPeakRssMB() - rssBefore, 100);
+}
+
+TEST(ImageDecodeFormats, ExrWideWindowWithChunksPastTheEndIsRefused)
+{
+    // A small file declaring a wide data window whose second chunk lies
+    // beyond the end (OpenEXR would make up the missing lines).
+    const long rssBefore = DecodeFormatsPeakRssMB();
+    Imf::Header header(27432, 24);
+    header.compression() = Imf::ZIP_COMPRESSION;
+    for (const char* n : { "B", "G", "R" })
+        header.channels().insert(n, Imf::Channel(Imf::HALF));
+    CExrBytesOut out;
+    {
+        std::vector<half> zeros(27432 * 24, half(0.0f));
+        Imf::OutputFile file(out, header);
+        Imf::FrameBuffer frame;
+        for (const char* n : { "B", "G", "R" })
+            frame.insert(n, Imf::Slice(Imf::HALF, reinterpret_cast<char*>(zeros.data()), 2, 27432 * 2));
+        file.setFrameBuffer(frame);
+        file.writePixels(24);
+    }
+    const QByteArray& intact = out.m_Bytes;
+    ASSERT_LT(intact.size(), 8192);
+    const qsizetype table = ExrTableStart(intact);
+    const qsizetype second = qsizetype(DecodeFormatsLE(intact, table + 8, 8));
+    QByteArray cut = intact.left(second);
+    ExpectDamaged(ImageDecode::DecodeExr, cut, "second chunk past the end");
+    DecodeFormatsPutLE(cut, table + 8, 0x2d000, 8);
+    ExpectDamaged(ImageDecode::DecodeExr, cut, "second chunk far past the end");
+    DecodeFormatsPutLE(cut, table + 8, 0, 8);
+    ExpectDamaged(ImageDecode::DecodeExr, cut, "second chunk missing");
+    EXPECT_LT(DecodeFormatsPeakRssMB() - rssBefore, 100);
+}
