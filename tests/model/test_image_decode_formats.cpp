@@ -793,3 +793,162 @@ TEST(ImageDecodeFormats, ExrWideWindowWithChunksPastTheEndIsRefused)
     ExpectDamaged(ImageDecode::DecodeExr, cut, "second chunk missing");
     EXPECT_LT(DecodeFormatsPeakRssMB() - rssBefore, 100);
 }
+
+// ---- WebP ------------------------------------------------------------------------------
+
+namespace {
+
+struct SWebpCase
+{
+    const char* name;
+    bool alpha;
+    int flags;
+    bool icc;
+};
+
+const SWebpCase c_WebpCases[] = {
+    { "lossy", false, 0, false },          { "lossy quality 90", false, 90, true },
+    { "lossy alpha", true, 0, false },     { "lossless", false, WEBP_LOSSLESS, false },
+    { "lossless alpha", true, WEBP_LOSSLESS, true },
+};
+
+FIBITMAP* WebpSource(bool alpha, int width, int height, unsigned seed)
+{
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, alpha ? 32 : 24);
+    std::mt19937 random(seed);
+    const int bytes = alpha ? 4 : 3;
+    for (int y = 0; y < height; ++y) {
+        BYTE* line = FreeImage_GetScanLine(bitmap, y);
+        for (int x = 0; x < width; ++x) {
+            line[bytes * x + FI_RGBA_RED] = BYTE(x * 255 / width);
+            line[bytes * x + FI_RGBA_GREEN] = BYTE(y * 255 / height);
+            line[bytes * x + FI_RGBA_BLUE] = BYTE(random() & 0xff);
+            if (alpha)
+                line[bytes * x + FI_RGBA_ALPHA] = BYTE((x * 31 + y * 17) & 0xff);
+        }
+    }
+    return bitmap;
+}
+
+QByteArray WriteWebp(const SWebpCase& c, int width = 37, int height = 23, unsigned seed = 4)
+{
+    FIBITMAP* bitmap = WebpSource(c.alpha, width, height, seed);
+    if (c.icc) {
+        const std::vector<uint8_t> icc = MinimalIcc(false);
+        FreeImage_CreateICCProfile(bitmap, const_cast<uint8_t*>(icc.data()), long(icc.size()));
+    }
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    QByteArray out;
+    if (FreeImage_SaveToMemory(FIF_WEBP, bitmap, memory, c.flags)) {
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        FreeImage_AcquireMemory(memory, &data, &size);
+        out = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    }
+    FreeImage_CloseMemory(memory);
+    FreeImage_Unload(bitmap);
+    return out;
+}
+
+// The image chunk ("VP8 " or "VP8L", header and padding included) of a
+// simple file.
+QByteArray WebpImageChunk(const QByteArray& file)
+{
+    qsizetype at = file.indexOf("VP8L");
+    if (at < 0)
+        at = file.indexOf("VP8 ");
+    const qsizetype size = qsizetype(DecodeFormatsLE(file, at + 4, 4));
+    return file.mid(at, 8 + size + (size & 1));
+}
+
+QByteArray WebpChunk(const char* type, const QByteArray& payload)
+{
+    QByteArray chunk(type, 4);
+    chunk.append(QByteArray(4, '\0'));
+    DecodeFormatsPutLE(chunk, 4, uint64_t(payload.size()), 4);
+    chunk.append(payload);
+    if (payload.size() & 1)
+        chunk.append('\0');
+    return chunk;
+}
+
+QByteArray Le24(uint32_t v)
+{
+    QByteArray b(3, '\0');
+    DecodeFormatsPutLE(b, 0, v, 3);
+    return b;
+}
+
+// An animation of two lossless frames: the first fills the canvas, the
+// second is smaller.
+QByteArray WriteAnimatedWebp()
+{
+    const SWebpCase still{ "frame", true, WEBP_LOSSLESS, false };
+    const QByteArray first = WebpImageChunk(WriteWebp(still, 37, 23, 1));
+    const QByteArray second = WebpImageChunk(WriteWebp(still, 20, 10, 2));
+    QByteArray vp8x(1, char(0x12)); // animation, alpha
+    vp8x += QByteArray(3, '\0') + Le24(36) + Le24(22);
+    QByteArray anim(6, '\0');
+    anim[4] = 0; // loop forever
+    QByteArray body("WEBP");
+    body += WebpChunk("VP8X", vp8x) + WebpChunk("ANIM", anim);
+    body += WebpChunk("ANMF", Le24(0) + Le24(0) + Le24(36) + Le24(22) + Le24(100) + QByteArray(1, '\0') + first);
+    body += WebpChunk("ANMF", Le24(2) + Le24(1) + Le24(19) + Le24(9) + Le24(100) + QByteArray(1, '\0') + second);
+    QByteArray file("RIFF");
+    file += QByteArray(4, '\0');
+    DecodeFormatsPutLE(file, 4, uint64_t(body.size()), 4);
+    return file + body;
+}
+
+} // namespace
+
+TEST(ImageDecodeFormats, WebpEveryVariantAsFreeImage)
+{
+    for (const SWebpCase& c : c_WebpCases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = WriteWebp(c);
+        ASSERT_FALSE(bytes.isEmpty());
+        ExpectAsFreeImage(ImageDecode::DecodeWebp, FIF_WEBP, bytes);
+        SDecoded got;
+        DecodeWith(ImageDecode::DecodeWebp, bytes, 0, &got);
+        ASSERT_NE(got.bitmap, nullptr);
+        EXPECT_EQ(FreeImage_GetBPP(got.bitmap), c.alpha ? 32u : 24u);
+        EXPECT_EQ(FreeImage_GetICCProfile(got.bitmap)->size, c.icc ? 400 : 0);
+    }
+}
+
+TEST(ImageDecodeFormats, WebpAnimationGivesItsFirstFrameAsFreeImage)
+{
+    const QByteArray bytes = WriteAnimatedWebp();
+    ExpectAsFreeImage(ImageDecode::DecodeWebp, FIF_WEBP, bytes);
+    SDecoded got;
+    DecodeWith(ImageDecode::DecodeWebp, bytes, 0, &got);
+    ASSERT_NE(got.bitmap, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(got.bitmap), 37u);
+    EXPECT_EQ(FreeImage_GetHeight(got.bitmap), 23u);
+}
+
+TEST(ImageDecodeFormats, WebpDamageIsRefused)
+{
+    const long rssBefore = DecodeFormatsPeakRssMB();
+    for (const SWebpCase& c : c_WebpCases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray intact = WriteWebp(c, 97, 61);
+        for (const qsizetype cut : { qsizetype(11), qsizetype(20), qsizetype(40), intact.size() / 2, intact.size() - 1 })
+            ExpectDamaged(ImageDecode::DecodeWebp, intact.left(cut), ("cut at " + std::to_string(cut)).c_str());
+        QByteArray lie = intact;
+        qsizetype at = lie.indexOf("VP8L");
+        if (at >= 0) {
+            const uint32_t bits = uint32_t(16000 - 1) | uint32_t(16000 - 1) << 14 |
+                                  (uint32_t(DecodeFormatsLE(lie, at + 9, 4)) & 0xf0000000u);
+            DecodeFormatsPutLE(lie, at + 9, bits, 4);
+        } else {
+            at = lie.indexOf("VP8 ");
+            ASSERT_GE(at, 0);
+            DecodeFormatsPutLE(lie, at + 8 + 6, 16000, 2);
+            DecodeFormatsPutLE(lie, at + 8 + 8, 16000, 2);
+        }
+        ExpectDamaged(ImageDecode::DecodeWebp, lie, "lying size");
+    }
+    EXPECT_LT(DecodeFormatsPeakRssMB() - rssBefore, 100);
+}
