@@ -9,6 +9,7 @@
 #include <OpenEXR/ImfPreviewImage.h>
 #include <OpenEXR/ImfTileDescription.h>
 #include <QCoreApplication>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -243,30 +244,158 @@ qint64 ExrDecodeChunkCount(const Imf::Header& header, bool tiled)
     return chunks;
 }
 
+qint64 ExrDecodeFloorDiv(qint64 a, qint64 b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Samples of a channel with the sampling in [from, to] (as OpenEXR counts).
+qint64 ExrDecodeSamples(qint64 sampling, qint64 from, qint64 to)
+{
+    const qint64 a = ExrDecodeFloorDiv(from, sampling), b = ExrDecodeFloorDiv(to, sampling);
+    return b - a + (a * sampling < from ? 0 : 1);
+}
+
+// Bytes of the pixels of a box of the channels, uncompressed; reduced gives
+// the sizes PXR24 packs to (24-bit floats).
+qint64 ExrDecodeBoxBytes(const Imf::ChannelList& channels, const Imath::Box2i& box, bool reduced)
+{
+    qint64 bytes = 0;
+    for (auto i = channels.begin(); i != channels.end(); ++i) {
+        const Imf::Channel& c = i.channel();
+        const qint64 size = c.type == Imf::HALF ? 2 : (c.type == Imf::FLOAT && reduced) ? 3 : 4;
+        bytes += ExrDecodeSamples(std::max(c.xSampling, 1), box.min.x, box.max.x) *
+                 ExrDecodeSamples(std::max(c.ySampling, 1), box.min.y, box.max.y) * size;
+    }
+    return bytes;
+}
+
+// Whether the zlib stream inflates to exactly expected bytes.
+bool ExrDecodeInflatesTo(const unsigned char* data, qint64 size, qint64 expected)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    unsigned char scratch[1 << 15];
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = uInt(size);
+    qint64 total = 0;
+    int status = Z_OK;
+    while (status == Z_OK && total <= expected) {
+        z.next_out = scratch;
+        z.avail_out = sizeof scratch;
+        status = inflate(&z, Z_NO_FLUSH);
+        total += qint64(sizeof scratch - z.avail_out);
+        if (status == Z_BUF_ERROR && z.avail_in == 0)
+            break;
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END && total == expected;
+}
+
+// Whether OpenEXR's run-length data expands to exactly expected bytes.
+bool ExrDecodeRunsTo(const unsigned char* data, qint64 size, qint64 expected)
+{
+    qint64 total = 0;
+    for (qint64 at = 0; at < size;) {
+        const int count = int(static_cast<signed char>(data[at++]));
+        if (count < 0) {
+            total += -count;
+            at += -count;
+            if (at > size)
+                return false;
+        } else {
+            if (at >= size)
+                return false;
+            total += count + 1;
+            ++at;
+        }
+    }
+    return total == expected;
+}
+
+// Whether a chunk's data gives all the bytes its pixels take. OpenEXR fills
+// what a short zlib or run-length stream lacks from stale memory; PIZ, B44
+// and DWA data are checked by OpenEXR itself.
+bool ExrDecodeChunkComplete(Imf::Compression compression, const Imf::ChannelList& channels,
+                            const Imath::Box2i& box, const unsigned char* data, qint64 size)
+{
+    const qint64 raw = ExrDecodeBoxBytes(channels, box, false);
+    if (size >= raw)
+        return true; // stored uncompressed
+    switch (compression) {
+    case Imf::NO_COMPRESSION:
+        return false;
+    case Imf::RLE_COMPRESSION:
+        return ExrDecodeRunsTo(data, size, raw);
+    case Imf::ZIPS_COMPRESSION:
+    case Imf::ZIP_COMPRESSION:
+        return ExrDecodeInflatesTo(data, size, raw);
+    case Imf::PXR24_COMPRESSION:
+        return ExrDecodeInflatesTo(data, size, ExrDecodeBoxBytes(channels, box, true));
+    default:
+        return true;
+    }
+}
+
+enum class EExrChunks { eWHOLE, eOUTSIDE, eINCOMPLETE };
+
 // Every entry of the offset table points at a whole chunk inside the file
 // after the table; a scan-line chunk holds the lines its place in the table
-// says.
-bool ExrDecodeCheckChunks(const ImageDecode::SSource& file, const Imf::Header& header, bool tiled,
-                          qint64 tableStart)
+// says, a tile lies in its level; with checkData each chunk's data gives all
+// its pixels.
+EExrChunks ExrDecodeCheckChunks(const ImageDecode::SSource& file, const Imf::Header& header, bool tiled,
+                                qint64 tableStart, bool checkData)
 {
+    constexpr EExrChunks c_Outside = EExrChunks::eOUTSIDE;
     const qint64 chunks = ExrDecodeChunkCount(header, tiled);
     if (chunks <= 0 || chunks > (file.size - tableStart) / 8)
-        return false;
+        return c_Outside;
     const qint64 dataStart = tableStart + chunks * 8;
     const qint64 chunkHeader = tiled ? 20 : 8;
+    const Imath::Box2i& window = header.dataWindow();
+    const qint64 width = qint64(window.max.x) - window.min.x + 1, height = qint64(window.max.y) - window.min.y + 1;
     const qint64 linesPerChunk = ExrDecodeLinesPerChunk(header.compression());
     for (qint64 i = 0; i < chunks; ++i) {
         const uint64_t offset = ExrDecodeLE64(file.data + tableStart + 8 * i);
         if (offset < uint64_t(dataStart) || offset > uint64_t(file.size - chunkHeader))
-            return false;
+            return c_Outside;
         const unsigned char* chunk = file.data + offset;
         const qint64 size = qint32(ExrDecodeLE32(chunk + chunkHeader - 4));
         if (size < 0 || size > file.size - qint64(offset) - chunkHeader)
-            return false;
-        if (!tiled && qint64(qint32(ExrDecodeLE32(chunk))) != header.dataWindow().min.y + i * linesPerChunk)
-            return false;
+            return c_Outside;
+        Imath::Box2i box;
+        if (!tiled) {
+            const qint64 y = qint32(ExrDecodeLE32(chunk));
+            if (y != window.min.y + i * linesPerChunk)
+                return c_Outside;
+            box = Imath::Box2i(Imath::V2i(window.min.x, int(y)),
+                               Imath::V2i(window.max.x, int(std::min<qint64>(y + linesPerChunk - 1, window.max.y))));
+        } else {
+            const Imf::TileDescription& tiles = header.tileDescription();
+            const qint64 dx = qint32(ExrDecodeLE32(chunk)), dy = qint32(ExrDecodeLE32(chunk + 4));
+            const qint64 lx = qint32(ExrDecodeLE32(chunk + 8)), ly = qint32(ExrDecodeLE32(chunk + 12));
+            const int levelsX = tiles.mode == Imf::ONE_LEVEL ? 1
+                                : tiles.mode == Imf::MIPMAP_LEVELS
+                                    ? ExrDecodeLevels(std::max(width, height), tiles.roundingMode)
+                                    : ExrDecodeLevels(width, tiles.roundingMode);
+            const int levelsY = tiles.mode == Imf::RIPMAP_LEVELS ? ExrDecodeLevels(height, tiles.roundingMode) : levelsX;
+            if (lx < 0 || ly < 0 || lx >= levelsX || ly >= levelsY || (tiles.mode == Imf::MIPMAP_LEVELS && lx != ly))
+                return c_Outside;
+            const qint64 levelW = ExrDecodeLevelSize(width, int(lx), tiles.roundingMode);
+            const qint64 levelH = ExrDecodeLevelSize(height, int(ly), tiles.roundingMode);
+            const qint64 tileX = tiles.xSize, tileY = tiles.ySize;
+            if (dx < 0 || dy < 0 || dx * tileX >= levelW || dy * tileY >= levelH)
+                return c_Outside;
+            box = Imath::Box2i(Imath::V2i(int(dx * tileX), int(dy * tileY)),
+                               Imath::V2i(int(std::min((dx + 1) * tileX, levelW) - 1),
+                                          int(std::min((dy + 1) * tileY, levelH) - 1)));
+        }
+        if (checkData &&
+            !ExrDecodeChunkComplete(header.compression(), header.channels(), box, chunk + chunkHeader, size))
+            return EExrChunks::eINCOMPLETE;
     }
-    return true;
+    return EExrChunks::eWHOLE;
 }
 
 enum class EExrModel { eUNSUPPORTED, eY, eRGB, eRGBA };
@@ -353,10 +482,16 @@ EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
         if (!AllowedDecodedSize(width, height, std::max<qint64>(components * 32, layout.channelBits), file.size,
                                 &why))
             return damaged(why);
-        if (!ExrDecodeCheckChunks(file, header, tiled, layout.headerEnd))
-            return damaged(ExrDecodeShort());
-        const FREE_IMAGE_TYPE type = components == 1 ? FIT_FLOAT : components == 3 ? FIT_RGBF : FIT_RGBAF;
         const bool headerOnly = (flags & FIF_LOAD_NOPIXELS) == FIF_LOAD_NOPIXELS;
+        switch (ExrDecodeCheckChunks(file, header, tiled, layout.headerEnd, !headerOnly)) {
+        case EExrChunks::eWHOLE:
+            break;
+        case EExrChunks::eOUTSIDE:
+            return damaged(ExrDecodeShort());
+        case EExrChunks::eINCOMPLETE:
+            return damaged(ExrDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die komprimierten Bilddaten sind unvollständig")));
+        }
+        const FREE_IMAGE_TYPE type = components == 1 ? FIT_FLOAT : components == 3 ? FIT_RGBF : FIT_RGBAF;
         dib = FreeImage_AllocateHeaderT(headerOnly, type, int(width), int(height), 0, 0, 0, 0);
         if (!dib)
             return damaged(ExrDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "zu wenig Arbeitsspeicher")));

@@ -23,10 +23,11 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <cmath>
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -660,6 +661,36 @@ qsizetype ExrTableStart(const QByteArray& d)
     return at + 1;
 }
 
+// The scan-line file with one chunk's data replaced (the table and the
+// chunks after it moved accordingly).
+QByteArray ExrWithChunkData(const QByteArray& d, int chunkCount, int index, const QByteArray& data)
+{
+    const qsizetype table = ExrTableStart(d);
+    QByteArray out = d.left(table + 8 * chunkCount);
+    for (int i = 0; i < chunkCount; ++i) {
+        const qsizetype at = qsizetype(DecodeFormatsLE(d, table + 8 * i, 8));
+        const qsizetype size = qsizetype(DecodeFormatsLE(d, at + 4, 4));
+        DecodeFormatsPutLE(out, table + 8 * i, uint64_t(out.size()), 8);
+        QByteArray chunk = d.mid(at, 8 + size);
+        if (i == index) {
+            chunk = chunk.left(4) + QByteArray(4, '\0') + data;
+            DecodeFormatsPutLE(chunk, 4, uint64_t(data.size()), 4);
+        }
+        out += chunk;
+    }
+    return out;
+}
+
+QByteArray ZlibOf(const QByteArray& raw)
+{
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray out(qsizetype(size), '\0');
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
+             uLong(raw.size()));
+    out.truncate(qsizetype(size));
+    return out;
+}
+
 } // namespace
 
 TEST(ImageDecodeFormats, ExrEveryVariantAsFreeImage)
@@ -791,7 +822,37 @@ TEST(ImageDecodeFormats, ExrWideWindowWithChunksPastTheEndIsRefused)
     ExpectDamaged(ImageDecode::DecodeExr, cut, "second chunk far past the end");
     DecodeFormatsPutLE(cut, table + 8, 0, 8);
     ExpectDamaged(ImageDecode::DecodeExr, cut, "second chunk missing");
+    // Every chunk inside the file, but the first inflates to far fewer bytes
+    // than its 16 lines take (OpenEXR would make up the rest).
+    const QByteArray shortData = ExrWithChunkData(intact, 2, 0, ZlibOf(QByteArray(1000, '\0')));
+    ExpectDamaged(ImageDecode::DecodeExr, shortData, "first chunk inflating short");
     EXPECT_LT(DecodeFormatsPeakRssMB() - rssBefore, 100);
+}
+
+TEST(ImageDecodeFormats, ExrChunksGivingTooFewBytesAreRefused)
+{
+    struct
+    {
+        Imf::Compression compression;
+        QByteArray data;
+    } const c_Short[] = {
+        { Imf::ZIP_COMPRESSION, ZlibOf(QByteArray(100, '\1')) },
+        { Imf::ZIPS_COMPRESSION, ZlibOf(QByteArray(100, '\1')) },
+        { Imf::PXR24_COMPRESSION, ZlibOf(QByteArray(100, '\1')) },
+        { Imf::RLE_COMPRESSION, QByteArray("\x7f\x01\x7f\x02", 4) },
+        { Imf::NO_COMPRESSION, QByteArray(100, '\1') },
+    };
+    for (const auto& c : c_Short) {
+        SCOPED_TRACE(int(c.compression));
+        const SExrCase exr{ "short", "RGB", Imf::FLOAT, c.compression, false, Imf::ONE_LEVEL, Imf::INCREASING_Y,
+                            false, false };
+        const QByteArray intact = WriteExr(exr, 45, 20);
+        const int chunks = c.compression == Imf::ZIP_COMPRESSION || c.compression == Imf::PXR24_COMPRESSION ? 2 : 20;
+        SDecoded rebuilt; // the file taken apart and put together again
+        DecodeWith(ImageDecode::DecodeExr, ExrWithChunkData(intact, chunks, -1, QByteArray()), 0, &rebuilt);
+        EXPECT_EQ(rebuilt.outcome, EOutcome::Decoded) << rebuilt.reason.toStdString();
+        ExpectDamaged(ImageDecode::DecodeExr, ExrWithChunkData(intact, chunks, chunks - 1, c.data), "last chunk short");
+    }
 }
 
 // ---- WebP ------------------------------------------------------------------------------
@@ -951,4 +1012,54 @@ TEST(ImageDecodeFormats, WebpDamageIsRefused)
         ExpectDamaged(ImageDecode::DecodeWebp, lie, "lying size");
     }
     EXPECT_LT(DecodeFormatsPeakRssMB() - rssBefore, 100);
+}
+
+TEST(ImageDecodeFormats, DecodersRunOnSeveralThreadsAtOnce)
+{
+    struct SJob
+    {
+        FDecoder decoder;
+        QByteArray bytes;
+    };
+    const std::vector<SJob> jobs = {
+        { ImageDecode::DecodePng, WritePng({ "png", PNG_COLOR_TYPE_RGB, 16, true, false, true, true, 0 }) },
+        { ImageDecode::DecodePng, WritePng({ "png", PNG_COLOR_TYPE_RGB, 16, true, false, true, true, 0 }).left(900) },
+        { ImageDecode::DecodeExr, WriteExr(c_ExrCases[1]) },
+        { ImageDecode::DecodeExr, WriteExr(c_ExrCases[0]).left(700) },
+        { ImageDecode::DecodeWebp, WriteWebp(c_WebpCases[2]) },
+    };
+    // What each job gives alone: its outcome and pixel bits.
+    std::vector<EOutcome> outcomes;
+    std::vector<QByteArray> bits;
+    auto bitsOf = [](FIBITMAP* bitmap) {
+        QByteArray all;
+        for (unsigned y = 0; bitmap && y < FreeImage_GetHeight(bitmap); ++y)
+            all.append(reinterpret_cast<const char*>(FreeImage_GetScanLine(bitmap, int(y))),
+                       qsizetype(FreeImage_GetLine(bitmap)));
+        return all;
+    };
+    for (const SJob& job : jobs) {
+        SDecoded got;
+        DecodeWith(job.decoder, job.bytes, 0, &got);
+        outcomes.push_back(got.outcome);
+        bits.push_back(bitsOf(got.bitmap));
+    }
+    EXPECT_EQ(outcomes[1], EOutcome::Damaged);
+    EXPECT_EQ(outcomes[3], EOutcome::Damaged);
+    std::atomic<int> mismatches{ 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 10; ++round)
+                for (size_t j = 0; j < jobs.size(); ++j) {
+                    const size_t k = (j + size_t(t)) % jobs.size();
+                    SDecoded got;
+                    DecodeWith(jobs[k].decoder, jobs[k].bytes, 0, &got);
+                    if (got.outcome != outcomes[k] || bitsOf(got.bitmap) != bits[k])
+                        ++mismatches;
+                }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
