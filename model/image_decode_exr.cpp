@@ -379,7 +379,8 @@ EExrChunks ExrDecodeCheckChunks(const ImageDecode::SSource& file, const Imf::Hea
                                 : tiles.mode == Imf::MIPMAP_LEVELS
                                     ? ExrDecodeLevels(std::max(width, height), tiles.roundingMode)
                                     : ExrDecodeLevels(width, tiles.roundingMode);
-            const int levelsY = tiles.mode == Imf::RIPMAP_LEVELS ? ExrDecodeLevels(height, tiles.roundingMode) : levelsX;
+            const int levelsY =
+                tiles.mode == Imf::RIPMAP_LEVELS ? ExrDecodeLevels(height, tiles.roundingMode) : levelsX;
             if (lx < 0 || ly < 0 || lx >= levelsX || ly >= levelsY || (tiles.mode == Imf::MIPMAP_LEVELS && lx != ly))
                 return c_Outside;
             const qint64 levelW = ExrDecodeLevelSize(width, int(lx), tiles.roundingMode);
@@ -475,9 +476,8 @@ EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
         const qint64 height = qint64(window.max.y) - window.min.y + 1;
         std::string single;
         const EExrModel model = ExrDecodeModel(header.channels(), &single);
-        if (model == EExrModel::eUNSUPPORTED)
-            return EOutcome::Unsupported;
         const int components = model == EExrModel::eY ? 1 : model == EExrModel::eRGB ? 3 : 4;
+        // The checks below also guard the files left to FreeImage.
         QString why;
         if (!AllowedDecodedSize(width, height, std::max<qint64>(components * 32, layout.channelBits), file.size,
                                 &why))
@@ -489,8 +489,11 @@ EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
         case EExrChunks::eOUTSIDE:
             return damaged(ExrDecodeShort());
         case EExrChunks::eINCOMPLETE:
-            return damaged(ExrDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die komprimierten Bilddaten sind unvollständig")));
+            return damaged(
+                ExrDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die komprimierten Bilddaten sind unvollständig")));
         }
+        if (model == EExrModel::eUNSUPPORTED)
+            return EOutcome::Unsupported;
         const FREE_IMAGE_TYPE type = components == 1 ? FIT_FLOAT : components == 3 ? FIT_RGBF : FIT_RGBAF;
         dib = FreeImage_AllocateHeaderT(headerOnly, type, int(width), int(height), 0, 0, 0, 0);
         if (!dib)
@@ -519,8 +522,8 @@ EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
             const size_t pixelBytes = sizeof(float) * size_t(components);
             const size_t pitch = FreeImage_GetPitch(dib);
             // Rows from the top of the data window; flipped afterwards.
-            char* base = reinterpret_cast<char*>(FreeImage_GetBits(dib)) - ptrdiff_t(window.min.x) * ptrdiff_t(pixelBytes) -
-                         ptrdiff_t(window.min.y) * ptrdiff_t(pitch);
+            char* base = reinterpret_cast<char*>(FreeImage_GetBits(dib)) -
+                         ptrdiff_t(window.min.x) * ptrdiff_t(pixelBytes) - ptrdiff_t(window.min.y) * ptrdiff_t(pitch);
             Imf::FrameBuffer frame;
             if (components == 1) {
                 frame.insert(single, Imf::Slice(Imf::FLOAT, base, pixelBytes, pitch, 1, 1, 0.0));

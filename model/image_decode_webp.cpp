@@ -92,9 +92,10 @@ EOutcome DecodeWebp(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         WebPFreeDecBuffer(&config.output);
         if (status != VP8_STATUS_OK) {
             FreeImage_Unload(dib);
-            return damaged(status == VP8_STATUS_NOT_ENOUGH_DATA
-                               ? WebpDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten"))
-                               : broken.arg(QStringLiteral("VP8 %1").arg(int(status))));
+            if (status == VP8_STATUS_NOT_ENOUGH_DATA)
+                return damaged(
+                    WebpDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten")));
+            return damaged(broken.arg(QStringLiteral("VP8 %1").arg(int(status))));
         }
     }
     if (WebPDemuxGetI(demux.Get(), WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG) {

@@ -841,13 +841,20 @@ TEST(ImageDecodeFormats, ExrChunksGivingTooFewBytesAreRefused)
         { Imf::PXR24_COMPRESSION, ZlibOf(QByteArray(100, '\1')) },
         { Imf::RLE_COMPRESSION, QByteArray("\x7f\x01\x7f\x02", 4) },
         { Imf::NO_COMPRESSION, QByteArray(100, '\1') },
+        { Imf::PIZ_COMPRESSION, QByteArray(100, '\1') },
+        { Imf::B44_COMPRESSION, QByteArray(100, '\1') },
+        { Imf::DWAB_COMPRESSION, QByteArray(100, '\1') },
     };
     for (const auto& c : c_Short) {
         SCOPED_TRACE(int(c.compression));
         const SExrCase exr{ "short", "RGB", Imf::FLOAT, c.compression, false, Imf::ONE_LEVEL, Imf::INCREASING_Y,
                             false, false };
         const QByteArray intact = WriteExr(exr, 45, 20);
-        const int chunks = c.compression == Imf::ZIP_COMPRESSION || c.compression == Imf::PXR24_COMPRESSION ? 2 : 20;
+        const int lines = c.compression == Imf::ZIP_COMPRESSION || c.compression == Imf::PXR24_COMPRESSION ? 16
+                          : c.compression == Imf::PIZ_COMPRESSION || c.compression == Imf::B44_COMPRESSION ? 32
+                          : c.compression == Imf::DWAB_COMPRESSION                                         ? 256
+                                                                                                           : 1;
+        const int chunks = (20 + lines - 1) / lines;
         SDecoded rebuilt; // the file taken apart and put together again
         DecodeWith(ImageDecode::DecodeExr, ExrWithChunkData(intact, chunks, -1, QByteArray()), 0, &rebuilt);
         EXPECT_EQ(rebuilt.outcome, EOutcome::Decoded) << rebuilt.reason.toStdString();
@@ -1063,3 +1070,4 @@ TEST(ImageDecodeFormats, DecodersRunOnSeveralThreadsAtOnce)
         thread.join();
     EXPECT_EQ(mismatches.load(), 0);
 }
+
