@@ -79,10 +79,11 @@ void ExpectSameTags(FREE_IMAGE_MDMODEL model, FIBITMAP* ref, FIBITMAP* got)
         ASSERT_TRUE(FreeImage_GetMetadata(model, got, FreeImage_GetTagKey(tag), &other)) << FreeImage_GetTagKey(tag);
         EXPECT_EQ(FreeImage_GetTagLength(other), FreeImage_GetTagLength(tag)) << FreeImage_GetTagKey(tag);
         EXPECT_EQ(FreeImage_GetTagType(other), FreeImage_GetTagType(tag));
-        if (FreeImage_GetTagLength(other) == FreeImage_GetTagLength(tag))
+        if (FreeImage_GetTagLength(other) == FreeImage_GetTagLength(tag)) {
             EXPECT_EQ(std::memcmp(FreeImage_GetTagValue(other), FreeImage_GetTagValue(tag), FreeImage_GetTagLength(tag)),
                       0)
                 << FreeImage_GetTagKey(tag);
+        }
     } while (FreeImage_FindNextMetadata(find, &tag));
     FreeImage_FindCloseMetadata(find);
 }
@@ -101,16 +102,18 @@ void ExpectSameBitmap(FIBITMAP* ref, FIBITMAP* got, bool sameIcc = true)
     EXPECT_EQ(FreeImage_GetGreenMask(got), FreeImage_GetGreenMask(ref));
     EXPECT_EQ(FreeImage_GetBlueMask(got), FreeImage_GetBlueMask(ref));
     ASSERT_EQ(FreeImage_GetColorsUsed(got), FreeImage_GetColorsUsed(ref));
-    if (FreeImage_GetColorsUsed(ref))
+    if (FreeImage_GetColorsUsed(ref)) {
         EXPECT_EQ(std::memcmp(FreeImage_GetPalette(got), FreeImage_GetPalette(ref),
                               FreeImage_GetColorsUsed(ref) * sizeof(RGBQUAD)),
                   0);
+    }
     EXPECT_EQ(FreeImage_IsTransparent(got), FreeImage_IsTransparent(ref));
     ASSERT_EQ(FreeImage_GetTransparencyCount(got), FreeImage_GetTransparencyCount(ref));
-    if (FreeImage_GetTransparencyCount(ref))
+    if (FreeImage_GetTransparencyCount(ref)) {
         EXPECT_EQ(std::memcmp(FreeImage_GetTransparencyTable(got), FreeImage_GetTransparencyTable(ref),
                               FreeImage_GetTransparencyCount(ref)),
                   0);
+    }
     ASSERT_EQ(FreeImage_HasBackgroundColor(got), FreeImage_HasBackgroundColor(ref));
     if (FreeImage_HasBackgroundColor(ref)) {
         RGBQUAD a{}, b{};
@@ -124,8 +127,9 @@ void ExpectSameBitmap(FIBITMAP* ref, FIBITMAP* got, bool sameIcc = true)
     const FIICCPROFILE* iccGot = FreeImage_GetICCProfile(got);
     if (sameIcc) {
         ASSERT_EQ(iccGot->size, iccRef->size);
-        if (iccRef->size)
+        if (iccRef->size) {
             EXPECT_EQ(std::memcmp(iccGot->data, iccRef->data, iccRef->size), 0);
+        }
     }
     ExpectSameTags(FIMD_COMMENTS, ref, got);
     ExpectSameTags(FIMD_XMP, ref, got);
@@ -134,9 +138,10 @@ void ExpectSameBitmap(FIBITMAP* ref, FIBITMAP* got, bool sameIcc = true)
     FreeImage_GetMetadata(FIMD_EXIF_MAIN, ref, "DateTime", &dateRef);
     FreeImage_GetMetadata(FIMD_EXIF_MAIN, got, "DateTime", &dateGot);
     ASSERT_EQ(dateGot != nullptr, dateRef != nullptr);
-    if (dateRef)
+    if (dateRef) {
         EXPECT_STREQ(static_cast<const char*>(FreeImage_GetTagValue(dateGot)),
                      static_cast<const char*>(FreeImage_GetTagValue(dateRef)));
+    }
     ASSERT_EQ(FreeImage_HasPixels(got), FreeImage_HasPixels(ref));
     if (FreeImage_HasPixels(ref)) {
         const unsigned line = FreeImage_GetLine(ref);
