@@ -137,7 +137,10 @@ bool ExrDecodeWalkHeader(const ImageDecode::SSource& file, bool longNames, SExrL
             return false;
         const unsigned char* value = data + pos;
         if (type == "preview") {
-            if (length < 8 || qint64(ExrDecodeLE32(value)) * ExrDecodeLE32(value + 4) * 4 != length - 8)
+            if (length < 8)
+                return false;
+            const qint64 w = ExrDecodeLE32(value), h = ExrDecodeLE32(value + 4);
+            if (w > length || h > length || w * h * 4 != length - 8)
                 return false;
         } else if (type == "stringvector") {
             for (qint64 at = 0; at < length;) {
