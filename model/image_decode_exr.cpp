@@ -25,27 +25,43 @@ extern "C" FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeaderT(BOOL headerOnly, FRE
 
 // OpenEXR from memory, giving what FreeImage's EXR loader gives: the data
 // window as 32-bit float (FIT_FLOAT for one or two channels, FIT_RGBF for
-// RGB, FIT_RGBAF with alpha), the top row of the window at the top. Before
-// OpenEXR sees the file, its header is walked here (every attribute within
-// the file) and every entry of the chunk offset table must point at a chunk
-// inside the file: OpenEXR would otherwise rebuild a broken table and make
-// up the lines it cannot find.
+// RGB, FIT_RGBAF with alpha), the top row of the window at the top; a lone
+// channel is the image whatever its name. Before OpenEXR sees the file, its
+// header is walked here (every attribute within the file), every entry of
+// the chunk offset table must point at a chunk inside the file, and every
+// chunk must hold all its pixels: OpenEXR would otherwise rebuild a broken
+// table and make up the lines it cannot find or that a short chunk lacks.
 
 namespace {
 
-QString ExrDecodeTr(const char* text)
+// Texts of the loader's existing messages (their contexts hold the
+// translations).
+QString ExrDecodeTr(const char* context, const char* text)
 {
-    return QCoreApplication::translate("ImageFiles", text);
+    return QCoreApplication::translate(context, text);
+}
+
+// Damaged compressed data, with the library's own words.
+QString ExrDecodeBadData(const QString& detail)
+{
+    return ExrDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten")) +
+           QStringLiteral(" (") + detail + QLatin1Char(')');
+}
+
+QString ExrDecodeNoMemory()
+{
+    return ExrDecodeTr("CExposureSeries",
+                       QT_TRANSLATE_NOOP("CExposureSeries", "nicht genug freier Speicher verfügbar"));
 }
 
 QString ExrDecodeShort()
 {
-    return ExrDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten"));
+    return ExrDecodeTr("ImageFiles", QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten"));
 }
 
 QString ExrDecodeBadHeader()
 {
-    return ExrDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "ungültige Kopfdaten"));
+    return ExrDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige Kopfdaten"));
 }
 
 uint32_t ExrDecodeLE32(const unsigned char* p)
@@ -460,7 +476,7 @@ EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
     const uint32_t version = ExrDecodeLE32(file.data + 4);
     if ((version & 0xff) != 2 || (version & ~uint32_t(0x1eff)) != 0)
         return damaged(ExrDecodeBadHeader());
-    // Deep and multi-part files: FreeImage reads neither.
+    // Deep and multi-part files are left to FreeImage's decoder.
     if (version & 0x1800)
         return EOutcome::Unsupported;
     const bool tiled = version & 0x200;
@@ -493,14 +509,14 @@ EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
             return damaged(ExrDecodeShort());
         case EExrChunks::eINCOMPLETE:
             return damaged(
-                ExrDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die komprimierten Bilddaten sind unvollständig")));
+                ExrDecodeBadData(QStringLiteral("chunk data incomplete")));
         }
         if (model == EExrModel::eUNSUPPORTED)
             return EOutcome::Unsupported;
         const FREE_IMAGE_TYPE type = components == 1 ? FIT_FLOAT : components == 3 ? FIT_RGBF : FIT_RGBAF;
         dib = FreeImage_AllocateHeaderT(headerOnly, type, int(width), int(height), 0, 0, 0, 0);
         if (!dib)
-            return damaged(ExrDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "zu wenig Arbeitsspeicher")));
+            return damaged(ExrDecodeNoMemory());
         if (header.hasPreviewImage()) {
             const Imf::PreviewImage& preview = header.previewImage();
             const unsigned w = preview.width(), h = preview.height();
@@ -543,11 +559,9 @@ EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
             FreeImage_FlipVertical(dib);
         }
     } catch (const std::exception& e) {
-        return damaged(ExrDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die Bilddaten sind beschädigt (%1)"))
-                           .arg(QString::fromUtf8(e.what()).left(200)));
+        return damaged(ExrDecodeBadData(QString::fromUtf8(e.what()).left(200)));
     } catch (...) {
-        return damaged(ExrDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die Bilddaten sind beschädigt (%1)"))
-                           .arg(QStringLiteral("OpenEXR")));
+        return damaged(ExrDecodeBadData(QStringLiteral("OpenEXR")));
     }
     AttachMetadata(file, dib);
     *bitmap = dib;

@@ -26,9 +26,34 @@ extern "C" FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeaderT(BOOL headerOnly, FRE
 
 namespace {
 
-QString PngDecodeTr(const char* text)
+// Texts of the loader's existing messages (their contexts hold the
+// translations).
+QString PngDecodeTr(const char* context, const char* text)
 {
-    return QCoreApplication::translate("ImageFiles", text);
+    return QCoreApplication::translate(context, text);
+}
+
+// Damaged compressed data, with the library's own words.
+QString PngDecodeBadData(const QString& detail)
+{
+    return PngDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten")) +
+           QStringLiteral(" (") + detail + QLatin1Char(')');
+}
+
+QString PngDecodeShort()
+{
+    return PngDecodeTr("ImageFiles", QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten"));
+}
+
+QString PngDecodeBadHeader()
+{
+    return PngDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige Kopfdaten"));
+}
+
+QString PngDecodeNoMemory()
+{
+    return PngDecodeTr("CExposureSeries",
+                       QT_TRANSLATE_NOOP("CExposureSeries", "nicht genug freier Speicher verfügbar"));
 }
 
 // libpng's defaults, set explicitly: a chunk larger than 8 MB (an iCCP or
@@ -302,7 +327,7 @@ EOutcome DecodePng(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
         return EOutcome::Damaged;
     };
     if (!file.data || file.size < 8 || png_sig_cmp(file.data, 0, 8) != 0)
-        return damaged(PngDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "ungültige Kopfdaten")));
+        return damaged(PngDecodeBadHeader());
     SPngDecode d;
     QString sizeReason;
     d.data = file.data;
@@ -324,16 +349,15 @@ EOutcome DecodePng(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
     case ePNG_DECODED:
         break;
     case ePNG_SHORT:
-        return damaged(PngDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten")));
+        return damaged(PngDecodeShort());
     case ePNG_ERROR:
-        return damaged(PngDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die Bilddaten sind beschädigt (%1)"))
-                           .arg(QString::fromUtf8(d.message)));
+        return damaged(PngDecodeBadData(QString::fromUtf8(d.message)));
     case ePNG_UNSUPPORTED:
-        return damaged(PngDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "nicht unterstützte Art von PNG-Datei")));
+        return damaged(PngDecodeBadHeader());
     case ePNG_TOO_LARGE:
         return damaged(sizeReason);
     case ePNG_NO_MEMORY:
-        return damaged(PngDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "zu wenig Arbeitsspeicher")));
+        return damaged(PngDecodeNoMemory());
     }
     *bitmap = d.dib;
     return EOutcome::Decoded;
