@@ -1076,3 +1076,31 @@ TEST(ImageDecodeFormats, DecodersRunOnSeveralThreadsAtOnce)
     EXPECT_EQ(mismatches.load(), 0);
 }
 
+
+TEST(ImageDecodeFormats, WebpImageDataCutShortInsideAnIntactContainerIsRefused)
+{
+    // The image chunk cut and the container's sizes made to fit: only the
+    // decoder can tell the picture is incomplete.
+    for (const SWebpCase& c : c_WebpCases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray chunk = WebpImageChunk(WriteWebp({ c.name, false, c.flags, false }, 97, 61));
+        const QByteArray type = chunk.left(4);
+        const QByteArray payload = chunk.mid(8, qsizetype(DecodeFormatsLE(chunk, 4, 4)));
+        // (The last bytes of a lossy picture's data may be the coder's
+        // padding: libwebp does not miss them.)
+        for (const qsizetype keep : { payload.size() / 3, payload.size() * 2 / 3, payload.size() - 40 }) {
+            QByteArray file("RIFF");
+            const QByteArray body = "WEBP" + WebpChunk(type.constData(), payload.left(keep));
+            file += QByteArray(4, '\0') + body;
+            DecodeFormatsPutLE(file, 4, uint64_t(body.size()), 4);
+            ExpectDamaged(ImageDecode::DecodeWebp, file, ("kept " + std::to_string(keep)).c_str());
+        }
+        QByteArray whole("RIFF");
+        const QByteArray body = "WEBP" + WebpChunk(type.constData(), payload);
+        whole += QByteArray(4, '\0') + body;
+        DecodeFormatsPutLE(whole, 4, uint64_t(body.size()), 4);
+        SDecoded got; // the rewrapped whole chunk still decodes
+        DecodeWith(ImageDecode::DecodeWebp, whole, 0, &got);
+        EXPECT_EQ(got.outcome, EOutcome::Decoded) << got.reason.toStdString();
+    }
+}
