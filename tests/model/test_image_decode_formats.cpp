@@ -666,20 +666,21 @@ qsizetype ExrTableStart(const QByteArray& d)
     return at + 1;
 }
 
-// The scan-line file with one chunk's data replaced (the table and the
-// chunks after it moved accordingly).
-QByteArray ExrWithChunkData(const QByteArray& d, int chunkCount, int index, const QByteArray& data)
+// The file with one chunk's data replaced (the table and the chunks after
+// it moved accordingly); tiled chunks have 20 bytes before their data.
+QByteArray ExrWithChunkData(const QByteArray& d, int chunkCount, int index, const QByteArray& data, bool tiled = false)
 {
     const qsizetype table = ExrTableStart(d);
+    const qsizetype head = tiled ? 20 : 8;
     QByteArray out = d.left(table + 8 * chunkCount);
     for (int i = 0; i < chunkCount; ++i) {
         const qsizetype at = qsizetype(DecodeFormatsLE(d, table + 8 * i, 8));
-        const qsizetype size = qsizetype(DecodeFormatsLE(d, at + 4, 4));
+        const qsizetype size = qsizetype(DecodeFormatsLE(d, at + head - 4, 4));
         DecodeFormatsPutLE(out, table + 8 * i, uint64_t(out.size()), 8);
-        QByteArray chunk = d.mid(at, 8 + size);
+        QByteArray chunk = d.mid(at, head + size);
         if (i == index) {
-            chunk = chunk.left(4) + QByteArray(4, '\0') + data;
-            DecodeFormatsPutLE(chunk, 4, uint64_t(data.size()), 4);
+            chunk = chunk.left(head - 4) + QByteArray(4, '\0') + data;
+            DecodeFormatsPutLE(chunk, head - 4, uint64_t(data.size()), 4);
         }
         out += chunk;
     }
@@ -865,6 +866,15 @@ TEST(ImageDecodeFormats, ExrChunksGivingTooFewBytesAreRefused)
         EXPECT_EQ(rebuilt.outcome, EOutcome::Decoded) << rebuilt.reason.toStdString();
         ExpectDamaged(ImageDecode::DecodeExr, ExrWithChunkData(intact, chunks, chunks - 1, c.data), "last chunk short");
     }
+    // A tile (3 x 3 tiles of 16 x 16 pixels).
+    const SExrCase tiled{ "tiled", "RGB", Imf::FLOAT, Imf::ZIP_COMPRESSION, true, Imf::ONE_LEVEL, Imf::INCREASING_Y,
+                          false, false };
+    const QByteArray intact = WriteExr(tiled, 45, 37);
+    SDecoded rebuilt;
+    DecodeWith(ImageDecode::DecodeExr, ExrWithChunkData(intact, 9, -1, QByteArray(), true), 0, &rebuilt);
+    EXPECT_EQ(rebuilt.outcome, EOutcome::Decoded) << rebuilt.reason.toStdString();
+    ExpectDamaged(ImageDecode::DecodeExr, ExrWithChunkData(intact, 9, 4, ZlibOf(QByteArray(100, '\1')), true),
+                  "a tile short");
 }
 
 // ---- WebP ------------------------------------------------------------------------------
