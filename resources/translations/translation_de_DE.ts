@@ -17897,6 +17897,10 @@
         <source>kein lesbares Bildformat</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>die Datei endet vor dem Ende der Bilddaten</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>

@@ -17897,6 +17897,10 @@
         <source>kein lesbares Bildformat</source>
         <translation>not a readable image format</translation>
     </message>
+    <message>
+        <source>die Datei endet vor dem Ende der Bilddaten</source>
+        <translation>the file ends before the end of the image data</translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>
