@@ -26,129 +26,357 @@ struct SMetaName
 {
     unsigned id;
     const char* name;
+    const char* description;
 };
 
-// The tags FreeImage's EXIF and IPTC readers name, per model (its names; the
-// rest get "Tag 0x%04X").
+// The tags FreeImage's EXIF and IPTC readers know, per model, with its names
+// and descriptions (the rest get "Tag 0x%04X" and no description).
 const SMetaName c_ExifMainNames[] = {
-    { 0x0100, "ImageWidth" }, { 0x0101, "ImageLength" }, { 0x0102, "BitsPerSample" }, { 0x0103, "Compression" },
-    { 0x0106, "PhotometricInterpretation" }, { 0x010A, "FillOrder" }, { 0x010D, "DocumentName" },
-    { 0x010E, "ImageDescription" }, { 0x010F, "Make" }, { 0x0110, "Model" }, { 0x0111, "StripOffsets" },
-    { 0x0112, "Orientation" }, { 0x0115, "SamplesPerPixel" }, { 0x0116, "RowsPerStrip" },
-    { 0x0117, "StripByteCounts" }, { 0x011A, "XResolution" }, { 0x011B, "YResolution" },
-    { 0x011C, "PlanarConfiguration" }, { 0x011D, "PageName" }, { 0x011E, "XPosition" }, { 0x011F, "YPosition" },
-    { 0x0128, "ResolutionUnit" }, { 0x0129, "PageNumber" }, { 0x012D, "TransferFunction" }, { 0x0131, "Software" },
-    { 0x0132, "DateTime" }, { 0x013B, "Artist" }, { 0x013C, "HostComputer" }, { 0x013E, "WhitePoint" },
-    { 0x013F, "PrimaryChromaticities" }, { 0x0156, "TransferRange" }, { 0x0200, "JPEGProc" },
-    { 0x0201, "JPEGInterchangeFormat" }, { 0x0202, "JPEGInterchangeFormatLength" },
-    { 0x0211, "YCbCrCoefficients" }, { 0x0212, "YCbCrSubSampling" }, { 0x0213, "YCbCrPositioning" },
-    { 0x0214, "ReferenceBlackWhite" }, { 0x4746, "Rating" }, { 0x4749, "RatingPercent" },
-    { 0x828D, "CFARepeatPatternDim" }, { 0x828E, "CFAPattern" }, { 0x828F, "BatteryLevel" },
-    { 0x8298, "Copyright" }, { 0x829A, "ExposureTime" }, { 0x829D, "FNumber" }, { 0x83BB, "IPTC/NAA" },
-    { 0x8773, "InterColorProfile" }, { 0x8822, "ExposureProgram" }, { 0x8824, "SpectralSensitivity" },
-    { 0x8827, "ISOSpeedRatings" }, { 0x8828, "OECF" }, { 0x9000, "ExifVersion" }, { 0x9003, "DateTimeOriginal" },
-    { 0x9004, "DateTimeDigitized" }, { 0x9101, "ComponentsConfiguration" }, { 0x9102, "CompressedBitsPerPixel" },
-    { 0x9201, "ShutterSpeedValue" }, { 0x9202, "ApertureValue" }, { 0x9203, "BrightnessValue" },
-    { 0x9204, "ExposureBiasValue" }, { 0x9205, "MaxApertureValue" }, { 0x9206, "SubjectDistance" },
-    { 0x9207, "MeteringMode" }, { 0x9208, "LightSource" }, { 0x9209, "Flash" }, { 0x920A, "FocalLength" },
-    { 0x9214, "SubjectArea" }, { 0x9286, "UserComment" }, { 0x9290, "SubSecTime" },
-    { 0x9291, "SubSecTimeOriginal" }, { 0x9292, "SubSecTimeDigitized" }, { 0x9C9B, "XPTitle" },
-    { 0x9C9C, "XPComment" }, { 0x9C9D, "XPAuthor" }, { 0x9C9E, "XPKeywords" }, { 0x9C9F, "XPSubject" },
-    { 0xA000, "FlashPixVersion" }, { 0xA001, "ColorSpace" }, { 0xA002, "PixelXDimension" },
-    { 0xA003, "PixelYDimension" }, { 0xA004, "RelatedSoundFile" }, { 0xA20B, "FlashEnergy" },
-    { 0xA20C, "SpatialFrequencyResponse" }, { 0xA20E, "FocalPlaneXResolution" },
-    { 0xA20F, "FocalPlaneYResolution" }, { 0xA210, "FocalPlaneResolutionUnit" }, { 0xA214, "SubjectLocation" },
-    { 0xA215, "ExposureIndex" }, { 0xA217, "SensingMethod" }, { 0xA300, "FileSrc" }, { 0xA301, "SceneType" },
-    { 0xA302, "CFAPattern" }, { 0xA401, "CustomRendered" }, { 0xA402, "ExposureMode" }, { 0xA403, "WhiteBalance" },
-    { 0xA404, "DigitalZoomRatio" }, { 0xA405, "FocalLengthIn35mmFilm" }, { 0xA406, "SceneCaptureType" },
-    { 0xA407, "GainControl" }, { 0xA408, "Contrast" }, { 0xA409, "Saturation" }, { 0xA40A, "Sharpness" },
-    { 0xA40B, "DeviceSettingDescription" }, { 0xA40C, "SubjectDistanceRange" }, { 0xA420, "ImageUniqueID" },
-    { 0xA430, "CameraOwnerName" }, { 0xA431, "BodySerialNumber" }, { 0xA432, "LensSpecification" },
-    { 0xA433, "LensMake" }, { 0xA434, "LensModel" }, { 0xA435, "LensSerialNumber" },
+    { 0x0100, "ImageWidth", "Image width" },
+    { 0x0101, "ImageLength", "Image height" },
+    { 0x0102, "BitsPerSample", "Number of bits per component" },
+    { 0x0103, "Compression", "Compression scheme" },
+    { 0x0106, "PhotometricInterpretation", "Pixel composition" },
+    { 0x010A, "FillOrder", nullptr },
+    { 0x010D, "DocumentName", nullptr },
+    { 0x010E, "ImageDescription", "Image title" },
+    { 0x010F, "Make", "Image input equipment manufacturer" },
+    { 0x0110, "Model", "Image input equipment model" },
+    { 0x0111, "StripOffsets", "Image data location" },
+    { 0x0112, "Orientation", "Orientation of image" },
+    { 0x0115, "SamplesPerPixel", "Number of components" },
+    { 0x0116, "RowsPerStrip", "Number of rows per strip" },
+    { 0x0117, "StripByteCounts", "Bytes per compressed strip" },
+    { 0x011A, "XResolution", "Image resolution in width direction" },
+    { 0x011B, "YResolution", "Image resolution in height direction" },
+    { 0x011C, "PlanarConfiguration", "Image data arrangement" },
+    { 0x011D, "PageName", "Name of the page" },
+    { 0x011E, "XPosition", "X position of the image" },
+    { 0x011F, "YPosition", "Y position of the image" },
+    { 0x0128, "ResolutionUnit", "Unit of X and Y resolution" },
+    { 0x0129, "PageNumber", "Page number" },
+    { 0x012D, "TransferFunction", "Transfer function" },
+    { 0x0131, "Software", "Software used" },
+    { 0x0132, "DateTime", "File change date and time" },
+    { 0x013B, "Artist", "Person who created the image" },
+    { 0x013C, "HostComputer", "Host computer used to generate the image" },
+    { 0x013E, "WhitePoint", "White point chromaticity" },
+    { 0x013F, "PrimaryChromaticities", "Chromaticities of primaries" },
+    { 0x0156, "TransferRange", nullptr },
+    { 0x0200, "JPEGProc", nullptr },
+    { 0x0201, "JPEGInterchangeFormat", "Offset to JPEG SOI" },
+    { 0x0202, "JPEGInterchangeFormatLength", "Bytes of JPEG data" },
+    { 0x0211, "YCbCrCoefficients", "Color space transformation matrix coefficients" },
+    { 0x0212, "YCbCrSubSampling", "Subsampling ratio of Y to C" },
+    { 0x0213, "YCbCrPositioning", "Y and C positioning" },
+    { 0x0214, "ReferenceBlackWhite", "Pair of black and white reference values" },
+    { 0x4746, "Rating", "Rating tag used by Windows" },
+    { 0x4749, "RatingPercent", "Rating tag used by Windows, value in percent" },
+    { 0x828D, "CFARepeatPatternDim", nullptr },
+    { 0x828E, "CFAPattern", nullptr },
+    { 0x828F, "BatteryLevel", nullptr },
+    { 0x8298, "Copyright", "Copyright holder" },
+    { 0x829A, "ExposureTime", "Exposure time" },
+    { 0x829D, "FNumber", "F number" },
+    { 0x83BB, "IPTC/NAA", nullptr },
+    { 0x8773, "InterColorProfile", "ICC profile data" },
+    { 0x8822, "ExposureProgram", "Exposure program" },
+    { 0x8824, "SpectralSensitivity", "Spectral sensitivity" },
+    { 0x8827, "ISOSpeedRatings", "ISO speed rating" },
+    { 0x8828, "OECF", "Optoelectric conversion factor" },
+    { 0x9000, "ExifVersion", "Exif version" },
+    { 0x9003, "DateTimeOriginal", "Date and time of original data generation" },
+    { 0x9004, "DateTimeDigitized", "Date and time of digital data generation" },
+    { 0x9101, "ComponentsConfiguration", "Meaning of each component" },
+    { 0x9102, "CompressedBitsPerPixel", "Image compression mode" },
+    { 0x9201, "ShutterSpeedValue", "Shutter speed" },
+    { 0x9202, "ApertureValue", "Aperture" },
+    { 0x9203, "BrightnessValue", "Brightness" },
+    { 0x9204, "ExposureBiasValue", "Exposure bias" },
+    { 0x9205, "MaxApertureValue", "Maximum lens aperture" },
+    { 0x9206, "SubjectDistance", "Subject distance" },
+    { 0x9207, "MeteringMode", "Metering mode" },
+    { 0x9208, "LightSource", "Light source" },
+    { 0x9209, "Flash", "Flash" },
+    { 0x920A, "FocalLength", "Lens focal length" },
+    { 0x9214, "SubjectArea", "Subject area" },
+    { 0x9286, "UserComment", "User comments" },
+    { 0x9290, "SubSecTime", "DateTime subseconds" },
+    { 0x9291, "SubSecTimeOriginal", "DateTimeOriginal subseconds" },
+    { 0x9292, "SubSecTimeDigitized", "DateTimeDigitized subseconds" },
+    { 0x9C9B, "XPTitle", "Title tag used by Windows, encoded in UCS2" },
+    { 0x9C9C, "XPComment", "Comment tag used by Windows, encoded in UCS2" },
+    { 0x9C9D, "XPAuthor", "Author tag used by Windows, encoded in UCS2" },
+    { 0x9C9E, "XPKeywords", "Keywords tag used by Windows, encoded in UCS2" },
+    { 0x9C9F, "XPSubject", "Subject tag used by Windows, encoded in UCS2" },
+    { 0xA000, "FlashPixVersion", "Supported Flashpix version" },
+    { 0xA001, "ColorSpace", "Color space information" },
+    { 0xA002, "PixelXDimension", "Valid image width" },
+    { 0xA003, "PixelYDimension", "Valid image height" },
+    { 0xA004, "RelatedSoundFile", "Related audio file" },
+    { 0xA20B, "FlashEnergy", "Flash energy" },
+    { 0xA20C, "SpatialFrequencyResponse", "Spatial frequency response" },
+    { 0xA20E, "FocalPlaneXResolution", "Focal plane X resolution" },
+    { 0xA20F, "FocalPlaneYResolution", "Focal plane Y resolution" },
+    { 0xA210, "FocalPlaneResolutionUnit", "Focal plane resolution unit" },
+    { 0xA214, "SubjectLocation", "Subject location" },
+    { 0xA215, "ExposureIndex", "Exposure index" },
+    { 0xA217, "SensingMethod", "Sensing method" },
+    { 0xA300, "FileSrc", "File source" },
+    { 0xA301, "SceneType", "Scene type" },
+    { 0xA302, "CFAPattern", "CFA pattern" },
+    { 0xA401, "CustomRendered", "Custom image processing" },
+    { 0xA402, "ExposureMode", "Exposure mode" },
+    { 0xA403, "WhiteBalance", "White balance" },
+    { 0xA404, "DigitalZoomRatio", "Digital zoom ratio" },
+    { 0xA405, "FocalLengthIn35mmFilm", "Focal length in 35 mm film" },
+    { 0xA406, "SceneCaptureType", "Scene capture type" },
+    { 0xA407, "GainControl", "Gain control" },
+    { 0xA408, "Contrast", "Contrast" },
+    { 0xA409, "Saturation", "Saturation" },
+    { 0xA40A, "Sharpness", "Sharpness" },
+    { 0xA40B, "DeviceSettingDescription", "Device settings description" },
+    { 0xA40C, "SubjectDistanceRange", "Subject distance range" },
+    { 0xA420, "ImageUniqueID", "Unique image ID" },
+    { 0xA430, "CameraOwnerName", "Camera owner name" },
+    { 0xA431, "BodySerialNumber", "Body serial number" },
+    { 0xA432, "LensSpecification", "Lens specification" },
+    { 0xA433, "LensMake", "Lens make" },
+    { 0xA434, "LensModel", "Lens model" },
+    { 0xA435, "LensSerialNumber", "Lens serial number" },
 };
 const SMetaName c_ExifExifNames[] = {
-    { 0x0100, "ImageWidth" }, { 0x0101, "ImageLength" }, { 0x0102, "BitsPerSample" }, { 0x0103, "Compression" },
-    { 0x0106, "PhotometricInterpretation" }, { 0x010A, "FillOrder" }, { 0x010D, "DocumentName" },
-    { 0x010E, "ImageDescription" }, { 0x010F, "Make" }, { 0x0110, "Model" }, { 0x0111, "StripOffsets" },
-    { 0x0112, "Orientation" }, { 0x0115, "SamplesPerPixel" }, { 0x0116, "RowsPerStrip" },
-    { 0x0117, "StripByteCounts" }, { 0x011A, "XResolution" }, { 0x011B, "YResolution" },
-    { 0x011C, "PlanarConfiguration" }, { 0x011D, "PageName" }, { 0x011E, "XPosition" }, { 0x011F, "YPosition" },
-    { 0x0128, "ResolutionUnit" }, { 0x0129, "PageNumber" }, { 0x012D, "TransferFunction" }, { 0x0131, "Software" },
-    { 0x0132, "DateTime" }, { 0x013B, "Artist" }, { 0x013C, "HostComputer" }, { 0x013E, "WhitePoint" },
-    { 0x013F, "PrimaryChromaticities" }, { 0x0156, "TransferRange" }, { 0x0200, "JPEGProc" },
-    { 0x0201, "JPEGInterchangeFormat" }, { 0x0202, "JPEGInterchangeFormatLength" },
-    { 0x0211, "YCbCrCoefficients" }, { 0x0212, "YCbCrSubSampling" }, { 0x0213, "YCbCrPositioning" },
-    { 0x0214, "ReferenceBlackWhite" }, { 0x4746, "Rating" }, { 0x4749, "RatingPercent" },
-    { 0x828D, "CFARepeatPatternDim" }, { 0x828E, "CFAPattern" }, { 0x828F, "BatteryLevel" },
-    { 0x8298, "Copyright" }, { 0x829A, "ExposureTime" }, { 0x829D, "FNumber" }, { 0x83BB, "IPTC/NAA" },
-    { 0x8773, "InterColorProfile" }, { 0x8822, "ExposureProgram" }, { 0x8824, "SpectralSensitivity" },
-    { 0x8827, "ISOSpeedRatings" }, { 0x8828, "OECF" }, { 0x9000, "ExifVersion" }, { 0x9003, "DateTimeOriginal" },
-    { 0x9004, "DateTimeDigitized" }, { 0x9101, "ComponentsConfiguration" }, { 0x9102, "CompressedBitsPerPixel" },
-    { 0x9201, "ShutterSpeedValue" }, { 0x9202, "ApertureValue" }, { 0x9203, "BrightnessValue" },
-    { 0x9204, "ExposureBiasValue" }, { 0x9205, "MaxApertureValue" }, { 0x9206, "SubjectDistance" },
-    { 0x9207, "MeteringMode" }, { 0x9208, "LightSource" }, { 0x9209, "Flash" }, { 0x920A, "FocalLength" },
-    { 0x9214, "SubjectArea" }, { 0x927C, "MakerNote" }, { 0x9286, "UserComment" }, { 0x9290, "SubSecTime" },
-    { 0x9291, "SubSecTimeOriginal" }, { 0x9292, "SubSecTimeDigitized" }, { 0x9C9B, "XPTitle" },
-    { 0x9C9C, "XPComment" }, { 0x9C9D, "XPAuthor" }, { 0x9C9E, "XPKeywords" }, { 0x9C9F, "XPSubject" },
-    { 0xA000, "FlashPixVersion" }, { 0xA001, "ColorSpace" }, { 0xA002, "PixelXDimension" },
-    { 0xA003, "PixelYDimension" }, { 0xA004, "RelatedSoundFile" }, { 0xA20B, "FlashEnergy" },
-    { 0xA20C, "SpatialFrequencyResponse" }, { 0xA20E, "FocalPlaneXResolution" },
-    { 0xA20F, "FocalPlaneYResolution" }, { 0xA210, "FocalPlaneResolutionUnit" }, { 0xA214, "SubjectLocation" },
-    { 0xA215, "ExposureIndex" }, { 0xA217, "SensingMethod" }, { 0xA300, "FileSrc" }, { 0xA301, "SceneType" },
-    { 0xA302, "CFAPattern" }, { 0xA401, "CustomRendered" }, { 0xA402, "ExposureMode" }, { 0xA403, "WhiteBalance" },
-    { 0xA404, "DigitalZoomRatio" }, { 0xA405, "FocalLengthIn35mmFilm" }, { 0xA406, "SceneCaptureType" },
-    { 0xA407, "GainControl" }, { 0xA408, "Contrast" }, { 0xA409, "Saturation" }, { 0xA40A, "Sharpness" },
-    { 0xA40B, "DeviceSettingDescription" }, { 0xA40C, "SubjectDistanceRange" }, { 0xA420, "ImageUniqueID" },
-    { 0xA430, "CameraOwnerName" }, { 0xA431, "BodySerialNumber" }, { 0xA432, "LensSpecification" },
-    { 0xA433, "LensMake" }, { 0xA434, "LensModel" }, { 0xA435, "LensSerialNumber" },
+    { 0x0100, "ImageWidth", "Image width" },
+    { 0x0101, "ImageLength", "Image height" },
+    { 0x0102, "BitsPerSample", "Number of bits per component" },
+    { 0x0103, "Compression", "Compression scheme" },
+    { 0x0106, "PhotometricInterpretation", "Pixel composition" },
+    { 0x010A, "FillOrder", nullptr },
+    { 0x010D, "DocumentName", nullptr },
+    { 0x010E, "ImageDescription", "Image title" },
+    { 0x010F, "Make", "Image input equipment manufacturer" },
+    { 0x0110, "Model", "Image input equipment model" },
+    { 0x0111, "StripOffsets", "Image data location" },
+    { 0x0112, "Orientation", "Orientation of image" },
+    { 0x0115, "SamplesPerPixel", "Number of components" },
+    { 0x0116, "RowsPerStrip", "Number of rows per strip" },
+    { 0x0117, "StripByteCounts", "Bytes per compressed strip" },
+    { 0x011A, "XResolution", "Image resolution in width direction" },
+    { 0x011B, "YResolution", "Image resolution in height direction" },
+    { 0x011C, "PlanarConfiguration", "Image data arrangement" },
+    { 0x011D, "PageName", "Name of the page" },
+    { 0x011E, "XPosition", "X position of the image" },
+    { 0x011F, "YPosition", "Y position of the image" },
+    { 0x0128, "ResolutionUnit", "Unit of X and Y resolution" },
+    { 0x0129, "PageNumber", "Page number" },
+    { 0x012D, "TransferFunction", "Transfer function" },
+    { 0x0131, "Software", "Software used" },
+    { 0x0132, "DateTime", "File change date and time" },
+    { 0x013B, "Artist", "Person who created the image" },
+    { 0x013C, "HostComputer", "Host computer used to generate the image" },
+    { 0x013E, "WhitePoint", "White point chromaticity" },
+    { 0x013F, "PrimaryChromaticities", "Chromaticities of primaries" },
+    { 0x0156, "TransferRange", nullptr },
+    { 0x0200, "JPEGProc", nullptr },
+    { 0x0201, "JPEGInterchangeFormat", "Offset to JPEG SOI" },
+    { 0x0202, "JPEGInterchangeFormatLength", "Bytes of JPEG data" },
+    { 0x0211, "YCbCrCoefficients", "Color space transformation matrix coefficients" },
+    { 0x0212, "YCbCrSubSampling", "Subsampling ratio of Y to C" },
+    { 0x0213, "YCbCrPositioning", "Y and C positioning" },
+    { 0x0214, "ReferenceBlackWhite", "Pair of black and white reference values" },
+    { 0x4746, "Rating", "Rating tag used by Windows" },
+    { 0x4749, "RatingPercent", "Rating tag used by Windows, value in percent" },
+    { 0x828D, "CFARepeatPatternDim", nullptr },
+    { 0x828E, "CFAPattern", nullptr },
+    { 0x828F, "BatteryLevel", nullptr },
+    { 0x8298, "Copyright", "Copyright holder" },
+    { 0x829A, "ExposureTime", "Exposure time" },
+    { 0x829D, "FNumber", "F number" },
+    { 0x83BB, "IPTC/NAA", nullptr },
+    { 0x8773, "InterColorProfile", "ICC profile data" },
+    { 0x8822, "ExposureProgram", "Exposure program" },
+    { 0x8824, "SpectralSensitivity", "Spectral sensitivity" },
+    { 0x8827, "ISOSpeedRatings", "ISO speed rating" },
+    { 0x8828, "OECF", "Optoelectric conversion factor" },
+    { 0x9000, "ExifVersion", "Exif version" },
+    { 0x9003, "DateTimeOriginal", "Date and time of original data generation" },
+    { 0x9004, "DateTimeDigitized", "Date and time of digital data generation" },
+    { 0x9101, "ComponentsConfiguration", "Meaning of each component" },
+    { 0x9102, "CompressedBitsPerPixel", "Image compression mode" },
+    { 0x9201, "ShutterSpeedValue", "Shutter speed" },
+    { 0x9202, "ApertureValue", "Aperture" },
+    { 0x9203, "BrightnessValue", "Brightness" },
+    { 0x9204, "ExposureBiasValue", "Exposure bias" },
+    { 0x9205, "MaxApertureValue", "Maximum lens aperture" },
+    { 0x9206, "SubjectDistance", "Subject distance" },
+    { 0x9207, "MeteringMode", "Metering mode" },
+    { 0x9208, "LightSource", "Light source" },
+    { 0x9209, "Flash", "Flash" },
+    { 0x920A, "FocalLength", "Lens focal length" },
+    { 0x9214, "SubjectArea", "Subject area" },
+    { 0x927C, "MakerNote", "Manufacturer notes" },
+    { 0x9286, "UserComment", "User comments" },
+    { 0x9290, "SubSecTime", "DateTime subseconds" },
+    { 0x9291, "SubSecTimeOriginal", "DateTimeOriginal subseconds" },
+    { 0x9292, "SubSecTimeDigitized", "DateTimeDigitized subseconds" },
+    { 0x9C9B, "XPTitle", "Title tag used by Windows, encoded in UCS2" },
+    { 0x9C9C, "XPComment", "Comment tag used by Windows, encoded in UCS2" },
+    { 0x9C9D, "XPAuthor", "Author tag used by Windows, encoded in UCS2" },
+    { 0x9C9E, "XPKeywords", "Keywords tag used by Windows, encoded in UCS2" },
+    { 0x9C9F, "XPSubject", "Subject tag used by Windows, encoded in UCS2" },
+    { 0xA000, "FlashPixVersion", "Supported Flashpix version" },
+    { 0xA001, "ColorSpace", "Color space information" },
+    { 0xA002, "PixelXDimension", "Valid image width" },
+    { 0xA003, "PixelYDimension", "Valid image height" },
+    { 0xA004, "RelatedSoundFile", "Related audio file" },
+    { 0xA20B, "FlashEnergy", "Flash energy" },
+    { 0xA20C, "SpatialFrequencyResponse", "Spatial frequency response" },
+    { 0xA20E, "FocalPlaneXResolution", "Focal plane X resolution" },
+    { 0xA20F, "FocalPlaneYResolution", "Focal plane Y resolution" },
+    { 0xA210, "FocalPlaneResolutionUnit", "Focal plane resolution unit" },
+    { 0xA214, "SubjectLocation", "Subject location" },
+    { 0xA215, "ExposureIndex", "Exposure index" },
+    { 0xA217, "SensingMethod", "Sensing method" },
+    { 0xA300, "FileSrc", "File source" },
+    { 0xA301, "SceneType", "Scene type" },
+    { 0xA302, "CFAPattern", "CFA pattern" },
+    { 0xA401, "CustomRendered", "Custom image processing" },
+    { 0xA402, "ExposureMode", "Exposure mode" },
+    { 0xA403, "WhiteBalance", "White balance" },
+    { 0xA404, "DigitalZoomRatio", "Digital zoom ratio" },
+    { 0xA405, "FocalLengthIn35mmFilm", "Focal length in 35 mm film" },
+    { 0xA406, "SceneCaptureType", "Scene capture type" },
+    { 0xA407, "GainControl", "Gain control" },
+    { 0xA408, "Contrast", "Contrast" },
+    { 0xA409, "Saturation", "Saturation" },
+    { 0xA40A, "Sharpness", "Sharpness" },
+    { 0xA40B, "DeviceSettingDescription", "Device settings description" },
+    { 0xA40C, "SubjectDistanceRange", "Subject distance range" },
+    { 0xA420, "ImageUniqueID", "Unique image ID" },
+    { 0xA430, "CameraOwnerName", "Camera owner name" },
+    { 0xA431, "BodySerialNumber", "Body serial number" },
+    { 0xA432, "LensSpecification", "Lens specification" },
+    { 0xA433, "LensMake", "Lens make" },
+    { 0xA434, "LensModel", "Lens model" },
+    { 0xA435, "LensSerialNumber", "Lens serial number" },
 };
 const SMetaName c_ExifGpsNames[] = {
-    { 0x0000, "GPSVersionID" }, { 0x0001, "GPSLatitudeRef" }, { 0x0002, "GPSLatitude" },
-    { 0x0003, "GPSLongitudeRef" }, { 0x0004, "GPSLongitude" }, { 0x0005, "GPSAltitudeRef" },
-    { 0x0006, "GPSAltitude" }, { 0x0007, "GPSTimeStamp" }, { 0x0008, "GPSSatellites" }, { 0x0009, "GPSStatus" },
-    { 0x000A, "GPSMeasureMode" }, { 0x000B, "GPSDOP" }, { 0x000C, "GPSSpeedRef" }, { 0x000D, "GPSSpeed" },
-    { 0x000E, "GPSTrackRef" }, { 0x000F, "GPSTrack" }, { 0x0010, "GPSImgDirectionRef" },
-    { 0x0011, "GPSImgDirection" }, { 0x0012, "GPSMapDatum" }, { 0x0013, "GPSDestLatitudeRef" },
-    { 0x0014, "GPSDestLatitude" }, { 0x0015, "GPSDestLongitudeRef" }, { 0x0016, "GPSDestLongitude" },
-    { 0x0017, "GPSDestBearingRef" }, { 0x0018, "GPSDestBearing" }, { 0x0019, "GPSDestDistanceRef" },
-    { 0x001A, "GPSDestDistance" }, { 0x001B, "GPSProcessingMethod" }, { 0x001C, "GPSAreaInformation" },
-    { 0x001D, "GPSDateStamp" }, { 0x001E, "GPSDifferential" },
+    { 0x0000, "GPSVersionID", "GPS tag version" },
+    { 0x0001, "GPSLatitudeRef", "North or South Latitude" },
+    { 0x0002, "GPSLatitude", "Latitude" },
+    { 0x0003, "GPSLongitudeRef", "East or West Longitude" },
+    { 0x0004, "GPSLongitude", "Longitude" },
+    { 0x0005, "GPSAltitudeRef", "Altitude reference" },
+    { 0x0006, "GPSAltitude", "Altitude" },
+    { 0x0007, "GPSTimeStamp", "GPS time (atomic clock)" },
+    { 0x0008, "GPSSatellites", "GPS satellites used for measurement" },
+    { 0x0009, "GPSStatus", "GPS receiver status" },
+    { 0x000A, "GPSMeasureMode", "GPS measurement mode" },
+    { 0x000B, "GPSDOP", "Measurement precision" },
+    { 0x000C, "GPSSpeedRef", "Speed unit" },
+    { 0x000D, "GPSSpeed", "Speed of GPS receiver" },
+    { 0x000E, "GPSTrackRef", "Reference for direction of movement" },
+    { 0x000F, "GPSTrack", "Direction of movement" },
+    { 0x0010, "GPSImgDirectionRef", "Reference for direction of image" },
+    { 0x0011, "GPSImgDirection", "Direction of image" },
+    { 0x0012, "GPSMapDatum", "Geodetic survey data used" },
+    { 0x0013, "GPSDestLatitudeRef", "Reference for latitude of destination" },
+    { 0x0014, "GPSDestLatitude", "Latitude of destination" },
+    { 0x0015, "GPSDestLongitudeRef", "Reference for longitude of destination" },
+    { 0x0016, "GPSDestLongitude", "Longitude of destination" },
+    { 0x0017, "GPSDestBearingRef", "Reference for bearing of destination" },
+    { 0x0018, "GPSDestBearing", "Bearing of destination" },
+    { 0x0019, "GPSDestDistanceRef", "Reference for distance to destination" },
+    { 0x001A, "GPSDestDistance", "Distance to destination" },
+    { 0x001B, "GPSProcessingMethod", "Name of GPS processing method" },
+    { 0x001C, "GPSAreaInformation", "Name of GPS area" },
+    { 0x001D, "GPSDateStamp", "GPS date" },
+    { 0x001E, "GPSDifferential", "GPS differential correction" },
 };
 const SMetaName c_ExifInteropNames[] = {
-    { 0x0001, "InteroperabilityIndex" }, { 0x0002, "InteroperabilityVersion" },
-    { 0x1000, "RelatedImageFileFormat" }, { 0x1001, "RelatedImageWidth" }, { 0x1002, "RelatedImageLength" },
+    { 0x0001, "InteroperabilityIndex", "Interoperability Identification" },
+    { 0x0002, "InteroperabilityVersion", "Interoperability version" },
+    { 0x1000, "RelatedImageFileFormat", "File format of image file" },
+    { 0x1001, "RelatedImageWidth", "Image width" },
+    { 0x1002, "RelatedImageLength", "Image height" },
 };
 const SMetaName c_IptcNames[] = {
-    { 0x0200, "ApplicationRecordVersion" }, { 0x0203, "ObjectTypeReference" },
-    { 0x0204, "ObjectAttributeReference" }, { 0x0205, "ObjectName" }, { 0x0207, "EditStatus" },
-    { 0x0208, "EditorialUpdate" }, { 0x020A, "Urgency" }, { 0x020C, "SubjectReference" }, { 0x020F, "Category" },
-    { 0x0214, "SupplementalCategories" }, { 0x0216, "FixtureIdentifier" }, { 0x0219, "Keywords" },
-    { 0x021A, "ContentLocationCode" }, { 0x021B, "ContentLocationName" }, { 0x021E, "ReleaseDate" },
-    { 0x0223, "ReleaseTime" }, { 0x0225, "ExpirationDate" }, { 0x0226, "ExpirationTime" },
-    { 0x0228, "SpecialInstructions" }, { 0x022A, "ActionAdvised" }, { 0x022D, "ReferenceService" },
-    { 0x022F, "ReferenceDate" }, { 0x0232, "ReferenceNumber" }, { 0x0237, "DateCreated" },
-    { 0x023C, "TimeCreated" }, { 0x023E, "DigitalCreationDate" }, { 0x023F, "DigitalCreationTime" },
-    { 0x0241, "OriginatingProgram" }, { 0x0246, "ProgramVersion" }, { 0x024B, "ObjectCycle" },
-    { 0x0250, "By-line" }, { 0x0255, "By-lineTitle" }, { 0x025A, "City" }, { 0x025C, "SubLocation" },
-    { 0x025F, "Province-State" }, { 0x0264, "Country-PrimaryLocationCode" },
-    { 0x0265, "Country-PrimaryLocationName" }, { 0x0267, "OriginalTransmissionReference" }, { 0x0269, "Headline" },
-    { 0x026E, "Credit" }, { 0x0273, "Source" }, { 0x0274, "CopyrightNotice" }, { 0x0276, "Contact" },
-    { 0x0278, "Caption-Abstract" }, { 0x027A, "Writer-Editor" }, { 0x027D, "RasterizedCaption" },
-    { 0x0282, "ImageType" }, { 0x0283, "ImageOrientation" }, { 0x0287, "LanguageIdentifier" },
-    { 0x0296, "AudioType" }, { 0x0297, "AudioSamplingRate" }, { 0x0298, "AudioSamplingResolution" },
-    { 0x0299, "AudioDuration" }, { 0x029A, "AudioOutcue" }, { 0x02B8, "JobID" }, { 0x02B9, "MasterDocumentID" },
-    { 0x02BA, "ShortDocumentID" }, { 0x02BB, "UniqueDocumentID" }, { 0x02BC, "OwnerID" },
-    { 0x02C8, "ObjectPreviewFileFormat" }, { 0x02C9, "ObjectPreviewFileVersion" }, { 0x02CA, "ObjectPreviewData" },
-    { 0x02DD, "Prefs" }, { 0x02E1, "ClassifyState" }, { 0x02E4, "SimilarityIndex" }, { 0x02E6, "DocumentNotes" },
-    { 0x02E7, "DocumentHistory" }, { 0x02E8, "ExifCameraInfo" },
+    { 0x0200, "ApplicationRecordVersion", "Application Record Version" },
+    { 0x0203, "ObjectTypeReference", "Object Type Reference" },
+    { 0x0204, "ObjectAttributeReference", "Object Attribute Reference" },
+    { 0x0205, "ObjectName", "Title" },
+    { 0x0207, "EditStatus", "Edit Status" },
+    { 0x0208, "EditorialUpdate", "Editorial Update" },
+    { 0x020A, "Urgency", "Urgency" },
+    { 0x020C, "SubjectReference", "Subject Reference" },
+    { 0x020F, "Category", "Category" },
+    { 0x0214, "SupplementalCategories", "Supplemental Categories" },
+    { 0x0216, "FixtureIdentifier", "Fixture Identifier" },
+    { 0x0219, "Keywords", "Keywords" },
+    { 0x021A, "ContentLocationCode", "Content Location Code" },
+    { 0x021B, "ContentLocationName", "Content Location Name" },
+    { 0x021E, "ReleaseDate", "Release Date" },
+    { 0x0223, "ReleaseTime", "Release Time" },
+    { 0x0225, "ExpirationDate", "Expiration Date" },
+    { 0x0226, "ExpirationTime", "Expiration Time" },
+    { 0x0228, "SpecialInstructions", "Instructions" },
+    { 0x022A, "ActionAdvised", "Action Advised" },
+    { 0x022D, "ReferenceService", "Reference Service" },
+    { 0x022F, "ReferenceDate", "Reference Date" },
+    { 0x0232, "ReferenceNumber", "Reference Number" },
+    { 0x0237, "DateCreated", "Date Created" },
+    { 0x023C, "TimeCreated", "Time Created" },
+    { 0x023E, "DigitalCreationDate", "Digital Creation Date" },
+    { 0x023F, "DigitalCreationTime", "Digital Creation Time" },
+    { 0x0241, "OriginatingProgram", "Originating Program" },
+    { 0x0246, "ProgramVersion", "Program Version" },
+    { 0x024B, "ObjectCycle", "Object Cycle" },
+    { 0x0250, "By-line", "Author" },
+    { 0x0255, "By-lineTitle", "Author's Position" },
+    { 0x025A, "City", "City" },
+    { 0x025C, "SubLocation", "Sub-Location" },
+    { 0x025F, "Province-State", "State/Province" },
+    { 0x0264, "Country-PrimaryLocationCode", "Country Code" },
+    { 0x0265, "Country-PrimaryLocationName", "Country Name" },
+    { 0x0267, "OriginalTransmissionReference", "Transmission Reference" },
+    { 0x0269, "Headline", "Headline" },
+    { 0x026E, "Credit", "Credit" },
+    { 0x0273, "Source", "Source" },
+    { 0x0274, "CopyrightNotice", "Copyright Notice" },
+    { 0x0276, "Contact", "Contact" },
+    { 0x0278, "Caption-Abstract", "Caption" },
+    { 0x027A, "Writer-Editor", "Caption Writer" },
+    { 0x027D, "RasterizedCaption", "Rasterized Caption" },
+    { 0x0282, "ImageType", "Image Type" },
+    { 0x0283, "ImageOrientation", "Image Orientation" },
+    { 0x0287, "LanguageIdentifier", "Language Identifier" },
+    { 0x0296, "AudioType", "Audio Type" },
+    { 0x0297, "AudioSamplingRate", "Audio Sampling Rate" },
+    { 0x0298, "AudioSamplingResolution", "Audio Sampling Resolution" },
+    { 0x0299, "AudioDuration", "Audio Duration" },
+    { 0x029A, "AudioOutcue", "Audio Outcue" },
+    { 0x02B8, "JobID", "Job ID" },
+    { 0x02B9, "MasterDocumentID", "Master Document ID" },
+    { 0x02BA, "ShortDocumentID", "Short Document ID" },
+    { 0x02BB, "UniqueDocumentID", "Unique Document ID" },
+    { 0x02BC, "OwnerID", "Owner ID" },
+    { 0x02C8, "ObjectPreviewFileFormat", "Object Preview File Format" },
+    { 0x02C9, "ObjectPreviewFileVersion", "Object Preview File Version" },
+    { 0x02CA, "ObjectPreviewData", "Audio Outcue" },
+    { 0x02DD, "Prefs", "PhotoMechanic preferences" },
+    { 0x02E1, "ClassifyState", "Classify State" },
+    { 0x02E4, "SimilarityIndex", "Similarity Index" },
+    { 0x02E6, "DocumentNotes", "Document Notes" },
+    { 0x02E7, "DocumentHistory", "Document History" },
+    { 0x02E8, "ExifCameraInfo", "Exif Camera Info" },
 };
 
 template <size_t N>
-const char* MetaLookup(const SMetaName (&table)[N], unsigned id)
+const SMetaName* MetaLookup(const SMetaName (&table)[N], unsigned id)
 {
     const auto it = std::lower_bound(std::begin(table), std::end(table), id,
                                      [](const SMetaName& entry, unsigned value) { return entry.id < value; });
-    return it != std::end(table) && it->id == id ? it->name : nullptr;
+    return it != std::end(table) && it->id == id ? it : nullptr;
 }
 
 std::string MetaDefaultKey(unsigned id)
@@ -169,12 +397,14 @@ unsigned MetaTypeWidth(unsigned type)
 }
 
 void MetaStore(FIBITMAP* bitmap, FREE_IMAGE_MDMODEL model, const std::string& key, WORD id, FREE_IMAGE_MDTYPE type,
-               DWORD count, DWORD length, const void* value)
+               DWORD count, DWORD length, const void* value, const char* description = nullptr)
 {
     FITAG* tag = FreeImage_CreateTag();
     if (!tag)
         return;
     FreeImage_SetTagKey(tag, key.c_str());
+    if (description)
+        FreeImage_SetTagDescription(tag, description);
     FreeImage_SetTagID(tag, id);
     FreeImage_SetTagType(tag, type);
     FreeImage_SetTagCount(tag, count);
@@ -250,37 +480,39 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, FIB
     }
     const bool makerNoteOwnDirectory = hasMakerNote && MetaMakerNoteKnown(makerNote, make);
     std::vector<Exiv2::byte> value;
-    std::string makerName;
     for (const Exiv2::Exifdatum& datum : exif) {
         const std::string group = datum.groupName();
         const unsigned id = datum.tag();
         FREE_IMAGE_MDMODEL model;
-        const char* name = nullptr;
+        const SMetaName* known = nullptr;
+        std::string key;
         if (group == "Image") {
             if (id == 0x8769 || id == 0x8825) // the sub-directories, not tags of their own
                 continue;
             model = FIMD_EXIF_MAIN;
-            name = MetaLookup(c_ExifMainNames, id);
+            known = MetaLookup(c_ExifMainNames, id);
         } else if (group == "Photo") {
             if (id == 0xA005 || (id == 0x927C && makerNoteOwnDirectory))
                 continue;
             model = FIMD_EXIF_EXIF;
-            name = MetaLookup(c_ExifExifNames, id);
+            known = MetaLookup(c_ExifExifNames, id);
         } else if (group == "GPSInfo") {
             model = FIMD_EXIF_GPS;
-            name = MetaLookup(c_ExifGpsNames, id);
+            known = MetaLookup(c_ExifGpsNames, id);
         } else if (group == "Iop") {
             model = FIMD_EXIF_INTEROP;
-            name = MetaLookup(c_ExifInteropNames, id);
+            known = MetaLookup(c_ExifInteropNames, id);
         } else if (makerNoteOwnDirectory && Exiv2::ExifTags::isMakerGroup(group)) {
-            // FreeImage's maker-note names are mostly exiv2's
+            // maker-note tags under exiv2's names
             model = FIMD_EXIF_MAKERNOTE;
-            makerName = datum.tagName();
-            if (makerName.compare(0, 2, "0x") != 0)
-                name = makerName.c_str();
+            key = datum.tagName();
         } else {
             continue; // the thumbnail's directory, exiv2's own entries
         }
+        if (known)
+            key = known->name;
+        else if (key.empty() || key.compare(0, 2, "0x") == 0)
+            key = MetaDefaultKey(id);
         const unsigned type = datum.typeId();
         const unsigned width = MetaTypeWidth(type);
         const long size = datum.size();
@@ -290,8 +522,8 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, FIB
         // FreeImage keeps numbers in the machine's order, floating-point values
         // and bytes as the file holds them.
         datum.copy(value.data(), type == 11 || type == 12 ? fileOrder : Exiv2::littleEndian);
-        MetaStore(bitmap, model, name ? std::string(name) : MetaDefaultKey(id), WORD(id), FREE_IMAGE_MDTYPE(type),
-                  DWORD(size / width), DWORD(size), value.data());
+        MetaStore(bitmap, model, key, WORD(id), FREE_IMAGE_MDTYPE(type), DWORD(size / width), DWORD(size),
+                  value.data(), known ? known->description : nullptr);
     }
 }
 
@@ -299,6 +531,9 @@ void MetaAttachIptc(const Exiv2::IptcData& iptc, FIBITMAP* bitmap)
 {
     std::string keywords, categories;
     std::vector<Exiv2::byte> value;
+    // FreeImage's reader reuses one tag: a tag it does not know keeps the
+    // description of the last one it knew.
+    const char* description = nullptr;
     for (const Exiv2::Iptcdatum& datum : iptc) {
         if (datum.record() != 2)
             continue;
@@ -308,30 +543,33 @@ void MetaAttachIptc(const Exiv2::IptcData& iptc, FIBITMAP* bitmap)
             continue;
         value.assign(size_t(size) + 1, 0);
         datum.copy(value.data(), Exiv2::bigEndian);
-        const char* name = MetaLookup(c_IptcNames, id);
-        const std::string key = name ? std::string(name) : MetaDefaultKey(id);
-        if (id == 0x0200) {
-            // the record version, a number
-            const short version = short(size >= 2 ? (value[0] << 8) | value[1] : value[0] << 8);
-            MetaStore(bitmap, FIMD_IPTC, key, id, FIDT_SSHORT, 1, DWORD(size), &version);
-            continue;
-        }
-        const std::string text(reinterpret_cast<const char*>(value.data()), size_t(size));
         if (id == 0x0219 || id == 0x0214) {
             // keywords and supplemental categories: one tag, joined by ';'
             std::string& joined = id == 0x0219 ? keywords : categories;
             if (!joined.empty())
                 joined += ';';
-            joined += text.c_str();
+            joined += reinterpret_cast<const char*>(value.data());
             continue;
         }
-        MetaStore(bitmap, FIMD_IPTC, key, id, FIDT_ASCII, DWORD(size), DWORD(size), value.data());
+        const SMetaName* known = MetaLookup(c_IptcNames, id);
+        if (known && known->description)
+            description = known->description;
+        const std::string key = known ? std::string(known->name) : MetaDefaultKey(id);
+        if (id == 0x0200) {
+            // the record version, a number
+            const short version = short(size >= 2 ? (value[0] << 8) | value[1] : value[0] << 8);
+            MetaStore(bitmap, FIMD_IPTC, key, id, FIDT_SSHORT, 1, DWORD(size), &version, description);
+            continue;
+        }
+        MetaStore(bitmap, FIMD_IPTC, key, id, FIDT_ASCII, DWORD(size), DWORD(size), value.data(), description);
     }
     for (const auto& [id, joined] : { std::pair<WORD, const std::string&>(0x0219, keywords),
                                       std::pair<WORD, const std::string&>(0x0214, categories) })
-        if (!joined.empty())
-            MetaStore(bitmap, FIMD_IPTC, MetaLookup(c_IptcNames, id), id, FIDT_ASCII, DWORD(joined.size()),
-                      DWORD(joined.size()), joined.c_str());
+        if (!joined.empty()) {
+            const SMetaName* known = MetaLookup(c_IptcNames, id);
+            MetaStore(bitmap, FIMD_IPTC, known->name, id, FIDT_ASCII, DWORD(joined.size()), DWORD(joined.size()),
+                      joined.c_str(), known->description);
+        }
 }
 
 // The segments FreeImage's JPEG loader reads itself: the comment, the XMP

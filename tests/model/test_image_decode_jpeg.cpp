@@ -218,7 +218,8 @@ SJpegMetadata JpegTestCameraTags(Exiv2::ByteOrder order)
     meta.iptc = { { "Iptc.Application2.Caption", "A caption" },
                   { "Iptc.Application2.Keywords", "first" },
                   { "Iptc.Application2.Keywords", "second" },
-                  { "Iptc.Application2.City", "Berlin" } };
+                  { "Iptc.Application2.City", "Berlin" },
+                  { "Iptc.Application2.0x0099", "unknown" } };
     meta.xmpTitle = "An XMP title";
     meta.comment = "A JPEG comment";
     return meta;
@@ -319,6 +320,10 @@ void JpegExpectSameMetadata(FIBITMAP* ours, FIBITMAP* ref)
             EXPECT_EQ(FreeImage_GetTagCount(tagA), FreeImage_GetTagCount(tagB)) << key;
             EXPECT_EQ(FreeImage_GetTagLength(tagA), FreeImage_GetTagLength(tagB)) << key;
             EXPECT_EQ(JpegTagBytes(tagA), JpegTagBytes(tagB)) << key;
+            const char* descriptionA = FreeImage_GetTagDescription(tagA);
+            const char* descriptionB = FreeImage_GetTagDescription(tagB);
+            EXPECT_EQ(std::string(descriptionA ? descriptionA : "-"), std::string(descriptionB ? descriptionB : "-"))
+                << key;
             const std::string textA = FreeImage_TagToString(model, tagA);
             const std::string textB = FreeImage_TagToString(model, tagB);
             EXPECT_EQ(textA, textB) << key;
