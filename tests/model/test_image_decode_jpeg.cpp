@@ -219,7 +219,7 @@ SJpegMetadata JpegTestCameraTags(Exiv2::ByteOrder order)
                   { "Iptc.Application2.Keywords", "first" },
                   { "Iptc.Application2.Keywords", "second" },
                   { "Iptc.Application2.City", "Berlin" },
-                  { "Iptc.Application2.0x0099", "unknown" } };
+                  { "Iptc.Application2.0x00fa", "unknown" } };
     meta.xmpTitle = "An XMP title";
     meta.comment = "A JPEG comment";
     return meta;
