@@ -3,8 +3,8 @@
 #include <FreeImage.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -15,10 +15,12 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
 
-// The file's metadata as FreeImage's loaders fill its models, read by exiv2
-// (EXIF, IPTC; XMP outside JPEG) and, for JPEG, from the file's own segments
-// (comment, XMP packet, the raw EXIF block). Keys are FreeImage's: its names
-// where its tag tables know the tag, "Tag 0x%04X" otherwise.
+// The file's metadata in FreeImage's models as its JPEG loader fills them,
+// read by exiv2 (EXIF and IPTC of every container exiv2 reads; XMP outside
+// JPEG) and, for JPEG, from the file's own segments (comment, XMP packet, the
+// raw EXIF block). Keys are FreeImage's: its names where its tag tables know
+// the tag, "Tag 0x%04X" otherwise. exiv2 never prints and never throws out of
+// here; what it cannot read is left out.
 
 namespace {
 
@@ -31,7 +33,7 @@ struct SMetaName
 
 // The tags FreeImage's EXIF and IPTC readers know, per model, with its names
 // and descriptions (the rest get "Tag 0x%04X" and no description).
-const SMetaName c_ExifMainNames[] = {
+const SMetaName c_MetaExifMainNames[] = {
     { 0x0100, "ImageWidth", "Image width" },
     { 0x0101, "ImageLength", "Image height" },
     { 0x0102, "BitsPerSample", "Number of bits per component" },
@@ -145,7 +147,7 @@ const SMetaName c_ExifMainNames[] = {
     { 0xA434, "LensModel", "Lens model" },
     { 0xA435, "LensSerialNumber", "Lens serial number" },
 };
-const SMetaName c_ExifExifNames[] = {
+const SMetaName c_MetaExifExifNames[] = {
     { 0x0100, "ImageWidth", "Image width" },
     { 0x0101, "ImageLength", "Image height" },
     { 0x0102, "BitsPerSample", "Number of bits per component" },
@@ -260,7 +262,7 @@ const SMetaName c_ExifExifNames[] = {
     { 0xA434, "LensModel", "Lens model" },
     { 0xA435, "LensSerialNumber", "Lens serial number" },
 };
-const SMetaName c_ExifGpsNames[] = {
+const SMetaName c_MetaExifGpsNames[] = {
     { 0x0000, "GPSVersionID", "GPS tag version" },
     { 0x0001, "GPSLatitudeRef", "North or South Latitude" },
     { 0x0002, "GPSLatitude", "Latitude" },
@@ -293,14 +295,14 @@ const SMetaName c_ExifGpsNames[] = {
     { 0x001D, "GPSDateStamp", "GPS date" },
     { 0x001E, "GPSDifferential", "GPS differential correction" },
 };
-const SMetaName c_ExifInteropNames[] = {
+const SMetaName c_MetaExifInteropNames[] = {
     { 0x0001, "InteroperabilityIndex", "Interoperability Identification" },
     { 0x0002, "InteroperabilityVersion", "Interoperability version" },
     { 0x1000, "RelatedImageFileFormat", "File format of image file" },
     { 0x1001, "RelatedImageWidth", "Image width" },
     { 0x1002, "RelatedImageLength", "Image height" },
 };
-const SMetaName c_IptcNames[] = {
+const SMetaName c_MetaIptcNames[] = {
     { 0x0200, "ApplicationRecordVersion", "Application Record Version" },
     { 0x0203, "ObjectTypeReference", "Object Type Reference" },
     { 0x0204, "ObjectAttributeReference", "Object Attribute Reference" },
@@ -490,18 +492,18 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, FIB
             if (id == 0x8769 || id == 0x8825) // the sub-directories, not tags of their own
                 continue;
             model = FIMD_EXIF_MAIN;
-            known = MetaLookup(c_ExifMainNames, id);
+            known = MetaLookup(c_MetaExifMainNames, id);
         } else if (group == "Photo") {
             if (id == 0xA005 || (id == 0x927C && makerNoteOwnDirectory))
                 continue;
             model = FIMD_EXIF_EXIF;
-            known = MetaLookup(c_ExifExifNames, id);
+            known = MetaLookup(c_MetaExifExifNames, id);
         } else if (group == "GPSInfo") {
             model = FIMD_EXIF_GPS;
-            known = MetaLookup(c_ExifGpsNames, id);
+            known = MetaLookup(c_MetaExifGpsNames, id);
         } else if (group == "Iop") {
             model = FIMD_EXIF_INTEROP;
-            known = MetaLookup(c_ExifInteropNames, id);
+            known = MetaLookup(c_MetaExifInteropNames, id);
         } else if (makerNoteOwnDirectory && Exiv2::ExifTags::isMakerGroup(group)) {
             // maker-note tags under exiv2's names
             model = FIMD_EXIF_MAKERNOTE;
@@ -551,7 +553,7 @@ void MetaAttachIptc(const Exiv2::IptcData& iptc, FIBITMAP* bitmap)
             joined += reinterpret_cast<const char*>(value.data());
             continue;
         }
-        const SMetaName* known = MetaLookup(c_IptcNames, id);
+        const SMetaName* known = MetaLookup(c_MetaIptcNames, id);
         if (known && known->description)
             description = known->description;
         const std::string key = known ? std::string(known->name) : MetaDefaultKey(id);
@@ -566,7 +568,7 @@ void MetaAttachIptc(const Exiv2::IptcData& iptc, FIBITMAP* bitmap)
     for (const auto& [id, joined] : { std::pair<WORD, const std::string&>(0x0219, keywords),
                                       std::pair<WORD, const std::string&>(0x0214, categories) })
         if (!joined.empty()) {
-            const SMetaName* known = MetaLookup(c_IptcNames, id);
+            const SMetaName* known = MetaLookup(c_MetaIptcNames, id);
             MetaStore(bitmap, FIMD_IPTC, known->name, id, FIDT_ASCII, DWORD(joined.size()), DWORD(joined.size()),
                       joined.c_str(), known->description);
         }
