@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern "C" {
@@ -551,6 +552,42 @@ TEST(ImageDecodeJpeg, LyingSizeAndEndlessScansAreRefusedBeforeDecoding)
     EXPECT_EQ(JpegOurs(many, JPEG_ACCURATE, &bmp, &reason), ImageDecode::EOutcome::Damaged);
     EXPECT_EQ(bmp, nullptr);
     EXPECT_TRUE(reason.contains(QStringLiteral("Durchgängen"))) << reason.toStdString();
+}
+
+TEST(ImageDecodeJpeg, SeveralThreadsDecodeAtOnce)
+{
+    const JpegBytes file = JpegTestWithMetadata(JpegTestWrite(eJpegColour, 96, 64, JPEG_PROGRESSIVE),
+                                                JpegTestCameraTags(Exiv2::bigEndian));
+    JpegBytes cut(file.begin(), file.begin() + std::ptrdiff_t(file.size() * 3 / 4));
+    FIBITMAP* want = JpegReference(file, JPEG_ACCURATE | JPEG_EXIFROTATE);
+    ASSERT_NE(want, nullptr);
+    const unsigned rowBytes = FreeImage_GetLine(want);
+    std::vector<int> same(8, 0), refused(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                FIBITMAP* bmp = nullptr;
+                if (JpegOurs(cut, JPEG_ACCURATE, &bmp) == ImageDecode::EOutcome::Damaged && !bmp)
+                    ++refused[t];
+                if (JpegOurs(file, JPEG_ACCURATE | JPEG_EXIFROTATE, &bmp) != ImageDecode::EOutcome::Decoded || !bmp)
+                    continue;
+                bool equal = FreeImage_GetMetadataCount(FIMD_EXIF_EXIF, bmp) ==
+                             FreeImage_GetMetadataCount(FIMD_EXIF_EXIF, want);
+                for (unsigned y = 0; equal && y < FreeImage_GetHeight(want); ++y)
+                    equal = std::memcmp(FreeImage_GetScanLine(bmp, int(y)), FreeImage_GetScanLine(want, int(y)),
+                                        rowBytes) == 0;
+                same[t] += equal ? 1 : 0;
+                FreeImage_Unload(bmp);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 8; ++t) {
+        EXPECT_EQ(same[t], 10);
+        EXPECT_EQ(refused[t], 10);
+    }
+    FreeImage_Unload(want);
 }
 
 } // namespace
