@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -465,7 +467,46 @@ bool MetaMakerNoteKnown(const std::string& note, const std::string& make)
     return MetaNoCaseStartsWith(make, "Apple") && MetaStartsWith(note, "Apple iOS", 9);
 }
 
-void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, FIBITMAP* bitmap)
+// The first directory's tags that describe a TIFF's own pixels (and its
+// orientation, which FreeImage's TIFF loader does not report): not metadata.
+bool MetaTiffStructureTag(unsigned id)
+{
+    static const unsigned c_Structure[] = { 0x00FE, 0x00FF, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108,
+                                            0x0109, 0x010A, 0x0111, 0x0112, 0x0115, 0x0116, 0x0117, 0x0118, 0x0119,
+                                            0x011A, 0x011B, 0x011C, 0x0120, 0x0121, 0x0122, 0x0123, 0x0124, 0x0125,
+                                            0x0128, 0x0129, 0x012C, 0x013D, 0x0140, 0x0141, 0x0142, 0x0143, 0x0144,
+                                            0x0145, 0x0152, 0x0153, 0x0154, 0x0155, 0x0211, 0x0212, 0x0214, 0x02BC,
+                                            0x83BB, 0x8649, 0x8773 };
+    return std::binary_search(std::begin(c_Structure), std::end(c_Structure), id);
+}
+
+// FreeImage's TIFF loader gives rationals in lowest terms (28/10 as 14/5).
+void MetaReduceRationals(Exiv2::byte* data, size_t count, bool isSigned)
+{
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t pair[2];
+        std::memcpy(pair, data + 8 * i, sizeof(pair));
+        if (isSigned) {
+            const int64_t n = int32_t(pair[0]), d = int32_t(pair[1]);
+            const int64_t g = std::gcd(n, d);
+            if (g > 1) {
+                pair[0] = uint32_t(int32_t(n / g));
+                pair[1] = uint32_t(int32_t(d / g));
+            }
+        } else {
+            const uint32_t g = std::gcd(pair[0], pair[1]);
+            if (g > 1) {
+                pair[0] /= g;
+                pair[1] /= g;
+            }
+        }
+        std::memcpy(data + 8 * i, pair, sizeof(pair));
+    }
+}
+
+// tiff: the rules of FreeImage's TIFF loader (only tags its tables name, no
+// pixel-structure tags, the maker note left whole).
+void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, bool tiff, FIBITMAP* bitmap)
 {
     std::string make, makerNote;
     bool hasMakerNote = false;
@@ -480,7 +521,7 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, FIB
             makerNote.assign(bytes.begin(), bytes.end());
         }
     }
-    const bool makerNoteOwnDirectory = hasMakerNote && MetaMakerNoteKnown(makerNote, make);
+    const bool makerNoteOwnDirectory = hasMakerNote && !tiff && MetaMakerNoteKnown(makerNote, make);
     std::vector<Exiv2::byte> value;
     for (const Exiv2::Exifdatum& datum : exif) {
         const std::string group = datum.groupName();
@@ -490,6 +531,8 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, FIB
         std::string key;
         if (group == "Image") {
             if (id == 0x8769 || id == 0x8825) // the sub-directories, not tags of their own
+                continue;
+            if (tiff && MetaTiffStructureTag(id))
                 continue;
             model = FIMD_EXIF_MAIN;
             known = MetaLookup(c_MetaExifMainNames, id);
@@ -513,6 +556,8 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, FIB
         }
         if (known)
             key = known->name;
+        else if (tiff)
+            continue;
         else if (key.empty() || key.compare(0, 2, "0x") == 0)
             key = MetaDefaultKey(id);
         const unsigned type = datum.typeId();
@@ -524,6 +569,8 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, FIB
         // FreeImage keeps numbers in the machine's order, floating-point values
         // and bytes as the file holds them.
         datum.copy(value.data(), type == 11 || type == 12 ? fileOrder : Exiv2::littleEndian);
+        if (tiff && (type == 5 || type == 10))
+            MetaReduceRationals(value.data(), size_t(size) / 8, type == 10);
         MetaStore(bitmap, model, key, WORD(id), FREE_IMAGE_MDTYPE(type), DWORD(size / width), DWORD(size),
                   value.data(), known ? known->description : nullptr);
     }
@@ -646,7 +693,7 @@ void AttachMetadata(const SSource& file, FIBITMAP* bitmap)
         image->readMetadata();
         const Exiv2::ExifData& exif = image->exifData();
         if (!exif.empty())
-            MetaAttachExif(exif, image->byteOrder(), bitmap);
+            MetaAttachExif(exif, image->byteOrder(), image->imageType() == Exiv2::ImageType::tiff, bitmap);
         const Exiv2::IptcData& iptc = image->iptcData();
         if (!iptc.empty())
             MetaAttachIptc(iptc, bitmap);

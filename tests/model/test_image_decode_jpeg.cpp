@@ -6,6 +6,7 @@
 
 #include "model/image_decode.h"
 #include "model/image_files.h"
+#include "tests/model/support/exif_files.h"
 
 #include <FreeImage.h>
 #include <QFile>
@@ -552,6 +553,36 @@ TEST(ImageDecodeJpeg, LyingSizeAndEndlessScansAreRefusedBeforeDecoding)
     EXPECT_EQ(JpegOurs(many, JPEG_ACCURATE, &bmp, &reason), ImageDecode::EOutcome::Damaged);
     EXPECT_EQ(bmp, nullptr);
     EXPECT_TRUE(reason.contains(QStringLiteral("Durchgängen"))) << reason.toStdString();
+}
+
+// In a TIFF the first directory also describes the pixels: FreeImage's TIFF
+// loader leaves those tags and the ones it has no name for out of the models.
+TEST(ImageDecodeJpeg, TiffMetadataAsFreeImagesTiffLoaderKeepsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tags.tif"));
+    ASSERT_TRUE(TestExif::WritePicture(path, 40, 30, 2835,
+                                       { { "Exif.Image.Make", "Tarvo" },
+                                         { "Exif.Image.Model", "TK-1" },
+                                         { "Exif.Image.DateTime", "2021:06:15 12:30:45" },
+                                         { "Exif.Image.Orientation", "6" },
+                                         { "Exif.Photo.FNumber", "28/10" },
+                                         { "Exif.Photo.ISOSpeedRatings", "400" },
+                                         { "Exif.Photo.RecommendedExposureIndex", "400" } }));
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const JpegBytes file(bytes.begin(), bytes.end());
+    FIMEMORY* mem = FreeImage_OpenMemory(const_cast<BYTE*>(file.data()), DWORD(file.size()));
+    FIBITMAP* ref = FreeImage_LoadFromMemory(FIF_TIFF, mem, FIF_LOAD_NOPIXELS);
+    FreeImage_CloseMemory(mem);
+    ASSERT_NE(ref, nullptr);
+    FIBITMAP* ours = FreeImage_Allocate(4, 4, 24);
+    ImageDecode::AttachMetadata({ file.data(), qint64(file.size()) }, ours);
+    EXPECT_EQ(JpegTags(ours, FIMD_EXIF_MAIN).size(), 3u);
+    JpegExpectSameMetadata(ours, ref);
+    FreeImage_Unload(ours);
+    FreeImage_Unload(ref);
 }
 
 TEST(ImageDecodeJpeg, SeveralThreadsDecodeAtOnce)
