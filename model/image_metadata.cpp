@@ -1,4 +1,5 @@
 #include "model/image_decode.h"
+#include "model/image_metadata_names.h"
 
 #include <FreeImage.h>
 
@@ -26,361 +27,30 @@
 
 namespace {
 
-struct SMetaName
+struct SMetaTable
 {
-    unsigned id;
-    const char* name;
-    const char* description;
+    const SMetaName* names = nullptr;
+    size_t count = 0;
 };
 
-// The tags FreeImage's EXIF and IPTC readers know, per model, with its names
-// and descriptions (the rest get "Tag 0x%04X" and no description).
-const SMetaName c_MetaExifMainNames[] = {
-    { 0x0100, "ImageWidth", "Image width" },
-    { 0x0101, "ImageLength", "Image height" },
-    { 0x0102, "BitsPerSample", "Number of bits per component" },
-    { 0x0103, "Compression", "Compression scheme" },
-    { 0x0106, "PhotometricInterpretation", "Pixel composition" },
-    { 0x010A, "FillOrder", nullptr },
-    { 0x010D, "DocumentName", nullptr },
-    { 0x010E, "ImageDescription", "Image title" },
-    { 0x010F, "Make", "Image input equipment manufacturer" },
-    { 0x0110, "Model", "Image input equipment model" },
-    { 0x0111, "StripOffsets", "Image data location" },
-    { 0x0112, "Orientation", "Orientation of image" },
-    { 0x0115, "SamplesPerPixel", "Number of components" },
-    { 0x0116, "RowsPerStrip", "Number of rows per strip" },
-    { 0x0117, "StripByteCounts", "Bytes per compressed strip" },
-    { 0x011A, "XResolution", "Image resolution in width direction" },
-    { 0x011B, "YResolution", "Image resolution in height direction" },
-    { 0x011C, "PlanarConfiguration", "Image data arrangement" },
-    { 0x011D, "PageName", "Name of the page" },
-    { 0x011E, "XPosition", "X position of the image" },
-    { 0x011F, "YPosition", "Y position of the image" },
-    { 0x0128, "ResolutionUnit", "Unit of X and Y resolution" },
-    { 0x0129, "PageNumber", "Page number" },
-    { 0x012D, "TransferFunction", "Transfer function" },
-    { 0x0131, "Software", "Software used" },
-    { 0x0132, "DateTime", "File change date and time" },
-    { 0x013B, "Artist", "Person who created the image" },
-    { 0x013C, "HostComputer", "Host computer used to generate the image" },
-    { 0x013E, "WhitePoint", "White point chromaticity" },
-    { 0x013F, "PrimaryChromaticities", "Chromaticities of primaries" },
-    { 0x0156, "TransferRange", nullptr },
-    { 0x0200, "JPEGProc", nullptr },
-    { 0x0201, "JPEGInterchangeFormat", "Offset to JPEG SOI" },
-    { 0x0202, "JPEGInterchangeFormatLength", "Bytes of JPEG data" },
-    { 0x0211, "YCbCrCoefficients", "Color space transformation matrix coefficients" },
-    { 0x0212, "YCbCrSubSampling", "Subsampling ratio of Y to C" },
-    { 0x0213, "YCbCrPositioning", "Y and C positioning" },
-    { 0x0214, "ReferenceBlackWhite", "Pair of black and white reference values" },
-    { 0x4746, "Rating", "Rating tag used by Windows" },
-    { 0x4749, "RatingPercent", "Rating tag used by Windows, value in percent" },
-    { 0x828D, "CFARepeatPatternDim", nullptr },
-    { 0x828E, "CFAPattern", nullptr },
-    { 0x828F, "BatteryLevel", nullptr },
-    { 0x8298, "Copyright", "Copyright holder" },
-    { 0x829A, "ExposureTime", "Exposure time" },
-    { 0x829D, "FNumber", "F number" },
-    { 0x83BB, "IPTC/NAA", nullptr },
-    { 0x8773, "InterColorProfile", "ICC profile data" },
-    { 0x8822, "ExposureProgram", "Exposure program" },
-    { 0x8824, "SpectralSensitivity", "Spectral sensitivity" },
-    { 0x8827, "ISOSpeedRatings", "ISO speed rating" },
-    { 0x8828, "OECF", "Optoelectric conversion factor" },
-    { 0x9000, "ExifVersion", "Exif version" },
-    { 0x9003, "DateTimeOriginal", "Date and time of original data generation" },
-    { 0x9004, "DateTimeDigitized", "Date and time of digital data generation" },
-    { 0x9101, "ComponentsConfiguration", "Meaning of each component" },
-    { 0x9102, "CompressedBitsPerPixel", "Image compression mode" },
-    { 0x9201, "ShutterSpeedValue", "Shutter speed" },
-    { 0x9202, "ApertureValue", "Aperture" },
-    { 0x9203, "BrightnessValue", "Brightness" },
-    { 0x9204, "ExposureBiasValue", "Exposure bias" },
-    { 0x9205, "MaxApertureValue", "Maximum lens aperture" },
-    { 0x9206, "SubjectDistance", "Subject distance" },
-    { 0x9207, "MeteringMode", "Metering mode" },
-    { 0x9208, "LightSource", "Light source" },
-    { 0x9209, "Flash", "Flash" },
-    { 0x920A, "FocalLength", "Lens focal length" },
-    { 0x9214, "SubjectArea", "Subject area" },
-    { 0x9286, "UserComment", "User comments" },
-    { 0x9290, "SubSecTime", "DateTime subseconds" },
-    { 0x9291, "SubSecTimeOriginal", "DateTimeOriginal subseconds" },
-    { 0x9292, "SubSecTimeDigitized", "DateTimeDigitized subseconds" },
-    { 0x9C9B, "XPTitle", "Title tag used by Windows, encoded in UCS2" },
-    { 0x9C9C, "XPComment", "Comment tag used by Windows, encoded in UCS2" },
-    { 0x9C9D, "XPAuthor", "Author tag used by Windows, encoded in UCS2" },
-    { 0x9C9E, "XPKeywords", "Keywords tag used by Windows, encoded in UCS2" },
-    { 0x9C9F, "XPSubject", "Subject tag used by Windows, encoded in UCS2" },
-    { 0xA000, "FlashPixVersion", "Supported Flashpix version" },
-    { 0xA001, "ColorSpace", "Color space information" },
-    { 0xA002, "PixelXDimension", "Valid image width" },
-    { 0xA003, "PixelYDimension", "Valid image height" },
-    { 0xA004, "RelatedSoundFile", "Related audio file" },
-    { 0xA20B, "FlashEnergy", "Flash energy" },
-    { 0xA20C, "SpatialFrequencyResponse", "Spatial frequency response" },
-    { 0xA20E, "FocalPlaneXResolution", "Focal plane X resolution" },
-    { 0xA20F, "FocalPlaneYResolution", "Focal plane Y resolution" },
-    { 0xA210, "FocalPlaneResolutionUnit", "Focal plane resolution unit" },
-    { 0xA214, "SubjectLocation", "Subject location" },
-    { 0xA215, "ExposureIndex", "Exposure index" },
-    { 0xA217, "SensingMethod", "Sensing method" },
-    { 0xA300, "FileSrc", "File source" },
-    { 0xA301, "SceneType", "Scene type" },
-    { 0xA302, "CFAPattern", "CFA pattern" },
-    { 0xA401, "CustomRendered", "Custom image processing" },
-    { 0xA402, "ExposureMode", "Exposure mode" },
-    { 0xA403, "WhiteBalance", "White balance" },
-    { 0xA404, "DigitalZoomRatio", "Digital zoom ratio" },
-    { 0xA405, "FocalLengthIn35mmFilm", "Focal length in 35 mm film" },
-    { 0xA406, "SceneCaptureType", "Scene capture type" },
-    { 0xA407, "GainControl", "Gain control" },
-    { 0xA408, "Contrast", "Contrast" },
-    { 0xA409, "Saturation", "Saturation" },
-    { 0xA40A, "Sharpness", "Sharpness" },
-    { 0xA40B, "DeviceSettingDescription", "Device settings description" },
-    { 0xA40C, "SubjectDistanceRange", "Subject distance range" },
-    { 0xA420, "ImageUniqueID", "Unique image ID" },
-    { 0xA430, "CameraOwnerName", "Camera owner name" },
-    { 0xA431, "BodySerialNumber", "Body serial number" },
-    { 0xA432, "LensSpecification", "Lens specification" },
-    { 0xA433, "LensMake", "Lens make" },
-    { 0xA434, "LensModel", "Lens model" },
-    { 0xA435, "LensSerialNumber", "Lens serial number" },
-};
-const SMetaName c_MetaExifExifNames[] = {
-    { 0x0100, "ImageWidth", "Image width" },
-    { 0x0101, "ImageLength", "Image height" },
-    { 0x0102, "BitsPerSample", "Number of bits per component" },
-    { 0x0103, "Compression", "Compression scheme" },
-    { 0x0106, "PhotometricInterpretation", "Pixel composition" },
-    { 0x010A, "FillOrder", nullptr },
-    { 0x010D, "DocumentName", nullptr },
-    { 0x010E, "ImageDescription", "Image title" },
-    { 0x010F, "Make", "Image input equipment manufacturer" },
-    { 0x0110, "Model", "Image input equipment model" },
-    { 0x0111, "StripOffsets", "Image data location" },
-    { 0x0112, "Orientation", "Orientation of image" },
-    { 0x0115, "SamplesPerPixel", "Number of components" },
-    { 0x0116, "RowsPerStrip", "Number of rows per strip" },
-    { 0x0117, "StripByteCounts", "Bytes per compressed strip" },
-    { 0x011A, "XResolution", "Image resolution in width direction" },
-    { 0x011B, "YResolution", "Image resolution in height direction" },
-    { 0x011C, "PlanarConfiguration", "Image data arrangement" },
-    { 0x011D, "PageName", "Name of the page" },
-    { 0x011E, "XPosition", "X position of the image" },
-    { 0x011F, "YPosition", "Y position of the image" },
-    { 0x0128, "ResolutionUnit", "Unit of X and Y resolution" },
-    { 0x0129, "PageNumber", "Page number" },
-    { 0x012D, "TransferFunction", "Transfer function" },
-    { 0x0131, "Software", "Software used" },
-    { 0x0132, "DateTime", "File change date and time" },
-    { 0x013B, "Artist", "Person who created the image" },
-    { 0x013C, "HostComputer", "Host computer used to generate the image" },
-    { 0x013E, "WhitePoint", "White point chromaticity" },
-    { 0x013F, "PrimaryChromaticities", "Chromaticities of primaries" },
-    { 0x0156, "TransferRange", nullptr },
-    { 0x0200, "JPEGProc", nullptr },
-    { 0x0201, "JPEGInterchangeFormat", "Offset to JPEG SOI" },
-    { 0x0202, "JPEGInterchangeFormatLength", "Bytes of JPEG data" },
-    { 0x0211, "YCbCrCoefficients", "Color space transformation matrix coefficients" },
-    { 0x0212, "YCbCrSubSampling", "Subsampling ratio of Y to C" },
-    { 0x0213, "YCbCrPositioning", "Y and C positioning" },
-    { 0x0214, "ReferenceBlackWhite", "Pair of black and white reference values" },
-    { 0x4746, "Rating", "Rating tag used by Windows" },
-    { 0x4749, "RatingPercent", "Rating tag used by Windows, value in percent" },
-    { 0x828D, "CFARepeatPatternDim", nullptr },
-    { 0x828E, "CFAPattern", nullptr },
-    { 0x828F, "BatteryLevel", nullptr },
-    { 0x8298, "Copyright", "Copyright holder" },
-    { 0x829A, "ExposureTime", "Exposure time" },
-    { 0x829D, "FNumber", "F number" },
-    { 0x83BB, "IPTC/NAA", nullptr },
-    { 0x8773, "InterColorProfile", "ICC profile data" },
-    { 0x8822, "ExposureProgram", "Exposure program" },
-    { 0x8824, "SpectralSensitivity", "Spectral sensitivity" },
-    { 0x8827, "ISOSpeedRatings", "ISO speed rating" },
-    { 0x8828, "OECF", "Optoelectric conversion factor" },
-    { 0x9000, "ExifVersion", "Exif version" },
-    { 0x9003, "DateTimeOriginal", "Date and time of original data generation" },
-    { 0x9004, "DateTimeDigitized", "Date and time of digital data generation" },
-    { 0x9101, "ComponentsConfiguration", "Meaning of each component" },
-    { 0x9102, "CompressedBitsPerPixel", "Image compression mode" },
-    { 0x9201, "ShutterSpeedValue", "Shutter speed" },
-    { 0x9202, "ApertureValue", "Aperture" },
-    { 0x9203, "BrightnessValue", "Brightness" },
-    { 0x9204, "ExposureBiasValue", "Exposure bias" },
-    { 0x9205, "MaxApertureValue", "Maximum lens aperture" },
-    { 0x9206, "SubjectDistance", "Subject distance" },
-    { 0x9207, "MeteringMode", "Metering mode" },
-    { 0x9208, "LightSource", "Light source" },
-    { 0x9209, "Flash", "Flash" },
-    { 0x920A, "FocalLength", "Lens focal length" },
-    { 0x9214, "SubjectArea", "Subject area" },
-    { 0x927C, "MakerNote", "Manufacturer notes" },
-    { 0x9286, "UserComment", "User comments" },
-    { 0x9290, "SubSecTime", "DateTime subseconds" },
-    { 0x9291, "SubSecTimeOriginal", "DateTimeOriginal subseconds" },
-    { 0x9292, "SubSecTimeDigitized", "DateTimeDigitized subseconds" },
-    { 0x9C9B, "XPTitle", "Title tag used by Windows, encoded in UCS2" },
-    { 0x9C9C, "XPComment", "Comment tag used by Windows, encoded in UCS2" },
-    { 0x9C9D, "XPAuthor", "Author tag used by Windows, encoded in UCS2" },
-    { 0x9C9E, "XPKeywords", "Keywords tag used by Windows, encoded in UCS2" },
-    { 0x9C9F, "XPSubject", "Subject tag used by Windows, encoded in UCS2" },
-    { 0xA000, "FlashPixVersion", "Supported Flashpix version" },
-    { 0xA001, "ColorSpace", "Color space information" },
-    { 0xA002, "PixelXDimension", "Valid image width" },
-    { 0xA003, "PixelYDimension", "Valid image height" },
-    { 0xA004, "RelatedSoundFile", "Related audio file" },
-    { 0xA20B, "FlashEnergy", "Flash energy" },
-    { 0xA20C, "SpatialFrequencyResponse", "Spatial frequency response" },
-    { 0xA20E, "FocalPlaneXResolution", "Focal plane X resolution" },
-    { 0xA20F, "FocalPlaneYResolution", "Focal plane Y resolution" },
-    { 0xA210, "FocalPlaneResolutionUnit", "Focal plane resolution unit" },
-    { 0xA214, "SubjectLocation", "Subject location" },
-    { 0xA215, "ExposureIndex", "Exposure index" },
-    { 0xA217, "SensingMethod", "Sensing method" },
-    { 0xA300, "FileSrc", "File source" },
-    { 0xA301, "SceneType", "Scene type" },
-    { 0xA302, "CFAPattern", "CFA pattern" },
-    { 0xA401, "CustomRendered", "Custom image processing" },
-    { 0xA402, "ExposureMode", "Exposure mode" },
-    { 0xA403, "WhiteBalance", "White balance" },
-    { 0xA404, "DigitalZoomRatio", "Digital zoom ratio" },
-    { 0xA405, "FocalLengthIn35mmFilm", "Focal length in 35 mm film" },
-    { 0xA406, "SceneCaptureType", "Scene capture type" },
-    { 0xA407, "GainControl", "Gain control" },
-    { 0xA408, "Contrast", "Contrast" },
-    { 0xA409, "Saturation", "Saturation" },
-    { 0xA40A, "Sharpness", "Sharpness" },
-    { 0xA40B, "DeviceSettingDescription", "Device settings description" },
-    { 0xA40C, "SubjectDistanceRange", "Subject distance range" },
-    { 0xA420, "ImageUniqueID", "Unique image ID" },
-    { 0xA430, "CameraOwnerName", "Camera owner name" },
-    { 0xA431, "BodySerialNumber", "Body serial number" },
-    { 0xA432, "LensSpecification", "Lens specification" },
-    { 0xA433, "LensMake", "Lens make" },
-    { 0xA434, "LensModel", "Lens model" },
-    { 0xA435, "LensSerialNumber", "Lens serial number" },
-};
-const SMetaName c_MetaExifGpsNames[] = {
-    { 0x0000, "GPSVersionID", "GPS tag version" },
-    { 0x0001, "GPSLatitudeRef", "North or South Latitude" },
-    { 0x0002, "GPSLatitude", "Latitude" },
-    { 0x0003, "GPSLongitudeRef", "East or West Longitude" },
-    { 0x0004, "GPSLongitude", "Longitude" },
-    { 0x0005, "GPSAltitudeRef", "Altitude reference" },
-    { 0x0006, "GPSAltitude", "Altitude" },
-    { 0x0007, "GPSTimeStamp", "GPS time (atomic clock)" },
-    { 0x0008, "GPSSatellites", "GPS satellites used for measurement" },
-    { 0x0009, "GPSStatus", "GPS receiver status" },
-    { 0x000A, "GPSMeasureMode", "GPS measurement mode" },
-    { 0x000B, "GPSDOP", "Measurement precision" },
-    { 0x000C, "GPSSpeedRef", "Speed unit" },
-    { 0x000D, "GPSSpeed", "Speed of GPS receiver" },
-    { 0x000E, "GPSTrackRef", "Reference for direction of movement" },
-    { 0x000F, "GPSTrack", "Direction of movement" },
-    { 0x0010, "GPSImgDirectionRef", "Reference for direction of image" },
-    { 0x0011, "GPSImgDirection", "Direction of image" },
-    { 0x0012, "GPSMapDatum", "Geodetic survey data used" },
-    { 0x0013, "GPSDestLatitudeRef", "Reference for latitude of destination" },
-    { 0x0014, "GPSDestLatitude", "Latitude of destination" },
-    { 0x0015, "GPSDestLongitudeRef", "Reference for longitude of destination" },
-    { 0x0016, "GPSDestLongitude", "Longitude of destination" },
-    { 0x0017, "GPSDestBearingRef", "Reference for bearing of destination" },
-    { 0x0018, "GPSDestBearing", "Bearing of destination" },
-    { 0x0019, "GPSDestDistanceRef", "Reference for distance to destination" },
-    { 0x001A, "GPSDestDistance", "Distance to destination" },
-    { 0x001B, "GPSProcessingMethod", "Name of GPS processing method" },
-    { 0x001C, "GPSAreaInformation", "Name of GPS area" },
-    { 0x001D, "GPSDateStamp", "GPS date" },
-    { 0x001E, "GPSDifferential", "GPS differential correction" },
-};
-const SMetaName c_MetaExifInteropNames[] = {
-    { 0x0001, "InteroperabilityIndex", "Interoperability Identification" },
-    { 0x0002, "InteroperabilityVersion", "Interoperability version" },
-    { 0x1000, "RelatedImageFileFormat", "File format of image file" },
-    { 0x1001, "RelatedImageWidth", "Image width" },
-    { 0x1002, "RelatedImageLength", "Image height" },
-};
-const SMetaName c_MetaIptcNames[] = {
-    { 0x0200, "ApplicationRecordVersion", "Application Record Version" },
-    { 0x0203, "ObjectTypeReference", "Object Type Reference" },
-    { 0x0204, "ObjectAttributeReference", "Object Attribute Reference" },
-    { 0x0205, "ObjectName", "Title" },
-    { 0x0207, "EditStatus", "Edit Status" },
-    { 0x0208, "EditorialUpdate", "Editorial Update" },
-    { 0x020A, "Urgency", "Urgency" },
-    { 0x020C, "SubjectReference", "Subject Reference" },
-    { 0x020F, "Category", "Category" },
-    { 0x0214, "SupplementalCategories", "Supplemental Categories" },
-    { 0x0216, "FixtureIdentifier", "Fixture Identifier" },
-    { 0x0219, "Keywords", "Keywords" },
-    { 0x021A, "ContentLocationCode", "Content Location Code" },
-    { 0x021B, "ContentLocationName", "Content Location Name" },
-    { 0x021E, "ReleaseDate", "Release Date" },
-    { 0x0223, "ReleaseTime", "Release Time" },
-    { 0x0225, "ExpirationDate", "Expiration Date" },
-    { 0x0226, "ExpirationTime", "Expiration Time" },
-    { 0x0228, "SpecialInstructions", "Instructions" },
-    { 0x022A, "ActionAdvised", "Action Advised" },
-    { 0x022D, "ReferenceService", "Reference Service" },
-    { 0x022F, "ReferenceDate", "Reference Date" },
-    { 0x0232, "ReferenceNumber", "Reference Number" },
-    { 0x0237, "DateCreated", "Date Created" },
-    { 0x023C, "TimeCreated", "Time Created" },
-    { 0x023E, "DigitalCreationDate", "Digital Creation Date" },
-    { 0x023F, "DigitalCreationTime", "Digital Creation Time" },
-    { 0x0241, "OriginatingProgram", "Originating Program" },
-    { 0x0246, "ProgramVersion", "Program Version" },
-    { 0x024B, "ObjectCycle", "Object Cycle" },
-    { 0x0250, "By-line", "Author" },
-    { 0x0255, "By-lineTitle", "Author's Position" },
-    { 0x025A, "City", "City" },
-    { 0x025C, "SubLocation", "Sub-Location" },
-    { 0x025F, "Province-State", "State/Province" },
-    { 0x0264, "Country-PrimaryLocationCode", "Country Code" },
-    { 0x0265, "Country-PrimaryLocationName", "Country Name" },
-    { 0x0267, "OriginalTransmissionReference", "Transmission Reference" },
-    { 0x0269, "Headline", "Headline" },
-    { 0x026E, "Credit", "Credit" },
-    { 0x0273, "Source", "Source" },
-    { 0x0274, "CopyrightNotice", "Copyright Notice" },
-    { 0x0276, "Contact", "Contact" },
-    { 0x0278, "Caption-Abstract", "Caption" },
-    { 0x027A, "Writer-Editor", "Caption Writer" },
-    { 0x027D, "RasterizedCaption", "Rasterized Caption" },
-    { 0x0282, "ImageType", "Image Type" },
-    { 0x0283, "ImageOrientation", "Image Orientation" },
-    { 0x0287, "LanguageIdentifier", "Language Identifier" },
-    { 0x0296, "AudioType", "Audio Type" },
-    { 0x0297, "AudioSamplingRate", "Audio Sampling Rate" },
-    { 0x0298, "AudioSamplingResolution", "Audio Sampling Resolution" },
-    { 0x0299, "AudioDuration", "Audio Duration" },
-    { 0x029A, "AudioOutcue", "Audio Outcue" },
-    { 0x02B8, "JobID", "Job ID" },
-    { 0x02B9, "MasterDocumentID", "Master Document ID" },
-    { 0x02BA, "ShortDocumentID", "Short Document ID" },
-    { 0x02BB, "UniqueDocumentID", "Unique Document ID" },
-    { 0x02BC, "OwnerID", "Owner ID" },
-    { 0x02C8, "ObjectPreviewFileFormat", "Object Preview File Format" },
-    { 0x02C9, "ObjectPreviewFileVersion", "Object Preview File Version" },
-    { 0x02CA, "ObjectPreviewData", "Audio Outcue" },
-    { 0x02DD, "Prefs", "PhotoMechanic preferences" },
-    { 0x02E1, "ClassifyState", "Classify State" },
-    { 0x02E4, "SimilarityIndex", "Similarity Index" },
-    { 0x02E6, "DocumentNotes", "Document Notes" },
-    { 0x02E7, "DocumentHistory", "Document History" },
-    { 0x02E8, "ExifCameraInfo", "Exif Camera Info" },
-};
+template <size_t N>
+constexpr SMetaTable MetaTableOf(const SMetaName (&table)[N])
+{
+    return { table, N };
+}
+
+const SMetaName* MetaLookup(const SMetaTable& table, unsigned id)
+{
+    const SMetaName* end = table.names + table.count;
+    const SMetaName* it = std::lower_bound(table.names, end, id,
+                                           [](const SMetaName& entry, unsigned value) { return entry.id < value; });
+    return it != end && it->id == id ? it : nullptr;
+}
 
 template <size_t N>
 const SMetaName* MetaLookup(const SMetaName (&table)[N], unsigned id)
 {
-    const auto it = std::lower_bound(std::begin(table), std::end(table), id,
-                                     [](const SMetaName& entry, unsigned value) { return entry.id < value; });
-    return it != std::end(table) && it->id == id ? it : nullptr;
+    return MetaLookup(MetaTableOf(table), id);
 }
 
 std::string MetaDefaultKey(unsigned id)
@@ -434,37 +104,160 @@ bool MetaNoCaseStartsWith(const std::string& text, const char* prefix)
     return true;
 }
 
-// Whether FreeImage reads the maker note as a directory of its own (then the
-// note itself is not an EXIF tag) or keeps it as one opaque "MakerNote" tag.
-bool MetaMakerNoteKnown(const std::string& note, const std::string& make)
+// How FreeImage reads a maker note: as a directory of its own (by the note's
+// header and the camera's make), or as one opaque "MakerNote" tag (eWhole).
+enum class EMetaMaker {
+    eWhole,
+    eSilent, // read, but FreeImage names none of its tags
+    eCanon,
+    eNikonType1,
+    eNikonType2,
+    eNikonType3,
+    eOlympus,
+    eSony,
+    eFujifilm,
+    ePanasonic,
+    ePentax,
+    eAsahi,
+    eMinolta,
+    eCasioType1,
+    eCasioType2,
+    eKyocera,
+    eSigma
+};
+
+EMetaMaker MetaMakerNoteKind(const std::string& note, const std::string& make)
 {
     if (MetaStartsWith(note, "OLYMP\x00\x01", 7) || MetaStartsWith(note, "OLYMP\x00\x02", 7) ||
         MetaStartsWith(note, "EPSON", 5) || MetaStartsWith(note, "AGFA", 4))
-        return true;
+        return EMetaMaker::eOlympus;
     if (MetaStartsWith(note, "OLYMPUS\x00\x49\x49\x03\x00", 12))
-        return false;
-    if (MetaStartsWith(note, "Nikon", 5))
-        return note.size() > 6 && (note[6] == 1 || note[6] == 2);
-    if (MetaNoCaseStartsWith(make, "NIKON") || MetaNoCaseStartsWith(make, "Canon") ||
-        MetaNoCaseStartsWith(make, "Casio"))
-        return true;
+        return EMetaMaker::eWhole;
+    if (MetaStartsWith(note, "Nikon", 5)) {
+        if (note.size() > 6 && note[6] == 1)
+            return EMetaMaker::eNikonType1;
+        if (note.size() > 6 && note[6] == 2)
+            return EMetaMaker::eNikonType3;
+        return EMetaMaker::eWhole;
+    }
+    if (MetaNoCaseStartsWith(make, "NIKON"))
+        return EMetaMaker::eNikonType2;
+    if (MetaNoCaseStartsWith(make, "Canon"))
+        return EMetaMaker::eCanon;
+    if (MetaNoCaseStartsWith(make, "Casio"))
+        return MetaStartsWith(note, "QVC\x00\x00\x00", 6) ? EMetaMaker::eCasioType2 : EMetaMaker::eCasioType1;
     if (MetaStartsWith(note, "FUJIFILM", 8) || MetaNoCaseStartsWith(make, "Fujifilm"))
-        return true;
+        return EMetaMaker::eFujifilm;
     if (MetaStartsWith(note, "KYOCERA            \x00\x00\x00", 22))
-        return true;
+        return EMetaMaker::eKyocera;
     if (MetaNoCaseStartsWith(make, "Minolta"))
-        return true;
+        return EMetaMaker::eMinolta;
     if (MetaStartsWith(note, "Panasonic\x00\x00\x00", 12))
-        return true;
+        return EMetaMaker::ePanasonic;
     if (MetaNoCaseStartsWith(make, "LEICA"))
-        return false;
+        return EMetaMaker::eWhole;
     if (MetaNoCaseStartsWith(make, "Pentax") || MetaNoCaseStartsWith(make, "Asahi"))
-        return true;
+        return MetaStartsWith(note, "AOC\x00", 4) ? EMetaMaker::ePentax : EMetaMaker::eAsahi;
     if (MetaStartsWith(note, "SONY CAM \x00\x00\x00", 12) || MetaStartsWith(note, "SONY DSC \x00\x00\x00", 12))
-        return true;
+        return EMetaMaker::eSony;
     if (MetaStartsWith(note, "SIGMA\x00\x00\x00", 8) || MetaStartsWith(note, "FOVEON\x00\x00", 8))
-        return true;
-    return MetaNoCaseStartsWith(make, "Apple") && MetaStartsWith(note, "Apple iOS", 9);
+        return EMetaMaker::eSigma;
+    if (MetaNoCaseStartsWith(make, "Apple") && MetaStartsWith(note, "Apple iOS", 9))
+        return EMetaMaker::eSilent;
+    return EMetaMaker::eWhole;
+}
+
+SMetaTable MetaMakerTable(EMetaMaker kind)
+{
+    switch (kind) {
+    case EMetaMaker::eCanon:
+        return MetaTableOf(c_MetaMakerCanonNames);
+    case EMetaMaker::eNikonType1:
+        return MetaTableOf(c_MetaMakerNikonType1Names);
+    case EMetaMaker::eNikonType2:
+        return MetaTableOf(c_MetaMakerNikonType2Names);
+    case EMetaMaker::eNikonType3:
+        return MetaTableOf(c_MetaMakerNikonType3Names);
+    case EMetaMaker::eOlympus:
+        return MetaTableOf(c_MetaMakerOlympusNames);
+    case EMetaMaker::eSony:
+        return MetaTableOf(c_MetaMakerSonyNames);
+    case EMetaMaker::eFujifilm:
+        return MetaTableOf(c_MetaMakerFujifilmNames);
+    case EMetaMaker::ePanasonic:
+        return MetaTableOf(c_MetaMakerPanasonicNames);
+    case EMetaMaker::ePentax:
+        return MetaTableOf(c_MetaMakerPentaxNames);
+    case EMetaMaker::eAsahi:
+        return MetaTableOf(c_MetaMakerAsahiNames);
+    case EMetaMaker::eMinolta:
+        return MetaTableOf(c_MetaMakerMinoltaNames);
+    case EMetaMaker::eCasioType1:
+        return MetaTableOf(c_MetaMakerCasioType1Names);
+    case EMetaMaker::eCasioType2:
+        return MetaTableOf(c_MetaMakerCasioType2Names);
+    case EMetaMaker::eKyocera:
+        return MetaTableOf(c_MetaMakerKyoceraNames);
+    case EMetaMaker::eSigma:
+        return MetaTableOf(c_MetaMakerSigmaFoveonNames);
+    default:
+        return {};
+    }
+}
+
+// exiv2's groups of a maker note's own directory (its sub-structures are
+// groups of their own, which FreeImage does not take apart).
+bool MetaMakerMainGroup(const std::string& group)
+{
+    static const char* const c_Main[] = { "Canon", "Nikon1",    "Nikon2",  "Nikon3", "Olympus", "Sony1",
+                                          "Sony2", "Fujifilm", "Panasonic", "Pentax", "Minolta", "Casio",
+                                          "Casio2", "Sigma" };
+    return std::find(std::begin(c_Main), std::end(c_Main), group) != std::end(c_Main);
+}
+
+// FreeImage splits these Canon arrays of numbers into one tag per element:
+// the array's tag, the ids of its elements, the first element kept, and
+// exiv2's group of the same array where exiv2 splits it too.
+struct SMetaCanonArray
+{
+    unsigned tag;
+    unsigned base;
+    unsigned first;
+    const char* group;
+};
+
+const SMetaCanonArray c_MetaCanonArrays[] = { { 0x0001, 0xC100, 1, "CanonCs" }, { 0x0002, 0xC200, 0, "" },
+                                              { 0x0004, 0xC400, 1, "CanonSi" }, { 0x0012, 0x1200, 0, "CanonPi" },
+                                              { 0x00A0, 0xCA00, 1, "CanonPr" }, { 0x00E0, 0xCE00, 1, "" } };
+
+// A Canon array FreeImage splits: its elements as FreeImage stores them (one
+// number each, ids from the array's base). True when the datum was one.
+bool MetaAttachCanonArray(const Exiv2::Exifdatum& datum, const std::string& group, const SMetaTable& table,
+                          FIBITMAP* bitmap)
+{
+    auto store = [&](unsigned elementId, long element) {
+        const WORD value = WORD(datum.toLong(element));
+        const SMetaName* known = MetaLookup(table, elementId);
+        MetaStore(bitmap, FIMD_EXIF_MAKERNOTE, known ? std::string(known->name) : MetaDefaultKey(elementId),
+                  WORD(elementId), FIDT_SHORT, 1, 2, &value, known ? known->description : nullptr);
+    };
+    const unsigned id = datum.tag();
+    const bool numbers = datum.typeId() == Exiv2::unsignedShort || datum.typeId() == Exiv2::signedShort;
+    for (const SMetaCanonArray& array : c_MetaCanonArrays) {
+        if (group == "Canon" && id == array.tag) {
+            // the whole array, as exiv2 keeps it
+            for (long i = array.first; numbers && i < datum.count(); ++i)
+                store(array.base + unsigned(i), i);
+            return true;
+        }
+        if (*array.group && group == array.group) {
+            // one element, as exiv2 splits the array
+            if (numbers && id >= array.first)
+                store(array.base + id, 0);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The first directory's tags that describe a TIFF's own pixels (and its
@@ -521,7 +314,9 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, boo
             makerNote.assign(bytes.begin(), bytes.end());
         }
     }
-    const bool makerNoteOwnDirectory = hasMakerNote && !tiff && MetaMakerNoteKnown(makerNote, make);
+    const EMetaMaker maker = hasMakerNote && !tiff ? MetaMakerNoteKind(makerNote, make) : EMetaMaker::eWhole;
+    const bool makerNoteOwnDirectory = maker != EMetaMaker::eWhole;
+    const SMetaTable makerTable = MetaMakerTable(maker);
     std::vector<Exiv2::byte> value;
     for (const Exiv2::Exifdatum& datum : exif) {
         const std::string group = datum.groupName();
@@ -547,10 +342,13 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, boo
         } else if (group == "Iop") {
             model = FIMD_EXIF_INTEROP;
             known = MetaLookup(c_MetaExifInteropNames, id);
-        } else if (makerNoteOwnDirectory && Exiv2::ExifTags::isMakerGroup(group)) {
-            // maker-note tags under exiv2's names
+        } else if (makerTable.names && Exiv2::ExifTags::isMakerGroup(group)) {
             model = FIMD_EXIF_MAKERNOTE;
-            key = datum.tagName();
+            if (maker == EMetaMaker::eCanon && MetaAttachCanonArray(datum, group, makerTable, bitmap))
+                continue;
+            if (!MetaMakerMainGroup(group))
+                continue;
+            known = MetaLookup(makerTable, id);
         } else {
             continue; // the thumbnail's directory, exiv2's own entries
         }

@@ -148,7 +148,9 @@ JpegBytes JpegTestWithMetadata(const JpegBytes& jpeg, const SJpegMetadata& meta)
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(jpeg.data(), long(jpeg.size()));
     image->readMetadata();
     for (const SJpegExifTag& tag : meta.exif) {
-        Exiv2::Value::AutoPtr value = Exiv2::Value::create(tag.type);
+        const Exiv2::TypeId type =
+            tag.type == Exiv2::invalidTypeId ? Exiv2::ExifKey(tag.key).defaultTypeId() : tag.type;
+        Exiv2::Value::AutoPtr value = Exiv2::Value::create(type);
         value->read(tag.value);
         image->exifData().add(Exiv2::ExifKey(tag.key), value.get());
     }
@@ -435,6 +437,63 @@ TEST(ImageDecodeJpeg, ValidFilesDecodeAsFreeImageDecodesThem)
             if (ref)
                 FreeImage_Unload(ref);
         }
+    }
+}
+
+// Maker notes exiv2 writes for the makes FreeImage reads them of: the same
+// tags in the maker-note model (Canon's arrays taken apart as FreeImage does).
+TEST(ImageDecodeJpeg, MakerNotesAsFreeImageReadsThem)
+{
+    const Exiv2::TypeId byDefault = Exiv2::invalidTypeId;
+    const struct
+    {
+        const char* make;
+        std::vector<SJpegExifTag> tags;
+    } makers[] = {
+        { "Canon",
+          { { "Exif.Canon.ImageType", byDefault, "IMG:EOS JPEG" },
+            { "Exif.Canon.FirmwareVersion", byDefault, "Firmware 1.0" },
+            { "Exif.Canon.OwnerName", byDefault, "Me" },
+            { "Exif.Canon.ModelID", byDefault, "123456" },
+            { "Exif.CanonCs.Macro", byDefault, "2" },
+            { "Exif.CanonCs.Quality", byDefault, "3" },
+            { "Exif.CanonSi.ISOSpeed", byDefault, "160" },
+            { "Exif.CanonPi.ImageWidth", byDefault, "6000" },
+            { "Exif.Canon.0x00e0", Exiv2::unsignedShort, "17 6000 4000 1 2 3" } } },
+        // values of at most four bytes: FreeImage looks for longer ones of this
+        // note in the wrong place
+        { "NIKON CORPORATION",
+          { { "Exif.Nikon3.Version", byDefault, "48 50 49 48" },
+            { "Exif.Nikon3.ISOSpeed", byDefault, "0 200" },
+            { "Exif.Nikon3.Quality", byDefault, "FIN" },
+            { "Exif.Nikon3.SerialNumber", byDefault, "123" } } },
+        { "SONY", { { "Exif.Sony1.Quality", byDefault, "2" }, { "Exif.Sony1.LensID", byDefault, "5" } } },
+        { "FUJIFILM",
+          { { "Exif.Fujifilm.Version", byDefault, "48 49 51 48" },
+            { "Exif.Fujifilm.Sharpness", byDefault, "3" },
+            { "Exif.Fujifilm.WhiteBalance", byDefault, "0" } } },
+        { "OLYMPUS IMAGING CORP.", { { "Exif.Olympus.Quality", byDefault, "2" }, { "Exif.Olympus.Macro", byDefault, "0" } } },
+        { "Panasonic",
+          { { "Exif.Panasonic.Quality", byDefault, "2" }, { "Exif.Panasonic.WhiteBalance", byDefault, "1" } } },
+        { "PENTAX Corporation", { { "Exif.Pentax.Quality", byDefault, "2" }, { "Exif.Pentax.ISO", byDefault, "3" } } },
+    };
+    const JpegBytes plain = JpegTestWrite(eJpegColour, 16, 16, JPEG_QUALITYGOOD);
+    for (const auto& maker : makers) {
+        SCOPED_TRACE(maker.make);
+        SJpegMetadata meta;
+        meta.exif = maker.tags;
+        meta.exif.push_back({ "Exif.Image.Make", Exiv2::asciiString, maker.make });
+        meta.exif.push_back({ "Exif.Image.Model", Exiv2::asciiString, "X" });
+        const JpegBytes file = JpegTestWithMetadata(plain, meta);
+        FIBITMAP* ref = JpegReference(file, FIF_LOAD_NOPIXELS);
+        FIBITMAP* ours = nullptr;
+        EXPECT_EQ(JpegOurs(file, FIF_LOAD_NOPIXELS, &ours), ImageDecode::EOutcome::Decoded);
+        ASSERT_NE(ours, nullptr);
+        ASSERT_NE(ref, nullptr);
+        EXPECT_GE(FreeImage_GetMetadataCount(FIMD_EXIF_MAKERNOTE, ref), 2u);
+        JpegExpectSameMetadata(ours, ref);
+        FreeImage_Unload(ours);
+        FreeImage_Unload(ref);
     }
 }
 
