@@ -489,16 +489,30 @@ void AttachMetadata(const SSource& file, FIBITMAP* bitmap)
         if (!image.get())
             return;
         image->readMetadata();
+        const bool tiff = image->imageType() == Exiv2::ImageType::tiff;
         const Exiv2::ExifData& exif = image->exifData();
         if (!exif.empty())
-            MetaAttachExif(exif, image->byteOrder(), image->imageType() == Exiv2::ImageType::tiff, bitmap);
+            MetaAttachExif(exif, image->byteOrder(), tiff, bitmap);
         const Exiv2::IptcData& iptc = image->iptcData();
         if (!iptc.empty())
             MetaAttachIptc(iptc, bitmap);
-        const std::string& xmp = image->xmpPacket();
-        if (!jpeg && !xmp.empty() && xmp.size() < 0xFFFFFFFFu)
-            MetaStore(bitmap, FIMD_XMP, "XMLPacket", 0x02BC, FIDT_ASCII, DWORD(xmp.size()), DWORD(xmp.size()),
-                      xmp.data());
+        if (!jpeg) {
+            // TIFF: the packet's tag as it is (FreeImage's id is the tag's);
+            // other containers: the packet exiv2 found (id 0)
+            std::string xmp = image->xmpPacket();
+            WORD id = 0;
+            if (tiff) {
+                id = 0x02BC;
+                const auto tag = exif.findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
+                if (tag != exif.end() && tag->size() > 0) {
+                    xmp.assign(size_t(tag->size()), '\0');
+                    tag->copy(reinterpret_cast<Exiv2::byte*>(xmp.data()), Exiv2::littleEndian);
+                }
+            }
+            if (!xmp.empty() && xmp.size() < 0xFFFFFFFFu)
+                MetaStore(bitmap, FIMD_XMP, "XMLPacket", id, FIDT_ASCII, DWORD(xmp.size()), DWORD(xmp.size()),
+                          xmp.data());
+        }
     } catch (...) {
         // unreadable metadata is left out; the pixels still load
     }

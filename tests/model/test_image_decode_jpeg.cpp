@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include <tiffio.h>
+
 extern "C" {
 #include <jpeglib.h>
 }
@@ -628,17 +630,28 @@ TEST(ImageDecodeJpeg, TiffMetadataAsFreeImagesTiffLoaderKeepsIt)
                                          { "Exif.Photo.FNumber", "28/10" },
                                          { "Exif.Photo.ISOSpeedRatings", "400" },
                                          { "Exif.Photo.RecommendedExposureIndex", "400" } }));
+    {
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        image->xmpData()["Xmp.dc.title"] = "A TIFF title";
+        image->writeMetadata();
+    }
     QFile in(path);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QByteArray bytes = in.readAll();
     const JpegBytes file(bytes.begin(), bytes.end());
+    // FreeImage's TIFF loader asks libtiff for EXIF tags in the wrong directory:
+    // libtiff's complaints about it are of no interest here
+    const TIFFErrorHandler quiet = TIFFSetErrorHandler(nullptr);
     FIMEMORY* mem = FreeImage_OpenMemory(const_cast<BYTE*>(file.data()), DWORD(file.size()));
     FIBITMAP* ref = FreeImage_LoadFromMemory(FIF_TIFF, mem, FIF_LOAD_NOPIXELS);
     FreeImage_CloseMemory(mem);
+    TIFFSetErrorHandler(quiet);
     ASSERT_NE(ref, nullptr);
     FIBITMAP* ours = FreeImage_Allocate(4, 4, 24);
     ImageDecode::AttachMetadata({ file.data(), qint64(file.size()) }, ours);
     EXPECT_EQ(JpegTags(ours, FIMD_EXIF_MAIN).size(), 3u);
+    EXPECT_EQ(JpegTags(ours, FIMD_XMP).size(), 1u);
     JpegExpectSameMetadata(ours, ref);
     FreeImage_Unload(ours);
     FreeImage_Unload(ref);
