@@ -323,7 +323,6 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, boo
         const unsigned id = datum.tag();
         FREE_IMAGE_MDMODEL model;
         const SMetaName* known = nullptr;
-        std::string key;
         if (group == "Image") {
             if (id == 0x8769 || id == 0x8825) // the sub-directories, not tags of their own
                 continue;
@@ -352,12 +351,9 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, boo
         } else {
             continue; // the thumbnail's directory, exiv2's own entries
         }
-        if (known)
-            key = known->name;
-        else if (tiff)
+        if (!known && tiff)
             continue;
-        else if (key.empty() || key.compare(0, 2, "0x") == 0)
-            key = MetaDefaultKey(id);
+        const std::string key = known ? std::string(known->name) : MetaDefaultKey(id);
         const unsigned type = datum.typeId();
         const unsigned width = MetaTypeWidth(type);
         const long size = datum.size();
