@@ -9,6 +9,7 @@
 #include "model/image_decode.h"
 
 #include <FreeImage.h>
+#include <tiffio.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -183,7 +184,8 @@ QStringList TiffTestPicture(const char* size = "53x37")
 {
     return { QStringLiteral("-size"), QLatin1String(size), QStringLiteral("gradient:red-blue"),
              QStringLiteral("-fill"), QStringLiteral("yellow"), QStringLiteral("-draw"),
-             QStringLiteral("circle 20,15 30,20"), QStringLiteral("-alpha"), QStringLiteral("off") };
+             QStringLiteral("circle 20,15 30,20"), QStringLiteral("-alpha"), QStringLiteral("off"),
+             QStringLiteral("-depth"), QStringLiteral("8") };
 }
 
 class TiffDecode : public ::testing::Test
@@ -253,6 +255,51 @@ protected:
         ASSERT_TRUE(saved) << name;
     }
 
+    // YCbCr JPEG with 2 x 2 subsampling (as cameras and scanners write it),
+    // in strips of 16 rows or tiles of 16 x 16, with an orientation tag.
+    void MakeYCbCrJpeg(const char* name, bool tiled, uint16_t orientation)
+    {
+        constexpr uint32_t w = 53, h = 37, unit = 16;
+        TIFF* out = TIFFOpen(QFile::encodeName(Path(QLatin1String(name))).constData(), "w");
+        ASSERT_NE(out, nullptr);
+        TIFFSetField(out, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(out, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(out, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+        TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+        TIFFSetField(out, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+        TIFFSetField(out, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        TIFFSetField(out, TIFFTAG_JPEGQUALITY, 90);
+        TIFFSetField(out, TIFFTAG_ORIENTATION, orientation);
+        if (tiled) {
+            TIFFSetField(out, TIFFTAG_TILEWIDTH, unit);
+            TIFFSetField(out, TIFFTAG_TILELENGTH, unit);
+        } else {
+            TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, unit);
+        }
+        auto pixel = [](uint32_t x, uint32_t y, BYTE* p) {
+            p[0] = BYTE(x * 4);
+            p[1] = BYTE(y * 6 + ((x / 8) & 1) * 40);
+            p[2] = BYTE(255 - x * 3);
+        };
+        std::vector<BYTE> buffer(unit * (tiled ? unit : w) * 3);
+        uint32_t index = 0;
+        for (uint32_t y0 = 0; y0 < h; y0 += unit)
+            for (uint32_t x0 = 0; x0 < (tiled ? w : 1); x0 += unit, ++index) {
+                const uint32_t cols = tiled ? unit : w;
+                for (uint32_t y = 0; y < unit; ++y)
+                    for (uint32_t x = 0; x < cols; ++x)
+                        pixel(std::min(x0 + x, w - 1), std::min(y0 + y, h - 1), &buffer[(y * cols + x) * 3]);
+                const tmsize_t bytes = tmsize_t(cols * std::min(unit, tiled ? unit : h - y0) * 3);
+                ASSERT_GE(tiled ? TIFFWriteEncodedTile(out, index, buffer.data(), bytes)
+                                : TIFFWriteEncodedStrip(out, index, buffer.data(), bytes),
+                          0);
+            }
+        TIFFClose(out);
+    }
+
     QTemporaryDir m_Dir;
 };
 
@@ -288,10 +335,8 @@ TEST_F(TiffDecode, ValidFilesDecodeAsFreeImageLoadsThem)
         { "im-rgb16-lzw-tiled", picture + QStringList{ "-depth", "16", "-compress", "LZW", "-define",
                                                         "tiff:tile-geometry=16x16" } },
         { "im-rgb8-lzw-planes", picture + QStringList{ "-compress", "LZW", "-interlace", "Plane" } },
-        { "im-jpeg-ycbcr", picture + QStringList{ "-compress", "JPEG", "-quality", "90" } },
-        { "im-jpeg-ycbcr-tiled", picture + QStringList{ "-compress", "JPEG", "-define", "tiff:tile-geometry=16x16" } },
-        { "im-jpeg-ycbcr-bottomright", picture + QStringList{ "-compress", "JPEG", "-orient", "BottomRight" } },
-        { "im-jpeg-ycbcr-lefttop", picture + QStringList{ "-compress", "JPEG", "-orient", "LeftTop" } },
+        { "im-jpeg-rgb", picture + QStringList{ "-compress", "JPEG", "-quality", "90" } },
+        { "im-jpeg-rgb-tiled", picture + QStringList{ "-compress", "JPEG", "-define", "tiff:tile-geometry=16x16" } },
         { "im-jpeg-grey", picture + QStringList{ "-colorspace", "Gray", "-compress", "JPEG" } },
         { "im-rgba8-lzw", picture + QStringList{ "-alpha", "set", "-channel", "A", "-evaluate", "set", "60%",
                                                   "+channel", "-compress", "LZW" } },
@@ -301,6 +346,22 @@ TEST_F(TiffDecode, ValidFilesDecodeAsFreeImageLoadsThem)
     for (const STiffTestMade& m : magick)
         if (MakeMagick(m.name, m.arguments))
             names << QLatin1String(m.name);
+
+    const struct
+    {
+        const char* name;
+        bool tiled;
+        uint16_t orientation;
+    } ycbcr[] = {
+        { "ycbcr-jpeg", false, ORIENTATION_TOPLEFT },      { "ycbcr-jpeg-tiled", true, ORIENTATION_TOPLEFT },
+        { "ycbcr-jpeg-topright", false, ORIENTATION_TOPRIGHT }, { "ycbcr-jpeg-botright", true, ORIENTATION_BOTRIGHT },
+        { "ycbcr-jpeg-botleft", false, ORIENTATION_BOTLEFT }, { "ycbcr-jpeg-lefttop", false, ORIENTATION_LEFTTOP },
+        { "ycbcr-jpeg-rightbot", true, ORIENTATION_RIGHTBOT },
+    };
+    for (const auto& y : ycbcr) {
+        MakeYCbCrJpeg(y.name, y.tiled, y.orientation);
+        names << QLatin1String(y.name);
+    }
 
     MakeFreeImage("fi-rgb16-lzw", FIT_RGB16, 48, TIFF_DEFAULT);
     MakeFreeImage("fi-rgbf-lzw", FIT_RGBF, 96, TIFF_DEFAULT);
@@ -532,11 +593,13 @@ TEST_F(TiffDecode, DamagedStripsAndTilesAreRefused)
         return d;
     };
     auto setCount = [](QByteArray d, uint32_t value) {
-        // the first strip's byte count (a single one is kept in the entry)
+        // the last strip's byte count, SHORT or LONG, in the entry or its table
+        // (libtiff recomputes the counts of the first strips when they look wrong)
         const qsizetype field = TiffTestTagField(d, 279);
-        const uint32_t table = TiffTestLE32(d, field);
-        const qsizetype at = TiffTestLE32(d, field - 4) == 1 ? field : qsizetype(table);
-        for (int i = 0; i < 4; ++i)
+        const int size = TiffTestLE16(d, field - 6) == 3 ? 2 : 4;
+        const uint32_t count = TiffTestLE32(d, field - 4);
+        const qsizetype at = (count * size <= 4 ? field : qsizetype(TiffTestLE32(d, field))) + (count - 1) * size;
+        for (int i = 0; i < size; ++i)
             d[at + i] = char(value >> (8 * i));
         return d;
     };
@@ -546,8 +609,8 @@ TEST_F(TiffDecode, DamagedStripsAndTilesAreRefused)
     cases.push_back({ "deflate garbled", garble(deflate, 273), TiffTestBadData() });
     cases.push_back({ "lzw garbled", garble(lzw, 273), TiffTestBadData() });
     cases.push_back({ "tile garbled", garble(tiled, 324), TiffTestBadData() });
-    cases.push_back({ "strip beyond the file", setCount(strips, uint32_t(strips.size())), TiffTestShortData() });
-    cases.push_back({ "strip too short for its rows", setCount(strips, 100), TiffTestShortData() });
+    cases.push_back({ "strip beyond the file", setCount(strips, 60000), TiffTestShortData() });
+    cases.push_back({ "strip too short for its rows", setCount(strips, 60), TiffTestShortData() });
     {
         QByteArray lie = none;
         const qsizetype w = TiffTestTagField(lie, 256), h = TiffTestTagField(lie, 257);
