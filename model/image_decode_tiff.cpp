@@ -332,6 +332,18 @@ int TiffDecodeChannelOffset(const STiffDecodeLayout& l, int sample)
     return c_Bgra[sample];
 }
 
+template <int t_Samples>
+void TiffDecodeSwapRedBlue(BYTE* out, qint64 step, const uint8_t* in, int columns)
+{
+    for (int x = 0; x < columns; ++x, out += step, in += t_Samples) {
+        out[FI_RGBA_RED] = in[0];
+        out[FI_RGBA_GREEN] = in[1];
+        out[FI_RGBA_BLUE] = in[2];
+        if constexpr (t_Samples == 4)
+            out[FI_RGBA_ALPHA] = in[3];
+    }
+}
+
 // Copies decoded rows (of a strip or tile: columns x0 .. x0 + columns - 1 of
 // image rows y0 ..) into the bitmap; plane < 0 for interleaved samples,
 // else the one sample of a separate plane.
@@ -351,17 +363,13 @@ void TiffDecodePlace(FIBITMAP* bitmap, const STiffDecodeLayout& l, const uint8_t
             continue;
         }
         if (plane < 0) {
-            // 8-bit RGB(A): swap red and blue
-            for (int x = 0; x < columns; ++x) {
-                const int column = l.flipH ? width - 1 - (x0 + x) : x0 + x;
-                BYTE* out = line + qint64(column) * pixelBytes;
-                const uint8_t* p = in + qint64(x) * pixelBytes;
-                out[FI_RGBA_RED] = p[0];
-                out[FI_RGBA_GREEN] = p[1];
-                out[FI_RGBA_BLUE] = p[2];
-                if (l.samples == 4)
-                    out[FI_RGBA_ALPHA] = p[3];
-            }
+            // 8-bit RGB(A): red and blue swapped (mirrored for some orientations)
+            const qint64 step = l.flipH ? -pixelBytes : pixelBytes;
+            BYTE* out = line + qint64(l.flipH ? width - 1 - x0 : x0) * pixelBytes;
+            if (l.samples == 3)
+                TiffDecodeSwapRedBlue<3>(out, step, in, columns);
+            else
+                TiffDecodeSwapRedBlue<4>(out, step, in, columns);
             continue;
         }
         BYTE* out = line + qint64(x0) * pixelBytes + TiffDecodeChannelOffset(l, plane);
