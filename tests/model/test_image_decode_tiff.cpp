@@ -20,9 +20,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -95,6 +97,7 @@ void TiffTestExpectSame(FIBITMAP* ours, FIBITMAP* ref)
     const FIICCPROFILE* iccOurs = FreeImage_GetICCProfile(ours);
     const FIICCPROFILE* iccRef = FreeImage_GetICCProfile(ref);
     ASSERT_EQ(iccOurs->size, iccRef->size);
+    EXPECT_EQ(iccOurs->flags, iccRef->flags);
     if (iccRef->size > 0)
         EXPECT_EQ(std::memcmp(iccOurs->data, iccRef->data, iccRef->size), 0);
     if (!FreeImage_HasPixels(ref))
@@ -627,4 +630,64 @@ TEST_F(TiffDecode, DamagedStripsAndTilesAreRefused)
         EXPECT_EQ(TiffTestDecodeInChild(c.bytes, &reason), eChildDamaged) << reason.toStdString();
         EXPECT_EQ(reason.toStdString(), c.reason.toStdString());
     }
+}
+
+namespace {
+
+std::atomic<int> g_TiffTestGlobalMessages{ 0 };
+
+void TiffTestCountGlobal(const char*, const char*, va_list)
+{
+    ++g_TiffTestGlobalMessages;
+}
+
+} // namespace
+
+// Loads on several threads at once, intact and damaged files mixed: each
+// gets its own outcome, and no libtiff message reaches the process-wide
+// handlers (which FreeImage's loads share).
+TEST_F(TiffDecode, ThreadsDecodeApartWithoutTheGlobalHandlers)
+{
+    MakeTifffileCases();
+    if (IsSkipped())
+        return;
+    const QByteArray good = TiffTestBytes(Path(QStringLiteral("rgb16-deflate-predictor")));
+    QByteArray garbled = good;
+    for (qsizetype i = garbled.size() / 2; i < garbled.size() / 2 + 64; ++i)
+        garbled[i] = char(0x5a ^ garbled[i]);
+    const QByteArray jpeg = TiffTestBytes(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/data/tiff/jpeg_32808x24.tif"));
+    ASSERT_FALSE(good.isEmpty() || jpeg.isEmpty());
+    const TiffTestBitmap ref = TiffTestReference(good, 0);
+    ASSERT_NE(ref, nullptr);
+
+    const TIFFErrorHandler oldError = TIFFSetErrorHandler(TiffTestCountGlobal);
+    const TIFFErrorHandler oldWarning = TIFFSetWarningHandler(TiffTestCountGlobal);
+    g_TiffTestGlobalMessages = 0;
+    std::atomic<int> wrong{ 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                const int kind = (t + i) % 3;
+                const QByteArray& bytes = kind == 0 ? good : kind == 1 ? garbled : jpeg;
+                FIBITMAP* b = nullptr;
+                QString reason;
+                const EOutcome outcome = ImageDecode::DecodeTiff(TiffTestSource(bytes), 0, &b, &reason);
+                const bool right =
+                    kind == 0 ? outcome == EOutcome::Decoded && b &&
+                                    std::memcmp(FreeImage_GetBits(b), FreeImage_GetBits(ref.get()),
+                                                size_t(FreeImage_GetPitch(b)) * FreeImage_GetHeight(b)) == 0
+                              : outcome == EOutcome::Damaged && !b && reason == TiffTestBadData();
+                if (!right)
+                    ++wrong;
+                if (b)
+                    FreeImage_Unload(b);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    TIFFSetErrorHandler(oldError);
+    TIFFSetWarningHandler(oldWarning);
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(g_TiffTestGlobalMessages.load(), 0);
 }
