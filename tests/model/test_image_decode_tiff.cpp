@@ -243,7 +243,8 @@ protected:
                 line[3 * x + FI_RGBA_BLUE] = BYTE((x * y) & 0xff);
             }
         }
-        FIBITMAP* b = type == FIT_RGB16 ? FreeImage_ConvertToRGB16(rgb)
+        FIBITMAP* b = type == FIT_RGB16    ? FreeImage_ConvertToRGB16(rgb)
+                      : type == FIT_RGBA16 ? FreeImage_ConvertToRGBA16(rgb)
                       : type == FIT_RGBF ? FreeImage_ConvertToRGBF(rgb)
                       : type == FIT_UINT16 ? FreeImage_ConvertToUINT16(rgb)
                       : bpp == 8           ? FreeImage_ConvertTo8Bits(rgb)
@@ -373,9 +374,12 @@ TEST_F(TiffDecode, ValidFilesDecodeAsFreeImageLoadsThem)
     MakeFreeImage("fi-grey8-packbits", FIT_BITMAP, 8, TIFF_PACKBITS);
     MakeFreeImage("fi-rgb8-jpeg", FIT_BITMAP, 24, TIFF_JPEG);
     MakeFreeImage("fi-rgba8-none", FIT_BITMAP, 32, TIFF_NONE);
+    MakeFreeImage("fi-rgba16-none", FIT_RGBA16, 64, TIFF_NONE);
+    MakeFreeImage("fi-rgb8-deflate", FIT_BITMAP, 24, TIFF_DEFLATE);
     names << QStringLiteral("fi-rgb16-lzw") << QStringLiteral("fi-rgbf-lzw") << QStringLiteral("fi-rgbf-deflate")
           << QStringLiteral("fi-grey16-packbits") << QStringLiteral("fi-grey8-packbits")
-          << QStringLiteral("fi-rgb8-jpeg") << QStringLiteral("fi-rgba8-none");
+          << QStringLiteral("fi-rgb8-jpeg") << QStringLiteral("fi-rgba8-none") << QStringLiteral("fi-rgba16-none")
+          << QStringLiteral("fi-rgb8-deflate");
 
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
