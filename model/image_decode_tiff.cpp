@@ -415,7 +415,8 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
             return damaged(QString());
         // libtiff's own buffers (tag values, strip tables, a strip's bytes)
         // never exceed the file by much.
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(std::max<qint64>(64LL << 20, file.size + (16LL << 20))));
+        const qint64 libraryLimit = std::max<qint64>(64LL << 20, file.size + (16LL << 20));
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(libraryLimit));
         TIFFOpenOptionsSetErrorHandlerExtR(options.get(), TiffDecodeOnError, &session);
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), TiffDecodeOnWarning, &session);
         tif.reset(TIFFClientOpenExt("", "r", &session, TiffDecodeRead, TiffDecodeWrite, TiffDecodeSeek, TiffDecodeClose,
@@ -489,7 +490,8 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
     FIBITMAP* dib = layout.type == FIT_BITMAP
                         ? FreeImage_AllocateHeader(headerOnly, int(width), int(height), layout.bpp, FI_RGBA_RED_MASK,
                                                    FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK)
-                        : FreeImage_AllocateHeaderT(headerOnly, layout.type, int(width), int(height), layout.bpp, 0, 0, 0);
+                        : FreeImage_AllocateHeaderT(headerOnly, layout.type, int(width), int(height), layout.bpp, 0, 0,
+                                                    0);
     if (!dib)
         return damaged(QString());
     std::unique_ptr<FIBITMAP, void (*)(FIBITMAP*)> result(dib, [](FIBITMAP* b) { FreeImage_Unload(b); });

@@ -345,7 +345,8 @@ TEST_F(TiffDecode, ValidFilesDecodeAsFreeImageLoadsThem)
         { "im-rgba8-lzw", picture + QStringList{ "-alpha", "set", "-channel", "A", "-evaluate", "set", "60%",
                                                   "+channel", "-compress", "LZW" } },
         { "im-rgba16-associated", picture + QStringList{ "-alpha", "set", "-channel", "A", "-evaluate", "set", "30%",
-                                                          "+channel", "-depth", "16", "-define", "tiff:alpha=associated" } },
+                                                          "+channel", "-depth", "16", "-define",
+                                                          "tiff:alpha=associated" } },
     };
     for (const STiffTestMade& m : magick)
         if (MakeMagick(m.name, m.arguments))
@@ -626,7 +627,8 @@ TEST_F(TiffDecode, DamagedStripsAndTilesAreRefused)
         for (const qsizetype at : { w, h })
             for (int i = 0; i < 4; ++i)
                 lie[at + i] = char(uint32_t(30000) >> (8 * i));
-        cases.push_back({ "lying size", lie, QStringLiteral("die angegebene Bildgröße passt nicht zur Dateigröße") });
+        cases.push_back(
+            { "lying size", lie, QStringLiteral("die angegebene Bildgröße passt nicht zur Dateigröße") });
     }
     for (const SDamaged& c : cases) {
         SCOPED_TRACE(c.name);
