@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -460,7 +461,14 @@ TEST_F(TiffDecode, LayoutsLeftToFreeImageAreUnsupported)
 
 namespace {
 
-enum ETiffTestChild { eChildDecoded = 10, eChildUnsupported, eChildDamaged, eChildDamagedNoReason, eChildOther };
+enum ETiffTestChild
+{
+    eTiffChildDecoded = 10,
+    eTiffChildUnsupported,
+    eTiffChildDamaged,
+    eTiffChildDamagedNoReason,
+    eTiffChildOther
+};
 
 // Decodes in a child process that may map no more than 256 MB beyond what it
 // has: a large allocation fails there. The child's exit code tells the outcome
@@ -482,17 +490,24 @@ int TiffTestDecodeInChild(const QByteArray& bytes, QString* reason)
         }
         const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
         const rlimit r{ limit, limit };
-        ::setrlimit(RLIMIT_AS, &r);
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            ::_exit(eTiffChildOther);
+        // the bound holds: half a gigabyte is refused
+        void* volatile probe = std::malloc(size_t(512) << 20);
+        if (probe) {
+            std::free(probe);
+            ::_exit(eTiffChildOther);
+        }
         FIBITMAP* b = nullptr;
         QString why;
         const EOutcome outcome = ImageDecode::DecodeTiff(TiffTestSource(bytes), 0, &b, &why);
         const QByteArray text = why.toUtf8();
         if (::write(fds[1], text.constData(), size_t(text.size())) < 0)
-            ::_exit(eChildOther);
-        ::_exit(outcome == EOutcome::Decoded       ? eChildDecoded
-                : outcome == EOutcome::Unsupported ? eChildUnsupported
-                : why.isEmpty()                    ? eChildDamagedNoReason
-                                                   : eChildDamaged);
+            ::_exit(eTiffChildOther);
+        ::_exit(outcome == EOutcome::Decoded       ? eTiffChildDecoded
+                : outcome == EOutcome::Unsupported ? eTiffChildUnsupported
+                : why.isEmpty()                    ? eTiffChildDamagedNoReason
+                                                   : eTiffChildDamaged);
     }
     ::close(fds[1]);
     QByteArray text;
@@ -565,7 +580,7 @@ TEST_F(TiffDecode, HostileFilesAreRefusedWithoutLargeAllocations)
             TiffTestBytes(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/data/tiff/") + QLatin1String(c.file));
         ASSERT_FALSE(bytes.isEmpty());
         QString reason;
-        EXPECT_EQ(TiffTestDecodeInChild(bytes, &reason), eChildDamaged) << reason.toStdString();
+        EXPECT_EQ(TiffTestDecodeInChild(bytes, &reason), eTiffChildDamaged) << reason.toStdString();
         EXPECT_EQ(reason.toStdString(), c.reason.toStdString());
     }
 }
@@ -633,7 +648,7 @@ TEST_F(TiffDecode, DamagedStripsAndTilesAreRefused)
     for (const SDamaged& c : cases) {
         SCOPED_TRACE(c.name);
         QString reason;
-        EXPECT_EQ(TiffTestDecodeInChild(c.bytes, &reason), eChildDamaged) << reason.toStdString();
+        EXPECT_EQ(TiffTestDecodeInChild(c.bytes, &reason), eTiffChildDamaged) << reason.toStdString();
         EXPECT_EQ(reason.toStdString(), c.reason.toStdString());
     }
 }
