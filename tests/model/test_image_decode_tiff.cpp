@@ -7,6 +7,7 @@
 
 #include "engine/imaging/mp_freeimage.h"
 #include "model/image_decode.h"
+#include "support/exif_files.h"
 
 #include <FreeImage.h>
 #include <tiffio.h>
@@ -382,6 +383,12 @@ TEST_F(TiffDecode, ValidFilesDecodeAsFreeImageLoadsThem)
           << QStringLiteral("fi-grey16-packbits") << QStringLiteral("fi-grey8-packbits")
           << QStringLiteral("fi-rgb8-jpeg") << QStringLiteral("fi-rgba8-none") << QStringLiteral("fi-rgba16-none")
           << QStringLiteral("fi-rgb8-deflate");
+
+    // a picture with an EXIF directory (exiv2 rewrites the file)
+    ASSERT_TRUE(TestExif::WritePicture(Path(QStringLiteral("exif")), 61, 29, 5906,
+                                       { { "Exif.Image.Make", "Tarvo" }, { "Exif.Photo.ExposureTime", "1/250" },
+                                         { "Exif.Image.Orientation", "6" } }));
+    names << QStringLiteral("exif");
 
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
