@@ -486,11 +486,14 @@ void AttachMetadata(const SSource& file, FIBITMAP* bitmap)
             return;
         image->readMetadata();
         const bool tiff = image->imageType() == Exiv2::ImageType::tiff;
+        // EXIF and IPTC of JPEG and TIFF only: FreeImage gave none for other
+        // containers, and an orientation tag now found in a PNG or WebP would
+        // turn pictures that always loaded upright.
         const Exiv2::ExifData& exif = image->exifData();
-        if (!exif.empty())
+        if (!exif.empty() && (jpeg || tiff))
             MetaAttachExif(exif, image->byteOrder(), tiff, bitmap);
         const Exiv2::IptcData& iptc = image->iptcData();
-        if (!iptc.empty())
+        if (!iptc.empty() && (jpeg || tiff))
             MetaAttachIptc(iptc, bitmap);
         if (!jpeg) {
             // TIFF: the packet's tag as it is (FreeImage's id is the tag's);

@@ -17901,6 +17901,18 @@
         <source>die Datei endet vor dem Ende der Bilddaten</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>die Bilddaten bestehen aus zu vielen Durchgängen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die Bilddaten sind fehlerhaft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die angegebene Kachelgröße passt nicht zur Bildgröße</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>

@@ -17901,6 +17901,18 @@
         <source>die Datei endet vor dem Ende der Bilddaten</source>
         <translation>the file ends before the end of the image data</translation>
     </message>
+    <message>
+        <source>die Bilddaten bestehen aus zu vielen Durchgängen</source>
+        <translation>the image data consists of too many scans</translation>
+    </message>
+    <message>
+        <source>die Bilddaten sind fehlerhaft</source>
+        <translation>the image data is faulty</translation>
+    </message>
+    <message>
+        <source>die angegebene Kachelgröße passt nicht zur Bildgröße</source>
+        <translation>the tile size given does not match the image size</translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>

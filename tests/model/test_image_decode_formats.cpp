@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <exiv2/exiv2.hpp>
 #include <png.h>
 #include <zlib.h>
 
@@ -1112,5 +1113,52 @@ TEST(ImageDecodeFormats, WebpImageDataCutShortInsideAnIntactContainerIsRefused)
         SDecoded got; // the rewrapped whole chunk still decodes
         DecodeWith(ImageDecode::DecodeWebp, whole, 0, &got);
         EXPECT_EQ(got.outcome, EOutcome::Decoded) << got.reason.toStdString();
+    }
+}
+
+// EXIF and IPTC in a PNG or WebP stay out of the bitmap as with FreeImage:
+// an orientation tag there must not turn a picture that always loaded upright.
+TEST(ImageDecodeFormats, ExifInPngAndWebpIsLeftOutAsFreeImageDoes)
+{
+    struct SCase
+    {
+        FREE_IMAGE_FORMAT fif;
+        FDecoder decoder;
+    };
+    for (const SCase& c : { SCase{ FIF_PNG, ImageDecode::DecodePng }, SCase{ FIF_WEBP, ImageDecode::DecodeWebp } }) {
+        SCOPED_TRACE(FreeImage_GetFormatFromFIF(c.fif));
+        FIBITMAP* picture = FreeImage_Allocate(40, 24, 24);
+        ASSERT_NE(picture, nullptr);
+        FIMEMORY* memory = FreeImage_OpenMemory();
+        ASSERT_TRUE(FreeImage_SaveToMemory(c.fif, picture, memory, c.fif == FIF_WEBP ? WEBP_LOSSLESS : 0));
+        FreeImage_Unload(picture);
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        FreeImage_AcquireMemory(memory, &data, &size);
+        QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+        FreeImage_CloseMemory(memory);
+        {
+            Exiv2::Image::AutoPtr image =
+                Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
+            image->readMetadata();
+            image->exifData()["Exif.Image.Make"] = "Testcam";
+            image->exifData()["Exif.Image.Orientation"] = uint16_t(6);
+            image->iptcData()["Iptc.Application2.Caption"] = "caption";
+            image->writeMetadata();
+            Exiv2::BasicIo& io = image->io();
+            io.seek(0, Exiv2::BasicIo::beg);
+            const Exiv2::DataBuf written = io.read(long(io.size()));
+            bytes = QByteArray(reinterpret_cast<const char*>(written.pData_), int(written.size_));
+        }
+        FIBITMAP* ref = ReferenceDecode(c.fif, bytes, 0);
+        ASSERT_NE(ref, nullptr);
+        SDecoded got;
+        DecodeWith(c.decoder, bytes, 0, &got);
+        ASSERT_EQ(got.outcome, EOutcome::Decoded) << got.reason.toStdString();
+        for (FREE_IMAGE_MDMODEL model : { FIMD_EXIF_MAIN, FIMD_EXIF_EXIF, FIMD_EXIF_GPS, FIMD_IPTC })
+            ExpectSameTags(model, ref, got.bitmap);
+        FITAG* tag = nullptr;
+        EXPECT_FALSE(FreeImage_GetMetadata(FIMD_EXIF_MAIN, got.bitmap, "Orientation", &tag));
+        FreeImage_Unload(ref);
     }
 }
