@@ -17021,7 +17021,7 @@
     </message>
     <message>
         <source>[Menu]newprojectact</source>
-        <translation>Neues Projekt</translation>
+        <translation>Startseite</translation>
     </message>
     <message>
         <source>[Menu]openProjectAct</source>

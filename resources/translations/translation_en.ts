@@ -17021,7 +17021,7 @@
     </message>
     <message>
         <source>[Menu]newprojectact</source>
-        <translation>New project</translation>
+        <translation>Start page</translation>
     </message>
     <message>
         <source>[Menu]openProjectAct</source>
