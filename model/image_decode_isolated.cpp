@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -142,6 +143,75 @@ bool DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT format)
     default:
         return false;
     }
+}
+
+// BMPs as FreeImage reads them. This FreeImage refuses every info header
+// but the 40-byte one, while ImageMagick and others write the 124-byte
+// version 5 header: the copy has the first 40 bytes (and, with bit fields,
+// the three masks after them), the rest of the file unchanged. And
+// run-length BMPs (RLE8, RLE4) whose last row ends with an end of line
+// before the end of the bitmap: FreeImage refuses that line, which ends no
+// row the bitmap has; the copy ends the bitmap first (the end of line after
+// it is never read). False when the file needs neither.
+bool IsoBmpForFreeImage(const ImageDecode::SSource& file, std::vector<unsigned char>* out)
+{
+    const unsigned char* d = file.data;
+    const qint64 size = file.size;
+    auto le32 = [](const unsigned char* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    auto put32 = [](unsigned char* p, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    if (size < 54 || d[0] != 'B' || d[1] != 'M')
+        return false;
+    const qint64 infoSize = le32(d + 14), offset = le32(d + 10), compression = le32(d + 30);
+    const bool longHeader = infoSize == 52 || infoSize == 56 || infoSize == 108 || infoSize == 124;
+    if ((infoSize != 40 && !longHeader) || offset < 14 + infoSize || offset >= size)
+        return false;
+    bool changed = false;
+    if (longHeader) {
+        const qint64 kept = compression == 3 ? 52 : 40;
+        out->assign(d, d + 14 + kept);
+        out->insert(out->end(), d + 14 + infoSize, d + size);
+        const qint64 removed = infoSize - kept;
+        put32(out->data() + 2, uint32_t(out->size()));
+        put32(out->data() + 10, uint32_t(offset - removed));
+        put32(out->data() + 14, 40);
+        changed = true;
+    }
+    if (compression != 1 && compression != 2)
+        return changed;
+    const ImageDecode::SSource bmp = changed ? ImageDecode::SSource{ out->data(), qint64(out->size()) } : file;
+    const unsigned char* b = bmp.data;
+    const qint64 height = std::abs(qint64(int32_t(le32(b + 22))));
+    qint64 rows = 0;
+    for (qint64 pos = le32(b + 10); pos + 2 <= bmp.size;) {
+        const int count = b[pos], code = b[pos + 1];
+        if (count) { // a run
+            pos += 2;
+        } else if (code == 0) { // end of line
+            if (++rows == height) {
+                if (pos + 4 > bmp.size || b[pos + 2] != 0 || b[pos + 3] != 1)
+                    return changed;
+                if (!changed)
+                    out->assign(d, d + size);
+                (*out)[size_t(pos + 1)] = 1;
+                (*out)[size_t(pos + 3)] = 0;
+                return true;
+            }
+            pos += 2;
+        } else if (code == 1) { // end of bitmap
+            return changed;
+        } else if (code == 2) { // move
+            pos += 4;
+        } else { // literal pixels, padded to words
+            const qint64 bytes = compression == 1 ? code : (code + 1) / 2;
+            pos += 2 + bytes + (bytes & 1);
+        }
+    }
+    return changed;
 }
 
 // ---- The result the child sends -----------------------------------------------------
@@ -625,7 +695,12 @@ constexpr qint64 c_iIsoBaseBudget = 1LL << 30;
     CIsoWriter writer(job.resultFd);
     IsoLimitMemory(base, vm);
 
-    CMemoryHandle handle(job.file);
+    std::vector<unsigned char> patched;
+    const ImageDecode::SSource source =
+        job.format == FIF_BMP && IsoBmpForFreeImage(job.file, &patched)
+            ? ImageDecode::SSource{ patched.data(), qint64(patched.size()) }
+            : job.file;
+    CMemoryHandle handle(source);
     uint32_t outcome = eIsoDecoded;
     qint64 declared = -1;
     // The declared size first, where the decoder can read it alone: a header
