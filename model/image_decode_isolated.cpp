@@ -45,7 +45,12 @@
 #define TARVO_ISOLATED_HEAP_COUNT 1
 #endif
 #ifdef TARVO_ISOLATED_HEAP_COUNT
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' allocator interface (GCC ships no header of it).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
 #endif
 
 // Exported by FreeImage's library, not declared in its header.
@@ -587,7 +592,7 @@ void IsoMallocHook(const volatile void*, size_t size)
 void IsoFreeHook(const volatile void* ptr)
 {
     if (g_bIsoChild && ptr)
-        g_iIsoHeap.fetch_sub(qint64(__sanitizer_get_allocated_size(const_cast<const void*>(ptr))));
+        g_iIsoHeap.fetch_sub(qint64(__sanitizer_get_allocated_size(ptr)));
 }
 #endif
 
