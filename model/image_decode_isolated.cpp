@@ -552,7 +552,7 @@ std::mutex g_IsoLimitsLock;
 ImageDecode::SIsolationLimits g_IsoLimits;
 using IsoSetThreadsFn = void (*)(int);
 IsoSetThreadsFn g_pIsoSetOmpThreads = nullptr;
-thread_local bool t_bIsoFaultForTests = false;
+thread_local ImageDecode::EChildFaultForTests t_eIsoFaultForTests = ImageDecode::EChildFaultForTests::None;
 
 // Set in a child only (a process of its own: no other thread sees them).
 std::vector<std::pair<int, std::string>>* g_pIsoMessages = nullptr;
@@ -650,7 +650,7 @@ struct SIsoJob
     ImageDecode::SIsolationLimits limits;
     pid_t parent;
     int resultFd;
-    bool faultForTests;
+    ImageDecode::EChildFaultForTests faultForTests;
 };
 
 // The base budget of a child: what the decoders need besides the image.
@@ -732,8 +732,19 @@ constexpr qint64 c_iIsoBaseBudget = 1LL << 30;
     ::setrlimit(RLIMIT_FSIZE, &size);
 
     FIBITMAP* decoded = nullptr;
-    if (job.faultForTests)
+    switch (job.faultForTests) {
+    case ImageDecode::EChildFaultForTests::Crash:
         ::raise(SIGSEGV);
+        break;
+    case ImageDecode::EChildFaultForTests::Spin:
+        for (volatile uint64_t spin = 0;; spin = spin + 1) {
+        }
+    case ImageDecode::EChildFaultForTests::Block:
+        for (;;)
+            ::pause();
+    case ImageDecode::EChildFaultForTests::None:
+        break;
+    }
     if (outcome == eIsoDecoded) {
         errno = 0;
         decoded = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags);
@@ -863,9 +874,9 @@ void SetIsolationLimits(const SIsolationLimits& limits)
     g_IsoLimits = limits;
 }
 
-void SetIsolatedChildrenFaultForTests(bool fault)
+void SetIsolatedChildrenFaultForTests(EChildFaultForTests fault)
 {
-    t_bIsoFaultForTests = fault;
+    t_eIsoFaultForTests = fault;
 }
 
 EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** bitmap, QString* reason)
@@ -888,7 +899,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
         return damaged(IsolatedTr("die Datei endet vor dem Ende der Bilddaten"));
 
     const SIsoJob job{ fif, file, flags, IsolationLimits(), ::getpid(), IsoResultFile(),
-                       t_bIsoFaultForTests };
+                       t_eIsoFaultForTests };
     if (job.resultFd < 0)
         return damaged(IsoFailedText());
     const pid_t pid = ::fork();

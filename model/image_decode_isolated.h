@@ -23,8 +23,10 @@ struct SIsolationLimits
 SIsolationLimits IsolationLimits();
 // For tests: tighter limits for the children started afterwards.
 void SetIsolationLimits(const SIsolationLimits& limits);
-// For tests: children this thread starts afterwards fault (SIGSEGV) where
-// they would decode, as a decoder that runs into unmapped memory does.
-void SetIsolatedChildrenFaultForTests(bool fault);
+// For tests: children this thread starts afterwards, where they would
+// decode, fault (SIGSEGV) as a decoder that runs into unmapped memory does,
+// spin as one caught in a loop, or wait for ever as one that blocks.
+enum class EChildFaultForTests { None, Crash, Spin, Block };
+void SetIsolatedChildrenFaultForTests(EChildFaultForTests fault);
 
 } // namespace ImageDecode

@@ -352,17 +352,39 @@ TEST(ImageDecodeIsolated, GivesWhatFreeImageGivesInProcess)
 TEST(ImageDecodeIsolated, FaultingDecoderEndsOnlyItsChild)
 {
     const QByteArray bytes = IsolatedSave(IsolatedPicture(FIT_BITMAP, 24, 20, 10), FIF_BMP, 0);
-    ImageDecode::SetIsolatedChildrenFaultForTests(true);
+    ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::Crash);
     FIBITMAP* dib = nullptr;
     QString reason;
     const EOutcome outcome = IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason);
-    ImageDecode::SetIsolatedChildrenFaultForTests(false);
+    ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::None);
     EXPECT_EQ(outcome, EOutcome::Damaged);
     EXPECT_EQ(dib, nullptr);
     EXPECT_EQ(reason, QStringLiteral("der Decoder ist an der Datei gescheitert"));
     // the next child decodes
     ASSERT_EQ(IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason), EOutcome::Decoded);
     FreeImage_Unload(dib);
+}
+
+TEST(ImageDecodeIsolated, ChildOverItsCpuOrWallTimeIsEnded)
+{
+    const QByteArray bytes = IsolatedSave(IsolatedPicture(FIT_BITMAP, 24, 20, 10), FIF_BMP, 0);
+    const ImageDecode::SIsolationLimits normal = ImageDecode::IsolationLimits();
+    ImageDecode::SIsolationLimits tight = normal;
+    tight.cpuSeconds = 1;
+    tight.wallSeconds = 2;
+    ImageDecode::SetIsolationLimits(tight);
+    // spinning: ended by its CPU limit; blocked: by the wait's limit
+    for (auto fault : { ImageDecode::EChildFaultForTests::Spin, ImageDecode::EChildFaultForTests::Block }) {
+        ImageDecode::SetIsolatedChildrenFaultForTests(fault);
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        const EOutcome outcome = IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason);
+        ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::None);
+        EXPECT_EQ(outcome, EOutcome::Damaged);
+        EXPECT_EQ(dib, nullptr);
+        EXPECT_EQ(reason, QStringLiteral("das Dekodieren dauert zu lange"));
+    }
+    ImageDecode::SetIsolationLimits(normal);
 }
 
 TEST(ImageDecodeIsolated, FilesThatMakeFreeImageFaultNeverEndThisProcess)
@@ -438,13 +460,13 @@ TEST(ImageDecodeIsolated, SeveralThreadsDecodeAtOnce)
                 QString reason;
                 IsolatedDecode(cases[k].fif, cases[k].bytes, cases[k].flags, &got[size_t(t)][k], &reason);
                 // between them, a child that faults
-                ImageDecode::SetIsolatedChildrenFaultForTests(true);
+                ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::Crash);
                 FIBITMAP* none = nullptr;
                 if (IsolatedDecode(cases[k].fif, cases[k].bytes, cases[k].flags, &none, &reason) ==
                         EOutcome::Damaged &&
                     !none)
                     ++crashes[size_t(t)];
-                ImageDecode::SetIsolatedChildrenFaultForTests(false);
+                ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::None);
             }
         });
     for (std::thread& t : threads)
