@@ -34,23 +34,41 @@
 #include <time.h>
 #include <unistd.h>
 
-// AddressSanitizer and ThreadSanitizer reserve terabytes of address space:
-// their children count heap allocations instead of limiting address space.
+// AddressSanitizer and ThreadSanitizer reserve terabytes of address space
+// and serve most allocations from it: their children count heap allocations
+// (AddressSanitizer) or limit only what is mapped afresh (ThreadSanitizer,
+// which stops calling allocation hooks in a child of a multi-threaded
+// process).
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(address_sanitizer)
+#define TARVO_ISOLATED_ASAN 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define TARVO_ISOLATED_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(TARVO_ISOLATED_ASAN)
+#define TARVO_ISOLATED_ASAN 1
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(TARVO_ISOLATED_TSAN)
+#define TARVO_ISOLATED_TSAN 1
+#endif
+#ifdef TARVO_ISOLATED_ASAN
 #define TARVO_ISOLATED_HEAP_COUNT 1
-#endif
-#endif
-#if !defined(TARVO_ISOLATED_HEAP_COUNT) && (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__))
-#define TARVO_ISOLATED_HEAP_COUNT 1
-#endif
-#ifdef TARVO_ISOLATED_HEAP_COUNT
 // The sanitizers' allocator interface (GCC ships no header of it).
 extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                               void (*free_hook)(const volatile void*));
 size_t __sanitizer_get_allocated_size(const volatile void* p);
 }
+#endif
+#ifdef TARVO_ISOLATED_TSAN
+#include <shared_mutex>
+// A child has one thread, and ThreadSanitizer no longer sees its
+// allocations after a fork of a multi-threaded process: it ignores the
+// child's accesses.
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 #endif
 
 // Exported by FreeImage's library, not declared in its header.
@@ -558,6 +576,16 @@ thread_local ImageDecode::EChildFaultForTests t_eIsoFaultForTests = ImageDecode:
 std::vector<std::pair<int, std::string>>* g_pIsoMessages = nullptr;
 bool g_bIsoChild = false;
 
+// Ends a child (without the parent's exit handlers and buffers).
+[[noreturn]] void IsoExit(int code)
+{
+#ifdef TARVO_ISOLATED_TSAN
+    if (g_bIsoChild)
+        __tsan_ignore_thread_end();
+#endif
+    _exit(code);
+}
+
 void IsoChildMessage(FREE_IMAGE_FORMAT format, const char* message)
 {
     if (!g_pIsoMessages || !message || g_pIsoMessages->size() >= c_uIsoMaxMessages)
@@ -586,7 +614,7 @@ std::atomic<qint64> g_iIsoHeapLimit{ INT64_MAX };
 void IsoMallocHook(const volatile void*, size_t size)
 {
     if (g_bIsoChild && g_iIsoHeap.fetch_add(qint64(size)) + qint64(size) > g_iIsoHeapLimit.load())
-        _exit(c_iIsoExitMemory);
+        IsoExit(c_iIsoExitMemory);
 }
 
 void IsoFreeHook(const volatile void* ptr)
@@ -633,6 +661,7 @@ void IsoLimitMemory(qint64 budget, qint64 vmAtStart)
     (void)vmAtStart;
     g_iIsoHeapLimit = budget;
 #else
+    // (with ThreadSanitizer: what its allocator maps afresh, large blocks)
     rlimit limit{};
     if (vmAtStart <= 0 || ::getrlimit(RLIMIT_AS, &limit) != 0)
         return;
@@ -670,6 +699,9 @@ constexpr qint64 c_iIsoBaseBudget = 1LL << 30;
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != job.parent)
         _exit(c_iIsoExitSetup);
+#ifdef TARVO_ISOLATED_TSAN
+    __tsan_ignore_thread_begin();
+#endif
     // Keep the standard streams (sanitizer reports) and the result.
     if (job.resultFd > 3)
         ::close_range(3, unsigned(job.resultFd - 1), 0);
@@ -693,7 +725,7 @@ constexpr qint64 c_iIsoBaseBudget = 1LL << 30;
     TIFFSetWarningHandler(IsoChildTiffWarning);
     if (g_pIsoSetOmpThreads)
         g_pIsoSetOmpThreads(1); // LibRaw's parallel loops: no thread pool in a child
-    std::set_new_handler([] { _exit(c_iIsoExitMemory); });
+    std::set_new_handler([] { IsoExit(c_iIsoExitMemory); });
 #ifdef TARVO_ISOLATED_HEAP_COUNT
     __sanitizer_install_malloc_and_free_hooks(IsoMallocHook, IsoFreeHook);
 #endif
@@ -763,10 +795,17 @@ constexpr qint64 c_iIsoBaseBudget = 1LL << 30;
     if (decoded)
         IsoWriteBitmap(writer, decoded, true);
     writer.U32(c_uIsoEndMagic);
-    _exit(writer.Flush() ? 0 : c_iIsoExitWrite);
+    IsoExit(writer.Flush() ? 0 : c_iIsoExitWrite);
 }
 
 // ---- This process's side --------------------------------------------------------------
+
+#ifdef TARVO_ISOLATED_TSAN
+// ThreadSanitizer's allocator is not prepared for fork: a child forked while
+// another thread allocates may wait for ever on the allocator's lock. Under
+// it, no decode here allocates while another forks.
+std::shared_mutex g_IsoForkLock;
+#endif
 
 int IsoResultFile()
 {
@@ -902,15 +941,24 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
                        t_eIsoFaultForTests };
     if (job.resultFd < 0)
         return damaged(IsoFailedText());
+#ifdef TARVO_ISOLATED_TSAN
+    std::unique_lock<std::shared_mutex> forking(g_IsoForkLock);
+#endif
     const pid_t pid = ::fork();
     if (pid == 0)
         IsoRunChild(job);
+#ifdef TARVO_ISOLATED_TSAN
+    forking.unlock();
+#endif
     if (pid < 0) {
         ::close(job.resultFd);
         return damaged(IsoFailedText());
     }
     int status = 0;
     const EIsoEnd end = IsoWait(pid, job.limits.wallSeconds, &status);
+#ifdef TARVO_ISOLATED_TSAN
+    std::shared_lock<std::shared_mutex> reading(g_IsoForkLock);
+#endif
     auto closeResult = [&] { ::close(job.resultFd); };
     if (end == EIsoEnd::TimedOut || (end == EIsoEnd::Signalled && WTERMSIG(status) == SIGXCPU)) {
         closeResult();
