@@ -22,7 +22,7 @@ namespace {
 
 QString RareDataFile(const char* name)
 {
-    return QStringLiteral(TARVO_MODEL_TEST_DATA "/") + QLatin1String(name);
+    return QStringLiteral(TARVO_SOURCE_DIR "/tests/model/data/") + QLatin1String(name);
 }
 
 QByteArray RareReadAll(const QString& path)
