@@ -5,7 +5,8 @@
 //  - mutants: small valid files of every type the program reads, made by
 //    ImageMagick, FreeImage and exiv2 at test time, then damaged with fixed
 //    seeds (byte and bit flips, 16- and 32-bit fields overwritten with
-//    boundary values, cuts, spans repeated or removed);
+//    boundary values, cuts, spans repeated, copied or removed, entries of
+//    TIFF and EXIF directories changed, PNG checksums made right again);
 //  - the collected files of tests/model/fixtures/hostile/, each refused or
 //    loaded with its true size and pixels.
 // A file fails when its load ends by a signal or an abnormal exit, asks for
@@ -51,7 +52,7 @@ extern char** environ;
 namespace {
 
 constexpr long long c_iHostileMemoryKb = 1LL << 20;   // 1 GB
-constexpr int c_iHostileMutants = 1000;                // per type, without a sanitizer
+constexpr int c_iHostileMutants = 2000;                // per type, without a sanitizer
 // A load may take this long (a file under 100 KB); sanitizer builds are slower.
 const int c_iHostileSecondsPerFile = TestSupport::kSanitizerSlowdown > 1 ? 30 : 10;
 
@@ -279,7 +280,7 @@ QString HostileFault(const SHostileResult& r, qint64 fileSize)
         break;
     }
     if (r.refused)
-        return HostileKindName(r) + QStringLiteral(" after asking for %1 MB").arg(r.refused >> 20);
+        return HostileKindName(r) + QStringLiteral(", the 1 GB limit refused an allocation of %1 MB").arg(r.refused >> 20);
     if (r.peakKb > c_iHostileMemoryKb)
         return HostileKindName(r) + QStringLiteral(" with a peak of %1 MB").arg(r.peakKb / 1024);
     if (r.kind == SHostileResult::eLOADED) {
@@ -522,6 +523,7 @@ void HostileMutateOnce(QByteArray& d, CHostileRandom& random, QString* what)
         } else {
             value = bytes == 2 ? c_Values16[random.Below(9)] : c_Values32[random.Below(9)];
         }
+        value &= bytes == 2 ? 0xffffu : 0xffffffffu;
         HostilePut(d, at, value, bytes, big);
         *what += QStringLiteral(" %1bit%2@%3=0x%4").arg(8 * bytes).arg(big ? "be" : "le").arg(at).arg(value, 0, 16);
         break;
@@ -553,7 +555,85 @@ void HostileMutateOnce(QByteArray& d, CHostileRandom& random, QString* what)
     }
 }
 
-// The mutant `index` of the type: one to three damages.
+// A field of the first TIFF structure in the file (a TIFF file, or the EXIF
+// block of a JPEG): the first directory's offset, or an entry's type, count
+// or value, set to a boundary value or its old one changed a little. False
+// when the file holds none.
+bool HostileMutateTiffField(QByteArray& d, CHostileRandom& random, QString* what)
+{
+    qsizetype base = d.indexOf(QByteArray("II*\0", 4));
+    const qsizetype motorola = d.indexOf(QByteArray("MM\0*", 4));
+    if (base < 0 || (motorola >= 0 && motorola < base))
+        base = motorola;
+    if (base < 0 || base + 8 > d.size())
+        return false;
+    const bool big = d[base] == 'M';
+    const qsizetype ifd = base + qsizetype(HostileGet(d, base + 4, 4, big));
+    const int entries = ifd >= 0 && ifd + 2 <= d.size() ? int(HostileGet(d, ifd, 2, big)) : 0;
+    const uint32_t choice = random.Below(8);
+    qsizetype at = base + 4;
+    int bytes = 4;
+    const char* field = "ifd0";
+    if (choice > 0 && entries > 0 && ifd + 2 + 12 * qsizetype(entries) <= d.size()) {
+        const qsizetype entry = ifd + 2 + 12 * qsizetype(random.Below(uint32_t(entries)));
+        if (choice == 1)
+            at = entry + 2, bytes = 2, field = "type";
+        else if (choice < 5)
+            at = entry + 4, field = "count";
+        else
+            at = entry + 8, field = "value";
+    }
+    const uint64_t old = HostileGet(d, at, bytes, big);
+    uint64_t value;
+    switch (random.Below(4)) {
+    case 0: {
+        static const uint64_t c_Values[] = { 0, 1, 0x7fff, 0xffff, 0x10000, 0x7fffffff, 0x80000000, 0xffffffff };
+        value = c_Values[random.Below(8)];
+        break;
+    }
+    case 1:
+        value = random.Below(2) ? uint64_t(d.size() - base) : uint64_t(d.size() - base - 1 - random.Below(16));
+        break;
+    case 2:
+        value = bytes == 2 ? random.Below(20) : old * (random.Below(2) ? 16 : 256);
+        break;
+    default:
+        value = old + uint64_t(int(random.Below(9)) - 4);
+        break;
+    }
+    value &= bytes == 2 ? 0xffffu : 0xffffffffu;
+    HostilePut(d, at, value, bytes, big);
+    *what += QStringLiteral(" tiff-%1@%2=0x%3").arg(QLatin1String(field)).arg(at).arg(value, 0, 16);
+    return true;
+}
+
+uint32_t HostileCrc32(const char* data, qsizetype n)
+{
+    uint32_t crc = 0xffffffffu;
+    for (qsizetype i = 0; i < n; ++i) {
+        crc ^= uint8_t(data[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// Gives every whole chunk of a PNG its right checksum again, so that the
+// damage reaches the decoder behind the checksum test.
+void HostileFixPngCrcs(QByteArray& d)
+{
+    for (qsizetype pos = 8; pos + 12 <= d.size();) {
+        const qsizetype length = qsizetype(HostileGet(d, pos, 4, true));
+        if (length < 0 || length > d.size() - pos - 12)
+            break;
+        HostilePut(d, pos + 8 + length, HostileCrc32(d.constData() + pos + 4, length + 4), 4, true);
+        pos += 12 + length;
+    }
+}
+
+// The mutant `index` of the type: one to three damages (a third of them in a
+// TIFF structure, where the file has one); half of the PNG mutants keep
+// right checksums.
 QByteArray HostileMutant(const QByteArray& valid, const char* type, int index, QString* what)
 {
     CHostileRandom random(HostileSeed(type, index));
@@ -561,7 +641,12 @@ QByteArray HostileMutant(const QByteArray& valid, const char* type, int index, Q
     const uint32_t pick = random.Below(10);
     const int damages = pick < 7 ? 1 : pick < 9 ? 2 : 3;
     for (int i = 0; i < damages; ++i)
-        HostileMutateOnce(d, random, what);
+        if (random.Below(3) != 0 || !HostileMutateTiffField(d, random, what))
+            HostileMutateOnce(d, random, what);
+    if (d.startsWith("\x89PNG\r\n\x1a\n") && random.Below(2) == 0) {
+        HostileFixPngCrcs(d);
+        *what += QStringLiteral(" crc");
+    }
     if (d == valid) {   // a flip that changed nothing: flip for sure
         d[0] = char(d[0] ^ 0x01);
         *what += QStringLiteral(" bits@0x1");
