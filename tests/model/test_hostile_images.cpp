@@ -660,8 +660,8 @@ int HostileMutantCount()
     const int asked = qEnvironmentVariableIntValue("TARVO_HOSTILE_MUTANTS", &ok);
     if (ok && asked > 0)
         return asked;
-    // a sanitizer build runs an eighth of them
-    return TestSupport::kSanitizerSlowdown > 1 ? c_iHostileMutants / 8 : c_iHostileMutants;
+    // a sanitizer build runs a quarter of them
+    return TestSupport::kSanitizerSlowdown > 1 ? c_iHostileMutants / 4 : c_iHostileMutants;
 }
 
 bool HostileWrite(const QString& path, const QByteArray& bytes)
