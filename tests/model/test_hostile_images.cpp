@@ -13,6 +13,8 @@
 // more than 1 GB (one allocation, the address-space limit, or the peak
 // resident size), takes more than 10 s, or "loads" at a size its bytes cannot
 // hold. Each type prints a totals line: mutants, refused, loaded, faults.
+// TARVO_HOSTILE_MUTANTS=<n> sets the mutants per type (2000 by default, a
+// quarter of them in sanitizer builds).
 
 #include "model/image_decode.h"
 #include "support/exif_files.h"
