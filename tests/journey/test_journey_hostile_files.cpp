@@ -15,6 +15,7 @@
 #include <QSharedMemory>
 
 #include <csignal>
+#include <cstdio>
 
 #include <sys/resource.h>
 
@@ -194,6 +195,7 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
                 block.detach();
             qputenv("TMPDIR", savedTmp);
         }
+        std::printf("figures: %s peak resident size %lld MB\n", c.file, peakKb / 1024);
         EXPECT_LT(peakKb, c_iJourneyHostileLimitKb) << "peak resident size " << peakKb / 1024 << " MB";
         if (!running || tooLarge)
             continue;
