@@ -68,6 +68,8 @@ struct SHostileResult
     unsigned long long refused = 0;    // largest allocation the limit refused
     int code = 0;                      // signal or exit code
     QString log;                       // the end of the child's output for a fault
+    int previous = -1;                 // the file the same child loaded before (a fault's suspect too)
+    QString note;                      // how the fault was pinned on the file, when not plainly
 };
 
 QString HostileKindName(const SHostileResult& r)
@@ -166,6 +168,7 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
         }
 
         int current = -1;   // position in mine of the file in flight
+        int lastDone = -1;  // index in files of the child's last loaded file
         bool killed = false;
         const int startedAt = next;
         auto since = std::chrono::steady_clock::now();
@@ -212,6 +215,7 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
                     }
                     current = -1;
                     next = at + 1;
+                    lastDone = mine[size_t(at)];
                     since = std::chrono::steady_clock::now();
                 }
                 continue;
@@ -219,7 +223,8 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
             // Nothing said: a file in flight past its time (or a child that
             // does not come to its first file) is ended.
             const double quiet = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-            if (quiet > (current >= 0 ? c_iHostileSecondsPerFile : 60 * TestSupport::kSanitizerSlowdown) && !killed) {
+            const int startLimit = TestSupport::kSanitizerSlowdown > 1 ? 180 : 60;
+            if (quiet > (current >= 0 ? c_iHostileSecondsPerFile : startLimit) && !killed) {
                 ::kill(pid, SIGKILL);
                 killed = true;
             }
@@ -239,6 +244,7 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
                 r.kind = SHostileResult::eEXIT, r.code = WEXITSTATUS(status);
             r.peakKb = usage.ru_maxrss;
             r.log = QString::fromLocal8Bit(HostileTail(logPath));
+            r.previous = lastDone;
             next = current + 1;
         } else if (next < int(mine.size())) {
             // ended between files or before the first one: a harness fault
@@ -262,6 +268,25 @@ std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString&
         threads.emplace_back([&, w] { HostileRunWorker(files, shares[w], workDir, int(w), dumpDir, &results); });
     for (std::thread& t : threads)
         t.join();
+    // A child that ends while a file loads may have been hurt by the file
+    // before (a heap damaged earlier): such a file loads again alone, and
+    // when it is sound there, the fault goes to the file before.
+    for (int i = 0; i < files.size(); ++i) {
+        SHostileResult& r = results[size_t(i)];
+        if ((r.kind != SHostileResult::eSIGNAL && r.kind != SHostileResult::eEXIT) || r.previous < 0)
+            continue;
+        std::vector<SHostileResult> alone(size_t(files.size()));
+        HostileRunWorker(files, { i }, workDir, 1000 + i, dumpDir, &alone);
+        const SHostileResult::EKind again = alone[size_t(i)].kind;
+        if (again != SHostileResult::eREFUSED && again != SHostileResult::eLOADED)
+            continue;
+        SHostileResult& before = results[size_t(r.previous)];
+        before = r;
+        before.previous = -1;
+        before.note = QStringLiteral(" (the child ended while %1 loaded next; that file loads alone)")
+                          .arg(QFileInfo(files[i]).fileName());
+        r = alone[size_t(i)];
+    }
     return results;
 }
 
@@ -276,7 +301,8 @@ QString HostileFault(const SHostileResult& r, qint64 fileSize)
     case SHostileResult::eSIGNAL:
     case SHostileResult::eEXIT:
     case SHostileResult::eTIMEOUT:
-        return HostileKindName(r) + (r.peakKb ? QStringLiteral(", peak %1 MB").arg(r.peakKb / 1024) : QString());
+        return HostileKindName(r) + (r.peakKb ? QStringLiteral(", peak %1 MB").arg(r.peakKb / 1024) : QString()) +
+               r.note;
     case SHostileResult::eREFUSED:
     case SHostileResult::eLOADED:
         break;
