@@ -17913,6 +17913,22 @@
         <source>die angegebene Kachelgröße passt nicht zur Bildgröße</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>der Decoder ist an der Datei gescheitert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>das Dekodieren braucht mehr Speicher, als für diese Datei vorgesehen ist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>das Dekodieren dauert zu lange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der Decoder hat ein ungültiges Ergebnis geliefert</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>

@@ -17913,6 +17913,22 @@
         <source>die angegebene Kachelgröße passt nicht zur Bildgröße</source>
         <translation>the tile size given does not match the image size</translation>
     </message>
+    <message>
+        <source>der Decoder ist an der Datei gescheitert</source>
+        <translation>the decoder failed on the file</translation>
+    </message>
+    <message>
+        <source>das Dekodieren braucht mehr Speicher, als für diese Datei vorgesehen ist</source>
+        <translation>decoding needs more memory than this file may take</translation>
+    </message>
+    <message>
+        <source>das Dekodieren dauert zu lange</source>
+        <translation>decoding takes too long</translation>
+    </message>
+    <message>
+        <source>der Decoder hat ein ungültiges Ergebnis geliefert</source>
+        <translation>the decoder returned an invalid result</translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>
