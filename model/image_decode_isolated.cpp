@@ -685,6 +685,22 @@ struct SIsoJob
 // The base budget of a child: what the decoders need besides the image.
 constexpr qint64 c_iIsoBaseBudget = 1LL << 30;
 
+int IsoCpuSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
+{
+    if (limits.cpuSeconds > 0)
+        return limits.cpuSeconds;
+    int seconds = int(std::min<qint64>(120, 8 + 2 * (fileSize >> 20)));
+#if defined(TARVO_ISOLATED_ASAN) || defined(TARVO_ISOLATED_TSAN)
+    seconds *= 4;
+#endif
+    return seconds;
+}
+
+int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
+{
+    return limits.wallSeconds > 0 ? limits.wallSeconds : 2 * IsoCpuSeconds(limits, fileSize) + 10;
+}
+
 [[noreturn]] void IsoRunChild(const SIsoJob& job)
 {
     // Only this thread exists here. Nothing but the decode: no Qt, no stdio
@@ -713,7 +729,8 @@ constexpr qint64 c_iIsoBaseBudget = 1LL << 30;
     const qint64 base = given > 0 ? given : c_iIsoBaseBudget + 4 * fileSize;
     rlimit core{ 0, 0 };
     ::setrlimit(RLIMIT_CORE, &core);
-    rlimit cpu{ rlim_t(std::max(1, job.limits.cpuSeconds)), rlim_t(std::max(1, job.limits.cpuSeconds) + 2) };
+    const int cpuSeconds = IsoCpuSeconds(job.limits, fileSize);
+    rlimit cpu{ rlim_t(cpuSeconds), rlim_t(cpuSeconds + 2) };
     ::setrlimit(RLIMIT_CPU, &cpu);
 
     std::vector<std::pair<int, std::string>> messages;
@@ -955,7 +972,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
         return damaged(IsoFailedText());
     }
     int status = 0;
-    const EIsoEnd end = IsoWait(pid, job.limits.wallSeconds, &status);
+    const EIsoEnd end = IsoWait(pid, IsoWallSeconds(job.limits, file.size), &status);
 #ifdef TARVO_ISOLATED_TSAN
     std::shared_lock<std::shared_mutex> reading(g_IsoForkLock);
 #endif

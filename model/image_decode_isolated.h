@@ -14,10 +14,13 @@ struct SIsolationLimits
     // address space than any limit allows, the child counts its own heap
     // allocations against the budget instead.
     qint64 memoryBytes = 0;
-    // CPU seconds of the child.
-    int cpuSeconds = 60;
-    // Seconds this process waits for the child before ending it.
-    int wallSeconds = 180;
+    // CPU seconds of the child; 0: from the file's size (8 s for a small
+    // file, 2 s more a megabyte, at most 120 s; four times that under a
+    // sanitizer).
+    int cpuSeconds = 0;
+    // Seconds this process waits for the child before ending it; 0: twice
+    // the CPU seconds and 10 s more (the child may wait for a busy machine).
+    int wallSeconds = 0;
 };
 
 SIsolationLimits IsolationLimits();
