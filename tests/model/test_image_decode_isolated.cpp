@@ -312,7 +312,7 @@ std::vector<SIsolatedCase> IsolatedCases(const QString& dir)
 
 QString IsolatedDataFile(const char* name)
 {
-    return QStringLiteral(TARVO_SOURCE_DIR "/tests/model/data/") + QLatin1String(name);
+    return QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/") + QLatin1String(name);
 }
 
 // A w x h 8-bit BMP of one colour, run-length coded: a few bytes a row.

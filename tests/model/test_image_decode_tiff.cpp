@@ -573,18 +573,18 @@ TEST_F(TiffDecode, HostileFilesAreRefusedWithoutLargeAllocations)
         const char* file;
         QString reason;
     } cases[] = {
-        { "planar_40x262168.tif", TiffTestShortData() }, // 3 strip entries of 32772: no made-up rows
-        { "jpeg_32808x24.tif", TiffTestBadData() },      // a 40 x 24 JPEG for a 32808 x 24 strip
-        { "tile_16Mx32.tif", TiffTestBadTiles() },
-        { "tile_16kx16k.tif", TiffTestBadTiles() },
-        { "tilelength_16M.tif", TiffTestBadTiles() },
-        { "tilewidth_16M.tif", TiffTestBadTiles() },
-        { "tilewidth_268M.tif", TiffTestBadTiles() },
+        { "falsesuccess_t8_planar_tif_01055.tif", TiffTestShortData() }, // 3 strip entries of 32772: no made-up rows
+        { "falsesuccess_t_jpeg_tif_00797.tif", TiffTestBadData() },      // a 40 x 24 JPEG for a 32808 x 24 strip
+        { "tiff_tile_16Mx32.tif", TiffTestBadTiles() },
+        { "tiff_tile_16kx16k.tif", TiffTestBadTiles() },
+        { "tiff_tilelength_16M.tif", TiffTestBadTiles() },
+        { "tiff_tilewidth_16M.tif", TiffTestBadTiles() },
+        { "tiff_tilewidth_268M.tif", TiffTestBadTiles() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const QByteArray bytes =
-            TiffTestBytes(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/data/tiff/") + QLatin1String(c.file));
+            TiffTestBytes(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/") + QLatin1String(c.file));
         ASSERT_FALSE(bytes.isEmpty());
         QString reason;
         EXPECT_EQ(TiffTestDecodeInChild(bytes, &reason), eTiffChildDamaged) << reason.toStdString();
@@ -683,7 +683,7 @@ TEST_F(TiffDecode, ThreadsDecodeApartWithoutTheGlobalHandlers)
     QByteArray garbled = good;
     for (qsizetype i = garbled.size() / 2; i < garbled.size() / 2 + 64; ++i)
         garbled[i] = char(0x5a ^ garbled[i]);
-    const QByteArray jpeg = TiffTestBytes(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/data/tiff/jpeg_32808x24.tif"));
+    const QByteArray jpeg = TiffTestBytes(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/falsesuccess_t_jpeg_tif_00797.tif"));
     ASSERT_FALSE(good.isEmpty() || jpeg.isEmpty());
     const TiffTestBitmap ref = TiffTestReference(good, 0);
     ASSERT_NE(ref, nullptr);

@@ -22,7 +22,7 @@ namespace {
 
 QString RareDataFile(const char* name)
 {
-    return QStringLiteral(TARVO_SOURCE_DIR "/tests/model/data/") + QLatin1String(name);
+    return QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/") + QLatin1String(name);
 }
 
 QByteArray RareReadAll(const QString& path)
