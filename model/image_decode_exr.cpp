@@ -1,4 +1,5 @@
 #include "model/image_decode.h"
+#include "model/freeimage_header_alloc.h"
 
 #include <FreeImage.h>
 #include <OpenEXR/ImfChannelList.h>
@@ -16,12 +17,6 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
-
-// Exported by FreeImage (its loaders' header-only allocation), not declared
-// in its public header.
-extern "C" FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeaderT(BOOL headerOnly, FREE_IMAGE_TYPE type, int width,
-                                                           int height, int bpp, unsigned redMask, unsigned greenMask,
-                                                           unsigned blueMask);
 
 // OpenEXR from memory, giving what FreeImage's EXR loader gives: the data
 // window as 32-bit float (FIT_FLOAT for one or two channels, FIT_RGBF for

@@ -1,4 +1,5 @@
 #include "model/image_decode.h"
+#include "model/freeimage_header_alloc.h"
 #include "model/image_decode_isolated.h"
 
 #include "engine/imaging/mp_freeimage.h"
@@ -70,11 +71,6 @@ size_t __sanitizer_get_allocated_size(const volatile void* p);
 extern "C" void __tsan_ignore_thread_begin();
 extern "C" void __tsan_ignore_thread_end();
 #endif
-
-// Exported by FreeImage's library, not declared in its header.
-extern "C" FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeaderT(BOOL header_only, FREE_IMAGE_TYPE type, int width,
-                                                            int height, int bpp, unsigned red_mask,
-                                                            unsigned green_mask, unsigned blue_mask);
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "model/image_decode.h"
+#include "model/freeimage_header_alloc.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
@@ -13,11 +14,6 @@
 extern "C" {
 #include <jerror.h>
 #include <jpeglib.h>
-
-// FreeImage's allocator of header-only bitmaps (FIF_LOAD_NOPIXELS): exported
-// by the library, not declared in its public header.
-FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeader(BOOL header_only, int width, int height, int bpp, unsigned red_mask,
-                                                unsigned green_mask, unsigned blue_mask);
 }
 
 // JPEG through libjpeg-turbo, the same library and settings as FreeImage's

@@ -1,4 +1,5 @@
 #include "model/image_decode.h"
+#include "model/freeimage_header_alloc.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
@@ -9,12 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-// Exported by FreeImage (its loaders' header-only allocation), not declared
-// in its public header.
-extern "C" FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeaderT(BOOL headerOnly, FREE_IMAGE_TYPE type, int width,
-                                                           int height, int bpp, unsigned redMask, unsigned greenMask,
-                                                           unsigned blueMask);
 
 // libpng from memory, set up as FreeImage's PNG loader sets it up: the same
 // transformations give the same image types and pixel bits (palette and grey

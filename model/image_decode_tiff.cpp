@@ -5,6 +5,7 @@
 // decode whole without an error or a warning about its data.
 
 #include "model/image_decode.h"
+#include "model/freeimage_header_alloc.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
@@ -18,15 +19,6 @@
 #include <memory>
 #include <new>
 #include <string>
-
-// FreeImage's allocation of a bitmap, or of its header alone (its loaders'
-// FIF_LOAD_NOPIXELS), exported by the library but not in its public header.
-extern "C" {
-FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeader(BOOL header_only, int width, int height, int bpp, unsigned red_mask,
-                                                unsigned green_mask, unsigned blue_mask);
-FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeaderT(BOOL header_only, FREE_IMAGE_TYPE type, int width, int height, int bpp,
-                                                 unsigned red_mask, unsigned green_mask, unsigned blue_mask);
-}
 
 namespace {
 
