@@ -931,7 +931,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     if (format < 0 || !FreeImage_FIFSupportsReading(fif))
         return damaged(IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "kein lesbares Bildformat")));
     if (!file.data || file.size <= 0)
-        return damaged(IsolatedTr("die Datei endet vor dem Ende der Bilddaten"));
+        return damaged(ImageDecode::ReasonShortFile());
 
     const SIsoJob job{ fif, file, flags, IsolationLimits(), ::getpid(), IsoResultFile(),
                        t_eIsoFaultForTests };
@@ -1022,7 +1022,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     // A decoder that ran out of bytes decoded what the file does not hold
     // (those that read ahead in blocks stop at the end by design).
     if (decoded && shortRead && !DecoderReadsAheadInBlocks(fif) && !(flags & FIF_LOAD_NOPIXELS))
-        damage = IsolatedTr("die Datei endet vor dem Ende der Bilddaten");
+        damage = ImageDecode::ReasonShortFile();
     for (const auto& [messageFormat, message] : capture.m_Messages)
         if (ImageDecode::IsDamageMessage(QString::fromLocal8Bit(message.c_str()), messageFormat == FIF_JPEG)) {
             damage = QString::fromLocal8Bit(message.c_str()).trimmed();

@@ -396,7 +396,7 @@ EOutcome DecodeJpeg(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
             why = JpegTr(QT_TRANSLATE_NOOP("ImageFiles", "die Bilddaten bestehen aus zu vielen Durchgängen"));
         } else {
             outcome = EOutcome::Damaged;
-            why = run->err.messageCode == JERR_INPUT_EOF ? JpegTr("die Datei endet vor dem Ende der Bilddaten")
+            why = run->err.messageCode == JERR_INPUT_EOF ? ImageDecode::ReasonShortFile()
                                                          : QString::fromLatin1(run->err.message).trimmed();
         }
     } else if (!ok) {
@@ -405,7 +405,7 @@ EOutcome DecodeJpeg(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         why = run->refusal;
     } else if (run->err.damaged) {
         outcome = EOutcome::Damaged;
-        why = run->err.messageCode == JWRN_JPEG_EOF ? JpegTr("die Datei endet vor dem Ende der Bilddaten")
+        why = run->err.messageCode == JWRN_JPEG_EOF ? ImageDecode::ReasonShortFile()
                                                     : QString::fromLatin1(run->err.message).trimmed();
     }
     FIBITMAP* result = run->bitmap;
