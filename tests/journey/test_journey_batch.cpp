@@ -6,6 +6,7 @@
 // series is still done.
 
 #include "tests/journey/journey_support.h"
+#include "tests/support/decoded_file.h"
 
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/widgets/gui_combobox.h"
@@ -75,7 +76,7 @@ SBatchResult ReadBatchResult(const QString& path)
 {
     SBatchResult r;
     const QByteArray name = QFile::encodeName(path);
-    FIBITMAP* b = FreeImage_Load(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
+    FIBITMAP* b = TestSupport::LoadDecoded(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
     if (!b)
         return r;
     FIBITMAP* rgb = FreeImage_ConvertTo24Bits(b);

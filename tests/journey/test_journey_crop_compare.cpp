@@ -4,6 +4,7 @@
 // the 16:9 ratio preset is a file of the cropped size.
 
 #include "tests/journey/journey_support.h"
+#include "tests/support/decoded_file.h"
 
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/docks/hdr_presets_dock.h"
@@ -74,7 +75,7 @@ SCropSaved ReadCropSaved(const QString& path)
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name.constData(), 0);
     if (format == FIF_UNKNOWN)
         return s;
-    if (FIBITMAP* bmp = FreeImage_Load(format, name.constData(), 0)) {
+    if (FIBITMAP* bmp = TestSupport::LoadDecoded(format, name.constData(), 0)) {
         s.width = int(FreeImage_GetWidth(bmp));
         s.height = int(FreeImage_GetHeight(bmp));
         FreeImage_Unload(bmp);

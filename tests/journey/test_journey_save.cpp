@@ -4,6 +4,7 @@
 // EXIF of the series' master.
 
 #include "tests/journey/journey_support.h"
+#include "tests/support/decoded_file.h"
 
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/windows/hdr_options_window.h"
@@ -67,7 +68,7 @@ SSavedImage ReadSavedImage(const QString& path)
     info.format = FreeImage_GetFileType(name.constData(), 0);
     if (info.format == FIF_UNKNOWN)
         return info;
-    FIBITMAP* bmp = FreeImage_Load(info.format, name.constData(), 0);
+    FIBITMAP* bmp = TestSupport::LoadDecoded(info.format, name.constData(), 0);
     if (!bmp)
         return info;
     info.type = FreeImage_GetImageType(bmp);

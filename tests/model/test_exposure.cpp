@@ -1,4 +1,5 @@
 #include "model/exposure.h"
+#include "tests/support/decoded_file.h"
 #include "model/exposure_services.h"
 
 #include "engine/imaging/mp_resample.h"
@@ -71,7 +72,7 @@ bool WriteTiffHeader(const QString& path, uint32_t w, uint32_t h)
 
 FIBITMAP* Load(const QString& path)
 {
-    return FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+    return TestSupport::LoadDecoded(FIF_TIFF, QFile::encodeName(path).constData(), 0);
 }
 
 std::vector<uint16_t> Copy(const uint16_t* p, size_t n)

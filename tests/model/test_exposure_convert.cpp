@@ -1,4 +1,5 @@
 #include "model/exposure.h"
+#include "tests/support/decoded_file.h"
 #include "model/exposure_colorspaces.h"
 #include "model/exposure_services.h"
 
@@ -97,7 +98,7 @@ QString WriteRGB16(const QString& path, int w, int h, int shift = 0)
 FIBITMAP* ExposureConvertLoad(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    return FreeImage_Load(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
+    return TestSupport::LoadDecoded(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
 }
 
 // Saves a bitmap and loads it again: the conversion always sees a real file.

@@ -1,4 +1,5 @@
 #include "model/exposure.h"
+#include "tests/support/decoded_file.h"
 #include "model/exposure_metadata.h"
 
 #include "support/exif_files.h"
@@ -166,7 +167,7 @@ TEST_F(ExposureMetadata, CaptureTimeOfABatchFile)
     ASSERT_TRUE(TestExif::WritePicture(dated, 16, 16, 2835, {{"Exif.Image.DateTime", "1980:03:01 00:00:00"}}));
     ASSERT_TRUE(TestExif::WritePicture(undated, 16, 16, 2835, {{"Exif.Image.Make", "Tarvo"}}));
     for (const QString& path : {dated, undated}) {
-        FIBITMAP* bmp = FreeImage_Load(FIF_JPEG, QFile::encodeName(path).constData(), FIF_LOAD_NOPIXELS);
+        FIBITMAP* bmp = TestSupport::LoadDecoded(FIF_JPEG, QFile::encodeName(path).constData(), FIF_LOAD_NOPIXELS);
         ASSERT_NE(bmp, nullptr);
         CExposureBatch e;
         e.m_iCaptureTime = 12345;

@@ -1,6 +1,7 @@
 // The exposure model on real re-exposed pixels: synthetic copies, exposure
 // changes, a failing operator, and a synthetic exposure of a reopened project.
 #include "model/exposure.h"
+#include "tests/support/decoded_file.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 
@@ -79,7 +80,7 @@ protected:
         const QString path = m_dir.filePath(QStringLiteral("uniform.tif"));
         if (!WriteUniformTiff(path, kExposureReexposeW, kExposureReexposeH, v))
             return nullptr;
-        FIBITMAP* bmp = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+        FIBITMAP* bmp = TestSupport::LoadDecoded(FIF_TIFF, QFile::encodeName(path).constData(), 0);
         auto e = std::make_unique<CExposure>();
         if (!e->SetSource(path, bmp) || !e->Prepare(bmp, -1.0f))
             return nullptr;

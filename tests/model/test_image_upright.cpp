@@ -3,6 +3,7 @@
 // what was turned says so, so that nothing turns them a second time.
 
 #include "model/image_files.h"
+#include "tests/support/decoded_file.h"
 #include "model/image_loader.h"
 #include "tests/gui/shell/image_fixtures.h"
 
@@ -56,7 +57,7 @@ TEST(ImageUpright, ReaderAndTurnWorkWithoutTheMainWindow)
         EXPECT_LE(OrientationTag(loader.m_vecBitmaps[0]), 1);
         FreeImage_Unload(loader.m_vecBitmaps[0]);
         // the stored pixels with their tag: the turn alone makes them upright
-        FIBITMAP* stored = RotateByExifOrientation(FreeImage_Load(FIF_JPEG, Local(path).c_str(), 0));
+        FIBITMAP* stored = RotateByExifOrientation(TestSupport::LoadDecoded(FIF_JPEG, Local(path).c_str(), 0));
         ExpectUpright(stored, uw, uh);
         EXPECT_LE(OrientationTag(stored), 1);
         FreeImage_Unload(stored);

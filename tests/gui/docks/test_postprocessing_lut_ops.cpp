@@ -4,6 +4,7 @@
 // the LUT from the image difference.
 
 #include "tests/gui/docks/presets_dock_modal.h"
+#include "tests/support/decoded_file.h"
 #include "tests/gui/shell/calc_fixture.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 
@@ -72,7 +73,7 @@ bool WriteOpsImage(const QString& path, int w, int h, const OpsPixels& px, FREE_
 OpsPixels ReadOpsImage(const QString& path, int* w, int* h)
 {
     const QByteArray name = QFile::encodeName(path);
-    FIBITMAP* bmp = FreeImage_Load(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
+    FIBITMAP* bmp = TestSupport::LoadDecoded(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
     if (!bmp)
         return {};
     FIBITMAP* rgb = FreeImage_ConvertToRGB16(bmp);

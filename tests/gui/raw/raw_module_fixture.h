@@ -4,6 +4,7 @@
 // main window, so the module works on that series).
 
 #include "engine/imaging/mp_resample.h"
+#include "tests/support/decoded_file.h"
 #include "engine/runtime/mp_settings.h"
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_module_exposures.h"
@@ -75,7 +76,7 @@ protected:
             EXPECT_TRUE(WriteRawModuleShot(path, 2000 + i * 6000));
             SExp exp;
             exp.strFilePath = path;
-            exp.pBitmap = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), TIFF_DEFAULT);
+            exp.pBitmap = TestSupport::LoadDecoded(FIF_TIFF, QFile::encodeName(path).constData(), TIFF_DEFAULT);
             EXPECT_NE(exp.pBitmap, nullptr);
             m_pSeries->AddExposure(exp);
         }

@@ -4,6 +4,7 @@
 // build of the group boxes.
 
 #include "raw_module_fixture.h"
+#include "tests/support/decoded_file.h"
 
 #include "foundation/raw_module_statics.h"
 #include "gui/raw/raw_module_controls.h"
@@ -116,7 +117,7 @@ protected:
         ASSERT_TRUE(WriteControlsShot(path, width, height));
         SExp exp;
         exp.strFilePath = path;
-        exp.pBitmap = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), TIFF_DEFAULT);
+        exp.pBitmap = TestSupport::LoadDecoded(FIF_TIFF, QFile::encodeName(path).constData(), TIFF_DEFAULT);
         ASSERT_NE(exp.pBitmap, nullptr);
         m_pSizedSeries->AddExposure(exp);
         // The size the series has once its images are merged.

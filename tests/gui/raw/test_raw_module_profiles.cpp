@@ -5,6 +5,7 @@
 // model and ISO exiftool wrote (fixtures/make_fixtures.sh).
 
 #include "raw_module_fixture.h"
+#include "tests/support/decoded_file.h"
 
 #include "foundation/raw_module_statics.h"
 #include "gui/raw/raw_module_controls.h"
@@ -154,7 +155,7 @@ protected:
         m_pSeries = std::make_unique<CExposureSeries>();
         SExp exp;
         exp.strFilePath = Fixture(file);
-        exp.pBitmap = FreeImage_Load(FIF_JPEG, QFile::encodeName(exp.strFilePath).constData(), JPEG_DEFAULT);
+        exp.pBitmap = TestSupport::LoadDecoded(FIF_JPEG, QFile::encodeName(exp.strFilePath).constData(), JPEG_DEFAULT);
         EXPECT_NE(exp.pBitmap, nullptr);
         m_pSeries->AddExposure(exp);
         m_pSeries->m_iWidth = 200;

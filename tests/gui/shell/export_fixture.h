@@ -3,6 +3,7 @@
 // the event loop, progress texts collected, files read back with FreeImage.
 
 #include "foundation/progress.h"
+#include "tests/support/decoded_file.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <FreeImage.h>
@@ -140,7 +141,7 @@ inline UBitmap LoadFile(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
-    return UBitmap(fif == FIF_UNKNOWN ? nullptr : FreeImage_Load(fif, name.constData(), 0));
+    return UBitmap(fif == FIF_UNKNOWN ? nullptr : TestSupport::LoadDecoded(fif, name.constData(), 0));
 }
 
 // Channel c (0 red, 1 green, 2 blue, 3 alpha) of image pixel (x, y), rows

@@ -3,6 +3,7 @@
 // saved; the question boxes answered as a user would.
 
 #include "tests/gui/shell/mainwindow_fixture.h"
+#include "tests/support/decoded_file.h"
 #include "tests/gui/shell/modal_script.h"
 #include "tests/gui/shell/xvfb_run.h"
 
@@ -126,7 +127,7 @@ protected:
     {
         std::vector<T> values;
         const QByteArray name = QFile::encodeName(path);
-        FIBITMAP* bmp = FreeImage_Load(FreeImage_GetFileType(name.constData()), name.constData());
+        FIBITMAP* bmp = TestSupport::LoadDecoded(FreeImage_GetFileType(name.constData()), name.constData());
         if (!bmp)
             return values;
         const int wd = int(FreeImage_GetWidth(bmp)), ht = int(FreeImage_GetHeight(bmp));

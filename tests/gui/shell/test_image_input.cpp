@@ -4,6 +4,7 @@
 // resolution.
 
 #include "gui/raw/hdr_raw_development_window.h"
+#include "tests/support/decoded_file.h"
 
 #include <QCheckBox>
 #include "gui/shell/hdr_mainwindow.h"
@@ -77,7 +78,7 @@ TEST_F(ImageInput, EveryOrientationLoadsUprightOnce)
         FreeImage_Unload(bmp);
 
         // Stored pixels with their tag: the turn alone makes them upright.
-        bmp = FreeImage_Load(FIF_JPEG, Local(path).c_str(), 0);
+        bmp = TestSupport::LoadDecoded(FIF_JPEG, Local(path).c_str(), 0);
         ASSERT_NE(bmp, nullptr);
         bmp = HDRMainWindow::rotateByExifOrientation(bmp);
         ExpectQuadrants(bmp, uw, uh, o, "stored");
@@ -90,7 +91,7 @@ TEST_F(ImageInput, TurnsOnlyWhileAutomaticRotationIsChecked)
     m_pRaw->m_pOrientationCheckBox->setChecked(false);
     const QString path = file(QStringLiteral("left.jpg"));
     ASSERT_TRUE(WriteOrientedPicture(path, 8, 64, 32));
-    FIBITMAP* bmp = HDRMainWindow::rotateByExifOrientation(FreeImage_Load(FIF_JPEG, Local(path).c_str(), 0));
+    FIBITMAP* bmp = HDRMainWindow::rotateByExifOrientation(TestSupport::LoadDecoded(FIF_JPEG, Local(path).c_str(), 0));
     ASSERT_NE(bmp, nullptr);
     EXPECT_EQ(FreeImage_GetWidth(bmp), 32u);
     EXPECT_EQ(FreeImage_GetHeight(bmp), 64u);
@@ -209,7 +210,7 @@ TEST_F(ImageInput, IccProfileCopiedWithItsBytes)
 {
     const QString master = file(QStringLiteral("master.jpg"));
     ASSERT_TRUE(WriteMasterJpeg(master, 32, 24, [](int x, int y) { return std::array<int, 3>{ x * 8, y * 8, 100 }; }));
-    FIBITMAP* source = FreeImage_Load(FIF_JPEG, Local(master).c_str(), 0);
+    FIBITMAP* source = TestSupport::LoadDecoded(FIF_JPEG, Local(master).c_str(), 0);
     ASSERT_NE(source, nullptr);
     ASSERT_GT(FreeImage_GetMetadataCount(FIMD_EXIF_MAIN, source), 0u);
 
@@ -238,7 +239,7 @@ TEST_F(ImageMetadataCopy, SourceModelsProfileResolutionAndProgramTags)
     QTemporaryDir dir;
     const QString master = dir.filePath(QStringLiteral("master.jpg"));
     ASSERT_TRUE(WriteMasterJpeg(master, 32, 24, [](int x, int y) { return std::array<int, 3>{ x * 8, y * 8, 100 }; }));
-    FIBITMAP* source = FreeImage_Load(FIF_JPEG, Local(master).c_str(), 0);
+    FIBITMAP* source = TestSupport::LoadDecoded(FIF_JPEG, Local(master).c_str(), 0);
     ASSERT_NE(source, nullptr);
     ASSERT_GT(FreeImage_GetMetadataCount(FIMD_XMP, source), 0u);
     HDRMainWindow::setMetadataStringTag(FIMD_IPTC, source, "ProgramVersion", "old");

@@ -3,6 +3,7 @@
 // position in the unreduced full-size image and the colour, and leaving.
 
 #include "tests/gui/shell/preview_fixture.h"
+#include "tests/support/decoded_file.h"
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 #include "model/exposure.h"
@@ -56,7 +57,7 @@ protected:
             FreeImage_Unload(b);
             SExp e;
             e.strFilePath = path;
-            e.pBitmap = FreeImage_Load(FIF_TIFF, path.toLocal8Bit().constData(), 0);
+            e.pBitmap = TestSupport::LoadDecoded(FIF_TIFF, path.toLocal8Bit().constData(), 0);
             m_pSeries->AddExposure(e);
             ASSERT_EQ(m_pSeries->m_vExposures.size(), i + 1);
         }

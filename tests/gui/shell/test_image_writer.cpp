@@ -3,6 +3,7 @@
 // failed saves that report and leave an earlier file as it was.
 
 #include "engine/runtime/mp_settings.h"
+#include "tests/support/decoded_file.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/hdr_slider.h"
@@ -177,7 +178,7 @@ TEST_F(ImageWriter, EveryExtensionOfTheTable)
         EXPECT_TRUE(QDir(m_Dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".out")).isEmpty());
 
         const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(Local(written).c_str(), 0);
-        FIBITMAP* bmp = FreeImage_Load(fif, Local(written).c_str(), 0);
+        FIBITMAP* bmp = TestSupport::LoadDecoded(fif, Local(written).c_str(), 0);
         ASSERT_NE(bmp, nullptr);
         ASSERT_EQ(FreeImage_GetWidth(bmp), unsigned(W));
         ASSERT_EQ(FreeImage_GetHeight(bmp), unsigned(H));
@@ -235,7 +236,7 @@ TEST_F(ImageWriter, PseudoExtensionsChangeOnlyTheFinalSuffix)
     // .PNG in capitals is the 16-bit PNG.
     ASSERT_TRUE(w().writeImageFile(folder + QStringLiteral("/d.PNG"), src.data(), 100, false, nullptr, W, H,
                                    QString(), nullptr));
-    FIBITMAP* bmp = FreeImage_Load(FIF_PNG, Local(folder + QStringLiteral("/d.PNG")).c_str(), 0);
+    FIBITMAP* bmp = TestSupport::LoadDecoded(FIF_PNG, Local(folder + QStringLiteral("/d.PNG")).c_str(), 0);
     ASSERT_NE(bmp, nullptr);
     EXPECT_EQ(FreeImage_GetImageType(bmp), FIT_RGB16);
     FreeImage_Unload(bmp);
@@ -418,7 +419,7 @@ TEST_F(ImageWriter, CropWithoutTextGivesTheCropOrTheTargetSize)
     HDRMainWindow::calcCropRect(&crop, W, H, &x1, &x2, &y1, &y2, &cw, &ch);
     const QString path = file(QStringLiteral("crop.tiff"));
     ASSERT_TRUE(w().writeImageFile(path, src.data(), 100, false, nullptr, W, H, QString(), &crop));
-    FIBITMAP* bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
+    FIBITMAP* bmp = TestSupport::LoadDecoded(FIF_TIFF, Local(path).c_str(), 0);
     ASSERT_NE(bmp, nullptr);
     ASSERT_EQ(int(FreeImage_GetWidth(bmp)), cw);
     ASSERT_EQ(int(FreeImage_GetHeight(bmp)), ch);
@@ -433,7 +434,7 @@ TEST_F(ImageWriter, CropWithoutTextGivesTheCropOrTheTargetSize)
     crop.iDstWidth = 17;
     crop.iDstHeight = 9;
     ASSERT_TRUE(w().writeImageFile(path, src.data(), 100, false, nullptr, W, H, QString(), &crop));
-    bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
+    bmp = TestSupport::LoadDecoded(FIF_TIFF, Local(path).c_str(), 0);
     ASSERT_NE(bmp, nullptr);
     EXPECT_EQ(FreeImage_GetWidth(bmp), 17u);
     EXPECT_EQ(FreeImage_GetHeight(bmp), 9u);
@@ -449,7 +450,7 @@ TEST_F(ImageWriter, SubtitleWithoutPixelsOnlyCrops)
     crop.bTextBackground = true;
     const QString path = file(QStringLiteral("blank.tiff"));
     ASSERT_TRUE(w().writeImageFile(path, src.data(), 100, false, nullptr, W, H, QString(), &crop));
-    FIBITMAP* bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
+    FIBITMAP* bmp = TestSupport::LoadDecoded(FIF_TIFF, Local(path).c_str(), 0);
     ASSERT_NE(bmp, nullptr);
     for (int y = 0; y < H; ++y)
         ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(bmp, H - 1 - y), src.data() + size_t(y) * W * 3, W * 6), 0) << y;
@@ -461,7 +462,7 @@ TEST_F(ImageWriter, SubtitleWithoutPixelsOnlyCrops)
     crop.bTextBottom = true;
     std::vector<uint16_t> grey(size_t(200) * 120 * 3, 30000);
     ASSERT_TRUE(w().writeImageFile(path, grey.data(), 100, false, nullptr, 200, 120, QString(), &crop));
-    bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
+    bmp = TestSupport::LoadDecoded(FIF_TIFF, Local(path).c_str(), 0);
     ASSERT_NE(bmp, nullptr);
     int bright = 0, dark = 0;
     for (int y = 0; y < 120; ++y) {
@@ -603,7 +604,7 @@ TEST_F(ImageWriter, FullDiskAndReadOnlyFolderKeepTheEarlierResultForEveryFormat)
                 EXPECT_EQ(mode, eALL_BUT_A_PAGE);
                 EXPECT_EQ(QFileInfo(written).size(), whole);
                 const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(Local(written).c_str(), 0);
-                FIBITMAP* back = FreeImage_Load(fif, Local(written).c_str(), 0);
+                FIBITMAP* back = TestSupport::LoadDecoded(fif, Local(written).c_str(), 0);
                 EXPECT_NE(back, nullptr);
                 if (back) {
                     EXPECT_EQ(FreeImage_GetWidth(back), unsigned(NW));

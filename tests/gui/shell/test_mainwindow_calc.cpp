@@ -1,4 +1,5 @@
 #include "tests/gui/shell/calc_fixture.h"
+#include "tests/support/decoded_file.h"
 
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/raw/hdr_raw_development_window.h"
@@ -241,7 +242,7 @@ TEST_F(MainWindowCalc, SavingFromThePostProcessingViewWithoutAChainImageComputes
     EXPECT_TRUE(w.saveResultImage(path));
     EXPECT_GT(Calls(kChain), 0);
     ASSERT_TRUE(QFileInfo::exists(path));
-    FIBITMAP* saved = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+    FIBITMAP* saved = TestSupport::LoadDecoded(FIF_TIFF, QFile::encodeName(path).constData(), 0);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(int(FreeImage_GetWidth(saved)), series->m_iWidth);
     EXPECT_EQ(int(FreeImage_GetHeight(saved)), series->m_iHeight);

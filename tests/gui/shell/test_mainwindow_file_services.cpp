@@ -3,6 +3,7 @@
 // (answered as a user would) and the depth-map copy.
 
 #include "tests/gui/shell/calc_fixture.h"
+#include "tests/support/decoded_file.h"
 
 #include "engine/runtime/mp_memory.h"
 #include "gui/windows/hdr_options_window.h"
@@ -145,7 +146,7 @@ TEST_F(FileServices, OwnSizeCopiesExactlyAndAnyOtherSizeResamplesWithCatmullRom)
         return std::tuple<uint16_t, uint16_t, uint16_t>{uint16_t(x * 1700 + y * 13), uint16_t((x * y * 977) & 0xFFFF),
                                                         uint16_t(65535 - y * 2000)};
     });
-    FIBITMAP* source = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+    FIBITMAP* source = TestSupport::LoadDecoded(FIF_TIFF, QFile::encodeName(path).constData(), 0);
     ASSERT_NE(source, nullptr);
 
     std::vector<unsigned short> own(size_t(W) * H * 3, 0);

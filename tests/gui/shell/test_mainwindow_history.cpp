@@ -2,6 +2,7 @@
 // from a real series.
 
 #include "tests/gui/shell/calc_fixture.h"
+#include "tests/support/decoded_file.h"
 
 #include "gui/docks/hdr_view_docks.h"
 
@@ -119,7 +120,7 @@ TEST_F(HistoryStore, AFreshFolderGetsTheFirstEntryWithItsThumbnail)
     EXPECT_TRUE(window().isHistoryEntryValid(1));
 
     // s = sqrt(1000 * 500 / 50000): 316 x 158, 8-bit PNG
-    FIBITMAP* thumb = FreeImage_Load(FIF_PNG, QFile::encodeName(Thumbnail(1)).constData(), 0);
+    FIBITMAP* thumb = TestSupport::LoadDecoded(FIF_PNG, QFile::encodeName(Thumbnail(1)).constData(), 0);
     ASSERT_NE(thumb, nullptr);
     EXPECT_EQ(FreeImage_GetWidth(thumb), 316u);
     EXPECT_EQ(FreeImage_GetHeight(thumb), 158u);
@@ -153,7 +154,7 @@ TEST_F(HistoryStore, TheSameImagesAgainReplaceTheOlderEntryButNeverAcrossKinds)
     EXPECT_TRUE(QFile::exists(Thumbnail(1))) << "the older thumbnail stays";
     EXPECT_TRUE(QFile::exists(Entry(2)));
     // the thumbnail's sides are truncated: 600 / sqrt(6) = 244.9
-    FIBITMAP* thumb = FreeImage_Load(FIF_PNG, QFile::encodeName(Thumbnail(2)).constData(), 0);
+    FIBITMAP* thumb = TestSupport::LoadDecoded(FIF_PNG, QFile::encodeName(Thumbnail(2)).constData(), 0);
     ASSERT_NE(thumb, nullptr);
     EXPECT_EQ(FreeImage_GetWidth(thumb), 244u);
     EXPECT_EQ(FreeImage_GetHeight(thumb), 204u);

@@ -1,4 +1,5 @@
 #include "tests/gui/shell/calc_fixture.h"
+#include "tests/support/decoded_file.h"
 #include "tests/gui/shell/undo_fixture.h"
 
 #include "engine/runtime/mp_memory.h"
@@ -90,7 +91,7 @@ protected:
         HDRMainWindow::s_fnDetachedStart = [programs](const QString& program, const QStringList& arguments) {
             int width = 0, height = 0;
             const QByteArray path = QFile::encodeName(arguments.value(0));
-            if (FIBITMAP* image = FreeImage_Load(FreeImage_GetFileType(path.constData(), 0), path.constData(),
+            if (FIBITMAP* image = TestSupport::LoadDecoded(FreeImage_GetFileType(path.constData(), 0), path.constData(),
                                                  FIF_LOAD_NOPIXELS)) {
                 width = int(FreeImage_GetWidth(image));
                 height = int(FreeImage_GetHeight(image));

@@ -4,6 +4,7 @@
 // the start page.
 
 #include "engine/runtime/mp_settings.h"
+#include "tests/support/decoded_file.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/app_paths.h"
 #include "foundation/app_state.h"
@@ -87,7 +88,7 @@ const unsigned short c_SvcCorners[12] = { 65535, 0, 0, 0, 65535, 0, 0, 0, 65535,
 // The decoded pixel (x, y counted from the top) as r, g, b.
 std::vector<int> SvcDecodedPixel(const QString& path, int x, int y)
 {
-    FIBITMAP* bitmap = FreeImage_Load(FIF_JPEG, QFile::encodeName(path).constData(), 0);
+    FIBITMAP* bitmap = TestSupport::LoadDecoded(FIF_JPEG, QFile::encodeName(path).constData(), 0);
     if (!bitmap)
         return {};
     std::vector<int> rgb;

@@ -5,6 +5,7 @@
 // snow and the structure sprites drawn from them.
 
 #include "tests/gui/shell/mainwindow_fixture.h"
+#include "tests/support/decoded_file.h"
 
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_memory.h"
@@ -970,7 +971,7 @@ TEST_F(TextureCreation, WithoutMatchingTheScaledPhotographIsStored)
     ASSERT_EQ(Create(photo, 805, {"Kein Kantenangleich", "nicht angleichen"}), 0);
     const std::vector<quint16> t = Stored(5);
     ASSERT_EQ(t.size(), size_t(kUser16 / 2));
-    FIBITMAP* bitmap = FreeImage_Load(FIF_TIFF, QFile::encodeName(photo).constData(), 0);
+    FIBITMAP* bitmap = TestSupport::LoadDecoded(FIF_TIFF, QFile::encodeName(photo).constData(), 0);
     ASSERT_NE(bitmap, nullptr);
     FIBITMAP* scaled = FreeImage_Rescale(bitmap, 1024, 1024, FILTER_CATMULLROM);
     std::vector<uint16_t> expected(size_t(kUser16 / 2));

@@ -3,6 +3,7 @@
 // the preview and saved as 16-bit TIFF and as JPEG with the master's metadata.
 
 #include "tests/gui/shell/calc_fixture.h"
+#include "tests/support/decoded_file.h"
 #include "tests/gui/shell/image_fixtures.h"
 
 #include "gui/docks/hdr_position_picker.h"
@@ -79,7 +80,7 @@ TEST_F(ResultSave, LoadedSeriesSavedAsTiffAndJpegWithTheMastersMetadata)
         const bool saved = w.saveResultImage(path);
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(saved);
-        FIBITMAP* bmp = FreeImage_Load(FreeImage_GetFileType(Local(path).c_str(), 0), Local(path).c_str(), 0);
+        FIBITMAP* bmp = TestSupport::LoadDecoded(FreeImage_GetFileType(Local(path).c_str(), 0), Local(path).c_str(), 0);
         ASSERT_NE(bmp, nullptr);
         ASSERT_EQ(int(FreeImage_GetWidth(bmp)), rw);
         ASSERT_EQ(int(FreeImage_GetHeight(bmp)), rh);
@@ -124,7 +125,7 @@ TEST_F(ResultSave, LoadedSeriesSavedAsTiffAndJpegWithTheMastersMetadata)
     testing::internal::CaptureStdout();
     ASSERT_TRUE(w.writeImageFile(exr, result, 100, true, nullptr, rw, rh, master, nullptr));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("32bit image from HDR fusion"), std::string::npos);
-    FIBITMAP* fused = FreeImage_Load(FIF_EXR, Local(exr).c_str(), 0);
+    FIBITMAP* fused = TestSupport::LoadDecoded(FIF_EXR, Local(exr).c_str(), 0);
     ASSERT_NE(fused, nullptr);
     EXPECT_EQ(int(FreeImage_GetWidth(fused)), rw);
     FreeImage_Unload(fused);
@@ -135,7 +136,7 @@ TEST_F(ResultSave, LoadedSeriesSavedAsTiffAndJpegWithTheMastersMetadata)
     testing::internal::CaptureStdout();
     ASSERT_TRUE(w.writeImageFile(pfm, small.data(), 100, true, nullptr, sw, sh, master, nullptr));
     EXPECT_EQ(testing::internal::GetCapturedStdout().find("32bit image from HDR fusion"), std::string::npos);
-    FIBITMAP* converted = FreeImage_Load(FIF_PFM, Local(pfm).c_str(), 0);
+    FIBITMAP* converted = TestSupport::LoadDecoded(FIF_PFM, Local(pfm).c_str(), 0);
     ASSERT_NE(converted, nullptr);
     EXPECT_NEAR(reinterpret_cast<const float*>(FreeImage_GetScanLine(converted, 0))[0],
                 std::pow(40000.0f / 65535.0f, MP_GetGamma()), 1e-6);
@@ -190,7 +191,7 @@ TEST_F(ResultSave, LoadedSeriesSavedAsTiffAndJpegWithTheMastersMetadata)
 std::vector<uint16_t> ReadTiff16(const QString& path)
 {
     std::vector<uint16_t> out;
-    FIBITMAP* bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
+    FIBITMAP* bmp = TestSupport::LoadDecoded(FIF_TIFF, Local(path).c_str(), 0);
     if (!bmp)
         return out;
     const int w = int(FreeImage_GetWidth(bmp)), h = int(FreeImage_GetHeight(bmp));

@@ -3,6 +3,7 @@
 // the image library, and the full-size question in preview mode.
 
 #include "tests/gui/shell/calc_fixture.h"
+#include "tests/support/decoded_file.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -60,7 +61,7 @@ protected:
     static FIBITMAP* Load(const QString& path)
     {
         const QByteArray local = QFile::encodeName(path);
-        return FreeImage_Load(FreeImage_GetFileType(local.constData(), 0), local.constData(), 0);
+        return TestSupport::LoadDecoded(FreeImage_GetFileType(local.constData(), 0), local.constData(), 0);
     }
     QTemporaryDir m_Dir;
 };

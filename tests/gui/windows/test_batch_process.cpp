@@ -5,6 +5,7 @@
 // formats, the previews and the list actions.
 
 #include "engine/runtime/mp_memory.h"
+#include "tests/support/decoded_file.h"
 #include "gui/windows/batch_windows.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
@@ -84,7 +85,7 @@ QSize ReadBackRunSize(const QString& path)
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
     if (fif == FIF_UNKNOWN)
         return QSize();
-    FIBITMAP* b = FreeImage_Load(fif, name.constData(), 0);
+    FIBITMAP* b = TestSupport::LoadDecoded(fif, name.constData(), 0);
     if (!b)
         return QSize();
     const QSize s(int(FreeImage_GetWidth(b)), int(FreeImage_GetHeight(b)));
@@ -96,7 +97,7 @@ QSize ReadBackRunSize(const QString& path)
 double MeanRunLevel(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    FIBITMAP* b = FreeImage_Load(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
+    FIBITMAP* b = TestSupport::LoadDecoded(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
     if (!b)
         return -1.0;
     FIBITMAP* rgb = FreeImage_ConvertTo24Bits(b);

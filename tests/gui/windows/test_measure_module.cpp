@@ -5,6 +5,7 @@
 // file is missing, damaged or no file at all.
 
 #include "gui/windows/measure_module.h"
+#include "tests/support/decoded_file.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 
 #include "gui/widgets/gui_slider.h"
@@ -332,7 +333,7 @@ TEST_F(MeasureModuleTest, ValidProfileStoresTheReferenceImageAtQuality20)
     ASSERT_GT(jpeg.size(), 0);
     // libjpeg's base luminance table starts with 16; quality 20 scales it by 2.5
     EXPECT_EQ(MeasureFirstQuantValue(jpeg), 40);
-    FIBITMAP* back = FreeImage_Load(FIF_JPEG, QFile::encodeName(ProfileFile(1)).constData(), 0);
+    FIBITMAP* back = TestSupport::LoadDecoded(FIF_JPEG, QFile::encodeName(ProfileFile(1)).constData(), 0);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(FreeImage_GetWidth(back), 160u);
     EXPECT_EQ(FreeImage_GetHeight(back), 120u);
