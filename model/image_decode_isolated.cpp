@@ -694,6 +694,8 @@ int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != job.parent)
         _exit(c_iIsoExitSetup);
+    // The parent keeps LibRaw out of its format sniffing; here it may run.
+    FreeImage_SetPluginEnabled(FIF_RAW, TRUE);
 #ifdef TARVO_ISOLATED_TSAN
     __tsan_ignore_thread_begin();
 #endif

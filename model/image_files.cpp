@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
@@ -105,17 +106,55 @@ thread_local QString t_LastLoadError;
 
 } // namespace
 
+namespace {
+
+// FreeImage checks every file with a TIFF signature, and every file no other
+// format claims, with LibRaw, which aborts on damaged files. In this process
+// its RAW plugin stays off: a camera RAW file is told by its extension and
+// confirmed by a header read in the isolated decoder's child process (which
+// turns the plugin on for itself).
+void TurnRawSniffingOff()
+{
+    static std::once_flag s_Once;
+    std::call_once(s_Once, [] { FreeImage_SetPluginEnabled(FIF_RAW, FALSE); });
+}
+
+bool HasRawExtension(const QString& path)
+{
+    static const QStringList s_Extensions =
+        QString::fromLatin1(FreeImage_GetFIFExtensionList(FIF_RAW)).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return dot > slash && dot >= 0 && s_Extensions.contains(path.mid(dot + 1).toLower());
+}
+
+} // namespace
+
 int FreeImageGetFileType(const QString& path, int size)
 {
+    TurnRawSniffingOff();
     COpenImage file;
     if (!file.Open(path, nullptr))
         return -1;
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromHandle(file.IO(), file.Handle(), size);
+    if ((fif == FIF_TIFF || fif == FIF_UNKNOWN) && HasRawExtension(path)) {
+        std::vector<unsigned char> bytes;
+        FIBITMAP* header = nullptr;
+        if (file.ReadAll(&bytes) &&
+            ImageDecode::DecodeIsolated(FIF_RAW, { bytes.data(), qint64(bytes.size()) }, FIF_LOAD_NOPIXELS, &header,
+                                        nullptr) == ImageDecode::EOutcome::Decoded) {
+            FreeImage_Unload(header);
+            return FIF_RAW;
+        }
+    }
     return fif == FIF_UNKNOWN ? -1 : int(fif);
 }
 
 int FreeImageGetFIFFromFilename(const QString& path)
 {
+    TurnRawSniffingOff();
+    if (HasRawExtension(path))
+        return FIF_RAW;
     // FreeImage walks its extension lists with strtok, which is not safe on
     // several loader threads at once.
     static QMutex s_Lock;

@@ -334,7 +334,7 @@ bool CheckWrittenFile(int fif, FIBITMAP* bitmap, const QString& path, const QStr
             QT_TRANSLATE_NOOP("HDRMainWindow", "%1 ist unvollständig geschrieben worden (Datenträger voll?)."));
         return false;
     };
-    const FREE_IMAGE_FORMAT written = FreeImage_GetFileType(local.constData(), 16);
+    const FREE_IMAGE_FORMAT written = FREE_IMAGE_FORMAT(FreeImageGetFileType(path, 16));
     const bool pnm = fif == FIF_PPMRAW || fif == FIF_PFM;
     if (written != FREE_IMAGE_FORMAT(fif) && !(pnm && headRead))
         return incomplete();
