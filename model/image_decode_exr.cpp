@@ -1,11 +1,566 @@
 #include "model/image_decode.h"
+#include "model/freeimage_header_alloc.h"
+
+#include <FreeImage.h>
+#include <OpenEXR/ImfChannelList.h>
+#include <OpenEXR/ImfFrameBuffer.h>
+#include <OpenEXR/ImfHeader.h>
+#include <OpenEXR/ImfIO.h>
+#include <OpenEXR/ImfInputFile.h>
+#include <OpenEXR/ImfPreviewImage.h>
+#include <OpenEXR/ImfTileDescription.h>
+#include <QCoreApplication>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+// OpenEXR from memory, giving what FreeImage's EXR loader gives: the data
+// window as 32-bit float (FIT_FLOAT for one or two channels, FIT_RGBF for
+// RGB, FIT_RGBAF with alpha), the top row of the window at the top; a lone
+// channel is the image whatever its name. Before OpenEXR sees the file, its
+// header is walked here (every attribute within the file), every entry of
+// the chunk offset table must point at a chunk inside the file, and every
+// chunk must hold all its pixels: OpenEXR would otherwise rebuild a broken
+// table and make up the lines it cannot find or that a short chunk lacks.
+
+namespace {
+
+// Texts of the loader's existing messages (their contexts hold the
+// translations).
+QString ExrDecodeTr(const char* context, const char* text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+// Damaged compressed data, with the library's own words.
+QString ExrDecodeBadData(const QString& detail)
+{
+    return ExrDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten")) +
+           QStringLiteral(" (") + detail + QLatin1Char(')');
+}
+
+QString ExrDecodeNoMemory()
+{
+    return ExrDecodeTr("CExposureSeries",
+                       QT_TRANSLATE_NOOP("CExposureSeries", "nicht genug freier Speicher verfügbar"));
+}
+
+QString ExrDecodeShort()
+{
+    return ExrDecodeTr("ImageFiles", QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten"));
+}
+
+QString ExrDecodeBadHeader()
+{
+    return ExrDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige Kopfdaten"));
+}
+
+uint32_t ExrDecodeLE32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint64_t ExrDecodeLE64(const unsigned char* p)
+{
+    return uint64_t(ExrDecodeLE32(p + 4)) << 32 | ExrDecodeLE32(p);
+}
+
+// The file in memory as OpenEXR's input stream; a read past the end throws.
+class CExrMemoryStream : public Imf::IStream
+{
+public:
+    explicit CExrMemoryStream(const ImageDecode::SSource& file)
+        : Imf::IStream("memory"), m_pData(reinterpret_cast<const char*>(file.data)), m_iSize(uint64_t(file.size))
+    {}
+
+    bool isMemoryMapped() const override { return true; }
+    char* readMemoryMapped(int n) override
+    {
+        Take(n);
+        return const_cast<char*>(m_pData + m_iPos - uint64_t(n));
+    }
+    bool read(char c[], int n) override
+    {
+        Take(n);
+        std::memcpy(c, m_pData + m_iPos - uint64_t(n), size_t(n));
+        return m_iPos < m_iSize;
+    }
+    uint64_t tellg() override { return m_iPos; }
+    void seekg(uint64_t pos) override { m_iPos = std::min(pos, m_iSize); }
+    void clear() override {}
+
+private:
+    void Take(int n)
+    {
+        if (n < 0 || uint64_t(n) > m_iSize - m_iPos)
+            throw std::runtime_error("read past the end of the file");
+        m_iPos += uint64_t(n);
+    }
+
+    const char* m_pData;
+    uint64_t m_iSize;
+    uint64_t m_iPos = 0;
+};
+
+struct SExrLayout
+{
+    qint64 headerEnd = 0;   // where the chunk offset table starts
+    qint64 channelBits = 0; // bits of one pixel over all channels
+};
+
+// Walks the header's attributes: every name and value inside the file, the
+// values OpenEXR sizes by their own contents (preview, stringvector)
+// consistent with their size.
+bool ExrDecodeWalkHeader(const ImageDecode::SSource& file, bool longNames, SExrLayout* layout)
+{
+    const unsigned char* data = file.data;
+    const qint64 size = file.size;
+    const qint64 maxName = longNames ? 255 : 31;
+    qint64 pos = 8;
+    auto readName = [&](std::string* out) {
+        out->clear();
+        for (;;) {
+            if (pos >= size)
+                return false;
+            const char c = char(data[pos++]);
+            if (!c)
+                return true;
+            if (qint64(out->size()) >= maxName)
+                return false;
+            out->push_back(c);
+        }
+    };
+    std::string name, type;
+    for (int attributes = 0;; ++attributes) {
+        if (attributes > 10000 || !readName(&name))
+            return false;
+        if (name.empty())
+            break;
+        if (!readName(&type) || size - pos < 4)
+            return false;
+        const qint64 length = qint32(ExrDecodeLE32(data + pos));
+        pos += 4;
+        if (length < 0 || length > size - pos)
+            return false;
+        const unsigned char* value = data + pos;
+        if (type == "preview") {
+            if (length < 8)
+                return false;
+            const qint64 w = ExrDecodeLE32(value), h = ExrDecodeLE32(value + 4);
+            if (w > length || h > length || w * h * 4 != length - 8)
+                return false;
+        } else if (type == "stringvector") {
+            for (qint64 at = 0; at < length;) {
+                if (length - at < 4)
+                    return false;
+                const qint64 item = qint32(ExrDecodeLE32(value + at));
+                at += 4;
+                if (item < 0 || item > length - at)
+                    return false;
+                at += item;
+            }
+        } else if (name == "channels" && type == "chlist") {
+            for (qint64 at = 0; at < length && value[at];) {
+                const auto* end = static_cast<const unsigned char*>(std::memchr(value + at, 0, size_t(length - at)));
+                if (!end)
+                    return false;
+                at = end - value + 1;
+                if (length - at < 16)
+                    return false;
+                const uint32_t pixelType = ExrDecodeLE32(value + at);
+                layout->channelBits += pixelType == 1 ? 16 : 32;
+                at += 16;
+            }
+        }
+        pos += length;
+    }
+    layout->headerEnd = pos;
+    return true;
+}
+
+int ExrDecodeLevels(qint64 size, Imf::LevelRoundingMode rounding)
+{
+    int levels = 1;
+    while (size > 1) {
+        size = rounding == Imf::ROUND_UP ? (size + 1) / 2 : size / 2;
+        ++levels;
+    }
+    return levels;
+}
+
+qint64 ExrDecodeLevelSize(qint64 size, int level, Imf::LevelRoundingMode rounding)
+{
+    for (int l = 0; l < level; ++l)
+        size = rounding == Imf::ROUND_UP ? (size + 1) / 2 : size / 2;
+    return std::max<qint64>(size, 1);
+}
+
+// Scan lines in one chunk of a scan-line file.
+qint64 ExrDecodeLinesPerChunk(Imf::Compression compression)
+{
+    switch (compression) {
+    case Imf::ZIP_COMPRESSION:
+    case Imf::PXR24_COMPRESSION:
+        return 16;
+    case Imf::PIZ_COMPRESSION:
+    case Imf::B44_COMPRESSION:
+    case Imf::B44A_COMPRESSION:
+    case Imf::DWAA_COMPRESSION:
+        return 32;
+    case Imf::DWAB_COMPRESSION:
+        return 256;
+    default:
+        return 1;
+    }
+}
+
+// Chunks the offset table lists for a single-part image.
+qint64 ExrDecodeChunkCount(const Imf::Header& header, bool tiled)
+{
+    const Imath::Box2i& window = header.dataWindow();
+    const qint64 width = qint64(window.max.x) - window.min.x + 1, height = qint64(window.max.y) - window.min.y + 1;
+    if (!tiled) {
+        const qint64 lines = ExrDecodeLinesPerChunk(header.compression());
+        return (height + lines - 1) / lines;
+    }
+    const Imf::TileDescription& tiles = header.tileDescription();
+    const qint64 tileX = tiles.xSize, tileY = tiles.ySize;
+    if (tileX < 1 || tileY < 1)
+        return -1;
+    auto count = [&](qint64 w, qint64 h) { return ((w + tileX - 1) / tileX) * ((h + tileY - 1) / tileY); };
+    qint64 chunks = 0;
+    switch (tiles.mode) {
+    case Imf::ONE_LEVEL:
+        chunks = count(width, height);
+        break;
+    case Imf::MIPMAP_LEVELS: {
+        const int levels = ExrDecodeLevels(std::max(width, height), tiles.roundingMode);
+        for (int l = 0; l < levels; ++l)
+            chunks += count(ExrDecodeLevelSize(width, l, tiles.roundingMode),
+                            ExrDecodeLevelSize(height, l, tiles.roundingMode));
+        break;
+    }
+    case Imf::RIPMAP_LEVELS: {
+        const int nx = ExrDecodeLevels(width, tiles.roundingMode), ny = ExrDecodeLevels(height, tiles.roundingMode);
+        for (int ly = 0; ly < ny; ++ly)
+            for (int lx = 0; lx < nx; ++lx)
+                chunks += count(ExrDecodeLevelSize(width, lx, tiles.roundingMode),
+                                ExrDecodeLevelSize(height, ly, tiles.roundingMode));
+        break;
+    }
+    default:
+        return -1;
+    }
+    return chunks;
+}
+
+qint64 ExrDecodeFloorDiv(qint64 a, qint64 b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Samples of a channel with the sampling in [from, to] (as OpenEXR counts).
+qint64 ExrDecodeSamples(qint64 sampling, qint64 from, qint64 to)
+{
+    const qint64 a = ExrDecodeFloorDiv(from, sampling), b = ExrDecodeFloorDiv(to, sampling);
+    return b - a + (a * sampling < from ? 0 : 1);
+}
+
+// Bytes of the pixels of a box of the channels, uncompressed; reduced gives
+// the sizes PXR24 packs to (24-bit floats).
+qint64 ExrDecodeBoxBytes(const Imf::ChannelList& channels, const Imath::Box2i& box, bool reduced)
+{
+    qint64 bytes = 0;
+    for (auto i = channels.begin(); i != channels.end(); ++i) {
+        const Imf::Channel& c = i.channel();
+        const qint64 size = c.type == Imf::HALF ? 2 : (c.type == Imf::FLOAT && reduced) ? 3 : 4;
+        bytes += ExrDecodeSamples(std::max(c.xSampling, 1), box.min.x, box.max.x) *
+                 ExrDecodeSamples(std::max(c.ySampling, 1), box.min.y, box.max.y) * size;
+    }
+    return bytes;
+}
+
+// Whether the zlib stream inflates to exactly expected bytes.
+bool ExrDecodeInflatesTo(const unsigned char* data, qint64 size, qint64 expected)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    unsigned char scratch[1 << 15];
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = uInt(size);
+    qint64 total = 0;
+    int status = Z_OK;
+    while (status == Z_OK && total <= expected) {
+        z.next_out = scratch;
+        z.avail_out = sizeof scratch;
+        status = inflate(&z, Z_NO_FLUSH);
+        total += qint64(sizeof scratch - z.avail_out);
+        if (status == Z_BUF_ERROR && z.avail_in == 0)
+            break;
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END && total == expected;
+}
+
+// Whether OpenEXR's run-length data expands to exactly expected bytes.
+bool ExrDecodeRunsTo(const unsigned char* data, qint64 size, qint64 expected)
+{
+    qint64 total = 0;
+    for (qint64 at = 0; at < size;) {
+        const int count = int(static_cast<signed char>(data[at++]));
+        if (count < 0) {
+            total += -count;
+            at += -count;
+            if (at > size)
+                return false;
+        } else {
+            if (at >= size)
+                return false;
+            total += count + 1;
+            ++at;
+        }
+    }
+    return total == expected;
+}
+
+// Whether a chunk's data gives all the bytes its pixels take. OpenEXR fills
+// what a short zlib or run-length stream lacks from stale memory; PIZ, B44
+// and DWA data are checked by OpenEXR itself.
+bool ExrDecodeChunkComplete(Imf::Compression compression, const Imf::ChannelList& channels,
+                            const Imath::Box2i& box, const unsigned char* data, qint64 size)
+{
+    const qint64 raw = ExrDecodeBoxBytes(channels, box, false);
+    if (size >= raw)
+        return true; // stored uncompressed
+    switch (compression) {
+    case Imf::NO_COMPRESSION:
+        return false;
+    case Imf::RLE_COMPRESSION:
+        return ExrDecodeRunsTo(data, size, raw);
+    case Imf::ZIPS_COMPRESSION:
+    case Imf::ZIP_COMPRESSION:
+        return ExrDecodeInflatesTo(data, size, raw);
+    case Imf::PXR24_COMPRESSION:
+        return ExrDecodeInflatesTo(data, size, ExrDecodeBoxBytes(channels, box, true));
+    default:
+        return true;
+    }
+}
+
+enum class EExrChunks { eWHOLE, eOUTSIDE, eINCOMPLETE };
+
+// Every entry of the offset table points at a whole chunk inside the file
+// after the table; a scan-line chunk holds the lines its place in the table
+// says, a tile lies in its level; with checkData each chunk's data gives all
+// its pixels.
+EExrChunks ExrDecodeCheckChunks(const ImageDecode::SSource& file, const Imf::Header& header, bool tiled,
+                                qint64 tableStart, bool checkData)
+{
+    constexpr EExrChunks c_Outside = EExrChunks::eOUTSIDE;
+    const qint64 chunks = ExrDecodeChunkCount(header, tiled);
+    if (chunks <= 0 || chunks > (file.size - tableStart) / 8)
+        return c_Outside;
+    const qint64 dataStart = tableStart + chunks * 8;
+    const qint64 chunkHeader = tiled ? 20 : 8;
+    const Imath::Box2i& window = header.dataWindow();
+    const qint64 width = qint64(window.max.x) - window.min.x + 1, height = qint64(window.max.y) - window.min.y + 1;
+    const qint64 linesPerChunk = ExrDecodeLinesPerChunk(header.compression());
+    for (qint64 i = 0; i < chunks; ++i) {
+        const uint64_t offset = ExrDecodeLE64(file.data + tableStart + 8 * i);
+        if (offset < uint64_t(dataStart) || offset > uint64_t(file.size - chunkHeader))
+            return c_Outside;
+        const unsigned char* chunk = file.data + offset;
+        const qint64 size = qint32(ExrDecodeLE32(chunk + chunkHeader - 4));
+        if (size < 0 || size > file.size - qint64(offset) - chunkHeader)
+            return c_Outside;
+        Imath::Box2i box;
+        if (!tiled) {
+            const qint64 y = qint32(ExrDecodeLE32(chunk));
+            if (y != window.min.y + i * linesPerChunk)
+                return c_Outside;
+            box = Imath::Box2i(Imath::V2i(window.min.x, int(y)),
+                               Imath::V2i(window.max.x, int(std::min<qint64>(y + linesPerChunk - 1, window.max.y))));
+        } else {
+            const Imf::TileDescription& tiles = header.tileDescription();
+            const qint64 dx = qint32(ExrDecodeLE32(chunk)), dy = qint32(ExrDecodeLE32(chunk + 4));
+            const qint64 lx = qint32(ExrDecodeLE32(chunk + 8)), ly = qint32(ExrDecodeLE32(chunk + 12));
+            const int levelsX = tiles.mode == Imf::ONE_LEVEL ? 1
+                                : tiles.mode == Imf::MIPMAP_LEVELS
+                                    ? ExrDecodeLevels(std::max(width, height), tiles.roundingMode)
+                                    : ExrDecodeLevels(width, tiles.roundingMode);
+            const int levelsY =
+                tiles.mode == Imf::RIPMAP_LEVELS ? ExrDecodeLevels(height, tiles.roundingMode) : levelsX;
+            if (lx < 0 || ly < 0 || lx >= levelsX || ly >= levelsY || (tiles.mode == Imf::MIPMAP_LEVELS && lx != ly))
+                return c_Outside;
+            const qint64 levelW = ExrDecodeLevelSize(width, int(lx), tiles.roundingMode);
+            const qint64 levelH = ExrDecodeLevelSize(height, int(ly), tiles.roundingMode);
+            const qint64 tileX = tiles.xSize, tileY = tiles.ySize;
+            if (dx < 0 || dy < 0 || dx * tileX >= levelW || dy * tileY >= levelH)
+                return c_Outside;
+            box = Imath::Box2i(Imath::V2i(int(dx * tileX), int(dy * tileY)),
+                               Imath::V2i(int(std::min((dx + 1) * tileX, levelW) - 1),
+                                          int(std::min((dy + 1) * tileY, levelH) - 1)));
+        }
+        if (checkData &&
+            !ExrDecodeChunkComplete(header.compression(), header.channels(), box, chunk + chunkHeader, size))
+            return EExrChunks::eINCOMPLETE;
+    }
+    return EExrChunks::eWHOLE;
+}
+
+enum class EExrModel { eUNSUPPORTED, eY, eRGB, eRGBA };
+
+// The channels FreeImage reads of the file; eUNSUPPORTED where it refuses
+// the file or reads it another way (luminance and chroma).
+EExrModel ExrDecodeModel(const Imf::ChannelList& channels, std::string* single)
+{
+    int components = 0;
+    bool mixed = false;
+    Imf::PixelType first = Imf::HALF;
+    for (auto i = channels.begin(); i != channels.end(); ++i) {
+        if (++components == 1)
+            first = i.channel().type;
+        else if (i.channel().type != first)
+            mixed = true;
+    }
+    const bool rgb = channels.findChannel("R") && channels.findChannel("G") && channels.findChannel("B");
+    const bool alpha = channels.findChannel("A");
+    if (mixed && !((components > 4 && rgb && alpha) || (components == 4 && rgb)))
+        return EExrModel::eUNSUPPORTED;
+    if (first == Imf::UINT || components == 0)
+        return EExrModel::eUNSUPPORTED;
+    if (components <= 2) {
+        // The luminance; a lone channel of another name, or the one that is
+        // not alpha, stands for it.
+        if (channels.findChannel("Y")) {
+            *single = "Y";
+        } else {
+            for (auto i = channels.begin(); i != channels.end(); ++i)
+                if (single->empty() || *single == "A")
+                    *single = i.name();
+        }
+        return EExrModel::eY;
+    }
+    if (!rgb)
+        return EExrModel::eUNSUPPORTED;
+    return components >= 4 && alpha ? EExrModel::eRGBA : EExrModel::eRGB;
+}
+
+} // namespace
 
 namespace ImageDecode {
 
-EOutcome DecodeExr(const SSource&, int, FIBITMAP** bitmap, QString*)
+EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* reason)
 {
     *bitmap = nullptr;
-    return EOutcome::Unsupported;
+    FIBITMAP* dib = nullptr;
+    auto damaged = [&](const QString& text) {
+        if (dib)
+            FreeImage_Unload(dib);
+        if (reason)
+            *reason = text;
+        return EOutcome::Damaged;
+    };
+    if (!file.data || file.size < 8 || ExrDecodeLE32(file.data) != 20000630u)
+        return damaged(ExrDecodeBadHeader());
+    const uint32_t version = ExrDecodeLE32(file.data + 4);
+    if ((version & 0xff) != 2 || (version & ~uint32_t(0x1eff)) != 0)
+        return damaged(ExrDecodeBadHeader());
+    // Deep and multi-part files are left to FreeImage's decoder.
+    if (version & 0x1800)
+        return EOutcome::Unsupported;
+    const bool tiled = version & 0x200;
+    SExrLayout layout;
+    if (!ExrDecodeWalkHeader(file, version & 0x400, &layout))
+        return damaged(ExrDecodeShort());
+    try {
+        CExrMemoryStream stream(file);
+        stream.seekg(8);
+        Imf::Header header;
+        int headerVersion = int(version);
+        header.readFrom(stream, headerVersion);
+        header.sanityCheck(tiled);
+        const Imath::Box2i window = header.dataWindow();
+        const qint64 width = qint64(window.max.x) - window.min.x + 1;
+        const qint64 height = qint64(window.max.y) - window.min.y + 1;
+        std::string single;
+        const EExrModel model = ExrDecodeModel(header.channels(), &single);
+        const int components = model == EExrModel::eY ? 1 : model == EExrModel::eRGB ? 3 : 4;
+        // The checks below also guard the files left to FreeImage.
+        QString why;
+        if (!AllowedDecodedSize(width, height, std::max<qint64>(components * 32, layout.channelBits), file.size,
+                                &why))
+            return damaged(why);
+        const bool headerOnly = (flags & FIF_LOAD_NOPIXELS) == FIF_LOAD_NOPIXELS;
+        switch (ExrDecodeCheckChunks(file, header, tiled, layout.headerEnd, !headerOnly)) {
+        case EExrChunks::eWHOLE:
+            break;
+        case EExrChunks::eOUTSIDE:
+            return damaged(ExrDecodeShort());
+        case EExrChunks::eINCOMPLETE:
+            return damaged(
+                ExrDecodeBadData(QStringLiteral("chunk data incomplete")));
+        }
+        if (model == EExrModel::eUNSUPPORTED)
+            return EOutcome::Unsupported;
+        const FREE_IMAGE_TYPE type = components == 1 ? FIT_FLOAT : components == 3 ? FIT_RGBF : FIT_RGBAF;
+        dib = FreeImage_AllocateHeaderT(headerOnly, type, int(width), int(height), 0, 0, 0, 0);
+        if (!dib)
+            return damaged(ExrDecodeNoMemory());
+        if (header.hasPreviewImage()) {
+            const Imf::PreviewImage& preview = header.previewImage();
+            const unsigned w = preview.width(), h = preview.height();
+            if (FIBITMAP* thumbnail = w && h ? FreeImage_Allocate(int(w), int(h), 32) : nullptr) {
+                const Imf::PreviewRgba* from = preview.pixels();
+                for (unsigned y = 0; y < h; ++y) {
+                    auto* to = reinterpret_cast<RGBQUAD*>(FreeImage_GetScanLine(thumbnail, int(h - 1 - y)));
+                    for (unsigned x = 0; x < w; ++x, ++from) {
+                        to[x].rgbRed = from->r;
+                        to[x].rgbGreen = from->g;
+                        to[x].rgbBlue = from->b;
+                        to[x].rgbReserved = from->a;
+                    }
+                }
+                FreeImage_SetThumbnail(dib, thumbnail);
+                FreeImage_Unload(thumbnail);
+            }
+        }
+        if (!headerOnly) {
+            stream.seekg(0);
+            Imf::InputFile input(stream);
+            const size_t pixelBytes = sizeof(float) * size_t(components);
+            const size_t pitch = FreeImage_GetPitch(dib);
+            // Rows from the top of the data window; flipped afterwards.
+            char* base = reinterpret_cast<char*>(FreeImage_GetBits(dib)) -
+                         ptrdiff_t(window.min.x) * ptrdiff_t(pixelBytes) - ptrdiff_t(window.min.y) * ptrdiff_t(pitch);
+            Imf::FrameBuffer frame;
+            if (components == 1) {
+                frame.insert(single, Imf::Slice(Imf::FLOAT, base, pixelBytes, pitch, 1, 1, 0.0));
+            } else {
+                static const char* const c_Names[4] = { "R", "G", "B", "A" };
+                for (int c = 0; c < components; ++c)
+                    frame.insert(c_Names[c],
+                                 Imf::Slice(Imf::FLOAT, base + c * sizeof(float), pixelBytes, pitch, 1, 1, 0.0));
+            }
+            input.setFrameBuffer(frame);
+            if (!input.isComplete())
+                return damaged(ExrDecodeShort());
+            input.readPixels(window.min.y, window.max.y);
+            FreeImage_FlipVertical(dib);
+        }
+    } catch (const std::exception& e) {
+        return damaged(ExrDecodeBadData(QString::fromUtf8(e.what()).left(200)));
+    } catch (...) {
+        return damaged(ExrDecodeBadData(QStringLiteral("OpenEXR")));
+    }
+    AttachMetadata(file, dib);
+    *bitmap = dib;
+    return EOutcome::Decoded;
 }
 
 } // namespace ImageDecode

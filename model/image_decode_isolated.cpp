@@ -1,13 +1,76 @@
 #include "model/image_decode.h"
+#include "model/freeimage_header_alloc.h"
+#include "model/image_decode_isolated.h"
 
 #include "engine/imaging/mp_freeimage.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
+#include <tiffio.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+// AddressSanitizer and ThreadSanitizer reserve terabytes of address space
+// and serve most allocations from it: their children count heap allocations
+// (AddressSanitizer) or limit only what is mapped afresh (ThreadSanitizer,
+// which stops calling allocation hooks in a child of a multi-threaded
+// process).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_ISOLATED_ASAN 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define TARVO_ISOLATED_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(TARVO_ISOLATED_ASAN)
+#define TARVO_ISOLATED_ASAN 1
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(TARVO_ISOLATED_TSAN)
+#define TARVO_ISOLATED_TSAN 1
+#endif
+#ifdef TARVO_ISOLATED_ASAN
+#define TARVO_ISOLATED_HEAP_COUNT 1
+// The sanitizers' allocator interface (GCC ships no header of it).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+#endif
+#ifdef TARVO_ISOLATED_TSAN
+#include <shared_mutex>
+// A child has one thread, and ThreadSanitizer no longer sees its
+// allocations after a fork of a multi-threaded process: it ignores the
+// child's accesses.
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
 
 namespace {
 
@@ -101,14 +164,780 @@ bool DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT format)
     }
 }
 
+// BMPs as FreeImage reads them. This FreeImage refuses every info header
+// but the 40-byte one, while ImageMagick and others write the 124-byte
+// version 5 header: the copy has the first 40 bytes (and, with bit fields,
+// the three masks after them), the rest of the file unchanged. And
+// run-length BMPs (RLE8, RLE4) whose last row ends with an end of line
+// before the end of the bitmap: FreeImage refuses that line, which ends no
+// row the bitmap has; the copy ends the bitmap first (the end of line after
+// it is never read). False when the file needs neither.
+bool IsoBmpForFreeImage(const ImageDecode::SSource& file, std::vector<unsigned char>* out)
+{
+    const unsigned char* d = file.data;
+    const qint64 size = file.size;
+    auto le32 = [](const unsigned char* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    auto put32 = [](unsigned char* p, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    if (size < 54 || d[0] != 'B' || d[1] != 'M')
+        return false;
+    const qint64 infoSize = le32(d + 14), offset = le32(d + 10), compression = le32(d + 30);
+    const bool longHeader = infoSize == 52 || infoSize == 56 || infoSize == 108 || infoSize == 124;
+    if ((infoSize != 40 && !longHeader) || offset < 14 + infoSize || offset >= size)
+        return false;
+    bool changed = false;
+    if (longHeader) {
+        const qint64 kept = compression == 3 ? 52 : 40;
+        out->assign(d, d + 14 + kept);
+        out->insert(out->end(), d + 14 + infoSize, d + size);
+        const qint64 removed = infoSize - kept;
+        put32(out->data() + 2, uint32_t(out->size()));
+        put32(out->data() + 10, uint32_t(offset - removed));
+        put32(out->data() + 14, 40);
+        changed = true;
+    }
+    if (compression != 1 && compression != 2)
+        return changed;
+    const ImageDecode::SSource bmp = changed ? ImageDecode::SSource{ out->data(), qint64(out->size()) } : file;
+    const unsigned char* b = bmp.data;
+    const qint64 height = std::abs(qint64(int32_t(le32(b + 22))));
+    qint64 rows = 0;
+    for (qint64 pos = le32(b + 10); pos + 2 <= bmp.size;) {
+        const int count = b[pos], code = b[pos + 1];
+        if (count) { // a run
+            pos += 2;
+        } else if (code == 0) { // end of line
+            if (++rows == height) {
+                if (pos + 4 > bmp.size || b[pos + 2] != 0 || b[pos + 3] != 1)
+                    return changed;
+                if (!changed)
+                    out->assign(d, d + size);
+                (*out)[size_t(pos + 1)] = 1;
+                (*out)[size_t(pos + 3)] = 0;
+                return true;
+            }
+            pos += 2;
+        } else if (code == 1) { // end of bitmap
+            return changed;
+        } else if (code == 2) { // move
+            pos += 4;
+        } else { // literal pixels, padded to words
+            const qint64 bytes = compression == 1 ? code : (code + 1) / 2;
+            pos += 2 + bytes + (bytes & 1);
+        }
+    }
+    return changed;
+}
+
+// ---- The result the child sends -----------------------------------------------------
+//
+// All values are 32-bit words in this machine's order: a magic word, the
+// outcome, whether the decoder read past the end, the decoder's messages,
+// the bitmap (for eIsoDecoded) and a closing magic word. A bitmap is its
+// type, size, bits per pixel, colour masks, whether it has pixels, the
+// palette, the transparency table, the resolution, the background colour,
+// the ICC profile, every metadata tag, the pixel rows and its thumbnail.
+
+constexpr uint32_t c_uIsoMagic = 0x54524b31;    // "TRK1"
+constexpr uint32_t c_uIsoEndMagic = 0x454e4431; // "END1"
+constexpr uint32_t c_uIsoMaxMessages = 64;
+constexpr uint32_t c_uIsoMaxMessageBytes = 1024;
+constexpr int c_iIsoModels = FIMD_EXIF_RAW + 1;
+
+enum EIsoOutcome : uint32_t {
+    eIsoDecoded = 0,
+    eIsoNothing = 1,     // the decoder gave no bitmap
+    eIsoSizeRefused = 2, // the declared size is not allowed for the file
+    eIsoOutOfMemory = 3  // the decoder gave no bitmap after an allocation failed
+};
+
+// Exit codes of the child.
+constexpr int c_iIsoExitMemory = 3;
+constexpr int c_iIsoExitWrite = 4;
+constexpr int c_iIsoExitSetup = 5;
+
+bool IsoValidBpp(FREE_IMAGE_TYPE type, uint32_t bpp)
+{
+    switch (type) {
+    case FIT_BITMAP:
+        return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+    case FIT_UINT16:
+    case FIT_INT16:
+        return bpp == 16;
+    case FIT_UINT32:
+    case FIT_INT32:
+    case FIT_FLOAT:
+        return bpp == 32;
+    case FIT_DOUBLE:
+    case FIT_COMPLEX:
+        return bpp == 64 || bpp == 128;
+    case FIT_RGB16:
+        return bpp == 48;
+    case FIT_RGBA16:
+        return bpp == 64;
+    case FIT_RGBF:
+        return bpp == 96;
+    case FIT_RGBAF:
+        return bpp == 128;
+    default:
+        return false;
+    }
+}
+
+// Buffered writes to the result file (child side).
+class CIsoWriter
+{
+public:
+    explicit CIsoWriter(int fd) : m_iFd(fd), m_Buffer(1 << 16) {}
+
+    void U32(uint32_t value) { Bytes(&value, sizeof(value)); }
+    void Bytes(const void* data, size_t size)
+    {
+        const char* p = static_cast<const char*>(data);
+        while (size > 0 && m_bOk) {
+            if (m_iUsed == m_Buffer.size())
+                Flush();
+            const size_t n = std::min(size, m_Buffer.size() - m_iUsed);
+            std::memcpy(m_Buffer.data() + m_iUsed, p, n);
+            m_iUsed += n;
+            p += n;
+            size -= n;
+        }
+    }
+    void String(const char* text)
+    {
+        const size_t n = text ? std::strlen(text) : 0;
+        U32(uint32_t(n));
+        Bytes(text, n);
+    }
+    bool Flush()
+    {
+        size_t done = 0;
+        while (m_bOk && done < m_iUsed) {
+            const ssize_t n = ::write(m_iFd, m_Buffer.data() + done, m_iUsed - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                m_bOk = false;
+            else
+                done += size_t(n);
+        }
+        m_iUsed = 0;
+        return m_bOk;
+    }
+
+private:
+    int m_iFd;
+    std::vector<char> m_Buffer;
+    size_t m_iUsed = 0;
+    bool m_bOk = true;
+};
+
+void IsoWriteBitmap(CIsoWriter& w, FIBITMAP* dib, bool withThumbnail)
+{
+    const bool pixels = FreeImage_HasPixels(dib);
+    w.U32(FreeImage_GetImageType(dib));
+    w.U32(FreeImage_GetWidth(dib));
+    w.U32(FreeImage_GetHeight(dib));
+    w.U32(FreeImage_GetBPP(dib));
+    w.U32(FreeImage_GetRedMask(dib));
+    w.U32(FreeImage_GetGreenMask(dib));
+    w.U32(FreeImage_GetBlueMask(dib));
+    w.U32(pixels ? 1 : 0);
+    const RGBQUAD* palette = FreeImage_GetPalette(dib);
+    const uint32_t colours = palette ? FreeImage_GetColorsUsed(dib) : 0;
+    w.U32(colours);
+    w.Bytes(palette, colours * sizeof(RGBQUAD));
+    const uint32_t transparent = uint32_t(std::clamp(FreeImage_GetTransparencyCount(dib), 0u, 256u));
+    w.U32(transparent);
+    w.Bytes(FreeImage_GetTransparencyTable(dib), transparent);
+    w.U32(FreeImage_IsTransparent(dib) ? 1 : 0);
+    w.U32(FreeImage_GetDotsPerMeterX(dib));
+    w.U32(FreeImage_GetDotsPerMeterY(dib));
+    RGBQUAD background{};
+    const bool hasBackground = FreeImage_HasBackgroundColor(dib) && FreeImage_GetBackgroundColor(dib, &background);
+    w.U32(hasBackground ? 1 : 0);
+    w.Bytes(&background, sizeof(background));
+    const FIICCPROFILE* icc = FreeImage_GetICCProfile(dib);
+    const uint32_t iccSize = icc && icc->data ? icc->size : 0;
+    w.U32(icc ? icc->flags : 0);
+    w.U32(iccSize);
+    w.Bytes(icc ? icc->data : nullptr, iccSize);
+    for (int model = 0; model < c_iIsoModels; ++model) {
+        FITAG* tag = nullptr;
+        FIMETADATA* search = FreeImage_FindFirstMetadata(FREE_IMAGE_MDMODEL(model), dib, &tag);
+        if (!search)
+            continue;
+        do {
+            if (!tag)
+                continue;
+            const uint32_t length = FreeImage_GetTagLength(tag);
+            const void* value = FreeImage_GetTagValue(tag);
+            w.U32(1);
+            w.U32(uint32_t(model));
+            w.String(FreeImage_GetTagKey(tag));
+            w.String(FreeImage_GetTagDescription(tag));
+            w.U32(FreeImage_GetTagID(tag));
+            w.U32(FreeImage_GetTagType(tag));
+            w.U32(FreeImage_GetTagCount(tag));
+            w.U32(value ? length : 0);
+            w.Bytes(value, value ? length : 0);
+        } while (FreeImage_FindNextMetadata(search, &tag));
+        FreeImage_FindCloseMetadata(search);
+    }
+    w.U32(0);
+    if (pixels) {
+        const unsigned line = FreeImage_GetLine(dib);
+        w.U32(line);
+        for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y)
+            w.Bytes(FreeImage_GetScanLine(dib, int(y)), line);
+    }
+    FIBITMAP* thumbnail = withThumbnail ? FreeImage_GetThumbnail(dib) : nullptr;
+    w.U32(thumbnail ? 1 : 0);
+    if (thumbnail)
+        IsoWriteBitmap(w, thumbnail, false);
+}
+
+// Bounded reads of the result (this process's side).
+class CIsoReader
+{
+public:
+    CIsoReader(const unsigned char* data, size_t size) : m_pData(data), m_iLeft(size) {}
+
+    bool Ok() const { return m_bOk; }
+    size_t Left() const { return m_iLeft; }
+    uint32_t U32()
+    {
+        uint32_t value = 0;
+        if (const unsigned char* p = Bytes(sizeof(value)))
+            std::memcpy(&value, p, sizeof(value));
+        return value;
+    }
+    const unsigned char* Bytes(size_t size)
+    {
+        if (!m_bOk || size > m_iLeft) {
+            m_bOk = false;
+            return nullptr;
+        }
+        const unsigned char* p = m_pData;
+        m_pData += size;
+        m_iLeft -= size;
+        return p;
+    }
+    std::string String(size_t limit)
+    {
+        const uint32_t n = U32();
+        if (n > limit) {
+            m_bOk = false;
+            return {};
+        }
+        const unsigned char* p = Bytes(n);
+        return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string();
+    }
+    void Fail() { m_bOk = false; }
+
+private:
+    const unsigned char* m_pData;
+    size_t m_iLeft;
+    bool m_bOk = true;
+};
+
+// A tag as the child read it; false when FreeImage refuses it.
+bool IsoSetTag(FIBITMAP* dib, int model, const std::string& key, const std::string& description, uint32_t id,
+               uint32_t type, uint32_t count, uint32_t length, const void* value)
+{
+    FITAG* tag = FreeImage_CreateTag();
+    if (!tag)
+        return false;
+    FreeImage_SetTagKey(tag, key.c_str());
+    if (!description.empty())
+        FreeImage_SetTagDescription(tag, description.c_str());
+    FreeImage_SetTagID(tag, WORD(id));
+    FreeImage_SetTagType(tag, FREE_IMAGE_MDTYPE(type));
+    FreeImage_SetTagCount(tag, count);
+    FreeImage_SetTagLength(tag, length);
+    bool set = !value || FreeImage_SetTagValue(tag, value);
+    if (!set) {
+        // FreeImage takes a value only when its length is count elements of
+        // the type: readers that made other tags get theirs as bytes, with
+        // the type and count restored afterwards.
+        FreeImage_SetTagType(tag, FIDT_BYTE);
+        FreeImage_SetTagCount(tag, length);
+        set = FreeImage_SetTagValue(tag, value);
+        FreeImage_SetTagType(tag, FREE_IMAGE_MDTYPE(type));
+        FreeImage_SetTagCount(tag, count);
+    }
+    set = set && FreeImage_SetMetadata(FREE_IMAGE_MDMODEL(model), dib, key.c_str(), tag);
+    FreeImage_DeleteTag(tag);
+    return set;
+}
+
+FIBITMAP* IsoReadBitmap(CIsoReader& r, qint64 fileSize, bool withThumbnail)
+{
+    const auto type = FREE_IMAGE_TYPE(r.U32());
+    const uint32_t width = r.U32(), height = r.U32(), bpp = r.U32();
+    const uint32_t redMask = r.U32(), greenMask = r.U32(), blueMask = r.U32();
+    const bool pixels = r.U32() != 0;
+    if (!r.Ok() || !IsoValidBpp(type, bpp) ||
+        !ImageDecode::AllowedDecodedSize(width, height, bpp, fileSize, nullptr))
+        return nullptr;
+    FIBITMAP* dib = pixels ? FreeImage_AllocateT(type, int(width), int(height), int(bpp), redMask, greenMask, blueMask)
+                           : FreeImage_AllocateHeaderT(TRUE, type, int(width), int(height), int(bpp), redMask,
+                                                       greenMask, blueMask);
+    if (!dib)
+        return nullptr;
+    auto fail = [&] {
+        FreeImage_Unload(dib);
+        r.Fail();
+        return nullptr;
+    };
+    const uint32_t colours = r.U32();
+    RGBQUAD* palette = FreeImage_GetPalette(dib);
+    if (colours != (palette ? FreeImage_GetColorsUsed(dib) : 0))
+        return fail();
+    if (colours) {
+        const unsigned char* p = r.Bytes(colours * sizeof(RGBQUAD));
+        if (!p)
+            return fail();
+        std::memcpy(palette, p, colours * sizeof(RGBQUAD));
+    }
+    const uint32_t transparent = r.U32();
+    const unsigned char* table = transparent <= 256 ? r.Bytes(transparent) : nullptr;
+    if (transparent > 256 || (transparent && !table))
+        return fail();
+    if (transparent)
+        FreeImage_SetTransparencyTable(dib, const_cast<BYTE*>(table), int(transparent));
+    FreeImage_SetTransparent(dib, r.U32() != 0);
+    FreeImage_SetDotsPerMeterX(dib, r.U32());
+    FreeImage_SetDotsPerMeterY(dib, r.U32());
+    const bool hasBackground = r.U32() != 0;
+    const unsigned char* background = r.Bytes(sizeof(RGBQUAD));
+    if (hasBackground && background) {
+        RGBQUAD colour;
+        std::memcpy(&colour, background, sizeof(colour));
+        FreeImage_SetBackgroundColor(dib, &colour);
+    }
+    const uint32_t iccFlags = r.U32(), iccSize = r.U32();
+    const unsigned char* icc = r.Bytes(iccSize);
+    if (!r.Ok())
+        return fail();
+    if (iccSize)
+        FreeImage_CreateICCProfile(dib, const_cast<unsigned char*>(icc), long(iccSize));
+    if (FIICCPROFILE* profile = FreeImage_GetICCProfile(dib))
+        profile->flags = WORD(iccFlags);
+    while (r.U32() == 1) {
+        const uint32_t model = r.U32();
+        const std::string key = r.String(r.Left()), description = r.String(r.Left());
+        const uint32_t id = r.U32(), tagType = r.U32(), count = r.U32(), length = r.U32();
+        const unsigned char* value = r.Bytes(length);
+        if (!r.Ok() || model >= uint32_t(c_iIsoModels) || key.empty() || id > 0xffff)
+            return fail();
+        IsoSetTag(dib, int(model), key, description, id, tagType, count, length, length ? value : nullptr);
+    }
+    if (!r.Ok())
+        return fail();
+    if (pixels) {
+        const unsigned line = FreeImage_GetLine(dib);
+        if (r.U32() != line || r.Left() / line < height)
+            return fail();
+        for (unsigned y = 0; y < height; ++y)
+            std::memcpy(FreeImage_GetScanLine(dib, int(y)), r.Bytes(line), line);
+    }
+    const uint32_t hasThumbnail = r.U32();
+    if (hasThumbnail > 1 || (hasThumbnail && !withThumbnail) || !r.Ok())
+        return fail();
+    if (hasThumbnail) {
+        FIBITMAP* thumbnail = IsoReadBitmap(r, fileSize, false);
+        if (!thumbnail)
+            return fail();
+        FreeImage_SetThumbnail(dib, thumbnail);
+        FreeImage_Unload(thumbnail);
+    }
+    return dib;
+}
+
+// ---- The child ------------------------------------------------------------------------
+
+std::mutex g_IsoLimitsLock;
+ImageDecode::SIsolationLimits g_IsoLimits;
+using IsoSetThreadsFn = void (*)(int);
+IsoSetThreadsFn g_pIsoSetOmpThreads = nullptr;
+thread_local ImageDecode::EChildFaultForTests t_eIsoFaultForTests = ImageDecode::EChildFaultForTests::None;
+
+// Set in a child only (a process of its own: no other thread sees them).
+std::vector<std::pair<int, std::string>>* g_pIsoMessages = nullptr;
+bool g_bIsoChild = false;
+
+// Ends a child (without the parent's exit handlers and buffers).
+[[noreturn]] void IsoExit(int code)
+{
+#ifdef TARVO_ISOLATED_TSAN
+    if (g_bIsoChild)
+        __tsan_ignore_thread_end();
+#endif
+    _exit(code);
+}
+
+void IsoChildMessage(FREE_IMAGE_FORMAT format, const char* message)
+{
+    if (!g_pIsoMessages || !message || g_pIsoMessages->size() >= c_uIsoMaxMessages)
+        return;
+    g_pIsoMessages->emplace_back(int(format), std::string(message, strnlen(message, c_uIsoMaxMessageBytes)));
+}
+
+void IsoChildTiffError(const char* module, const char* fmt, va_list ap)
+{
+    char text[c_uIsoMaxMessageBytes];
+    int n = 0;
+    if (module && *module)
+        n = std::snprintf(text, sizeof(text), "%s: ", module);
+    if (n < 0 || n >= int(sizeof(text)))
+        n = 0;
+    std::vsnprintf(text + n, sizeof(text) - size_t(n), fmt ? fmt : "", ap);
+    IsoChildMessage(FIF_TIFF, text);
+}
+
+void IsoChildTiffWarning(const char*, const char*, va_list) {}
+
+#ifdef TARVO_ISOLATED_HEAP_COUNT
+std::atomic<qint64> g_iIsoHeap{ 0 };
+std::atomic<qint64> g_iIsoHeapLimit{ INT64_MAX };
+
+void IsoMallocHook(const volatile void*, size_t size)
+{
+    if (g_bIsoChild && g_iIsoHeap.fetch_add(qint64(size)) + qint64(size) > g_iIsoHeapLimit.load())
+        IsoExit(c_iIsoExitMemory);
+}
+
+void IsoFreeHook(const volatile void* ptr)
+{
+    if (g_bIsoChild && ptr)
+        g_iIsoHeap.fetch_sub(qint64(__sanitizer_get_allocated_size(ptr)));
+}
+#endif
+
+// The child's address space now, from /proc (0 when unreadable).
+qint64 IsoVmSize()
+{
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[8192];
+    size_t used = 0;
+    while (used + 1 < sizeof(text)) {
+        const ssize_t n = ::read(fd, text + used, sizeof(text) - 1 - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        used += size_t(n);
+    }
+    ::close(fd);
+    text[used] = 0;
+    const char* p = std::strstr(text, "VmSize:");
+    if (!p)
+        return 0;
+    p += 7;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    qint64 kb = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        kb = kb * 10 + (*p - '0');
+    return kb * 1024;
+}
+
+// Allows the child budget bytes more than it has now.
+void IsoLimitMemory(qint64 budget, qint64 vmAtStart)
+{
+#ifdef TARVO_ISOLATED_HEAP_COUNT
+    (void)vmAtStart;
+    g_iIsoHeapLimit = budget;
+#else
+    // (with ThreadSanitizer: what its allocator maps afresh, large blocks)
+    rlimit limit{};
+    if (vmAtStart <= 0 || ::getrlimit(RLIMIT_AS, &limit) != 0)
+        return;
+    const rlim_t wanted = rlim_t(vmAtStart) + rlim_t(budget);
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(limit.rlim_max, wanted);
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+struct SIsoJob
+{
+    FREE_IMAGE_FORMAT format;
+    ImageDecode::SSource file;
+    int flags;
+    ImageDecode::SIsolationLimits limits;
+    pid_t parent;
+    int resultFd;
+    ImageDecode::EChildFaultForTests faultForTests;
+};
+
+// The base budget of a child: what the decoders need besides the image.
+constexpr qint64 c_iIsoBaseBudget = 1LL << 30;
+
+int IsoCpuSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
+{
+    if (limits.cpuSeconds > 0)
+        return limits.cpuSeconds;
+    int seconds = int(std::min<qint64>(120, 8 + 2 * (fileSize >> 20)));
+#if defined(TARVO_ISOLATED_ASAN) || defined(TARVO_ISOLATED_TSAN)
+    seconds *= 4;
+#endif
+    return seconds;
+}
+
+int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
+{
+    return limits.wallSeconds > 0 ? limits.wallSeconds : 2 * IsoCpuSeconds(limits, fileSize) + 10;
+}
+
+[[noreturn]] void IsoRunChild(const SIsoJob& job)
+{
+    // Only this thread exists here. Nothing but the decode: no Qt, no stdio
+    // (another thread may have held their locks at the fork); malloc is
+    // prepared for fork by the C library.
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    for (int sig : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXCPU, SIGXFSZ, SIGTERM, SIGPIPE })
+        ::sigaction(sig, &plain, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != job.parent)
+        _exit(c_iIsoExitSetup);
+#ifdef TARVO_ISOLATED_TSAN
+    __tsan_ignore_thread_begin();
+#endif
+    // Keep the standard streams (sanitizer reports) and the result.
+    if (job.resultFd > 3)
+        ::close_range(3, unsigned(job.resultFd - 1), 0);
+    ::close_range(unsigned(job.resultFd + 1), ~0u, 0);
+
+    const qint64 fileSize = job.file.size;
+    const qint64 given = job.limits.memoryBytes;
+    const qint64 vm = IsoVmSize();
+    const qint64 base = given > 0 ? given : c_iIsoBaseBudget + 4 * fileSize;
+    rlimit core{ 0, 0 };
+    ::setrlimit(RLIMIT_CORE, &core);
+    const int cpuSeconds = IsoCpuSeconds(job.limits, fileSize);
+    rlimit cpu{ rlim_t(cpuSeconds), rlim_t(cpuSeconds + 2) };
+    ::setrlimit(RLIMIT_CPU, &cpu);
+
+    std::vector<std::pair<int, std::string>> messages;
+    messages.reserve(c_uIsoMaxMessages);
+    g_pIsoMessages = &messages;
+    g_bIsoChild = true;
+    FreeImage_SetOutputMessage(IsoChildMessage);
+    TIFFSetErrorHandler(IsoChildTiffError);
+    TIFFSetWarningHandler(IsoChildTiffWarning);
+    if (g_pIsoSetOmpThreads)
+        g_pIsoSetOmpThreads(1); // LibRaw's parallel loops: no thread pool in a child
+    std::set_new_handler([] { IsoExit(c_iIsoExitMemory); });
+#ifdef TARVO_ISOLATED_HEAP_COUNT
+    __sanitizer_install_malloc_and_free_hooks(IsoMallocHook, IsoFreeHook);
+#endif
+    CIsoWriter writer(job.resultFd);
+    IsoLimitMemory(base, vm);
+
+    std::vector<unsigned char> patched;
+    const ImageDecode::SSource source =
+        job.format == FIF_BMP && IsoBmpForFreeImage(job.file, &patched)
+            ? ImageDecode::SSource{ patched.data(), qint64(patched.size()) }
+            : job.file;
+    CMemoryHandle handle(source);
+    uint32_t outcome = eIsoDecoded;
+    qint64 declared = -1;
+    // The declared size first, where the decoder can read it alone: a header
+    // that lies must not allocate gigabytes.
+    if (!(job.flags & FIF_LOAD_NOPIXELS) && job.format != FIF_JPEG && FreeImage_FIFSupportsNoPixels(job.format)) {
+        FIBITMAP* header = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags | FIF_LOAD_NOPIXELS);
+        handle.Rewind();
+        if (header) {
+            const qint64 width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
+            const qint64 bpp = FreeImage_GetBPP(header);
+            FreeImage_Unload(header);
+            if (!ImageDecode::AllowedDecodedSize(width, height, bpp, fileSize, nullptr))
+                outcome = eIsoSizeRefused;
+            else
+                declared = width * height / 8 * bpp;
+        }
+    }
+    qint64 budget = given;
+    if (budget <= 0)
+        budget = base + (declared >= 0 ? 3 * declared : std::min<qint64>(16LL << 30, 256 * fileSize));
+    IsoLimitMemory(budget, vm);
+    // The result holds the image and its metadata: no more than the budget.
+    rlimit size{ rlim_t(budget + (64LL << 20)), rlim_t(budget + (64LL << 20)) };
+    ::setrlimit(RLIMIT_FSIZE, &size);
+
+    FIBITMAP* decoded = nullptr;
+    switch (job.faultForTests) {
+    case ImageDecode::EChildFaultForTests::Crash:
+        ::raise(SIGSEGV);
+        break;
+    case ImageDecode::EChildFaultForTests::Spin:
+        for (volatile uint64_t spin = 0;; spin = spin + 1) {
+        }
+    case ImageDecode::EChildFaultForTests::Block:
+        for (;;)
+            ::pause();
+    case ImageDecode::EChildFaultForTests::None:
+        break;
+    }
+    if (outcome == eIsoDecoded) {
+        errno = 0;
+        decoded = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags);
+        if (!decoded)
+            outcome = errno == ENOMEM ? eIsoOutOfMemory : eIsoNothing;
+    }
+    writer.U32(c_uIsoMagic);
+    writer.U32(outcome);
+    writer.U32(handle.ShortRead() ? 1 : 0);
+    g_pIsoMessages = nullptr;
+    writer.U32(uint32_t(messages.size()));
+    for (const auto& [format, text] : messages) {
+        writer.U32(uint32_t(format));
+        writer.String(text.c_str());
+    }
+    if (decoded)
+        IsoWriteBitmap(writer, decoded, true);
+    writer.U32(c_uIsoEndMagic);
+    IsoExit(writer.Flush() ? 0 : c_iIsoExitWrite);
+}
+
+// ---- This process's side --------------------------------------------------------------
+
+#ifdef TARVO_ISOLATED_TSAN
+// ThreadSanitizer's allocator is not prepared for fork: a child forked while
+// another thread allocates may wait for ever on the allocator's lock. Under
+// it, no decode here allocates while another forks.
+std::shared_mutex g_IsoForkLock;
+#endif
+
+int IsoResultFile()
+{
+    const int fd = ::memfd_create("tarvo-decode", MFD_CLOEXEC);
+    if (fd >= 0)
+        return fd;
+    return ::open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+enum class EIsoEnd { Exited, Signalled, TimedOut, Lost };
+
+// Waits for the child up to seconds, then ends it; reaps it in every case.
+EIsoEnd IsoWait(pid_t pid, int seconds, int* code)
+{
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    auto elapsedMs = [&] {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return qint64(now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    };
+    const qint64 limitMs = qint64(std::max(1, seconds)) * 1000;
+    bool timedOut = false;
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        for (;;) {
+            const qint64 left = limitMs - elapsedMs();
+            if (left <= 0) {
+                timedOut = true;
+                break;
+            }
+            pollfd p{ pidfd, POLLIN, 0 };
+            const int n = ::poll(&p, 1, int(std::min<qint64>(left, 1 << 30)));
+            if (n > 0)
+                break;
+            if (n < 0 && errno != EINTR)
+                break; // reaped below, waiting without a limit
+        }
+        ::close(pidfd);
+    } else {
+        // No process descriptors: look in small steps.
+        for (;;) {
+            int status = 0;
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid) {
+                *code = status;
+                return WIFSIGNALED(status) ? EIsoEnd::Signalled : EIsoEnd::Exited;
+            }
+            if (done < 0 && errno != EINTR)
+                return EIsoEnd::Lost;
+            if (elapsedMs() >= limitMs) {
+                timedOut = true;
+                break;
+            }
+            const timespec step{ 0, 10 * 1000 * 1000 };
+            ::nanosleep(&step, nullptr);
+        }
+    }
+    if (timedOut)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (done != pid)
+        return EIsoEnd::Lost;
+    *code = status;
+    if (timedOut)
+        return EIsoEnd::TimedOut;
+    return WIFSIGNALED(status) ? EIsoEnd::Signalled : EIsoEnd::Exited;
+}
+
+QString IsoFailedText()
+{
+    return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder ist an der Datei gescheitert"));
+}
+QString IsoMemoryText()
+{
+    return IsolatedTr(
+        QT_TRANSLATE_NOOP("ImageFiles", "das Dekodieren braucht mehr Speicher, als für diese Datei vorgesehen ist"));
+}
+QString IsoTimeText()
+{
+    return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "das Dekodieren dauert zu lange"));
+}
+QString IsoMalformedText()
+{
+    return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder hat ein ungültiges Ergebnis geliefert"));
+}
+
 } // namespace
 
 namespace ImageDecode {
 
+SIsolationLimits IsolationLimits()
+{
+    std::lock_guard<std::mutex> lock(g_IsoLimitsLock);
+    return g_IsoLimits;
+}
+
+void SetIsolationLimits(const SIsolationLimits& limits)
+{
+    std::lock_guard<std::mutex> lock(g_IsoLimitsLock);
+    g_IsoLimits = limits;
+}
+
+void SetIsolatedChildrenFaultForTests(EChildFaultForTests fault)
+{
+    t_eIsoFaultForTests = fault;
+}
+
 EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** bitmap, QString* reason)
 {
     static std::once_flag s_Once;
-    std::call_once(s_Once, [] { MP_InstallFreeImageMessageHandler(); });
+    std::call_once(s_Once, [] {
+        MP_InstallFreeImageMessageHandler();
+        g_pIsoSetOmpThreads = reinterpret_cast<IsoSetThreadsFn>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    });
     *bitmap = nullptr;
     auto damaged = [&](const QString& text) {
         if (reason)
@@ -118,27 +947,98 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     if (format < 0 || !FreeImage_FIFSupportsReading(fif))
         return damaged(IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "kein lesbares Bildformat")));
-    CMemoryHandle handle(file);
-    MP_FreeImageMessageCapture capture;
-    // The declared size first, where the decoder can read it alone: a header
-    // that lies must not allocate gigabytes.
-    if (!(flags & FIF_LOAD_NOPIXELS) && fif != FIF_JPEG && FreeImage_FIFSupportsNoPixels(fif)) {
-        FIBITMAP* header = FreeImage_LoadFromHandle(fif, handle.IO(), handle.Handle(), flags | FIF_LOAD_NOPIXELS);
-        handle.Rewind();
-        if (header) {
-            const qint64 width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
-            const qint64 bpp = FreeImage_GetBPP(header);
-            FreeImage_Unload(header);
-            QString why;
-            if (!AllowedDecodedSize(width, height, bpp, file.size, &why))
-                return damaged(why);
-        }
+    if (!file.data || file.size <= 0)
+        return damaged(IsolatedTr("die Datei endet vor dem Ende der Bilddaten"));
+
+    const SIsoJob job{ fif, file, flags, IsolationLimits(), ::getpid(), IsoResultFile(),
+                       t_eIsoFaultForTests };
+    if (job.resultFd < 0)
+        return damaged(IsoFailedText());
+#ifdef TARVO_ISOLATED_TSAN
+    std::unique_lock<std::shared_mutex> forking(g_IsoForkLock);
+#endif
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        IsoRunChild(job);
+#ifdef TARVO_ISOLATED_TSAN
+    forking.unlock();
+#endif
+    if (pid < 0) {
+        ::close(job.resultFd);
+        return damaged(IsoFailedText());
     }
-    FIBITMAP* decoded = FreeImage_LoadFromHandle(fif, handle.IO(), handle.Handle(), flags);
+    int status = 0;
+    const EIsoEnd end = IsoWait(pid, IsoWallSeconds(job.limits, file.size), &status);
+#ifdef TARVO_ISOLATED_TSAN
+    std::shared_lock<std::shared_mutex> reading(g_IsoForkLock);
+#endif
+    auto closeResult = [&] { ::close(job.resultFd); };
+    if (end == EIsoEnd::TimedOut || (end == EIsoEnd::Signalled && WTERMSIG(status) == SIGXCPU)) {
+        closeResult();
+        return damaged(IsoTimeText());
+    }
+    if (end == EIsoEnd::Exited && WEXITSTATUS(status) == c_iIsoExitMemory) {
+        closeResult();
+        return damaged(IsoMemoryText());
+    }
+    if (end == EIsoEnd::Signalled && WTERMSIG(status) == SIGXFSZ) {
+        closeResult();
+        return damaged(IsoMalformedText());
+    }
+    if (end != EIsoEnd::Exited || WEXITSTATUS(status) != 0) {
+        closeResult();
+        return damaged(IsoFailedText());
+    }
+
+    // The result, every size checked against what the file holds.
+    struct stat st {};
+    if (::fstat(job.resultFd, &st) != 0 || st.st_size <= 0) {
+        closeResult();
+        return damaged(IsoMalformedText());
+    }
+    const size_t size = size_t(st.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, job.resultFd, 0);
+    closeResult();
+    if (mapped == MAP_FAILED)
+        return damaged(IsoMalformedText());
+    CIsoReader r(static_cast<const unsigned char*>(mapped), size);
+    const uint32_t magic = r.U32(), outcome = r.U32();
+    const bool shortRead = r.U32() != 0;
+    const uint32_t count = r.U32();
+    std::vector<std::pair<int, std::string>> messages;
+    if (count > c_uIsoMaxMessages)
+        r.Fail();
+    for (uint32_t i = 0; i < count && r.Ok(); ++i) {
+        const int messageFormat = int(r.U32());
+        messages.emplace_back(messageFormat, r.String(c_uIsoMaxMessageBytes));
+    }
+    FIBITMAP* decoded = nullptr;
+    if (r.Ok() && magic == c_uIsoMagic && outcome == eIsoDecoded) {
+        decoded = IsoReadBitmap(r, file.size, true);
+        if (!decoded)
+            r.Fail();
+    }
+    const bool whole = r.Ok() && magic == c_uIsoMagic && outcome <= eIsoOutOfMemory && r.U32() == c_uIsoEndMagic &&
+                       r.Ok() && r.Left() == 0;
+    ::munmap(mapped, size);
+    if (!whole) {
+        if (decoded)
+            FreeImage_Unload(decoded);
+        return damaged(IsoMalformedText());
+    }
+
+    // The decoder's messages as if it had run here (printed, and seen by
+    // the callers' captures).
+    MP_FreeImageMessageCapture capture;
+    for (const auto& [messageFormat, text] : messages)
+        FreeImageOutputMessage(FREE_IMAGE_FORMAT(messageFormat), text.c_str());
+    // An allocation failed: the messages tell of that, not of damage.
+    if (outcome == eIsoOutOfMemory)
+        return damaged(IsoMemoryText());
     QString damage;
     // A decoder that ran out of bytes decoded what the file does not hold
     // (those that read ahead in blocks stop at the end by design).
-    if (decoded && handle.ShortRead() && !DecoderReadsAheadInBlocks(fif) && !(flags & FIF_LOAD_NOPIXELS))
+    if (decoded && shortRead && !DecoderReadsAheadInBlocks(fif) && !(flags & FIF_LOAD_NOPIXELS))
         damage = IsolatedTr("die Datei endet vor dem Ende der Bilddaten");
     for (const auto& [messageFormat, message] : capture.m_Messages)
         if (IsDamageMessage(messageFormat, message)) {
@@ -149,6 +1049,10 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
         if (decoded)
             FreeImage_Unload(decoded);
         return damaged(damage);
+    }
+    if (outcome == eIsoSizeRefused) {
+        return damaged(IsolatedTr(
+            QT_TRANSLATE_NOOP("ImageFiles", "die angegebene Bildgröße passt nicht zur Dateigröße")));
     }
     if (!decoded)
         return damaged(QString());

@@ -681,7 +681,84 @@ bool CheckJpeg(const CReader& r, QString* reason)
 
 // ---- GIF ------------------------------------------------------------------------------
 
-bool CheckGif(const CReader& r, QString* reason)
+// Reads the LZW codes of a frame's data sub-blocks and counts the pixels
+// they stand for, without a string table: a code's string is one longer
+// than the string of the code it extends.
+class CGifLzwCounter
+{
+public:
+    explicit CGifLzwCounter(int minimumCodeSize)
+        : m_iClear(1 << minimumCodeSize), m_iMinSize(minimumCodeSize + 1), m_Lengths(4096, 0)
+    {
+        Reset();
+    }
+
+    // Feeds one sub-block; false on a code the table cannot hold yet.
+    bool Feed(const uint8_t* data, int size)
+    {
+        for (int i = 0; i < size && !m_bEnded; ++i) {
+            m_uBits |= uint32_t(data[i]) << m_iBitCount;
+            m_iBitCount += 8;
+            while (m_iBitCount >= m_iCodeSize && !m_bEnded) {
+                const int code = int(m_uBits & ((1u << m_iCodeSize) - 1));
+                m_uBits >>= m_iCodeSize;
+                m_iBitCount -= m_iCodeSize;
+                if (!Code(code))
+                    return false;
+            }
+        }
+        return true;
+    }
+    qint64 Pixels() const { return m_iPixels; }
+
+private:
+    void Reset()
+    {
+        m_iCodeSize = m_iMinSize;
+        m_iNext = m_iClear + 2;
+        m_iPrevious = -1;
+    }
+    bool Code(int code)
+    {
+        if (code == m_iClear) {
+            Reset();
+            return true;
+        }
+        if (code == m_iClear + 1) {
+            m_bEnded = true;
+            return true;
+        }
+        int length;
+        if (code < m_iClear)
+            length = 1;
+        else if (code < m_iNext && m_iPrevious >= 0)
+            length = m_Lengths[size_t(code)];
+        else if (code == m_iNext && m_iPrevious >= 0)
+            length = Length(m_iPrevious) + 1;
+        else
+            return false;
+        if (m_iPrevious >= 0 && m_iNext < 4096) {
+            m_Lengths[size_t(m_iNext++)] = Length(m_iPrevious) + 1;
+            if (m_iNext == 1 << m_iCodeSize && m_iCodeSize < 12)
+                ++m_iCodeSize;
+        }
+        m_iPrevious = code;
+        m_iPixels += length;
+        return true;
+    }
+    int Length(int code) const { return code < m_iClear ? 1 : m_Lengths[size_t(code)]; }
+
+    const int m_iClear;
+    const int m_iMinSize;
+    std::vector<int> m_Lengths;
+    int m_iCodeSize = 0, m_iNext = 0, m_iPrevious = -1;
+    uint32_t m_uBits = 0;
+    int m_iBitCount = 0;
+    bool m_bEnded = false;
+    qint64 m_iPixels = 0;
+};
+
+bool CheckGif(const CReader& r, bool headerOnly, QString* reason)
 {
     uint8_t h[13];
     if (!r.Read(0, h, 13))
@@ -692,14 +769,17 @@ bool CheckGif(const CReader& r, QString* reason)
     qint64 pos = 13;
     if (h[10] & 0x80)
         pos += 3 * (qint64(2) << (h[10] & 7));
-    // the sub-blocks of a data chain within the file
-    auto skipBlocks = [&]() {
+    // the sub-blocks of a data chain within the file, fed to counter
+    auto skipBlocks = [&](CGifLzwCounter* counter) {
+        uint8_t block[255];
         for (;;) {
             uint8_t n;
             if (!r.Read(pos++, &n, 1))
                 return false;
             if (!n)
                 return true;
+            if (counter && (!r.Read(pos, block, n) || !counter->Feed(block, n)))
+                return false;
             pos += n;
         }
     };
@@ -710,19 +790,32 @@ bool CheckGif(const CReader& r, QString* reason)
         if (b[0] == 0x3b) // trailer
             return true;
         if (b[0] == 0x21) {
-            if (!r.Read(pos++, b, 1) || !skipBlocks())
+            if (!r.Read(pos++, b, 1) || !skipBlocks(nullptr))
                 return Fail(reason, ShortFile());
         } else if (b[0] == 0x2c) {
             if (!r.Read(pos, b, 9))
                 return Fail(reason, ShortFile());
             pos += 9;
-            if (!PlausibleDecodedSize(LE16(b + 4), LE16(b + 6), 32, r.Size()))
+            const qint64 width = LE16(b + 4), height = LE16(b + 6);
+            if (!PlausibleDecodedSize(width, height, 32, r.Size()))
                 return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP(
                                         "ImageFileCheck", "die angegebene Bildgröße passt nicht zur Dateigröße")));
             if (b[8] & 0x80)
                 pos += 3 * (qint64(2) << (b[8] & 7));
-            ++pos; // LZW minimum code size
-            if (!skipBlocks())
+            uint8_t minimumCodeSize = 0;
+            if (!r.Read(pos++, &minimumCodeSize, 1))
+                return Fail(reason, ShortFile());
+            if (minimumCodeSize < 2 || minimumCodeSize > 11)
+                return Fail(reason, BadData());
+            // The codes stand for every pixel of the frame (decoders make
+            // up what is missing).
+            CGifLzwCounter counter(minimumCodeSize);
+            const qint64 start = pos;
+            if (!skipBlocks(headerOnly ? nullptr : &counter)) {
+                pos = start;
+                return skipBlocks(nullptr) ? Fail(reason, BadData()) : Fail(reason, ShortFile());
+            }
+            if (!headerOnly && counter.Pixels() < width * height)
                 return Fail(reason, ShortFile());
         } else {
             return Fail(reason, BadData());
@@ -732,22 +825,71 @@ bool CheckGif(const CReader& r, QString* reason)
 
 // ---- JPEG 2000 ------------------------------------------------------------------------
 
-// The image size of the code stream at pos (SOC, then SIZ).
-bool CheckCodeStream(const CReader& r, qint64 pos, QString* reason)
+// The image size of the code stream from pos to end (SOC, then SIZ), and its
+// tile-parts: each within the stream, every tile present, and the end
+// marker after the last (a decoder makes up the pixels of missing tiles).
+bool CheckCodeStream(const CReader& r, qint64 pos, qint64 end, QString* reason)
 {
     uint8_t s[42];
     if (!r.Read(pos, s, 42))
         return Fail(reason, ShortFile());
     if (BE16(s) != 0xff4f || BE16(s + 2) != 0xff51)
         return Fail(reason, BadHeader());
-    const qint64 width = qint64(BE32(s + 8)) - BE32(s + 16), height = qint64(BE32(s + 12)) - BE32(s + 20);
+    const qint64 xEnd = BE32(s + 8), yEnd = BE32(s + 12), xOrigin = BE32(s + 16), yOrigin = BE32(s + 20);
+    const qint64 tileWidth = BE32(s + 24), tileHeight = BE32(s + 28), tileX = BE32(s + 32), tileY = BE32(s + 36);
+    const qint64 width = xEnd - xOrigin, height = yEnd - yOrigin;
     const qint64 components = BE16(s + 40);
-    if (width < 1 || height < 1 || components < 1 || components > 16384)
+    if (width < 1 || height < 1 || components < 1 || components > 16384 || tileWidth < 1 || tileHeight < 1 ||
+        tileX > xOrigin || tileY > yOrigin || tileX + tileWidth <= xOrigin || tileY + tileHeight <= yOrigin)
         return Fail(reason, BadHeader());
     if (!PlausibleDecodedSize(width, height, 8 * std::min<qint64>(components, 4), r.Size()))
         return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
                                                           "die angegebene Bildgröße passt nicht zur Dateigröße")));
-    return true;
+    const qint64 tilesAcross = (xEnd - tileX + tileWidth - 1) / tileWidth;
+    const qint64 tilesDown = (yEnd - tileY + tileHeight - 1) / tileHeight;
+    // tile numbers are 16-bit
+    if (tilesAcross * tilesDown > 65535)
+        return Fail(reason, BadHeader());
+    std::vector<bool> seen(size_t(tilesAcross * tilesDown), false);
+    qint64 missing = tilesAcross * tilesDown;
+    end = std::min(end, r.Size());
+    // main header markers up to the first tile-part
+    pos += 4 + BE16(s + 4);
+    for (;;) {
+        uint8_t m[12];
+        if (pos + 2 > end || !r.Read(pos, m, 2))
+            return Fail(reason, ShortFile());
+        const int marker = BE16(m);
+        if (marker == 0xffd9) // end of code stream
+            return missing == 0 || Fail(reason, ShortFile());
+        if (marker == 0xff90) { // start of tile-part
+            if (pos + 12 > end || !r.Read(pos, m, 12) || BE16(m + 2) != 10)
+                return Fail(reason, ShortFile());
+            const qint64 tile = BE16(m + 4), length = BE32(m + 6);
+            if (tile >= tilesAcross * tilesDown)
+                return Fail(reason, BadData());
+            if (!seen[size_t(tile)]) {
+                seen[size_t(tile)] = true;
+                --missing;
+            }
+            // 0: the last tile-part, up to the end marker
+            if (length == 0) {
+                uint8_t e[2];
+                if (!r.Read(end - 2, e, 2) || BE16(e) != 0xffd9)
+                    return Fail(reason, ShortFile());
+                return missing == 0 || Fail(reason, ShortFile());
+            }
+            if (length < 14 || length > end - pos)
+                return Fail(reason, ShortFile());
+            pos += length;
+            continue;
+        }
+        if ((marker & 0xff00) != 0xff00 || marker == 0xff93)
+            return Fail(reason, BadData());
+        if (!r.Read(pos + 2, m, 2))
+            return Fail(reason, ShortFile());
+        pos += 2 + BE16(m);
+    }
 }
 
 bool CheckJp2(const CReader& r, QString* reason)
@@ -767,7 +909,7 @@ bool CheckJp2(const CReader& r, QString* reason)
             length = r.Size() - pos;
         }
         if (std::memcmp(b + 4, "jp2c", 4) == 0)
-            return CheckCodeStream(r, pos + header, reason);
+            return CheckCodeStream(r, pos + header, std::min(r.Size(), pos + length), reason);
         if (length < header || length > r.Size() - pos)
             return Fail(reason, ShortFile());
         pos += length;
@@ -863,6 +1005,146 @@ bool CheckRas(const CReader& r, QString* reason)
 
 // ---- PICT -----------------------------------------------------------------------------
 
+// Fixed data lengths of the drawing opcodes a picture may hold before its
+// pixels (-1: a length word follows; -2: not known here).
+int PictOpcodeLength(int opcode)
+{
+    switch (opcode) {
+    case 0x00: case 0x11: case 0x1C: case 0x1E:
+        return opcode == 0x11 ? 1 : 0;
+    case 0x04:
+        return 1;
+    case 0x03: case 0x05: case 0x08: case 0x0D: case 0x15: case 0x16: case 0xA0:
+        return 2;
+    case 0x06: case 0x07: case 0x0B: case 0x0C: case 0x0E: case 0x0F:
+        return 4;
+    case 0x1A: case 0x1B: case 0x1D: case 0x1F:
+        return 6;
+    case 0x02: case 0x09: case 0x0A: case 0x10:
+        return 8;
+    default:
+        return -2;
+    }
+}
+
+// The packed rows of a pixel map: each row's byte count, then PackBits
+// runs of unit bytes that must stand for exactly rowUnits units. The
+// rows of a narrow map (fewer than 8 bytes) are not packed.
+bool PictRows(const CReader& r, qint64* pos, qint64 height, qint64 rowBytes, int unit, qint64 rowUnits,
+              QString* reason)
+{
+    if (rowBytes < 8) {
+        *pos += rowBytes * height;
+        return *pos <= r.Size() || Fail(reason, ShortFile());
+    }
+    CStream s(r, *pos);
+    for (qint64 y = 0; y < height; ++y) {
+        uint8_t c[2];
+        qint64 length;
+        if (rowBytes > 250) {
+            if (!s.Byte(c) || !s.Byte(c + 1))
+                return Fail(reason, ShortFile());
+            length = BE16(c);
+        } else {
+            if (!s.Byte(c))
+                return Fail(reason, ShortFile());
+            length = c[0];
+        }
+        qint64 used = 0, units = 0;
+        while (used < length) {
+            uint8_t n;
+            if (!s.Byte(&n))
+                return Fail(reason, ShortFile());
+            if (n == 0x80) {
+                ++used;
+                continue;
+            }
+            const qint64 count = n & 0x80 ? 257 - qint64(n) : qint64(n) + 1;
+            const qint64 bytes = n & 0x80 ? unit : count * unit;
+            if (!s.Skip(bytes))
+                return Fail(reason, ShortFile());
+            used += 1 + bytes;
+            units += count;
+        }
+        // A run past the row's byte count or a row of another width
+        // overruns the decoder's row.
+        if (used != length || units != rowUnits)
+            return Fail(reason, BadData());
+    }
+    *pos = s.Pos();
+    return true;
+}
+
+// The pixel map of a PackBitsRect or DirectBitsRect opcode (with or
+// without a region) at pos: its row bytes against its width and depth,
+// and every packed row against both.
+bool CheckPictPixels(const CReader& r, qint64 pos, int opcode, QString* reason)
+{
+    uint8_t p[46];
+    const bool direct = opcode == 0x9A || opcode == 0x9B;
+    if (direct)
+        pos += 4; // base address
+    if (!r.Read(pos, p, 10))
+        return Fail(reason, ShortFile());
+    const int rawRowBytes = BE16(p);
+    const bool pixMap = direct || (rawRowBytes & 0x8000);
+    const qint64 rowBytes = rawRowBytes & 0x3FFF;
+    const qint64 height = qint64(int16_t(BE16(p + 6))) - int16_t(BE16(p + 2));
+    const qint64 width = qint64(int16_t(BE16(p + 8))) - int16_t(BE16(p + 4));
+    if (width < 1 || height < 1)
+        return Fail(reason, BadHeader());
+    pos += 10;
+    int pixelSize = 1, components = 1;
+    if (pixMap) {
+        if (!r.Read(pos, p, 36))
+            return Fail(reason, ShortFile());
+        pixelSize = BE16(p + 18);
+        components = BE16(p + 20);
+        pos += 36;
+        if (!direct) {
+            uint8_t t[8];
+            if (!r.Read(pos, t, 8))
+                return Fail(reason, ShortFile());
+            pos += 8 + (qint64(BE16(t + 6)) + 1) * 8; // colour table
+        }
+    }
+    pos += 8 + 8 + 2; // source and destination rectangles, transfer mode
+    if (opcode == 0x91 || opcode == 0x99 || opcode == 0x9B) {
+        uint8_t n[2];
+        if (!r.Read(pos, n, 2) || BE16(n) < 2)
+            return Fail(reason, ShortFile());
+        pos += BE16(n);
+    }
+    if (pos > r.Size())
+        return Fail(reason, ShortFile());
+    const qint64 needed = (width * pixelSize + 7) / 8;
+    switch (pixelSize) {
+    case 32:
+        // Packed one component plane after the other; the decoder reads
+        // them from a buffer of four bytes a pixel. (Its rows of 16 and 32
+        // bits have the row bytes with the pixel map's flag: a count word.)
+        if (components != 3 && components != 4)
+            return Fail(reason, BadHeader());
+        return PictRows(r, &pos, height, direct ? width * 4 : rawRowBytes, 1, width * components, reason);
+    case 16:
+        if (!direct && rowBytes != needed)
+            return Fail(reason, BadHeader());
+        return PictRows(r, &pos, height, direct ? width * 2 : rawRowBytes, 2, width, reason);
+    case 8:
+        if (!direct && (rowBytes < needed || rowBytes > (width + 3) / 4 * 4))
+            return Fail(reason, BadHeader());
+        return PictRows(r, &pos, height, direct ? width : rowBytes, 1, direct ? width : rowBytes, reason);
+    case 1:
+    case 2:
+    case 4:
+        if (direct || rowBytes < needed)
+            return Fail(reason, BadHeader());
+        return PictRows(r, &pos, height, rowBytes, 1, rowBytes, reason);
+    default:
+        return Fail(reason, BadHeader());
+    }
+}
+
 bool CheckPict(const CReader& r, QString* reason)
 {
     // A 512-byte preamble, the picture size, the frame and the version opcode.
@@ -885,7 +1167,49 @@ bool CheckPict(const CReader& r, QString* reason)
         return Fail(reason, ShortFile());
     const bool ends = version2 ? ((tail[1] == 0x00 && tail[2] == 0xFF) || (tail[0] == 0x00 && tail[1] == 0xFF && tail[2] == 0))
                                : tail[2] == 0xFF;
-    return ends || Fail(reason, ShortFile());
+    if (!ends)
+        return Fail(reason, ShortFile());
+    // The opcodes up to the first pixel map, read as the decoder reads
+    // them (version 2: words at even offsets); a picture with opcodes not
+    // known here is left to the decoder.
+    qint64 pos = version2 ? 526 : 524;
+    for (int count = 0; count < 100000; ++count) {
+        uint8_t b[4];
+        int opcode;
+        if (version2) {
+            pos += pos & 1;
+            if (!r.Read(pos, b, 2))
+                return Fail(reason, ShortFile());
+            opcode = BE16(b);
+            pos += 2;
+        } else {
+            if (!r.Read(pos, b, 1))
+                return Fail(reason, ShortFile());
+            opcode = b[0];
+            pos += 1;
+        }
+        if (opcode == 0xFF || opcode == 0xFFFF)
+            return true; // drawing alone: the decoder refuses it
+        if (opcode == 0x90 || opcode == 0x91 || opcode == 0x98 || opcode == 0x99 || opcode == 0x9A || opcode == 0x9B)
+            return CheckPictPixels(r, pos, opcode, reason);
+        if (opcode == 0x0C00) {
+            pos += 24;
+        } else if (opcode == 0x01 || opcode == 0xA1) {
+            // a region (its length word counts itself) or a long comment
+            const qint64 at = opcode == 0xA1 ? pos + 2 : pos;
+            if (!r.Read(at, b, 2))
+                return Fail(reason, ShortFile());
+            pos = opcode == 0xA1 ? at + 2 + BE16(b) : at + std::max(2, int(BE16(b)));
+        } else {
+            const int length = PictOpcodeLength(opcode);
+            if (length < 0)
+                return true;
+            pos += length;
+        }
+        if (pos > r.Size())
+            return Fail(reason, ShortFile());
+    }
+    return true;
 }
 
 } // namespace
@@ -925,9 +1249,9 @@ bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QStrin
     case FIF_JPEG:
         return CheckJpeg(reader, reason);
     case FIF_GIF:
-        return CheckGif(reader, reason);
+        return CheckGif(reader, headerOnly, reason);
     case FIF_J2K:
-        return CheckCodeStream(reader, 0, reason);
+        return CheckCodeStream(reader, 0, fileSize, reason);
     case FIF_JP2:
         return CheckJp2(reader, reason);
     case FIF_PCX:

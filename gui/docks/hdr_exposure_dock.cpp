@@ -236,7 +236,11 @@ void HDRExposureDockWidget::updateExposureList(CExposureSeries* series, bool ref
             }
         }
         m_sBaseTitle = tr("Bildsequenz mit %n Bild(ern)", "", count);
-        m_pContentWidget->setFixedHeight((h + 20) * m_iShownGroupBoxes);
+        // At least as high as the buttons, the boxes and the end spacer need:
+        // a shorter content squeezes the boxes over each other once shown.
+        m_pContentLayout->invalidate();
+        m_pContentWidget->setFixedHeight(
+            std::max((h + 20) * m_iShownGroupBoxes, m_pContentLayout->totalMinimumSize().height()));
     } else {
         for (HDRExposureGroupBox* box : createdGroupBoxes())
             box->setExposure(nullptr, false);

@@ -176,6 +176,9 @@ public:
     void resetWeightedBlackWhitePoint() { checkBWCheckBox(); }
     void resetFusionProfile() { ResetFusionProfile(); }
     void ResetPreset() { resetHDRPreset(); }
+    // Every operator's sliders and the dock's own slider to their defaults,
+    // row 1 (or 0) selected.
+    void resetToDefaults() { resetOperators(); }
     // Depth-map smoothing and erosion to their defaults, invert unchecked.
     void resetDepthMapControls();
 

@@ -5,9 +5,11 @@
 #include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -27,6 +29,25 @@ QString LockFilePath()
     return Helper::GetUserFolder() + QStringLiteral("instance.lock");
 }
 
+// The folder with its links resolved; a part not made yet is appended to
+// its nearest existing parent as written.
+QString AppCanonicalFolder(const QString& folder)
+{
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    QString rest;
+    while (!path.isEmpty()) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return QDir::cleanPath(canonical + rest);
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            break;
+        rest.prepend(path.mid(slash));
+        path.truncate(slash);
+    }
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
 bool ProcessAlive(qint64 pid)
 {
     if (pid <= 0)
@@ -36,11 +57,20 @@ bool ProcessAlive(qint64 pid)
 
 } // namespace
 
+QString HDRApplication::instanceBlockKey(const QString& key, const QString& userFolder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(qulonglong(::getuid())));
+    hash.addData(QByteArrayView("\n"));
+    hash.addData(AppCanonicalFolder(userFolder).toUtf8());
+    return key + QLatin1Char('_') + QString::fromLatin1(hash.result().toHex().left(16));
+}
+
 HDRApplication::HDRApplication(int& argc, char** argv, const QString& key)
     : QApplication(argc, argv)
 {
     installEventFilter(this);
-    m_SharedMemory.setKey(key);
+    m_SharedMemory.setKey(instanceBlockKey(key, Helper::GetUserFolder()));
 
     if (m_SharedMemory.attach(QSharedMemory::ReadWrite)) {
         if (ownerAlive()) {

@@ -16,8 +16,14 @@ public:
     // Size of the single-instance block: marker, UTF-8 command line, NUL.
     static constexpr int c_iBlockSize = 4096;
 
+    // The block's key is the given key made personal with
+    // instanceBlockKey(key, Helper::GetUserFolder()).
     HDRApplication(int& argc, char** argv, const QString& key);
     ~HDRApplication() override;
+
+    // key + "_" + a hash of the user id and the canonical user folder: each
+    // user and each user folder has a single instance of its own.
+    static QString instanceBlockKey(const QString& key, const QString& userFolder);
 
     bool isRunning() const { return m_bRunning; }
     // Second instance only: writes "1", the UTF-8 text and a NUL into the

@@ -48,6 +48,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,31 @@ const QString c_strOptionsFile = QStringLiteral("laststackingoptions.ini");
 // The master bias, dark and flat images of the last runs, by key.
 const QString c_strMastersFile = QStringLiteral("lastmasterframes.ini");
 const char* const c_aMasterKeys[3] = { "bias", "dark", "flat" };
+
+// A float master holds linear values with 1.0 at full scale (the average
+// of Part F): taken over as they are, rounded to 16 bit. The display
+// conversion of float images would stretch them between their darkest and
+// brightest value and gamma-encode them, which no calibration survives.
+// False for a bitmap that is not float RGB(A) or grey.
+bool StackingFloatMasterToRGB48(FIBITMAP* bitmap, unsigned short* out)
+{
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
+    const int components = type == FIT_RGBF ? 3 : (type == FIT_RGBAF ? 4 : (type == FIT_FLOAT ? 1 : 0));
+    if (components == 0)
+        return false;
+    const int w = int(FreeImage_GetWidth(bitmap)), h = int(FreeImage_GetHeight(bitmap));
+    for (int y = 0; y < h; ++y) {
+        const float* line = reinterpret_cast<const float*>(FreeImage_GetScanLine(bitmap, h - 1 - y));
+        unsigned short* dst = out + size_t(y) * size_t(w) * 3;
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const float v = line[size_t(x) * size_t(components) + size_t(components == 1 ? 0 : c)];
+                const float scaled = std::isfinite(v) && v > 0.0f ? v * 65535.0f + 0.5f : 0.0f;
+                dst[3 * x + c] = static_cast<unsigned short>(std::min(scaled, 65535.0f));
+            }
+    }
+    return true;
+}
 
 // A master image as RGB48; empty when it cannot be read.
 std::vector<unsigned short> ReadMasterFrame(const QString& path, int* width, int* height)
@@ -78,7 +104,7 @@ std::vector<unsigned short> ReadMasterFrame(const QString& path, int* width, int
     *width = int(FreeImage_GetWidth(bitmap));
     *height = int(FreeImage_GetHeight(bitmap));
     pixels.resize(size_t(*width) * size_t(*height) * 3);
-    if (!ConvertFIBitmapToRGB48(bitmap, pixels.data(), true))
+    if (!StackingFloatMasterToRGB48(bitmap, pixels.data()) && !ConvertFIBitmapToRGB48(bitmap, pixels.data(), true))
         pixels.clear();
     FreeImage_Unload(bitmap);
     return pixels;

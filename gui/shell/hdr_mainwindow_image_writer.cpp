@@ -359,7 +359,9 @@ bool CheckWrittenFile(int fif, FIBITMAP* bitmap, const QString& path, const QStr
             return incomplete();
     }
     if (FreeImage_FIFSupportsNoPixels(FREE_IMAGE_FORMAT(fif))) {
-        FIBITMAP* header = FreeImage_Load(FREE_IMAGE_FORMAT(fif), local.constData(), FIF_LOAD_NOPIXELS);
+        // read back as every image file is read (a decoder's fault must not
+        // end the program while it saves)
+        FIBITMAP* header = LoadImageFileChecked(fif, path, FIF_LOAD_NOPIXELS, nullptr);
         const bool same = header && FreeImage_GetWidth(header) == w && FreeImage_GetHeight(header) == h;
         if (header)
             FreeImage_Unload(header);

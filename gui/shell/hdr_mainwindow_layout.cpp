@@ -14,8 +14,10 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/docks/hdr_infodock.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QSettings>
@@ -175,8 +177,12 @@ void HDRMainWindow::hideAllSubWindows()
         m_pExposureSeriesDock->hide();
     }
     HideWidget(m_pHDROperatorDock);
-    // The options window has no "reset the fusion operators" box yet, so the
-    // operator dock keeps its settings here.
+    if (m_pHDROperatorDock != nullptr && m_pOptionsWindow != nullptr
+        && m_pOptionsWindow->m_pResetHDRAlgorithmCheckBox->isChecked()) {
+        const bool blocked = m_pHDROperatorDock->blockSignals(true);
+        m_pHDROperatorDock->resetToDefaults();
+        m_pHDROperatorDock->blockSignals(blocked);
+    }
     if (m_pPresetsDockWidget != nullptr) {
         m_pPresetsDockWidget->raise();
         m_pPresetsDockWidget->hide();

@@ -27,7 +27,7 @@ HDRAboutWindow::HDRAboutWindow(QWidget* parent)
     const int panelWidth = 680 + GUI::ScreenBaseSize() + (large ? 200 : 0);
     const int viewHeight = large ? 200 : 150;
 
-    QString notice = versionLine() + tr("NEUTRAL About copyright text & links");
+    QString notice = noticeText(versionLine(), tr("NEUTRAL About copyright text & links"));
     notice.replace(QStringLiteral("CODE_HOMEPAGEURL"),
                    g_pMainWindow != nullptr ? g_pMainWindow->getHomepageUrl() : QString(), Qt::CaseInsensitive);
 
@@ -66,6 +66,17 @@ QString HDRAboutWindow::versionLine()
     return QStringLiteral("<H4>") + QCoreApplication::translate("Program", "VERSION_NAME_NEUTRAL TARVO") +
            QStringLiteral(" ") + QCoreApplication::translate("Program", "TARVO VERSION_PRO") + QStringLiteral(" - ") +
            QStringLiteral("V6.13.04017") + QStringLiteral(" - ");
+}
+
+QString HDRAboutWindow::noticeText(const QString& line, const QString& notice)
+{
+    // The line's closing " - " only separates: without heading text after it
+    // (the notice empty or closing the heading at once) it goes.
+    const QString rest = notice.trimmed();
+    const QString separator = QStringLiteral(" - ");
+    if ((rest.isEmpty() || rest.startsWith(QStringLiteral("</H4>"), Qt::CaseInsensitive)) && line.endsWith(separator))
+        return line.left(line.size() - separator.size()) + notice;
+    return line + notice;
 }
 
 void HDRAboutWindow::confirmClicked()

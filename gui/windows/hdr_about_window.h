@@ -17,6 +17,9 @@ public:
 
     // "<H4>" + program, edition and version, each followed by " - ".
     static QString versionLine();
+    // The version line followed by the notice; the line's last separator is
+    // left out when no heading text follows it.
+    static QString noticeText(const QString& line, const QString& notice);
 
     QPushButton* m_pOkButton = nullptr;
 

@@ -165,7 +165,7 @@ void HDROptionsWindow::buildStorageFormatsPage(QVBoxLayout* page)
     row->addStretch();
 
     row = NewFormatsGroup(p, tr("Webp"), page);
-    m_pFFwebpQualitySlider = NewQualitySlider(p, QStringLiteral("Qualitaet"), 1, 75,
+    m_pFFwebpQualitySlider = NewQualitySlider(p, tr("Qualität"), 1, 75,
         QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip webp qualitaet"));
     row->addWidget(m_pFFwebpQualitySlider);
     row->addSpacing(20);

@@ -366,6 +366,10 @@ void HDROptionsWindow::buildPreviewGroup(QVBoxLayout* page)
     m_pPreviewMegapixelSpinBox->setContextMenuPolicy(Qt::NoContextMenu);
     m_pPreviewMegapixelSpinBox->setAlignment(Qt::AlignCenter);
     m_pPreviewMegapixelSpinBox->setRange(0.3, 8.3);
+    // As wide as its longest text ("8.30 Megapixel") in the current style.
+    m_pPreviewMegapixelSpinBox->setMinimumWidth(0);
+    m_pPreviewMegapixelSpinBox->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_pPreviewMegapixelSpinBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pPreviewMegapixelSpinBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip HDR Preview Size")));
     connect(m_pPreviewMegapixelSpinBox, &QDoubleSpinBox::valueChanged, this, &HDROptionsWindow::anythingChanged);
     row->addWidget(m_pPreviewMegapixelSpinBox);

@@ -17021,7 +17021,7 @@
     </message>
     <message>
         <source>[Menu]newprojectact</source>
-        <translation>Neues Projekt</translation>
+        <translation>Startseite</translation>
     </message>
     <message>
         <source>[Menu]openProjectAct</source>
@@ -17895,6 +17895,38 @@
     </message>
     <message>
         <source>kein lesbares Bildformat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die Datei endet vor dem Ende der Bilddaten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die Bilddaten bestehen aus zu vielen Durchgängen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die Bilddaten sind fehlerhaft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die angegebene Kachelgröße passt nicht zur Bildgröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der Decoder ist an der Datei gescheitert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>das Dekodieren braucht mehr Speicher, als für diese Datei vorgesehen ist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>das Dekodieren dauert zu lange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der Decoder hat ein ungültiges Ergebnis geliefert</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

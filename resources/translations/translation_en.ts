@@ -17021,7 +17021,7 @@
     </message>
     <message>
         <source>[Menu]newprojectact</source>
-        <translation>New project</translation>
+        <translation>Start page</translation>
     </message>
     <message>
         <source>[Menu]openProjectAct</source>
@@ -17896,6 +17896,38 @@
     <message>
         <source>kein lesbares Bildformat</source>
         <translation>not a readable image format</translation>
+    </message>
+    <message>
+        <source>die Datei endet vor dem Ende der Bilddaten</source>
+        <translation>the file ends before the end of the image data</translation>
+    </message>
+    <message>
+        <source>die Bilddaten bestehen aus zu vielen Durchgängen</source>
+        <translation>the image data consists of too many scans</translation>
+    </message>
+    <message>
+        <source>die Bilddaten sind fehlerhaft</source>
+        <translation>the image data is faulty</translation>
+    </message>
+    <message>
+        <source>die angegebene Kachelgröße passt nicht zur Bildgröße</source>
+        <translation>the tile size given does not match the image size</translation>
+    </message>
+    <message>
+        <source>der Decoder ist an der Datei gescheitert</source>
+        <translation>the decoder failed on the file</translation>
+    </message>
+    <message>
+        <source>das Dekodieren braucht mehr Speicher, als für diese Datei vorgesehen ist</source>
+        <translation>decoding needs more memory than this file may take</translation>
+    </message>
+    <message>
+        <source>das Dekodieren dauert zu lange</source>
+        <translation>decoding takes too long</translation>
+    </message>
+    <message>
+        <source>der Decoder hat ein ungültiges Ergebnis geliefert</source>
+        <translation>the decoder returned an invalid result</translation>
     </message>
 </context>
 <context>

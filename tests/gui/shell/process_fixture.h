@@ -1,6 +1,8 @@
 #pragma once
 // Runs the built program as real processes with a temporary home folder.
 
+#include "gui/shell/hdr_application.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -32,8 +34,11 @@ protected:
         // A killed instance leaves its block; detaching the last attachment removes it.
         const QByteArray saved = qgetenv("TMPDIR");
         qputenv("TMPDIR", tmpDir().toLocal8Bit());
-        {
-            QSharedMemory block(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"));
+        for (const QString& home : { m_Home.path(), m_strHome }) {
+            if (home.isEmpty())
+                continue;
+            QSharedMemory block(HDRApplication::instanceBlockKey(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"),
+                                                                 home + QStringLiteral("/Tarvo 6 Pro/")));
             if (block.attach())
                 block.detach();
         }
@@ -41,12 +46,14 @@ protected:
     }
 
     QString tmpDir() const { return m_Home.path() + QStringLiteral("/tmp"); }
-    QString userFolder() const { return m_Home.path() + QStringLiteral("/Tarvo 6 Pro/"); }
+    // The home folder the next processes get: the test's own unless m_strHome names another.
+    QString home() const { return m_strHome.isEmpty() ? m_Home.path() : m_strHome; }
+    QString userFolder() const { return home() + QStringLiteral("/Tarvo 6 Pro/"); }
 
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_Home.path());
+        env.insert(QStringLiteral("HOME"), home());
         env.insert(QStringLiteral("TMPDIR"), tmpDir());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmpDir());
@@ -110,6 +117,7 @@ protected:
     }
 
     QTemporaryDir m_Home;
+    QString m_strHome;
     QString m_Program;
     std::vector<std::unique_ptr<QProcess>> m_Running;
     std::map<QProcess*, QByteArray> m_Seen;

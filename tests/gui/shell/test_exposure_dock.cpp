@@ -174,9 +174,9 @@ TEST_F(ExposureDock, ThreeImagesShowThreeBoxesAndTheAddEntry)
     for (int i : {4, 5, 1000, 1999})
         EXPECT_TRUE(box(i).isHidden()) << i;
     EXPECT_EQ(dock().shownGroupBoxes(), 4);
-    // the content is (h + 20) x 4 high; the title counts the images
+    // the content is at least (h + 20) x 4 high; the title counts the images
     const QWidget* content = dock().groupBox(0)->parentWidget();
-    EXPECT_EQ(content->height(), (h + 20) * 4);
+    EXPECT_GE(content->height(), (h + 20) * 4);
     dock().setActive(false);
     EXPECT_EQ(dock().windowTitle(), QStringLiteral("Bildsequenz mit 3 Bild(ern)"));
 
@@ -199,6 +199,41 @@ TEST_F(ExposureDock, ThreeImagesShowThreeBoxesAndTheAddEntry)
         EXPECT_TRUE(box(i).isHidden()) << i;
     dock().setActive(false);
     EXPECT_EQ(dock().windowTitle(), QStringLiteral("Bildsequenz"));
+}
+
+// Shown for weight-map editing, every box keeps its full height below the
+// one before it: the captions under a slider are not covered by the next
+// box's check box and file name.
+TEST_F(ExposureDock, ShownBoxesDoNotOverlap)
+{
+    CExposureSeries* s = Load(3);
+    ASSERT_NE(s, nullptr);
+    // listed while the dock is hidden, then shown by the editing mode
+    HDRMainWindow& w = window();
+    ASSERT_FALSE(w.m_pExposureSeriesDock->isVisible());
+    w.editWeightMapsAct->trigger();
+    ASSERT_TRUE(w.editWeightMapsAct->isChecked());
+    QApplication::processEvents();
+    ASSERT_TRUE(box(0).isVisible());
+    QWidget* content = box(0).parentWidget();
+    // painted as on the screen (polishes the boxes, the layout follows)
+    for (int i = 0; i < 4; ++i)
+        box(i).grab();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QRect r = box(i).geometry();
+        EXPECT_EQ(r.height(), box(i).minimumHeight());
+        EXPECT_LE(r.bottom(), content->rect().bottom());
+        if (i > 0) {
+            EXPECT_GT(r.top(), box(i - 1).geometry().bottom());
+        }
+        // the slider with its captions lies inside its own box
+        const CExposureBoxSlider* slider = box(i).m_pWeightSlider;
+        if (!slider->isHidden()) {
+            EXPECT_TRUE(box(i).rect().contains(slider->geometry()));
+        }
+    }
+    w.editWeightMapsAct->trigger();
 }
 
 TEST_F(ExposureDock, NearlyFullSeriesHasNoAddEntry)
@@ -688,3 +723,4 @@ TEST_F(ExposureDock, SkipButtonsSwitchImagesInPatterns)
 }
 
 } // namespace
+

@@ -210,6 +210,61 @@ TEST_F(StackingRun, CalibrationMastersAreExactAverages)
     }
 }
 
+// A master dark saved in any of the linear formats calibrates the light
+// frames alike: the light minus the dark, the hot pixel gone. A float master
+// is read as the linear average it holds, never stretched or gamma-encoded.
+TEST_F(StackingRun, AMasterDarkCalibratesTheLightInEveryLinearFormat)
+{
+    constexpr int kHotX = 20, kHotY = 12;
+    const auto dark = [](int x, int y, WORD* p) {
+        const bool hot = x == kHotX && y == kHotY;
+        p[0] = WORD(hot ? 9500 : 500);
+        p[1] = WORD(hot ? 9600 : 600);
+        p[2] = WORD(hot ? 9700 : 700);
+    };
+    const auto sky = [](int x, int y) { return 20000 + 150 * x + 100 * y; };
+    WriteFrame(QStringLiteral("dark_1.tif"), dark);
+    WriteFrame(QStringLiteral("dark_2.tif"), dark);
+    WriteFrame(QStringLiteral("light_1.tif"), [&](int x, int y, WORD* p) {
+        dark(x, y, p);
+        for (int c = 0; c < 3; ++c)
+            p[c] = WORD(p[c] + sky(x, y));
+    });
+    const char* const formats[] = { "tiff", "tif32", "exr", "pfm" };
+    for (const char* format : formats) {
+        SCOPED_TRACE(format);
+        QFile::remove(OptionsPath());
+        QFile::remove(MastersPath());
+        {
+            CModalScript script;
+            script.Answer(c_Type, QStringLiteral("Darkframes"));
+            script.FileDialogs({ Names({ "dark_1.tif", "dark_2.tif" }),
+                                 m_Dir.filePath(QStringLiteral("dark.%1").arg(QLatin1String(format))) });
+            ASSERT_FALSE(Run().isEmpty());
+        }
+        QFile::remove(OptionsPath());
+        const QString master = m_Dir.filePath(QStringLiteral("light_%1.tiff").arg(QLatin1String(format)));
+        CModalScript script;
+        script.Answer(c_Type, QStringLiteral("Lightframes"));
+        script.Answer(c_Check, QStringLiteral("keine Prüfung"));
+        script.Answer(QStringLiteral("Master-Bilder auf die Lightframes anwenden?"), QStringLiteral("Ja"));
+        script.FileDialogs({ Names({ "light_1.tif" }), master });
+        ASSERT_EQ(Run(), master);
+        EXPECT_TRUE(script.m_lstSeen.contains(QStringLiteral("Master-Bilder auf die Lightframes anwenden?")));
+        const std::vector<WORD> got = Pixels<WORD>(master);
+        ASSERT_EQ(got.size(), size_t(kW * kH * 3));
+        double largest = 0.0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int c = 0; c < 3; ++c)
+                    largest = std::max(largest, std::abs(double(got[size_t(3 * (y * kW + x) + c)]) - sky(x, y)));
+        // the light's own round trip through the brightness steps moves it a little
+        EXPECT_LT(largest, 80.0);
+        const size_t hot = size_t(3 * (kHotY * kW + kHotX));
+        EXPECT_NEAR(double(got[hot + 1]), double(sky(kHotX, kHotY)), 80.0);
+    }
+}
+
 TEST_F(StackingRun, FlatsAreAddedUnchangedNeverTurned)
 {
     // the second flat is the first turned by 180 degrees: a light frame

@@ -15,6 +15,8 @@
 #include "gui/widgets/hdr_slider.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/windows/hdr_options_window.h"
+#include "gui/windows/hdr_shortcut_window.h"
+#include "gui/windows/hdr_about_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -40,6 +43,9 @@
 #include <QStandardPaths>
 #include <QSet>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -392,6 +398,41 @@ TEST(InterfaceTexts, NoControlShowsAnObjectNameOrAKeyInGerman)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+
+// Texts a reader of English met in the windows: both quality sliders say
+// "Quality", the about window's version line ends without a separator, the
+// shortcut overview names Ctrl+N as the menu does, and the preview size box
+// of the options is as wide as its text.
+TEST(InterfaceTexts, EnglishOptionsAboutAndShortcutTextsRead)
+{
+    CTranslatedWindow english("en");
+    HDRMainWindow* w = english.window();
+    HDROptionsWindow* options = w->m_pOptionsWindow;
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->m_pFFjpgQualitySlider->title(), QStringLiteral("Quality"));
+    EXPECT_EQ(options->m_pFFwebpQualitySlider->title(), QStringLiteral("Quality"));
+
+    ASSERT_NE(w->m_pAboutWindow, nullptr);
+    const QList<QTextBrowser*> views = w->m_pAboutWindow->findChildren<QTextBrowser*>();
+    ASSERT_FALSE(views.isEmpty());
+    const QString heading = views.first()->document()->firstBlock().text();
+    EXPECT_TRUE(heading.endsWith(QStringLiteral("V6.13.04017"))) << heading.toStdString();
+
+    ASSERT_NE(w->m_pShortcutWindow, nullptr);
+    const QString menuText = w->newProjectAct->text();
+    EXPECT_EQ(menuText, QStringLiteral("Start page"));
+    const QString& page = w->m_pShortcutWindow->m_strHtml;
+    EXPECT_TRUE(page.contains(QStringLiteral("<font size=5>") + menuText + QStringLiteral("</font>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("New project")));
+
+    options->show();
+    options->ensurePolished();
+    QDoubleSpinBox* preview = options->m_pPreviewMegapixelSpinBox;
+    preview->ensurePolished();
+    QApplication::processEvents();
+    EXPECT_GE(preview->width(), preview->sizeHint().width());
+    options->hide();
+}
 
 TEST(FileDialogs, EnglishFiltersOfferImageTypesAndNameTheBitDepth)
 {

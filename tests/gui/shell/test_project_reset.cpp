@@ -4,8 +4,12 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "gui/docks/hdr_infodock.h"
+#include "gui/docks/hdr_operator_dock.h"
+#include "gui/widgets/hdr_slider.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/tools/tool_windows.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -272,6 +276,42 @@ TEST_F(ProjectReset, YesCountsOnlyAWrittenProject)
         }
     }
     EXPECT_FALSE(watchdog.Fired());
+}
+
+// With "Focus-Stacking Algorithmen zurücksetzen" checked a new project brings
+// every operator's sliders and the dock's own slider back to their defaults;
+// unchecked they stay as the user left them.
+TEST_F(ProjectReset, OperatorSettingsFollowTheResetBox)
+{
+    HDRMainWindow& w = window();
+    HDROperatorDockWidget* dock = w.m_pHDROperatorDock;
+    QCheckBox* box = w.m_pOptionsWindow->m_pResetHDRAlgorithmCheckBox;
+    ASSERT_TRUE(box->isChecked());
+    ASSERT_GT(dock->getOperatorCount(), 3);
+    // Row 3 is not the row the reset's preset selects, so only the operator
+    // reset brings it back.
+    HDRSlider* slider = dock->m_ppParameterSliders[3][0];
+    ASSERT_NE(slider, nullptr);
+    HDRSlider* sigmoid = dock->m_pSigmoidSlider;
+    const int sliderDefault = slider->defaultValue();
+    const int sigmoidDefault = sigmoid->defaultValue();
+    const int sliderMoved = sliderDefault == slider->maximum() ? slider->minimum() : slider->maximum();
+    const int sigmoidMoved = sigmoidDefault == sigmoid->maximum() ? sigmoid->minimum() : sigmoid->maximum();
+    for (const bool checked : { true, false }) {
+        SCOPED_TRACE(checked);
+        box->setChecked(checked);
+        MakeSeries(2);
+        slider->setValue(sliderMoved);
+        sigmoid->setValue(sigmoidMoved);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(w.resetProject());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(w.m_pExposureSeries, nullptr);
+        EXPECT_EQ(slider->value(), checked ? sliderDefault : sliderMoved);
+        EXPECT_EQ(sigmoid->value(), checked ? sigmoidDefault : sigmoidMoved);
+    }
+    box->setChecked(true);
+    dock->resetToDefaults();
 }
 
 TEST_F(ProjectReset, NewProjectFromActionRefusesInFilterPluginMode)

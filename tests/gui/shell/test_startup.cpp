@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QSysInfo>
 
@@ -162,6 +163,64 @@ TEST_F(StartupTest, AHardKilledInstanceDoesNotBlockTheNextStart)
     // And the new one is the first instance that later starts talk to.
     EXPECT_EQ(run({ "x.jpg" }), 0);
     EXPECT_TRUE(waitForOutput(next, "Message received: x.jpg"));
+}
+
+TEST_F(StartupTest, EachUserFolderHasASingleInstanceOfItsOwn)
+{
+    QTemporaryDir otherHome;
+    ASSERT_TRUE(otherHome.isValid());
+    QProcess* first = start();
+    ASSERT_TRUE(seen(first).contains("Startup-Time: "));
+    // Another user folder on the same machine (same temporary folder): a
+    // first instance as well, not a window without hand-over.
+    m_strHome = otherHome.path();
+    QProcess* other = start();
+    ASSERT_TRUE(seen(other).contains("Startup-Time: "));
+    EXPECT_FALSE(readFile(userFolder() + "startup.log").contains("already running"));
+
+    // A later start hands its file to the window of its own user folder.
+    EXPECT_EQ(run({ "other.jpg" }), 0);
+    EXPECT_TRUE(waitForOutput(other, "Message received: other.jpg")) << seen(other).toStdString();
+    m_strHome.clear();
+    EXPECT_EQ(run({ "first.jpg" }), 0);
+    EXPECT_TRUE(waitForOutput(first, "Message received: first.jpg")) << seen(first).toStdString();
+    EXPECT_FALSE(seen(first).contains("other.jpg"));
+    EXPECT_FALSE(seen(other).contains("first.jpg"));
+    m_strHome = otherHome.path(); // for the block clean-up
+}
+
+TEST(InstanceBlockKey, FollowsTheCanonicalUserFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString a = root.path() + QStringLiteral("/a");
+    ASSERT_TRUE(QDir().mkpath(a + QStringLiteral("/Tarvo 6 Pro")));
+    ASSERT_TRUE(QDir().mkpath(root.path() + QStringLiteral("/b")));
+    ASSERT_TRUE(QFile::link(a, root.path() + QStringLiteral("/link")));
+    const QString key = QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664");
+    const auto blockKey = [&key](const QString& folder) { return HDRApplication::instanceBlockKey(key, folder); };
+    const QString mine = blockKey(a + QStringLiteral("/Tarvo 6 Pro/"));
+    EXPECT_TRUE(mine.startsWith(key + QLatin1Char('_')));
+    EXPECT_EQ(mine.size(), key.size() + 17);
+    struct SCase
+    {
+        QString folder;
+        bool same;
+    };
+    const SCase cases[] = {
+        { a + QStringLiteral("/Tarvo 6 Pro"), true },
+        { root.path() + QStringLiteral("/link/Tarvo 6 Pro/"), true },
+        { a + QStringLiteral("/../a/./Tarvo 6 Pro/"), true },
+        { root.path() + QStringLiteral("/b/Tarvo 6 Pro/"), false },     // not made yet
+        { root.path() + QStringLiteral("/link/x/Tarvo 6 Pro/"), false }, // not made yet
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        EXPECT_EQ(blockKey(c.folder) == mine, c.same);
+    }
+    // A folder not made yet is keyed as the folder it will be.
+    EXPECT_EQ(blockKey(root.path() + QStringLiteral("/link/x/Tarvo 6 Pro/")),
+              blockKey(a + QStringLiteral("/x/Tarvo 6 Pro")));
 }
 
 // A copy of the program in its own folder: no check program beside it.

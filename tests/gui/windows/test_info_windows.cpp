@@ -106,6 +106,23 @@ TEST(AboutWindow, KeysWithoutATranslation)
     EXPECT_EQ(window.m_pOkButton->toolTip(), QStringLiteral("<H4><p>About verlassen</p></H4><p></p>"));
 }
 
+TEST(AboutWindow, TheLastSeparatorGoesWhenNoHeadingTextFollows)
+{
+    const QString line = QStringLiteral("<H4>Name Pro - V6.13.04017 - ");
+    struct SCase
+    {
+        QString notice, expected;
+    };
+    const SCase cases[] = {
+        { QStringLiteral("</H4><p>Copyright</p>"), QStringLiteral("<H4>Name Pro - V6.13.04017</H4><p>Copyright</p>") },
+        { QStringLiteral(" </h4>x"), QStringLiteral("<H4>Name Pro - V6.13.04017 </h4>x") },
+        { QString(), QStringLiteral("<H4>Name Pro - V6.13.04017") },
+        { QStringLiteral("Visit</H4>"), QStringLiteral("<H4>Name Pro - V6.13.04017 - Visit</H4>") },
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(HDRAboutWindow::noticeText(line, c.notice), c.expected) << c.notice.toStdString();
+}
+
 TEST(AboutWindow, WithoutAHomepageTheTokenGoesInEveryCase)
 {
     CFixtureTranslator translator({ { "HDRAboutWindow", "NEUTRAL About copyright text & links",

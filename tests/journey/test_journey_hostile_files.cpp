@@ -1,0 +1,213 @@
+// Journey: a user opens a hostile file with the program, `tarvo <file>`, in a
+// user folder of its own. The program must come up and stay up: a damaged
+// file is named as such (a progress window stopped at its error is continued,
+// as a user does) and the main window comes up empty; a readable one shows in
+// the main window with its size. It never dies by a signal and its peak resident size stays under
+// 1.5 GB. The files are the collected ones of tests/model/fixtures/hostile/
+// that the command line takes (it passes over .gif and .j2k; the model tests
+// load those).
+
+#include "tests/journey/journey_support.h"
+#include "tests/support/sanitizer_scale.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSharedMemory>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr qint64 c_iJourneyHostileLimitKb = 1536LL * 1024;   // 1.5 GB
+
+struct SJourneyHostileFile
+{
+    const char* file;
+    bool loads;   // else refused at the progress window
+};
+
+const SJourneyHostileFile c_JourneyHostileFiles[] = {
+    { "falsesuccess_e_half_exr_01244.exr", false },
+    { "falsesuccess_t8_planar_tif_01055.tif", false },
+    { "falsesuccess_t_jpeg_tif_00797.tif", false },
+    { "jpeg_exif_segv_a.jpg", true },
+    { "jpeg_exif_segv_b.jpg", true },
+    { "pict_packbits_zeroed.pict", false },
+    { "pict_rowbytes_1byte.pict", false },
+    { "tiff_tile_16Mx32.tif", false },
+    { "tiff_tile_16kx16k.tif", false },
+    { "tiff_tilelength_16M.tif", false },
+    { "tiff_tilewidth_16M.tif", false },
+    { "tiff_tilewidth_268M.tif", false },
+    { "valid_rle8_v5_refused.bmp", true },
+};
+
+// A field of /proc/<pid>/status in kB; -1 when the process is gone.
+qint64 JourneyHostileStatusKb(qint64 pid, const char* field)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+QString JourneyHostileXdotool(const QStringList& arguments)
+{
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), arguments);
+    if (!x.waitForFinished(10000))
+        return {};
+    return QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed();
+}
+
+// The visible windows of the process: id and title.
+QList<QPair<QString, QString>> JourneyHostileWindows(qint64 pid)
+{
+    QList<QPair<QString, QString>> windows;
+    const QString ids = JourneyHostileXdotool(
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid) });
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        windows.append({ id, JourneyHostileXdotool({ QStringLiteral("getwindowname"), id }) });
+    return windows;
+}
+
+// Presses the continue button of the progress window (its last button,
+// bottom right), as a user does after reading the error.
+void JourneyHostileContinue(const QString& window)
+{
+    const QString geometry = JourneyHostileXdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window });
+    int width = 0, height = 0;
+    for (const QString& line : geometry.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("WIDTH=")))
+            width = line.mid(6).toInt();
+        if (line.startsWith(QLatin1String("HEIGHT=")))
+            height = line.mid(7).toInt();
+    }
+    if (width > 40 && height > 40)
+        JourneyHostileXdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                QString::number(width - 27), QString::number(height - 22), QStringLiteral("click"),
+                                QStringLiteral("1") });
+}
+
+} // namespace
+
+TEST(JourneyHostileFiles, RunsUnderXvfb)
+{
+    if (Journey::OnX11())
+        GTEST_SKIP() << "this is the run under Xvfb";
+    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyHostileFilesX11.*"), 1, 280000);
+}
+
+TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
+{
+    if (!Journey::OnX11())
+        GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        << "xdotool is missing (scripts/deps installs it)";
+    // A start, a load and the main window after its 2.5 s splash.
+    const int limitMs = 90000 * TestSupport::kSanitizerSlowdown;
+    for (const SJourneyHostileFile& c : c_JourneyHostileFiles) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString tmp = home.filePath(QStringLiteral("tmp"));
+        const QString photos = home.filePath(QStringLiteral("Photos"));
+        ASSERT_TRUE(QDir().mkpath(tmp) && QDir().mkpath(photos));
+        const QString path = photos + QLatin1Char('/') + QLatin1String(c.file);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(HOSTILE_FILES "/") + QLatin1String(c.file), path));
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("HOME_FOR_TESTS"), home.path());
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.remove(QStringLiteral("XDG_DATA_HOME"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        if (TestSupport::kSanitizerSlowdown == 1)
+            program.setChildProcessModifier([] {
+                // the machine's guard only (the program's own mappings stay far below)
+                rlimit limit{ rlim_t(16) << 30, rlim_t(16) << 30 };
+                ::setrlimit(RLIMIT_AS, &limit);
+            });
+        program.start(QStringLiteral(TARVO_PATH), { path });
+        ASSERT_TRUE(program.waitForStarted(30000));
+        const qint64 pid = program.processId();
+
+        // Waits for the main window; a progress window left at an error is
+        // continued. The resident size is watched all along.
+        QByteArray output;
+        qint64 peakKb = 0;
+        bool shown = false, tooLarge = false;
+        QString title;
+        QElapsedTimer clock;
+        clock.start();
+        QElapsedTimer lastLook;
+        lastLook.start();
+        while (program.state() == QProcess::Running && clock.elapsed() < limitMs) {
+            program.waitForReadyRead(100);
+            output += program.readAll();
+            peakKb = std::max({ peakKb, JourneyHostileStatusKb(pid, "VmHWM"), JourneyHostileStatusKb(pid, "VmRSS") });
+            if (peakKb > c_iJourneyHostileLimitKb) {
+                tooLarge = true;
+                break;
+            }
+            if (lastLook.elapsed() < 400)
+                continue;
+            lastLook.restart();
+            for (const auto& [id, name] : JourneyHostileWindows(pid)) {
+                if (name.startsWith(QLatin1String("Progress")) && output.contains("Load: ")) {
+                    JourneyHostileContinue(id);
+                } else if (name.contains(QRegularExpression(QStringLiteral(" - V[0-9]"))) && output.contains("Startup-Time: ")) {
+                    shown = true;
+                    title = name;
+                }
+            }
+            if (shown)
+                break;
+        }
+        output += program.readAll();
+        const bool running = program.state() == QProcess::Running;
+        const QString tail = QString::fromLocal8Bit(output.right(1500));
+        if (running) {
+            program.kill();
+            program.waitForFinished(10000);
+        } else if (!tooLarge) {
+            ADD_FAILURE() << (program.exitStatus() == QProcess::CrashExit ? "ended by signal " : "ended with exit code ")
+                          << program.exitCode() << "\n" << tail.toStdString();
+        }
+        // the killed instance's single-instance block
+        {
+            const QByteArray savedTmp = qgetenv("TMPDIR");
+            qputenv("TMPDIR", tmp.toLocal8Bit());
+            QSharedMemory block(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"));
+            if (block.attach())
+                block.detach();
+            qputenv("TMPDIR", savedTmp);
+        }
+        std::printf("figures: %s peak resident size %lld MB\n", c.file, peakKb / 1024);
+        EXPECT_LT(peakKb, c_iJourneyHostileLimitKb) << "peak resident size " << peakKb / 1024 << " MB";
+        if (!running || tooLarge)
+            continue;
+        EXPECT_TRUE(shown) << "no main window within " << limitMs / 1000 << " s\n" << tail.toStdString();
+        if (c.loads) {
+            // shown with the file's name and size
+            EXPECT_TRUE(title.contains(QLatin1String(c.file))) << title.toStdString();
+            EXPECT_TRUE(output.contains("Size (40/24)")) << tail.toStdString();
+        } else {
+            // named as damaged (at the check or in the progress window); nothing loaded
+            EXPECT_FALSE(title.contains(QLatin1String(c.file))) << title.toStdString();
+            EXPECT_FALSE(output.contains("Prepare Exposure")) << tail.toStdString();
+        }
+    }
+}

@@ -1,0 +1,914 @@
+// Hostile image files through the program's own loading path
+// (LoadImageToFiBitmap), each in a child process (image_load_probe) with a
+// memory and a time limit, so that a fault ends only the child and is pinned
+// on its file. Two tables:
+//  - mutants: small valid files of every type the program reads, made by
+//    ImageMagick, FreeImage and exiv2 at test time, then damaged with fixed
+//    seeds (byte and bit flips, 16- and 32-bit fields overwritten with
+//    boundary values, cuts, spans repeated, copied or removed, entries of
+//    TIFF and EXIF directories changed, PNG checksums made right again);
+//  - the collected files of tests/model/fixtures/hostile/, each refused or
+//    loaded with its true size and pixels.
+// A file fails when its load ends by a signal or an abnormal exit, asks for
+// more than 1 GB (one allocation, the address-space limit, or the peak
+// resident size), takes more than 10 s, or "loads" at a size its bytes cannot
+// hold. Each type prints a totals line: mutants, refused, loaded, faults.
+// TARVO_HOSTILE_MUTANTS=<n> sets the mutants per type (2000 by default, a
+// quarter of them in sanitizer builds).
+
+#include "model/image_decode.h"
+#include "support/exif_files.h"
+#include "tests/support/sanitizer_scale.h"
+
+#include <FreeImage.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr long long c_iHostileMemoryKb = 1LL << 20;   // 1 GB
+constexpr int c_iHostileMutants = 2000;                // per type, without a sanitizer
+// A load may take this long (a file under 100 KB); sanitizer builds are slower.
+const int c_iHostileSecondsPerFile = TestSupport::kSanitizerSlowdown > 1 ? 30 : 10;
+
+// ---- The child harness ---------------------------------------------------------------
+
+struct SHostileResult
+{
+    enum EKind { eNONE, eREFUSED, eLOADED, eSIGNAL, eEXIT, eTIMEOUT } kind = eNONE;
+    int width = 0, height = 0, bpp = 0, type = 0;
+    long long peakKb = 0;              // the file's peak resident size (probe's report or wait4)
+    unsigned long long refused = 0;    // largest allocation the limit refused
+    int code = 0;                      // signal or exit code
+    QString log;                       // the end of the child's output for a fault
+    int previous = -1;                 // the file the same child loaded before (a fault's suspect too)
+    QString note;                      // how the fault was pinned on the file, when not plainly
+};
+
+QString HostileKindName(const SHostileResult& r)
+{
+    switch (r.kind) {
+    case SHostileResult::eNONE: return QStringLiteral("not reached");
+    case SHostileResult::eREFUSED: return QStringLiteral("refused");
+    case SHostileResult::eLOADED: return QStringLiteral("loaded %1 x %2 at %3 bpp").arg(r.width).arg(r.height).arg(r.bpp);
+    case SHostileResult::eSIGNAL: return QStringLiteral("signal %1 (%2)").arg(r.code).arg(QLatin1String(strsignal(r.code)));
+    case SHostileResult::eEXIT: return QStringLiteral("exit code %1").arg(r.code);
+    case SHostileResult::eTIMEOUT: return QStringLiteral("more than %1 s").arg(c_iHostileSecondsPerFile);
+    }
+    return {};
+}
+
+QByteArray HostileTail(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 size = f.size();
+    f.seek(std::max<qint64>(0, size - 1500));
+    return f.readAll();
+}
+
+// Environment of the probe: under a sanitizer the limits are the runtime's
+// (RLIMIT_AS does not work beside its shadow memory): an allocation over
+// 1 GB or a resident size over 1 GB ends the child with a report.
+std::vector<std::string> HostileChildEnvironment()
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    if (TestSupport::kSanitizerSlowdown > 1) {
+        const std::string limits = "allocator_may_return_null=0:max_allocation_size_mb=1024:hard_rss_limit_mb=1024";
+        for (const char* name : { "ASAN_OPTIONS", "TSAN_OPTIONS" }) {
+            const std::string prefix = std::string(name) + '=';
+            auto it = std::find_if(env.begin(), env.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+            if (it == env.end())
+                env.push_back(prefix + limits);
+            else
+                *it += ':' + limits;
+        }
+    }
+    return env;
+}
+
+// Runs the probe over files (indices of `files` given by `mine`), restarting
+// it after a file that ended it; fills results[index].
+void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, const QString& workDir, int worker,
+                      const QString& dumpDir, std::vector<SHostileResult>* results)
+{
+    if (mine.empty())
+        return;
+    const QString listPath = workDir + QStringLiteral("/probe-list-%1.txt").arg(worker);
+    const QString logPath = workDir + QStringLiteral("/probe-log-%1.txt").arg(worker);
+    {
+        QFile list(listPath);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int index : mine)
+            list.write(files[index].toUtf8() + '\n');
+    }
+    const std::vector<std::string> envStrings = HostileChildEnvironment();
+    std::vector<char*> envp;
+    for (const std::string& s : envStrings)
+        envp.push_back(const_cast<char*>(s.c_str()));
+    envp.push_back(nullptr);
+    const QByteArray program = QByteArrayLiteral(IMAGE_LOAD_PROBE);
+    const QByteArray listArg = QFile::encodeName(listPath);
+    const QByteArray logArg = QFile::encodeName(logPath);
+    const QByteArray dumpArg = QFile::encodeName(dumpDir);
+
+    int next = 0;   // position in mine
+    int startsWithoutProgress = 0;
+    while (next < int(mine.size())) {
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, logArg.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const std::string first = std::to_string(next);
+        std::vector<char*> argv = { const_cast<char*>(program.constData()), const_cast<char*>(listArg.constData()),
+                                    const_cast<char*>(first.c_str()) };
+        if (!dumpDir.isEmpty())
+            argv.push_back(const_cast<char*>(dumpArg.constData()));
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (spawned != 0) {
+            ::close(fds[0]);
+            FAIL() << "cannot start " << program.constData() << ": " << std::strerror(spawned);
+        }
+
+        int current = -1;   // position in mine of the file in flight
+        int lastDone = -1;  // index in files of the child's last loaded file
+        bool killed = false;
+        const int startedAt = next;
+        auto since = std::chrono::steady_clock::now();
+        std::string pending;
+        for (;;) {
+            pollfd p{ fds[0], POLLIN, 0 };
+            const int ready = ::poll(&p, 1, 200);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready > 0) {
+                char buffer[4096];
+                const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                pending.append(buffer, size_t(n));
+                for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+                    const QStringList words = QString::fromStdString(pending.substr(0, end)).split(QLatin1Char(' '));
+                    pending.erase(0, end + 1);
+                    if (words.value(0) == QLatin1String("start")) {
+                        current = words.value(1).toInt();
+                        since = std::chrono::steady_clock::now();
+                        continue;
+                    }
+                    if (words.value(0) != QLatin1String("done"))
+                        continue;
+                    const int at = words.value(1).toInt();
+                    if (at < 0 || at >= int(mine.size()))
+                        continue;
+                    SHostileResult& r = (*results)[size_t(mine[size_t(at)])];
+                    if (words.value(2) == QLatin1String("loaded") && words.size() >= 9) {
+                        r.kind = SHostileResult::eLOADED;
+                        r.width = words[3].toInt();
+                        r.height = words[4].toInt();
+                        r.bpp = words[5].toInt();
+                        r.type = words[6].toInt();
+                        r.peakKb = words[7].toLongLong();
+                        r.refused = words[8].toULongLong();
+                    } else if (words.size() >= 5) {
+                        r.kind = SHostileResult::eREFUSED;
+                        r.peakKb = words[3].toLongLong();
+                        r.refused = words[4].toULongLong();
+                    }
+                    current = -1;
+                    next = at + 1;
+                    lastDone = mine[size_t(at)];
+                    since = std::chrono::steady_clock::now();
+                }
+                continue;
+            }
+            // Nothing said: a file in flight past its time (or a child that
+            // does not come to its first file) is ended.
+            const double quiet = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+            const int startLimit = TestSupport::kSanitizerSlowdown > 1 ? 180 : 60;
+            if (quiet > (current >= 0 ? c_iHostileSecondsPerFile : startLimit) && !killed) {
+                ::kill(pid, SIGKILL);
+                killed = true;
+            }
+        }
+        ::close(fds[0]);
+        int status = 0;
+        rusage usage{};
+        while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+        }
+        if (current >= 0) {
+            SHostileResult& r = (*results)[size_t(mine[size_t(current)])];
+            if (killed)
+                r.kind = SHostileResult::eTIMEOUT;
+            else if (WIFSIGNALED(status))
+                r.kind = SHostileResult::eSIGNAL, r.code = WTERMSIG(status);
+            else
+                r.kind = SHostileResult::eEXIT, r.code = WEXITSTATUS(status);
+            r.peakKb = usage.ru_maxrss;
+            r.log = QString::fromLocal8Bit(HostileTail(logPath));
+            r.previous = lastDone;
+            next = current + 1;
+        } else if (next < int(mine.size())) {
+            // ended between files or before the first one: a harness fault
+            if (next == startedAt && ++startsWithoutProgress >= 2)
+                FAIL() << "image_load_probe ends without loading (status " << status << "):\n"
+                       << HostileTail(logPath).constData();
+        }
+    }
+}
+
+// Loads every file in probe children (two at a time), one result per file.
+std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString& workDir,
+                                        const QString& dumpDir = QString(), int workers = 2)
+{
+    std::vector<SHostileResult> results(size_t(files.size()));
+    std::vector<std::vector<int>> shares(size_t(std::max(1, workers)));
+    for (int i = 0; i < files.size(); ++i)
+        shares[size_t(i) % shares.size()].push_back(i);
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < shares.size(); ++w)
+        threads.emplace_back([&, w] { HostileRunWorker(files, shares[w], workDir, int(w), dumpDir, &results); });
+    for (std::thread& t : threads)
+        t.join();
+    // A child that ends while a file loads may have been hurt by the file
+    // before (a heap damaged earlier): such a file loads again alone, and
+    // when it is sound there, the fault goes to the file before.
+    for (int i = 0; i < files.size(); ++i) {
+        SHostileResult& r = results[size_t(i)];
+        if ((r.kind != SHostileResult::eSIGNAL && r.kind != SHostileResult::eEXIT) || r.previous < 0)
+            continue;
+        std::vector<SHostileResult> alone(size_t(files.size()));
+        HostileRunWorker(files, { i }, workDir, 1000 + i, dumpDir, &alone);
+        const SHostileResult::EKind again = alone[size_t(i)].kind;
+        if (again != SHostileResult::eREFUSED && again != SHostileResult::eLOADED)
+            continue;
+        SHostileResult& before = results[size_t(r.previous)];
+        before = r;
+        before.previous = -1;
+        before.note = QStringLiteral(" (the child ended while %1 loaded next; that file loads alone)")
+                          .arg(QFileInfo(files[i]).fileName());
+        r = alone[size_t(i)];
+    }
+    return results;
+}
+
+// Why the result is a fault; empty when it is none. A load is implausible
+// when the engine's limits refuse its size, or when it is larger than 1 MB
+// and more than 64 times the file (the files here are photographs with noise:
+// no decoder makes that much out of so few bytes, unless it made pixels up).
+QString HostileFault(const SHostileResult& r, qint64 fileSize)
+{
+    switch (r.kind) {
+    case SHostileResult::eNONE:
+    case SHostileResult::eSIGNAL:
+    case SHostileResult::eEXIT:
+    case SHostileResult::eTIMEOUT:
+        return HostileKindName(r) + (r.peakKb ? QStringLiteral(", peak %1 MB").arg(r.peakKb / 1024) : QString()) +
+               r.note;
+    case SHostileResult::eREFUSED:
+    case SHostileResult::eLOADED:
+        break;
+    }
+    if (r.refused)
+        return HostileKindName(r) + QStringLiteral(", the 1 GB limit refused an allocation of %1 MB").arg(r.refused >> 20);
+    if (r.peakKb > c_iHostileMemoryKb)
+        return HostileKindName(r) + QStringLiteral(" with a peak of %1 MB").arg(r.peakKb / 1024);
+    if (r.kind == SHostileResult::eLOADED) {
+        const qint64 bytes = qint64(r.width) * r.height * std::max(r.bpp, 1) / 8;
+        if (!ImageDecode::AllowedDecodedSize(r.width, r.height, r.bpp, fileSize, nullptr) ||
+            (bytes > (1 << 20) && bytes > 64 * fileSize))
+            return HostileKindName(r) + QStringLiteral(" from %1 bytes").arg(fileSize);
+    }
+    return {};
+}
+
+// ---- Making the valid files ------------------------------------------------------------
+
+constexpr int c_iHostileW = 48, c_iHostileH = 32;
+
+enum class EHostileMaker { Convert, FreeImageExr, Exif };
+
+struct SHostileType
+{
+    const char* name;
+    const char* file;              // name with the extension; a "FMT:" prefix goes to convert
+    EHostileMaker maker;
+    std::vector<const char*> options;   // convert's options, or FreeImage's flags as one number
+};
+
+const std::vector<SHostileType>& HostileTypes()
+{
+    static const std::vector<SHostileType> types = {
+        { "jpeg_exif", "exif.jpg", EHostileMaker::Exif, {} },
+        { "jpeg_progressive", "prog.jpg", EHostileMaker::Convert, { "-interlace", "JPEG", "-quality", "85" } },
+        { "png_rgb8", "PNG24:rgb8.png", EHostileMaker::Convert, {} },
+        { "png_rgba16", "PNG64:rgba16.png", EHostileMaker::Convert, { "-alpha", "set", "-depth", "16" } },
+        { "png_palette", "PNG8:palette.png", EHostileMaker::Convert, { "-colors", "40" } },
+        { "png_interlaced", "PNG24:interlaced.png", EHostileMaker::Convert, { "-interlace", "PNG" } },
+        { "tiff_strips8", "strips.tif", EHostileMaker::Convert,
+          { "-depth", "8", "-compress", "None", "-define", "tiff:rows-per-strip=4" } },
+        { "tiff_lzw16", "lzw16.tif", EHostileMaker::Convert, { "-depth", "16", "-compress", "LZW" } },
+        { "tiff_tiles_deflate", "tiles.tif", EHostileMaker::Convert,
+          { "-depth", "8", "-compress", "Zip", "-define", "tiff:tile-geometry=16x16" } },
+        { "tiff_planar16", "planar.tif", EHostileMaker::Convert, { "-depth", "16", "-interlace", "Plane", "-compress", "None" } },
+        { "tiff_jpeg", "jpeg.tif", EHostileMaker::Convert, { "-depth", "8", "-compress", "JPEG" } },
+        { "tiff_exif", "exif.tif", EHostileMaker::Exif, {} },
+        { "webp_lossy", "lossy.webp", EHostileMaker::Convert, { "-quality", "80" } },
+        { "webp_lossless", "lossless.webp", EHostileMaker::Convert, { "-define", "webp:lossless=true" } },
+        { "exr_half_zip", "half.exr", EHostileMaker::FreeImageExr, { "ZIP" } },
+        { "exr_float", "float.exr", EHostileMaker::FreeImageExr, { "FLOAT" } },
+        { "exr_half_piz", "piz.exr", EHostileMaker::FreeImageExr, { "PIZ" } },
+        { "bmp_rgb24", "BMP3:rgb.bmp", EHostileMaker::Convert, { "-type", "TrueColor" } },
+        { "bmp_rle8", "BMP3:rle8.bmp", EHostileMaker::Convert, { "-colors", "40", "-type", "Palette", "-compress", "RLE" } },
+        { "bmp_rle8_v5", "BMP:rle8v5.bmp", EHostileMaker::Convert, { "-colors", "40", "-type", "Palette", "-compress", "RLE" } },
+        { "gif", "a.gif", EHostileMaker::Convert, { "-colors", "64" } },
+        { "pict", "a.pict", EHostileMaker::Convert, {} },
+        { "j2k", "a.j2k", EHostileMaker::Convert, {} },
+        { "jp2", "a.jp2", EHostileMaker::Convert, {} },
+        { "psd_rle", "rle.psd", EHostileMaker::Convert, {} },
+        { "psd_raw", "raw.psd", EHostileMaker::Convert, { "-compress", "None" } },
+        { "tga", "a.tga", EHostileMaker::Convert, { "-compress", "None" } },
+        { "tga_rle", "rle.tga", EHostileMaker::Convert, { "-compress", "RLE" } },
+        { "ppm", "a.ppm", EHostileMaker::Convert, {} },
+        { "pgm16", "a.pgm", EHostileMaker::Convert, { "-colorspace", "Gray", "-depth", "16" } },
+        { "pcx_rgb", "a.pcx", EHostileMaker::Convert, { "-type", "TrueColor" } },
+        { "pcx_palette", "p.pcx", EHostileMaker::Convert, { "-colors", "40", "-type", "Palette" } },
+        { "ico", "a.ico", EHostileMaker::Convert, {} },
+        { "ras_rgb", "a.ras", EHostileMaker::Convert, { "-type", "TrueColor" } },
+        { "ras_palette", "p.ras", EHostileMaker::Convert, { "-colors", "40", "-type", "Palette" } },
+        { "hdr", "a.hdr", EHostileMaker::Convert, {} },
+        { "pfm", "a.pfm", EHostileMaker::Convert, {} },
+    };
+    return types;
+}
+
+QString HostileConvert()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("convert"));
+}
+
+// The picture all files show: a gradient, a box and a little noise (so that
+// the compressed streams are not trivial).
+QStringList HostilePicture()
+{
+    return { QStringLiteral("-size"), QStringLiteral("%1x%2").arg(c_iHostileW).arg(c_iHostileH),
+             QStringLiteral("gradient:orange-navy"), QStringLiteral("-fill"), QStringLiteral("green"),
+             QStringLiteral("-draw"), QStringLiteral("rectangle 8,6 30,22"), QStringLiteral("-seed"),
+             QStringLiteral("5"), QStringLiteral("-attenuate"), QStringLiteral("0.4"), QStringLiteral("+noise"),
+             QStringLiteral("Uniform") };
+}
+
+bool HostileRunConvert(const QStringList& arguments, QString* error)
+{
+    QProcess p;
+    p.start(HostileConvert(), arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = QStringLiteral("convert %1: %2").arg(arguments.join(QLatin1Char(' ')),
+                                                      QString::fromLocal8Bit(p.readAllStandardError()));
+        return false;
+    }
+    return true;
+}
+
+// Writes the valid file of the type into dir; its path, or empty with *error.
+QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* error)
+{
+    QString file = QLatin1String(t.file);
+    QString format;
+    if (const qsizetype colon = file.indexOf(QLatin1Char(':')); colon >= 0) {
+        format = file.left(colon + 1);
+        file = file.mid(colon + 1);
+    }
+    const QString path = dir + QLatin1Char('/') + file;
+    switch (t.maker) {
+    case EHostileMaker::Convert: {
+        QStringList arguments = HostilePicture();
+        for (const char* o : t.options)
+            arguments << QLatin1String(o);
+        if (!HostileRunConvert(arguments << format + path, error))
+            return {};
+        return path;
+    }
+    case EHostileMaker::Exif: {
+        const TestExif::Tags tags = {
+            { "Exif.Image.Make", "Hostile" },          { "Exif.Image.Model", "Probe 1" },
+            { "Exif.Image.Orientation", "6" },         { "Exif.Image.DateTime", "2024:05:06 07:08:09" },
+            { "Exif.Photo.ExposureTime", "1/125" },    { "Exif.Photo.FNumber", "56/10" },
+            { "Exif.Photo.ISOSpeedRatings", "400" },   { "Exif.Photo.UserComment", "charset=Ascii hostile" },
+            { "Exif.GPSInfo.GPSLatitudeRef", "N" },    { "Exif.GPSInfo.GPSLatitude", "52/1 31/1 12/1" },
+            { "Exif.Iop.InteroperabilityIndex", "R98" },
+        };
+        if (!TestExif::WritePicture(path, c_iHostileW, c_iHostileH, 2835, tags)) {
+            *error = QStringLiteral("cannot write %1 with its EXIF").arg(path);
+            return {};
+        }
+        return path;
+    }
+    case EHostileMaker::FreeImageExr: {
+        // FreeImage's EXR writer: half or float, ZIP or PIZ, from the picture
+        // ImageMagick drew.
+        const QString png = dir + QStringLiteral("/exr-source.png");
+        if (!HostileRunConvert(HostilePicture() << png, error))
+            return {};
+        FIBITMAP* source = FreeImage_Load(FIF_PNG, QFile::encodeName(png).constData(), 0);
+        FIBITMAP* rgbf = source ? FreeImage_ConvertToRGBF(source) : nullptr;
+        const QByteArray kind = t.options.empty() ? QByteArray() : QByteArray(t.options.front());
+        const int flags = kind == "ZIP" ? EXR_ZIP : kind == "FLOAT" ? EXR_FLOAT | EXR_NONE : EXR_PIZ;
+        const bool saved = rgbf && FreeImage_Save(FIF_EXR, rgbf, QFile::encodeName(path).constData(), flags);
+        if (rgbf)
+            FreeImage_Unload(rgbf);
+        if (source)
+            FreeImage_Unload(source);
+        if (!saved) {
+            *error = QStringLiteral("FreeImage cannot write %1").arg(path);
+            return {};
+        }
+        return path;
+    }
+    }
+    return {};
+}
+
+// ---- Damaging them -------------------------------------------------------------------
+
+// A seeded random source with its own arithmetic, the same on every library.
+class CHostileRandom
+{
+public:
+    explicit CHostileRandom(uint32_t seed) : m_Engine(seed) {}
+    uint32_t Below(uint32_t n) { return n ? uint32_t(m_Engine() % n) : 0; }
+    // An offset in a file of size bytes: mostly among the first 512 (the
+    // headers and tables), else anywhere.
+    qsizetype Offset(qsizetype size)
+    {
+        if (size <= 0)
+            return 0;
+        const qsizetype head = std::min<qsizetype>(size, 512);
+        return Below(10) < 6 ? qsizetype(Below(uint32_t(head))) : qsizetype(Below(uint32_t(size)));
+    }
+
+private:
+    std::mt19937 m_Engine;
+};
+
+uint32_t HostileSeed(const char* name, int index)
+{
+    uint32_t h = 2166136261u;   // FNV-1a of the type's name, then the index
+    for (const char* c = name; *c; ++c)
+        h = (h ^ uint8_t(*c)) * 16777619u;
+    return (h ^ uint32_t(index)) * 16777619u;
+}
+
+void HostilePut(QByteArray& d, qsizetype at, uint64_t value, int bytes, bool bigEndian)
+{
+    for (int i = 0; i < bytes && at + i < d.size(); ++i)
+        d[at + i] = char(value >> (8 * (bigEndian ? bytes - 1 - i : i)));
+}
+
+uint64_t HostileGet(const QByteArray& d, qsizetype at, int bytes, bool bigEndian)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < bytes && at + i < d.size(); ++i)
+        v |= uint64_t(uint8_t(d[at + i])) << (8 * (bigEndian ? bytes - 1 - i : i));
+    return v;
+}
+
+// One damage of the file, described in *what.
+void HostileMutateOnce(QByteArray& d, CHostileRandom& random, QString* what)
+{
+    if (d.isEmpty())
+        return;
+    const qsizetype size = d.size();
+    const uint32_t op = random.Below(8);
+    const qsizetype at = random.Offset(size);
+    switch (op) {
+    case 0: {   // bytes set to random values
+        const int n = 1 + int(random.Below(4));
+        for (int i = 0; i < n && at + i < size; ++i)
+            d[at + i] = char(random.Below(256));
+        *what += QStringLiteral(" bytes@%1x%2").arg(at).arg(n);
+        break;
+    }
+    case 1: {   // bit flips
+        const int n = 1 + int(random.Below(8));
+        for (int i = 0; i < n; ++i) {
+            const qsizetype b = i == 0 ? at : random.Offset(size);
+            d[b] = char(d[b] ^ (1 << random.Below(8)));
+        }
+        *what += QStringLiteral(" bits@%1x%2").arg(at).arg(n);
+        break;
+    }
+    case 2:
+    case 3: {   // a 16- or 32-bit field: a boundary value, or the old one scaled
+        const int bytes = op == 2 ? 2 : 4;
+        const bool big = random.Below(2) != 0;
+        static const uint64_t c_Values16[] = { 0, 1, 0x7f, 0x80, 0xff, 0x100, 0x7fff, 0x8000, 0xffff };
+        static const uint64_t c_Values32[] = { 0, 1, 0x80, 0xff, 0xffff, 0x10000, 0x7fffffff, 0x80000000, 0xffffffff };
+        uint64_t value;
+        if (random.Below(4) == 0) {
+            static const int c_Scale[] = { -1, 1, 2, 16, 256 };
+            const int scale = c_Scale[random.Below(5)];
+            const uint64_t old = HostileGet(d, at, bytes, big);
+            value = scale == -1 ? old - 1 : scale == 1 ? old + 1 : old * uint64_t(scale);
+        } else {
+            value = bytes == 2 ? c_Values16[random.Below(9)] : c_Values32[random.Below(9)];
+        }
+        value &= bytes == 2 ? 0xffffu : 0xffffffffu;
+        HostilePut(d, at, value, bytes, big);
+        *what += QStringLiteral(" %1bit%2@%3=0x%4").arg(8 * bytes).arg(big ? "be" : "le").arg(at).arg(value, 0, 16);
+        break;
+    }
+    case 4:   // cut
+        d.truncate(std::max<qsizetype>(1, at));
+        *what += QStringLiteral(" cut@%1").arg(d.size());
+        break;
+    case 5: {   // a span repeated where it is
+        const qsizetype n = std::min<qsizetype>(1 + random.Below(64), size - at);
+        d.insert(at, d.mid(at, n));
+        *what += QStringLiteral(" repeat@%1x%2").arg(at).arg(n);
+        break;
+    }
+    case 6: {   // a span copied elsewhere
+        const qsizetype n = std::min<qsizetype>(1 + random.Below(256), size - at);
+        const qsizetype to = random.Offset(size);
+        d.insert(to, d.mid(at, n));
+        *what += QStringLiteral(" copy@%1x%2->%3").arg(at).arg(n).arg(to);
+        break;
+    }
+    default: {   // a span removed
+        const qsizetype n = std::min<qsizetype>(1 + random.Below(64), size - at - 1);
+        if (n > 0)
+            d.remove(at, n);
+        *what += QStringLiteral(" remove@%1x%2").arg(at).arg(std::max<qsizetype>(n, 0));
+        break;
+    }
+    }
+}
+
+// A field of the first TIFF structure in the file (a TIFF file, or the EXIF
+// block of a JPEG): the first directory's offset, or an entry's type, count
+// or value, set to a boundary value or its old one changed a little. False
+// when the file holds none.
+bool HostileMutateTiffField(QByteArray& d, CHostileRandom& random, QString* what)
+{
+    qsizetype base = d.indexOf(QByteArray("II*\0", 4));
+    const qsizetype motorola = d.indexOf(QByteArray("MM\0*", 4));
+    if (base < 0 || (motorola >= 0 && motorola < base))
+        base = motorola;
+    if (base < 0 || base + 8 > d.size())
+        return false;
+    const bool big = d[base] == 'M';
+    const qsizetype ifd = base + qsizetype(HostileGet(d, base + 4, 4, big));
+    const int entries = ifd >= 0 && ifd + 2 <= d.size() ? int(HostileGet(d, ifd, 2, big)) : 0;
+    const uint32_t choice = random.Below(8);
+    qsizetype at = base + 4;
+    int bytes = 4;
+    const char* field = "ifd0";
+    if (choice > 0 && entries > 0 && ifd + 2 + 12 * qsizetype(entries) <= d.size()) {
+        const qsizetype entry = ifd + 2 + 12 * qsizetype(random.Below(uint32_t(entries)));
+        if (choice == 1)
+            at = entry + 2, bytes = 2, field = "type";
+        else if (choice < 5)
+            at = entry + 4, field = "count";
+        else
+            at = entry + 8, field = "value";
+    }
+    const uint64_t old = HostileGet(d, at, bytes, big);
+    uint64_t value;
+    switch (random.Below(4)) {
+    case 0: {
+        static const uint64_t c_Values[] = { 0, 1, 0x7fff, 0xffff, 0x10000, 0x7fffffff, 0x80000000, 0xffffffff };
+        value = c_Values[random.Below(8)];
+        break;
+    }
+    case 1:
+        value = random.Below(2) ? uint64_t(d.size() - base) : uint64_t(d.size() - base - 1 - random.Below(16));
+        break;
+    case 2:
+        value = bytes == 2 ? random.Below(20) : old * (random.Below(2) ? 16 : 256);
+        break;
+    default:
+        value = old + uint64_t(int(random.Below(9)) - 4);
+        break;
+    }
+    value &= bytes == 2 ? 0xffffu : 0xffffffffu;
+    HostilePut(d, at, value, bytes, big);
+    *what += QStringLiteral(" tiff-%1@%2=0x%3").arg(QLatin1String(field)).arg(at).arg(value, 0, 16);
+    return true;
+}
+
+uint32_t HostileCrc32(const char* data, qsizetype n)
+{
+    uint32_t crc = 0xffffffffu;
+    for (qsizetype i = 0; i < n; ++i) {
+        crc ^= uint8_t(data[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// Gives every whole chunk of a PNG its right checksum again, so that the
+// damage reaches the decoder behind the checksum test.
+void HostileFixPngCrcs(QByteArray& d)
+{
+    for (qsizetype pos = 8; pos + 12 <= d.size();) {
+        const qsizetype length = qsizetype(HostileGet(d, pos, 4, true));
+        if (length < 0 || length > d.size() - pos - 12)
+            break;
+        HostilePut(d, pos + 8 + length, HostileCrc32(d.constData() + pos + 4, length + 4), 4, true);
+        pos += 12 + length;
+    }
+}
+
+// The mutant `index` of the type: one to three damages (a third of them in a
+// TIFF structure, where the file has one); half of the PNG mutants keep
+// right checksums.
+QByteArray HostileMutant(const QByteArray& valid, const char* type, int index, QString* what)
+{
+    CHostileRandom random(HostileSeed(type, index));
+    QByteArray d = valid;
+    const uint32_t pick = random.Below(10);
+    const int damages = pick < 7 ? 1 : pick < 9 ? 2 : 3;
+    for (int i = 0; i < damages; ++i)
+        if (random.Below(3) != 0 || !HostileMutateTiffField(d, random, what))
+            HostileMutateOnce(d, random, what);
+    if (d.startsWith("\x89PNG\r\n\x1a\n") && random.Below(2) == 0) {
+        HostileFixPngCrcs(d);
+        *what += QStringLiteral(" crc");
+    }
+    if (d == valid) {   // a flip that changed nothing: flip for sure
+        d[0] = char(d[0] ^ 0x01);
+        *what += QStringLiteral(" bits@0x1");
+    }
+    return d;
+}
+
+int HostileMutantCount()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("TARVO_HOSTILE_MUTANTS", &ok);
+    if (ok && asked > 0)
+        return asked;
+    // a sanitizer build runs a quarter of them
+    return TestSupport::kSanitizerSlowdown > 1 ? c_iHostileMutants / 4 : c_iHostileMutants;
+}
+
+bool HostileWrite(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Keeps a faulting file in the build's test-artifacts/hostile/ for a look.
+void HostileKeep(const QString& path)
+{
+    const QString dir = QStringLiteral(HOSTILE_ARTIFACT_DIR);
+    QDir().mkpath(dir);
+    const QString target = dir + QLatin1Char('/') + QFileInfo(path).fileName();
+    QFile::remove(target);
+    QFile::copy(path, target);
+}
+
+void PrintTo(const SHostileType& t, std::ostream* out)
+{
+    *out << t.name;
+}
+
+class HostileImages : public ::testing::TestWithParam<SHostileType>
+{
+};
+
+} // namespace
+
+TEST_P(HostileImages, MutantsNeverFaultTakeTooMuchOrLoadMadeUpSizes)
+{
+    const SHostileType& t = GetParam();
+    if (HostileConvert().isEmpty())
+        GTEST_SKIP() << "ImageMagick (scripts/deps) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    const QString validPath = HostileMakeValid(t, dir.path(), &error);
+    ASSERT_FALSE(validPath.isEmpty()) << error.toStdString();
+    QFile validFile(validPath);
+    ASSERT_TRUE(validFile.open(QIODevice::ReadOnly));
+    const QByteArray valid = validFile.readAll();
+    validFile.close();
+    ASSERT_LT(valid.size(), 100 * 1024);
+
+    // the valid file loads, at its size (turned upright by its EXIF orientation)
+    const std::vector<SHostileResult> intact = HostileLoad({ validPath }, dir.path(), QString(), 1);
+    const bool turned = t.maker == EHostileMaker::Exif;
+    EXPECT_EQ(intact[0].kind, SHostileResult::eLOADED)
+        << "the valid " << QFileInfo(validPath).fileName().toStdString() << ": " << HostileKindName(intact[0]).toStdString()
+        << "\n" << intact[0].log.toStdString();
+    if (intact[0].kind == SHostileResult::eLOADED) {
+        EXPECT_EQ(intact[0].width, turned && QLatin1String(t.file).endsWith(QLatin1String(".jpg")) ? c_iHostileH : c_iHostileW);
+        EXPECT_EQ(intact[0].height, turned && QLatin1String(t.file).endsWith(QLatin1String(".jpg")) ? c_iHostileW : c_iHostileH);
+    }
+
+    const QString suffix = QFileInfo(validPath).suffix();
+    const int count = HostileMutantCount();
+    QStringList files;
+    QStringList damages;
+    for (int i = 0; i < count; ++i) {
+        QString what;
+        const QByteArray mutant = HostileMutant(valid, t.name, i, &what);
+        const QString path = dir.path() + QStringLiteral("/%1-%2.%3").arg(QLatin1String(t.name)).arg(i, 4, 10, QLatin1Char('0')).arg(suffix);
+        ASSERT_TRUE(HostileWrite(path, mutant));
+        files << path;
+        damages << what.trimmed();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<SHostileResult> results = HostileLoad(files, dir.path());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    int refused = 0, loaded = 0, faults = 0;
+    QStringList report;
+    for (int i = 0; i < files.size(); ++i) {
+        const SHostileResult& r = results[size_t(i)];
+        const QString fault = HostileFault(r, QFileInfo(files[i]).size());
+        if (!fault.isEmpty()) {
+            ++faults;
+            HostileKeep(files[i]);
+            if (report.size() < 12)
+                report << QStringLiteral("%1 (%2): %3%4").arg(QFileInfo(files[i]).fileName(), damages[i], fault,
+                                                             r.log.isEmpty() ? QString() : QStringLiteral("\n    ") + r.log.right(300).trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n    ")));
+        } else if (r.kind == SHostileResult::eLOADED) {
+            ++loaded;
+        } else {
+            ++refused;
+        }
+    }
+    std::printf("hostile totals %-20s mutants %4d  refused %4d  loaded %4d  faults %4d  (%.1f s)\n", t.name,
+                int(files.size()), refused, loaded, faults, seconds);
+    std::fflush(stdout);
+    EXPECT_EQ(faults, 0) << faults << " of " << files.size() << " mutants fault (kept in " HOSTILE_ARTIFACT_DIR
+                         << "):\n" << report.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, HostileImages, ::testing::ValuesIn(HostileTypes()),
+                         [](const ::testing::TestParamInfo<SHostileType>& info) { return std::string(info.param.name); });
+
+// ---- The collected files ---------------------------------------------------------------
+
+namespace {
+
+struct SHostileFile
+{
+    const char* file;
+    bool loads;   // else refused
+};
+
+const SHostileFile c_HostileFiles[] = {
+    // false successes: a few hundred bytes whose header claims a larger image
+    { "falsesuccess_a_gif_00995.gif", false },     // 65,320 x 255
+    { "falsesuccess_e_half_exr_01244.exr", false }, // 27,432 x 24
+    { "falsesuccess_j2_j2k_00066.j2k", false },     // 65,064 x 24
+    { "falsesuccess_t8_planar_tif_01055.tif", false }, // 40 x 262,168
+    { "falsesuccess_t_jpeg_tif_00797.tif", false }, // JPEG in TIFF, 8.4 GB asked
+    // EXIF IFD0 offset damaged, the pixels intact: they load, the metadata is left out
+    { "jpeg_exif_segv_a.jpg", true },
+    { "jpeg_exif_segv_b.jpg", true },
+    // damaged PackBits rows and row lengths
+    { "pict_packbits_zeroed.pict", false },
+    { "pict_rowbytes_1byte.pict", false },
+    // tiles raised to 16M x 32, 16k x 16k, 16M long, 16M and 268M wide
+    { "tiff_tile_16Mx32.tif", false },
+    { "tiff_tile_16kx16k.tif", false },
+    { "tiff_tilelength_16M.tif", false },
+    { "tiff_tilewidth_16M.tif", false },
+    { "tiff_tilewidth_268M.tif", false },
+    // a valid RLE8 BMP with a V5 header, as ImageMagick writes it
+    { "valid_rle8_v5_refused.bmp", true },
+};
+
+void PrintTo(const SHostileFile& f, std::ostream* out)
+{
+    *out << f.file;
+}
+
+class HostileFiles : public ::testing::TestWithParam<SHostileFile>
+{
+};
+
+std::string HostileFileCaseName(const ::testing::TestParamInfo<SHostileFile>& info)
+{
+    std::string name = info.param.file;
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(uint8_t(c)); }, '_');
+    return name;
+}
+
+// The file as 8-bit RGB rows from the top, decoded by ImageMagick.
+QByteArray HostileReferencePixels(const QString& path, int* width, int* height)
+{
+    QProcess p;
+    p.start(HostileConvert(), { path, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-") });
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QProcess size;
+    size.start(QStringLiteral("identify"), { QStringLiteral("-format"), QStringLiteral("%w %h"), path });
+    if (!size.waitForFinished(60000))
+        return {};
+    const QList<QByteArray> wh = size.readAllStandardOutput().split(' ');
+    *width = wh.value(0).toInt();
+    *height = wh.value(1).toInt();
+    return p.readAllStandardOutput();
+}
+
+QByteArray HostilePpmPixels(const QString& path, int* width, int* height)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = f.readAll();
+    // "P6\n<w> <h>\n255\n" as the probe writes it
+    const QList<QByteArray> lines = all.left(64).split('\n');
+    if (lines.size() < 4 || lines[0] != "P6")
+        return {};
+    const QList<QByteArray> wh = lines[1].split(' ');
+    *width = wh.value(0).toInt();
+    *height = wh.value(1).toInt();
+    return all.mid(lines[0].size() + lines[1].size() + lines[2].size() + 3);
+}
+
+} // namespace
+
+TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
+{
+    const SHostileFile& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QLatin1String(c.file));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HOSTILE_FILES "/") + QLatin1String(c.file), path)) << c.file;
+    const qint64 size = QFileInfo(path).size();
+    ASSERT_LT(size, 100 * 1024);
+
+    const std::vector<SHostileResult> results = HostileLoad({ path }, dir.path(), dir.path(), 1);
+    const SHostileResult& r = results[0];
+    const QString fault = HostileFault(r, size);
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << "\n" << r.log.toStdString();
+    if (!c.loads) {
+        EXPECT_EQ(r.kind, SHostileResult::eREFUSED) << HostileKindName(r).toStdString();
+        return;
+    }
+    ASSERT_EQ(r.kind, SHostileResult::eLOADED) << HostileKindName(r).toStdString() << "\n" << r.log.toStdString();
+    EXPECT_EQ(r.width, 40);
+    EXPECT_EQ(r.height, 24);
+    // the pixels are the file's: ImageMagick's decode of it, within JPEG's rounding
+    if (HostileConvert().isEmpty())
+        return;
+    int w = 0, h = 0, rw = 0, rh = 0;
+    const QByteArray pixels = HostilePpmPixels(dir.filePath(QStringLiteral("0.ppm")), &w, &h);
+    const QByteArray reference = HostileReferencePixels(path, &rw, &rh);
+    ASSERT_EQ(w, rw);
+    ASSERT_EQ(h, rh);
+    ASSERT_EQ(pixels.size(), qsizetype(w) * h * 3);
+    ASSERT_EQ(reference.size(), pixels.size());
+    const int tolerance = QLatin1String(c.file).endsWith(QLatin1String(".jpg")) ? 3 : 0;
+    int worst = 0;
+    for (qsizetype i = 0; i < pixels.size(); ++i)
+        worst = std::max(worst, std::abs(int(uint8_t(pixels[i])) - int(uint8_t(reference[i]))));
+    EXPECT_LE(worst, tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Collected, HostileFiles, ::testing::ValuesIn(c_HostileFiles), HostileFileCaseName);

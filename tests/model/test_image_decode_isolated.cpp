@@ -1,0 +1,485 @@
+// FreeImage's decoders in a child process: the bitmap that comes back is the
+// one FreeImage gives in this process (type, size, palette, transparency,
+// pixels, ICC profile, resolution, metadata) for files of several formats
+// written here; a decoder that faults or needs more memory than allowed ends
+// only its child; several threads decode at once.
+
+#include "model/image_decode.h"
+#include "model/image_decode_isolated.h"
+#include "support/exif_files.h"
+
+#include <FreeImage.h>
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using ImageDecode::EOutcome;
+
+QByteArray IsolatedReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray IsolatedSave(FIBITMAP* dib, FREE_IMAGE_FORMAT fif, int flags)
+{
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    QByteArray out;
+    if (FreeImage_SaveToMemory(fif, dib, memory, flags)) {
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        if (FreeImage_AcquireMemory(memory, &data, &size))
+            out = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    }
+    FreeImage_CloseMemory(memory);
+    return out;
+}
+
+// FreeImage's own decode of the bytes, in this process.
+FIBITMAP* IsolatedReference(FREE_IMAGE_FORMAT fif, const QByteArray& bytes, int flags)
+{
+    FIMEMORY* memory =
+        FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())), DWORD(bytes.size()));
+    FIBITMAP* dib = FreeImage_LoadFromMemory(fif, memory, flags);
+    FreeImage_CloseMemory(memory);
+    return dib;
+}
+
+EOutcome IsolatedDecode(FREE_IMAGE_FORMAT fif, const QByteArray& bytes, int flags, FIBITMAP** dib, QString* reason)
+{
+    const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size() };
+    return ImageDecode::DecodeIsolated(fif, source, flags, dib, reason);
+}
+
+// A picture of every kind the table needs (bpp 7: 8-bit grey), with a
+// resolution.
+FIBITMAP* IsolatedPicture(FREE_IMAGE_TYPE type, int bpp, int w, int h)
+{
+    FIBITMAP* rgb = FreeImage_Allocate(w, h, 32);
+    for (int y = 0; y < h; ++y) {
+        BYTE* line = FreeImage_GetScanLine(rgb, y);
+        for (int x = 0; x < w; ++x) {
+            line[4 * x + FI_RGBA_RED] = BYTE(x * 255 / w);
+            line[4 * x + FI_RGBA_GREEN] = BYTE(y * 255 / h);
+            line[4 * x + FI_RGBA_BLUE] = BYTE((x * 7 + y * 13) & 0xff);
+            line[4 * x + FI_RGBA_ALPHA] = BYTE(128 + (x & 0x7f));
+        }
+    }
+    FIBITMAP* out = nullptr;
+    if (type == FIT_RGB16)
+        out = FreeImage_ConvertToRGB16(rgb);
+    else if (type == FIT_RGBF)
+        out = FreeImage_ConvertToRGBF(rgb);
+    else if (bpp == 32)
+        out = FreeImage_Clone(rgb);
+    else if (bpp == 24)
+        out = FreeImage_ConvertTo24Bits(rgb);
+    else if (bpp == 8) {
+        FIBITMAP* rgb24 = FreeImage_ConvertTo24Bits(rgb);
+        out = FreeImage_ColorQuantizeEx(rgb24, FIQ_NNQUANT, 200);
+        FreeImage_Unload(rgb24);
+    } else if (bpp == 7) {
+        out = FreeImage_ConvertToGreyscale(rgb);
+    }
+    FreeImage_Unload(rgb);
+    if (!out)
+        return nullptr;
+    FreeImage_SetDotsPerMeterX(out, 2835);
+    FreeImage_SetDotsPerMeterY(out, 5670);
+    return out;
+}
+
+void IsolatedAddIcc(FIBITMAP* dib)
+{
+    std::vector<unsigned char> icc(560);
+    for (size_t i = 0; i < icc.size(); ++i)
+        icc[i] = static_cast<unsigned char>(i * 31 + 7);
+    FreeImage_CreateICCProfile(dib, icc.data(), long(icc.size()));
+}
+
+void IsolatedAddComment(FIBITMAP* dib, const char* text)
+{
+    FITAG* tag = FreeImage_CreateTag();
+    FreeImage_SetTagKey(tag, "Comment");
+    FreeImage_SetTagType(tag, FIDT_ASCII);
+    FreeImage_SetTagCount(tag, DWORD(std::strlen(text) + 1));
+    FreeImage_SetTagLength(tag, DWORD(std::strlen(text) + 1));
+    FreeImage_SetTagValue(tag, text);
+    FreeImage_SetMetadata(FIMD_COMMENTS, dib, "Comment", tag);
+    FreeImage_DeleteTag(tag);
+}
+
+// Everything callers can read from a bitmap, compared; texts of the tags
+// only on one thread (FreeImage_TagToString has one buffer).
+void ExpectSameBitmap(FIBITMAP* want, FIBITMAP* got, bool texts)
+{
+    ASSERT_NE(want, nullptr);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(FreeImage_GetImageType(got), FreeImage_GetImageType(want));
+    ASSERT_EQ(FreeImage_GetWidth(got), FreeImage_GetWidth(want));
+    ASSERT_EQ(FreeImage_GetHeight(got), FreeImage_GetHeight(want));
+    ASSERT_EQ(FreeImage_GetBPP(got), FreeImage_GetBPP(want));
+    EXPECT_EQ(FreeImage_GetRedMask(got), FreeImage_GetRedMask(want));
+    EXPECT_EQ(FreeImage_GetGreenMask(got), FreeImage_GetGreenMask(want));
+    EXPECT_EQ(FreeImage_GetBlueMask(got), FreeImage_GetBlueMask(want));
+    EXPECT_EQ(FreeImage_GetColorType(got), FreeImage_GetColorType(want));
+    ASSERT_EQ(FreeImage_HasPixels(got), FreeImage_HasPixels(want));
+    ASSERT_EQ(FreeImage_GetColorsUsed(got), FreeImage_GetColorsUsed(want));
+    if (FreeImage_GetPalette(want))
+        EXPECT_EQ(std::memcmp(FreeImage_GetPalette(got), FreeImage_GetPalette(want),
+                              FreeImage_GetColorsUsed(want) * sizeof(RGBQUAD)),
+                  0);
+    ASSERT_EQ(FreeImage_GetTransparencyCount(got), FreeImage_GetTransparencyCount(want));
+    if (FreeImage_GetTransparencyCount(want))
+        EXPECT_EQ(std::memcmp(FreeImage_GetTransparencyTable(got), FreeImage_GetTransparencyTable(want),
+                              FreeImage_GetTransparencyCount(want)),
+                  0);
+    EXPECT_EQ(FreeImage_IsTransparent(got), FreeImage_IsTransparent(want));
+    EXPECT_EQ(FreeImage_GetTransparentIndex(got), FreeImage_GetTransparentIndex(want));
+    EXPECT_EQ(FreeImage_GetDotsPerMeterX(got), FreeImage_GetDotsPerMeterX(want));
+    EXPECT_EQ(FreeImage_GetDotsPerMeterY(got), FreeImage_GetDotsPerMeterY(want));
+    ASSERT_EQ(FreeImage_HasBackgroundColor(got), FreeImage_HasBackgroundColor(want));
+    if (FreeImage_HasBackgroundColor(want)) {
+        RGBQUAD a{}, b{};
+        FreeImage_GetBackgroundColor(want, &a);
+        FreeImage_GetBackgroundColor(got, &b);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof(a)), 0);
+    }
+    const FIICCPROFILE* iccWant = FreeImage_GetICCProfile(want);
+    const FIICCPROFILE* iccGot = FreeImage_GetICCProfile(got);
+    EXPECT_EQ(iccGot->flags, iccWant->flags);
+    ASSERT_EQ(iccGot->size, iccWant->size);
+    if (iccWant->size)
+        EXPECT_EQ(std::memcmp(iccGot->data, iccWant->data, iccWant->size), 0);
+    for (int model = FIMD_COMMENTS; model <= FIMD_EXIF_RAW; ++model) {
+        SCOPED_TRACE(model);
+        const auto md = FREE_IMAGE_MDMODEL(model);
+        EXPECT_EQ(FreeImage_GetMetadataCount(md, got), FreeImage_GetMetadataCount(md, want));
+        FITAG* tag = nullptr;
+        FIMETADATA* search = FreeImage_FindFirstMetadata(md, want, &tag);
+        if (!search)
+            continue;
+        do {
+            SCOPED_TRACE(FreeImage_GetTagKey(tag));
+            FITAG* other = nullptr;
+            ASSERT_TRUE(FreeImage_GetMetadata(md, got, FreeImage_GetTagKey(tag), &other) && other);
+            EXPECT_EQ(FreeImage_GetTagID(other), FreeImage_GetTagID(tag));
+            EXPECT_EQ(FreeImage_GetTagType(other), FreeImage_GetTagType(tag));
+            EXPECT_EQ(FreeImage_GetTagCount(other), FreeImage_GetTagCount(tag));
+            ASSERT_EQ(FreeImage_GetTagLength(other), FreeImage_GetTagLength(tag));
+            const char* d1 = FreeImage_GetTagDescription(tag);
+            const char* d2 = FreeImage_GetTagDescription(other);
+            EXPECT_EQ(std::string(d1 ? d1 : ""), std::string(d2 ? d2 : ""));
+            if (FreeImage_GetTagLength(tag))
+                EXPECT_EQ(std::memcmp(FreeImage_GetTagValue(other), FreeImage_GetTagValue(tag),
+                                      FreeImage_GetTagLength(tag)),
+                          0);
+            if (texts) {
+                const std::string text = FreeImage_TagToString(md, tag);
+                EXPECT_EQ(std::string(FreeImage_TagToString(md, other)), text);
+            }
+        } while (FreeImage_FindNextMetadata(search, &tag));
+        FreeImage_FindCloseMetadata(search);
+    }
+    if (FreeImage_HasPixels(want)) {
+        const unsigned line = FreeImage_GetLine(want);
+        for (unsigned y = 0; y < FreeImage_GetHeight(want); ++y)
+            ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(got, int(y)), FreeImage_GetScanLine(want, int(y)), line), 0)
+                << "row " << y;
+    }
+    ASSERT_EQ(FreeImage_GetThumbnail(got) != nullptr, FreeImage_GetThumbnail(want) != nullptr);
+    if (FreeImage_GetThumbnail(want))
+        ExpectSameBitmap(FreeImage_GetThumbnail(want), FreeImage_GetThumbnail(got), texts);
+}
+
+// An 8-bit BMP run-length coded as ImageMagick and others write it (FreeImage's
+// own RLE writer ends the last row with an end of line its reader refuses).
+QByteArray IsolatedRle8(FIBITMAP* dib)
+{
+    FIBITMAP* plain = FreeImage_Clone(dib);
+    QByteArray raw = IsolatedSave(plain, FIF_BMP, 0);
+    FreeImage_Unload(plain);
+    auto le32 = [&](qsizetype at) {
+        return uint32_t(uint8_t(raw[at])) | uint32_t(uint8_t(raw[at + 1])) << 8 | uint32_t(uint8_t(raw[at + 2])) << 16 |
+               uint32_t(uint8_t(raw[at + 3])) << 24;
+    };
+    auto put32 = [](QByteArray& d, qsizetype at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            d[at + i] = char(v >> (8 * i));
+    };
+    const uint32_t offset = le32(10);
+    const int width = int(le32(18)), height = int(le32(22));
+    const int rowBytes = (width + 3) / 4 * 4;
+    QByteArray data;
+    for (int y = 0; y < height; ++y) {
+        const char* row = raw.constData() + offset + qsizetype(y) * rowBytes;
+        for (int x = 0; x < width;) {
+            int run = 1;
+            while (x + run < width && run < 255 && row[x + run] == row[x])
+                ++run;
+            data.append(char(run));
+            data.append(row[x]);
+            x += run;
+        }
+        if (y + 1 < height)
+            data.append(QByteArray("\0\0", 2));
+    }
+    data.append(QByteArray("\0\1", 2));
+    QByteArray out = raw.left(offset) + data;
+    put32(out, 2, uint32_t(out.size()));
+    put32(out, 30, 1);
+    put32(out, 34, uint32_t(data.size()));
+    return out;
+}
+
+struct SIsolatedCase
+{
+    const char* name;
+    FREE_IMAGE_FORMAT fif;
+    QByteArray bytes;
+    int flags;
+};
+
+// The files of the round-trip table, written at test time.
+std::vector<SIsolatedCase> IsolatedCases(const QString& dir)
+{
+    std::vector<SIsolatedCase> cases;
+    auto add = [&](const char* name, FREE_IMAGE_FORMAT fif, FIBITMAP* dib, int saveFlags, int loadFlags) {
+        if (!dib)
+            return;
+        cases.push_back({ name, fif, IsolatedSave(dib, fif, saveFlags), loadFlags });
+        FreeImage_Unload(dib);
+    };
+    add("bmp 24", FIF_BMP, IsolatedPicture(FIT_BITMAP, 24, 61, 37), 0, 0);
+    add("bmp 24 header", FIF_BMP, IsolatedPicture(FIT_BITMAP, 24, 61, 37), 0, FIF_LOAD_NOPIXELS);
+    add("bmp 32", FIF_BMP, IsolatedPicture(FIT_BITMAP, 32, 40, 30), 0, 0);
+    if (FIBITMAP* rle = IsolatedPicture(FIT_BITMAP, 8, 64, 20)) {
+        cases.push_back({ "bmp 8 rle", FIF_BMP, IsolatedRle8(rle), 0 });
+        FreeImage_Unload(rle);
+    }
+    FIBITMAP* gif = IsolatedPicture(FIT_BITMAP, 8, 50, 33);
+    if (gif) {
+        FreeImage_SetTransparentIndex(gif, 3);
+        IsolatedAddComment(gif, "GIF comment");
+    }
+    add("gif", FIF_GIF, gif, 0, 0);
+    add("ppm 16", FIF_PPM, IsolatedPicture(FIT_RGB16, 48, 33, 21), PNM_SAVE_RAW, 0);
+    add("pgm ascii", FIF_PGM, IsolatedPicture(FIT_BITMAP, 7, 17, 9), PNM_SAVE_ASCII, 0);
+    add("tga 32", FIF_TARGA, IsolatedPicture(FIT_BITMAP, 32, 45, 28), 0, 0);
+    add("tga 24 rle", FIF_TARGA, IsolatedPicture(FIT_BITMAP, 24, 45, 28), TARGA_SAVE_RLE, 0);
+    FIBITMAP* psd = IsolatedPicture(FIT_BITMAP, 24, 36, 24);
+    if (psd)
+        IsolatedAddIcc(psd);
+    add("psd", FIF_PSD, psd, 0, 0);
+    add("hdr", FIF_HDR, IsolatedPicture(FIT_RGBF, 96, 31, 19), 0, 0);
+    add("pfm", FIF_PFM, IsolatedPicture(FIT_RGBF, 96, 31, 19), 0, 0);
+    FIBITMAP* jpeg = IsolatedPicture(FIT_BITMAP, 24, 64, 48);
+    if (jpeg) {
+        IsolatedAddIcc(jpeg);
+        IsolatedAddComment(jpeg, "JPEG comment");
+    }
+    add("jpeg icc", FIF_JPEG, jpeg, JPEG_QUALITYGOOD, JPEG_ACCURATE | JPEG_EXIFROTATE);
+    // (no ICC profile: FreeImage's TIFF reader damages its own heap on one)
+    add("tiff 16", FIF_TIFF, IsolatedPicture(FIT_RGB16, 48, 40, 26), TIFF_LZW, 0);
+    // Real EXIF (written by exiv2): orientation, camera, exposure.
+    const TestExif::Tags exif = { { "Exif.Image.Make", "Tarvo" },
+                                  { "Exif.Image.Model", "Isolated" },
+                                  { "Exif.Image.Orientation", "6" },
+                                  { "Exif.Photo.ExposureTime", "1/125" },
+                                  { "Exif.Photo.ISOSpeedRatings", "200" },
+                                  { "Exif.Image.DateTime", "2024:05:06 07:08:09" } };
+    for (const char* name : { "exif.jpg", "exif.tif" }) {
+        const QString path = dir + QLatin1Char('/') + QLatin1String(name);
+        if (TestExif::WritePicture(path, 48, 32, 3780, exif)) {
+            const bool jpg = QLatin1String(name).endsWith(QLatin1String("jpg"));
+            cases.push_back({ name, jpg ? FIF_JPEG : FIF_TIFF, IsolatedReadFile(path),
+                              jpg ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0 });
+            if (jpg)
+                cases.push_back({ "exif.jpg header", FIF_JPEG, IsolatedReadFile(path), FIF_LOAD_NOPIXELS });
+        }
+    }
+    return cases;
+}
+
+QString IsolatedDataFile(const char* name)
+{
+    return QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/") + QLatin1String(name);
+}
+
+// A w x h 8-bit BMP of one colour, run-length coded: a few bytes a row.
+QByteArray IsolatedFlatRleBmp(int w, int h)
+{
+    FIBITMAP* dib = FreeImage_Allocate(w, h, 8);
+    RGBQUAD* palette = FreeImage_GetPalette(dib);
+    for (int i = 0; i < 256; ++i)
+        palette[i] = RGBQUAD{ BYTE(i), BYTE(i), BYTE(i), 0 };
+    const QByteArray bytes = IsolatedRle8(dib);
+    FreeImage_Unload(dib);
+    return bytes;
+}
+
+} // namespace
+
+TEST(ImageDecodeIsolated, GivesWhatFreeImageGivesInProcess)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<SIsolatedCase> cases = IsolatedCases(dir.path());
+    ASSERT_EQ(cases.size(), 17u);
+    for (const SIsolatedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        FIBITMAP* want = IsolatedReference(c.fif, c.bytes, c.flags);
+        ASSERT_NE(want, nullptr);
+        FIBITMAP* got = nullptr;
+        QString reason;
+        ASSERT_EQ(IsolatedDecode(c.fif, c.bytes, c.flags, &got, &reason), EOutcome::Decoded) << reason.toStdString();
+        ExpectSameBitmap(want, got, true);
+        FreeImage_Unload(want);
+        FreeImage_Unload(got);
+    }
+}
+
+TEST(ImageDecodeIsolated, FaultingDecoderEndsOnlyItsChild)
+{
+    const QByteArray bytes = IsolatedSave(IsolatedPicture(FIT_BITMAP, 24, 20, 10), FIF_BMP, 0);
+    ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::Crash);
+    FIBITMAP* dib = nullptr;
+    QString reason;
+    const EOutcome outcome = IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason);
+    ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::None);
+    EXPECT_EQ(outcome, EOutcome::Damaged);
+    EXPECT_EQ(dib, nullptr);
+    EXPECT_EQ(reason, QStringLiteral("der Decoder ist an der Datei gescheitert"));
+    // the next child decodes
+    ASSERT_EQ(IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason), EOutcome::Decoded);
+    FreeImage_Unload(dib);
+}
+
+TEST(ImageDecodeIsolated, ChildOverItsCpuOrWallTimeIsEnded)
+{
+    const QByteArray bytes = IsolatedSave(IsolatedPicture(FIT_BITMAP, 24, 20, 10), FIF_BMP, 0);
+    const ImageDecode::SIsolationLimits normal = ImageDecode::IsolationLimits();
+    ImageDecode::SIsolationLimits tight = normal;
+    tight.cpuSeconds = 1;
+    tight.wallSeconds = 2;
+    ImageDecode::SetIsolationLimits(tight);
+    // spinning: ended by its CPU limit; blocked: by the wait's limit
+    for (auto fault : { ImageDecode::EChildFaultForTests::Spin, ImageDecode::EChildFaultForTests::Block }) {
+        ImageDecode::SetIsolatedChildrenFaultForTests(fault);
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        const EOutcome outcome = IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason);
+        ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::None);
+        EXPECT_EQ(outcome, EOutcome::Damaged);
+        EXPECT_EQ(dib, nullptr);
+        EXPECT_EQ(reason, QStringLiteral("das Dekodieren dauert zu lange"));
+    }
+    ImageDecode::SetIsolationLimits(normal);
+}
+
+TEST(ImageDecodeIsolated, FilesThatMakeFreeImageFaultNeverEndThisProcess)
+{
+    // FreeImage's JPEG reader follows a wrong EXIF offset out of its buffer
+    // (a segmentation fault in a small process); its PICT reader writes past
+    // its row buffer on these two (found by AddressSanitizer, silent heap
+    // damage without it). Whatever the child gives, this process goes on.
+    struct SFault
+    {
+        const char* name;
+        FREE_IMAGE_FORMAT fif;
+        int flags;
+    };
+    for (const SFault& f : { SFault{ "jpeg_exif_segv_a.jpg", FIF_JPEG, JPEG_ACCURATE | JPEG_EXIFROTATE },
+                             SFault{ "pict_packbits_zeroed.pict", FIF_PICT, 0 },
+                             SFault{ "pict_rowbytes_1byte.pict", FIF_PICT, 0 } }) {
+        SCOPED_TRACE(f.name);
+        const QByteArray bytes = IsolatedReadFile(IsolatedDataFile(f.name));
+        ASSERT_FALSE(bytes.isEmpty());
+        for (int i = 0; i < 3; ++i) {
+            FIBITMAP* dib = nullptr;
+            QString reason;
+            if (IsolatedDecode(f.fif, bytes, f.flags, &dib, &reason) == EOutcome::Decoded) {
+                ASSERT_NE(dib, nullptr);
+                EXPECT_LE(FreeImage_GetWidth(dib), 64u);
+                FreeImage_Unload(dib);
+            } else {
+                EXPECT_EQ(dib, nullptr);
+            }
+        }
+    }
+}
+
+TEST(ImageDecodeIsolated, ChildOverItsMemoryLimitGivesDamaged)
+{
+    // 64 MB of pixels from a file of half a megabyte.
+    const QByteArray bytes = IsolatedFlatRleBmp(8192, 8192);
+    ASSERT_LT(bytes.size(), 1 << 20);
+    const ImageDecode::SIsolationLimits normal = ImageDecode::IsolationLimits();
+    FIBITMAP* dib = nullptr;
+    QString reason;
+    ASSERT_EQ(IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason), EOutcome::Decoded) << reason.toStdString();
+    FreeImage_Unload(dib);
+    dib = nullptr;
+
+    ImageDecode::SIsolationLimits tight = normal;
+    tight.memoryBytes = 4 << 20;
+    ImageDecode::SetIsolationLimits(tight);
+    const EOutcome outcome = IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason);
+    ImageDecode::SetIsolationLimits(normal);
+    EXPECT_EQ(outcome, EOutcome::Damaged);
+    EXPECT_EQ(dib, nullptr);
+    EXPECT_TRUE(reason.contains(QStringLiteral("Speicher"))) << reason.toStdString();
+}
+
+TEST(ImageDecodeIsolated, SeveralThreadsDecodeAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<SIsolatedCase> cases = IsolatedCases(dir.path());
+    std::vector<FIBITMAP*> want;
+    for (const SIsolatedCase& c : cases)
+        want.push_back(IsolatedReference(c.fif, c.bytes, c.flags));
+    constexpr int c_iThreads = 6;
+    std::vector<std::vector<FIBITMAP*>> got(c_iThreads, std::vector<FIBITMAP*>(cases.size(), nullptr));
+    std::vector<int> crashes(c_iThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < c_iThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (size_t i = 0; i < cases.size(); ++i) {
+                const size_t k = (i + size_t(t) * 3) % cases.size();
+                QString reason;
+                IsolatedDecode(cases[k].fif, cases[k].bytes, cases[k].flags, &got[size_t(t)][k], &reason);
+                // between them, a child that faults
+                ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::Crash);
+                FIBITMAP* none = nullptr;
+                if (IsolatedDecode(cases[k].fif, cases[k].bytes, cases[k].flags, &none, &reason) ==
+                        EOutcome::Damaged &&
+                    !none)
+                    ++crashes[size_t(t)];
+                ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::None);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < c_iThreads; ++t) {
+        EXPECT_EQ(crashes[size_t(t)], int(cases.size()));
+        for (size_t k = 0; k < cases.size(); ++k) {
+            SCOPED_TRACE(cases[k].name);
+            ExpectSameBitmap(want[k], got[size_t(t)][k], false);
+            if (got[size_t(t)][k])
+                FreeImage_Unload(got[size_t(t)][k]);
+        }
+    }
+    for (FIBITMAP* w : want)
+        FreeImage_Unload(w);
+}

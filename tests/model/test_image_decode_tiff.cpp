@@ -1,0 +1,721 @@
+// The TIFF decoder against FreeImage's TIFF loader: valid files of every
+// layout it takes (made here by tifffile, ImageMagick and FreeImage) decode
+// to the same bitmap, bit for bit, with the same ICC profile and resolution,
+// also header-only; the layouts it leaves to FreeImage say so; damaged and
+// hostile files are refused, each in a child process whose address space
+// allows no large allocation.
+
+#include "engine/imaging/mp_freeimage.h"
+#include "model/image_decode.h"
+#include "support/exif_files.h"
+
+#include <FreeImage.h>
+#include <tiffio.h>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using ImageDecode::EOutcome;
+
+QByteArray TiffTestBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ImageDecode::SSource TiffTestSource(const QByteArray& bytes)
+{
+    return { reinterpret_cast<const unsigned char*>(bytes.constData()), qint64(bytes.size()) };
+}
+
+struct STiffTestUnload
+{
+    void operator()(FIBITMAP* b) const
+    {
+        if (b)
+            FreeImage_Unload(b);
+    }
+};
+using TiffTestBitmap = std::unique_ptr<FIBITMAP, STiffTestUnload>;
+
+TiffTestBitmap TiffTestReference(const QByteArray& bytes, int flags)
+{
+    FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())),
+                                            DWORD(bytes.size()));
+    FIBITMAP* b = FreeImage_LoadFromMemory(FIF_TIFF, memory, flags);
+    FreeImage_CloseMemory(memory);
+    return TiffTestBitmap(b);
+}
+
+TiffTestBitmap TiffTestDecode(const QByteArray& bytes, int flags, EOutcome* outcome, QString* reason)
+{
+    FIBITMAP* b = nullptr;
+    *outcome = ImageDecode::DecodeTiff(TiffTestSource(bytes), flags, &b, reason);
+    return TiffTestBitmap(b);
+}
+
+// Everything a caller can see of a bitmap, compared.
+void TiffTestExpectSame(FIBITMAP* ours, FIBITMAP* ref)
+{
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(FreeImage_GetImageType(ours), FreeImage_GetImageType(ref));
+    EXPECT_EQ(FreeImage_GetBPP(ours), FreeImage_GetBPP(ref));
+    ASSERT_EQ(FreeImage_GetWidth(ours), FreeImage_GetWidth(ref));
+    ASSERT_EQ(FreeImage_GetHeight(ours), FreeImage_GetHeight(ref));
+    EXPECT_EQ(FreeImage_HasPixels(ours), FreeImage_HasPixels(ref));
+    EXPECT_EQ(FreeImage_GetColorType(ours), FreeImage_GetColorType(ref));
+    EXPECT_EQ(FreeImage_GetRedMask(ours), FreeImage_GetRedMask(ref));
+    EXPECT_EQ(FreeImage_GetGreenMask(ours), FreeImage_GetGreenMask(ref));
+    EXPECT_EQ(FreeImage_GetBlueMask(ours), FreeImage_GetBlueMask(ref));
+    EXPECT_EQ(FreeImage_IsTransparent(ours), FreeImage_IsTransparent(ref));
+    EXPECT_EQ(FreeImage_GetDotsPerMeterX(ours), FreeImage_GetDotsPerMeterX(ref));
+    EXPECT_EQ(FreeImage_GetDotsPerMeterY(ours), FreeImage_GetDotsPerMeterY(ref));
+    ASSERT_EQ(FreeImage_GetColorsUsed(ours), FreeImage_GetColorsUsed(ref));
+    if (FreeImage_GetColorsUsed(ref) > 0)
+        EXPECT_EQ(std::memcmp(FreeImage_GetPalette(ours), FreeImage_GetPalette(ref),
+                              FreeImage_GetColorsUsed(ref) * sizeof(RGBQUAD)),
+                  0);
+    const FIICCPROFILE* iccOurs = FreeImage_GetICCProfile(ours);
+    const FIICCPROFILE* iccRef = FreeImage_GetICCProfile(ref);
+    ASSERT_EQ(iccOurs->size, iccRef->size);
+    EXPECT_EQ(iccOurs->flags, iccRef->flags);
+    if (iccRef->size > 0)
+        EXPECT_EQ(std::memcmp(iccOurs->data, iccRef->data, iccRef->size), 0);
+    if (!FreeImage_HasPixels(ref))
+        return;
+    const unsigned line = FreeImage_GetLine(ref);
+    int differing = 0, first = -1;
+    for (unsigned y = 0; y < FreeImage_GetHeight(ref); ++y)
+        if (std::memcmp(FreeImage_GetScanLine(ours, int(y)), FreeImage_GetScanLine(ref, int(y)), line) != 0) {
+            ++differing;
+            if (first < 0)
+                first = int(y);
+        }
+    EXPECT_EQ(differing, 0) << "first differing scan line " << first;
+}
+
+// ---- The valid files -----------------------------------------------------------------
+
+// tifffile's cases: name, array (dtype and samples), keyword arguments.
+const char c_TiffTestScript[] = R"PY(
+import sys, numpy as np, tifffile
+d = sys.argv[1]
+rng = np.random.default_rng(5)
+H, W = 37, 53
+def img(dtype, ch):
+    shape = (H, W) if ch == 1 else (H, W, ch)
+    if dtype == 'f':
+        return (rng.random(shape, dtype=np.float32) * 4 - 1).astype(np.float32)
+    if np.dtype(dtype).kind == 'f':
+        return (rng.random(shape) * 4 - 1).astype(dtype)
+    return rng.integers(0, np.iinfo(dtype).max + 1, shape, dtype=dtype)
+icc = bytes(rng.integers(0, 256, 301, dtype=np.uint8))
+iccTag = [(34675, 7, len(icc), icc, True)]
+def w(name, data, **kw):
+    if kw.get('planarconfig') == 'separate':
+        data = np.moveaxis(data, -1, 0)
+    kw.setdefault('metadata', None)
+    tifffile.imwrite(d + '/' + name + '.tif', data, **kw)
+u8, u16 = np.uint8, np.uint16
+cmap = rng.integers(0, 65536, (3, 256), dtype=np.uint16)
+w('grey8', img(u8, 1), photometric='minisblack')
+w('grey8-miniswhite', img(u8, 1), photometric='miniswhite', rowsperstrip=5)
+w('palette8', img(u8, 1), photometric='palette', colormap=cmap)
+w('palette8-narrow', img(u8, 1), photometric='palette', colormap=(cmap >> 8))
+w('rgb8', img(u8, 3), photometric='rgb', resolution=(300, 150), resolutionunit='INCH')
+w('rgb8-separate', img(u8, 3), photometric='rgb', planarconfig='separate', rowsperstrip=8)
+w('rgba8-unassociated', img(u8, 4), photometric='rgb', extrasamples=['unassalpha'])
+w('rgba8-associated', img(u8, 4), photometric='rgb', extrasamples=['assocalpha'], compression='zlib')
+a8 = img(u8, 4)
+w('rgba8-tiled-separate', a8, photometric='rgb', extrasamples=['unassalpha'], planarconfig='separate', tile=(16, 32))
+w('twin-rgba8', a8, photometric='rgb', extrasamples=['unassalpha'])
+w('grey16', img(u16, 1), photometric='minisblack', byteorder='>')
+w('grey16-tiled-deflate', img(u16, 1), photometric='minisblack', tile=(16, 16), compression='adobe_deflate')
+w('rgb16', img(u16, 3), photometric='rgb', extratags=iccTag, resolution=(118.11, 40.5), resolutionunit='CENTIMETER')
+w('rgb16-bigendian-strips', img(u16, 3), photometric='rgb', byteorder='>', rowsperstrip=3)
+w('rgb16-deflate-predictor', img(u16, 3), photometric='rgb', compression='zlib', predictor=True, rowsperstrip=10)
+w('rgb16-separate', img(u16, 3), photometric='rgb', planarconfig='separate', rowsperstrip=16, extratags=iccTag)
+w('rgb16-tiled', img(u16, 3), photometric='rgb', tile=(32, 16), resolution=(72, 72), resolutionunit='NONE')
+w('rgba16', img(u16, 4), photometric='rgb', extrasamples=['unassalpha'], compression='zlib', predictor=True)
+a16 = img(u16, 4)
+w('rgba16-separate-tiled', a16, photometric='rgb', extrasamples=['assocalpha'], planarconfig='separate', tile=(16, 16))
+w('twin-rgba16', a16, photometric='rgb', extrasamples=['assocalpha'], rowsperstrip=7)
+w('greyf', img('f', 1), photometric='minisblack')
+w('rgbf', img('f', 3), photometric='rgb', compression='zlib', extratags=iccTag)
+w('rgbf-separate', img('f', 3), photometric='rgb', planarconfig='separate', byteorder='>')
+w('rgbaf', img('f', 4), photometric='rgb', extrasamples=['unassalpha'], tile=(16, 16))
+# left to FreeImage
+w('u-grey-alpha8', img(u8, 2), photometric='minisblack', extrasamples=['unassalpha'])
+w('u-int16', img(np.int16, 1), photometric='minisblack')
+w('u-uint32', img(np.uint32, 1), photometric='minisblack')
+w('u-double', img(np.float64, 1), photometric='minisblack')
+w('u-half-rgb', img(u16, 3).view(np.float16), photometric='rgb')
+w('u-rgb-extra', img(u8, 5), photometric='rgb', extrasamples=['unassalpha', 'unspecified'])
+w('u-cmyk', img(u8, 4), photometric='separated')
+w('u-lzma', img(u8, 3), photometric='rgb', compression='lzma')
+w('u-ycbcr-none', img(u8, 3), photometric='ycbcr')
+w('u-bilevel-tifffile', img(u8, 1) > 128)
+)PY";
+
+struct STiffTestMade
+{
+    const char* name;
+    QStringList arguments; // ImageMagick's, before the output file
+};
+
+// The ImageMagick picture: smooth, so that JPEG stays close to it.
+QStringList TiffTestPicture(const char* size = "53x37")
+{
+    return { QStringLiteral("-size"), QLatin1String(size), QStringLiteral("gradient:red-blue"),
+             QStringLiteral("-fill"), QStringLiteral("yellow"), QStringLiteral("-draw"),
+             QStringLiteral("circle 20,15 30,20"), QStringLiteral("-alpha"), QStringLiteral("off"),
+             QStringLiteral("-depth"), QStringLiteral("8") };
+}
+
+class TiffDecode : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // libtiff's messages for FreeImage's loads go where the program sends them
+        MP_InstallFreeImageMessageHandler();
+        ASSERT_TRUE(m_Dir.isValid());
+    }
+
+    QString Path(const QString& name) const { return m_Dir.filePath(name + QStringLiteral(".tif")); }
+
+    // tifffile's files, or a skip when python3-tifffile is missing.
+    void MakeTifffileCases()
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                { QStringLiteral("-c"), QString::fromUtf8(c_TiffTestScript), m_Dir.path() });
+        if (!p.waitForStarted(20000))
+            GTEST_SKIP() << "python3 is not installed";
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QByteArray err = p.readAllStandardError();
+        if (err.contains("No module named"))
+            GTEST_SKIP() << "python3-tifffile (scripts/deps) is not installed";
+        ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
+    }
+
+    bool MakeMagick(const char* name, const QStringList& arguments)
+    {
+        const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+        if (convert.isEmpty())
+            return false;
+        QProcess p;
+        p.start(convert, arguments + QStringList{ Path(QLatin1String(name)) });
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return p.exitCode() == 0;
+    }
+
+    // FreeImage's own writer: LZW with the horizontal or floating-point
+    // predictor by default, PackBits, Deflate, JPEG of RGB.
+    void MakeFreeImage(const char* name, FREE_IMAGE_TYPE type, int bpp, int flags)
+    {
+        FIBITMAP* rgb = FreeImage_Allocate(61, 29, 24);
+        for (int y = 0; y < 29; ++y) {
+            BYTE* line = FreeImage_GetScanLine(rgb, y);
+            for (int x = 0; x < 61; ++x) {
+                line[3 * x + FI_RGBA_RED] = BYTE(x * 4);
+                line[3 * x + FI_RGBA_GREEN] = BYTE(y * 8 + (x & 3));
+                line[3 * x + FI_RGBA_BLUE] = BYTE((x * y) & 0xff);
+            }
+        }
+        FIBITMAP* b = type == FIT_RGB16    ? FreeImage_ConvertToRGB16(rgb)
+                      : type == FIT_RGBA16 ? FreeImage_ConvertToRGBA16(rgb)
+                      : type == FIT_RGBF ? FreeImage_ConvertToRGBF(rgb)
+                      : type == FIT_UINT16 ? FreeImage_ConvertToUINT16(rgb)
+                      : bpp == 8           ? FreeImage_ConvertTo8Bits(rgb)
+                      : bpp == 32          ? FreeImage_ConvertTo32Bits(rgb)
+                                           : FreeImage_Clone(rgb);
+        FreeImage_Unload(rgb);
+        ASSERT_NE(b, nullptr);
+        FreeImage_SetDotsPerMeterX(b, 3937);
+        FreeImage_SetDotsPerMeterY(b, 5000);
+        const bool saved = FreeImage_Save(FIF_TIFF, b, QFile::encodeName(Path(QLatin1String(name))).constData(), flags);
+        FreeImage_Unload(b);
+        ASSERT_TRUE(saved) << name;
+    }
+
+    // YCbCr JPEG with 2 x 2 subsampling (as cameras and scanners write it),
+    // in strips of 16 rows or tiles of 16 x 16, with an orientation tag.
+    void MakeYCbCrJpeg(const char* name, bool tiled, uint16_t orientation)
+    {
+        constexpr uint32_t w = 53, h = 37, unit = 16;
+        TIFF* out = TIFFOpen(QFile::encodeName(Path(QLatin1String(name))).constData(), "w");
+        ASSERT_NE(out, nullptr);
+        TIFFSetField(out, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(out, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(out, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+        TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+        TIFFSetField(out, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+        TIFFSetField(out, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        TIFFSetField(out, TIFFTAG_JPEGQUALITY, 90);
+        TIFFSetField(out, TIFFTAG_ORIENTATION, orientation);
+        if (tiled) {
+            TIFFSetField(out, TIFFTAG_TILEWIDTH, unit);
+            TIFFSetField(out, TIFFTAG_TILELENGTH, unit);
+        } else {
+            TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, unit);
+        }
+        auto pixel = [](uint32_t x, uint32_t y, BYTE* p) {
+            p[0] = BYTE(x * 4);
+            p[1] = BYTE(y * 6 + ((x / 8) & 1) * 40);
+            p[2] = BYTE(255 - x * 3);
+        };
+        std::vector<BYTE> buffer(unit * (tiled ? unit : w) * 3);
+        uint32_t index = 0;
+        for (uint32_t y0 = 0; y0 < h; y0 += unit)
+            for (uint32_t x0 = 0; x0 < (tiled ? w : 1); x0 += unit, ++index) {
+                const uint32_t cols = tiled ? unit : w;
+                for (uint32_t y = 0; y < unit; ++y)
+                    for (uint32_t x = 0; x < cols; ++x)
+                        pixel(std::min(x0 + x, w - 1), std::min(y0 + y, h - 1), &buffer[(y * cols + x) * 3]);
+                const tmsize_t bytes = tmsize_t(cols * std::min(unit, tiled ? unit : h - y0) * 3);
+                ASSERT_GE(tiled ? TIFFWriteEncodedTile(out, index, buffer.data(), bytes)
+                                : TIFFWriteEncodedStrip(out, index, buffer.data(), bytes),
+                          0);
+            }
+        TIFFClose(out);
+    }
+
+    QTemporaryDir m_Dir;
+};
+
+const char* const c_TiffTestValid[] = {
+    "grey8", "grey8-miniswhite", "palette8", "palette8-narrow", "rgb8", "rgb8-separate", "rgba8-unassociated",
+    "rgba8-associated", "rgba8-tiled-separate", "grey16", "grey16-tiled-deflate", "rgb16", "rgb16-bigendian-strips",
+    "rgb16-deflate-predictor", "rgb16-separate", "rgb16-tiled", "rgba16", "rgba16-separate-tiled", "greyf", "rgbf",
+    "rgbf-separate", "rgbaf",
+};
+
+// FreeImage refuses tiled files with separate planes: decoded here all the same.
+bool TiffTestFreeImageRefuses(const QString& name)
+{
+    return name.contains(QStringLiteral("tiled-separate")) || name.contains(QStringLiteral("separate-tiled"));
+}
+
+} // namespace
+
+TEST_F(TiffDecode, ValidFilesDecodeAsFreeImageLoadsThem)
+{
+    MakeTifffileCases();
+    if (IsSkipped())
+        return;
+    QStringList names;
+    for (const char* name : c_TiffTestValid)
+        names << QLatin1String(name);
+
+    const QStringList picture = TiffTestPicture();
+    const STiffTestMade magick[] = {
+        { "im-rgb8-lzw-predictor", picture + QStringList{ "-compress", "LZW", "-define", "tiff:predictor=2" } },
+        { "im-rgb16-lzw", picture + QStringList{ "-depth", "16", "-compress", "LZW", "-define", "tiff:predictor=2" } },
+        { "im-rgb8-packbits", picture + QStringList{ "-compress", "RLE" } },
+        { "im-rgb16-lzw-tiled", picture + QStringList{ "-depth", "16", "-compress", "LZW", "-define",
+                                                        "tiff:tile-geometry=16x16" } },
+        { "im-rgb8-lzw-planes", picture + QStringList{ "-compress", "LZW", "-interlace", "Plane" } },
+        { "im-jpeg-rgb", picture + QStringList{ "-compress", "JPEG", "-quality", "90" } },
+        { "im-jpeg-rgb-tiled", picture + QStringList{ "-compress", "JPEG", "-define", "tiff:tile-geometry=16x16" } },
+        { "im-jpeg-grey", picture + QStringList{ "-colorspace", "Gray", "-compress", "JPEG" } },
+        { "im-rgba8-lzw", picture + QStringList{ "-alpha", "set", "-channel", "A", "-evaluate", "set", "60%",
+                                                  "+channel", "-compress", "LZW" } },
+        { "im-rgba16-associated", picture + QStringList{ "-alpha", "set", "-channel", "A", "-evaluate", "set", "30%",
+                                                          "+channel", "-depth", "16", "-define",
+                                                          "tiff:alpha=associated" } },
+    };
+    for (const STiffTestMade& m : magick)
+        if (MakeMagick(m.name, m.arguments))
+            names << QLatin1String(m.name);
+
+    const struct
+    {
+        const char* name;
+        bool tiled;
+        uint16_t orientation;
+    } ycbcr[] = {
+        { "ycbcr-jpeg", false, ORIENTATION_TOPLEFT },      { "ycbcr-jpeg-tiled", true, ORIENTATION_TOPLEFT },
+        { "ycbcr-jpeg-topright", false, ORIENTATION_TOPRIGHT }, { "ycbcr-jpeg-botright", true, ORIENTATION_BOTRIGHT },
+        { "ycbcr-jpeg-botleft", false, ORIENTATION_BOTLEFT }, { "ycbcr-jpeg-lefttop", false, ORIENTATION_LEFTTOP },
+        { "ycbcr-jpeg-rightbot", true, ORIENTATION_RIGHTBOT },
+    };
+    for (const auto& y : ycbcr) {
+        MakeYCbCrJpeg(y.name, y.tiled, y.orientation);
+        names << QLatin1String(y.name);
+    }
+
+    MakeFreeImage("fi-rgb16-lzw", FIT_RGB16, 48, TIFF_DEFAULT);
+    MakeFreeImage("fi-rgbf-lzw", FIT_RGBF, 96, TIFF_DEFAULT);
+    MakeFreeImage("fi-rgbf-deflate", FIT_RGBF, 96, TIFF_ADOBE_DEFLATE);
+    MakeFreeImage("fi-grey16-packbits", FIT_UINT16, 16, TIFF_PACKBITS);
+    MakeFreeImage("fi-grey8-packbits", FIT_BITMAP, 8, TIFF_PACKBITS);
+    MakeFreeImage("fi-rgb8-jpeg", FIT_BITMAP, 24, TIFF_JPEG);
+    MakeFreeImage("fi-rgba8-none", FIT_BITMAP, 32, TIFF_NONE);
+    MakeFreeImage("fi-rgba16-none", FIT_RGBA16, 64, TIFF_NONE);
+    MakeFreeImage("fi-rgb8-deflate", FIT_BITMAP, 24, TIFF_DEFLATE);
+    names << QStringLiteral("fi-rgb16-lzw") << QStringLiteral("fi-rgbf-lzw") << QStringLiteral("fi-rgbf-deflate")
+          << QStringLiteral("fi-grey16-packbits") << QStringLiteral("fi-grey8-packbits")
+          << QStringLiteral("fi-rgb8-jpeg") << QStringLiteral("fi-rgba8-none") << QStringLiteral("fi-rgba16-none")
+          << QStringLiteral("fi-rgb8-deflate");
+
+    // a picture with an EXIF directory (exiv2 rewrites the file)
+    ASSERT_TRUE(TestExif::WritePicture(Path(QStringLiteral("exif")), 61, 29, 5906,
+                                       { { "Exif.Image.Make", "Tarvo" }, { "Exif.Photo.ExposureTime", "1/250" },
+                                         { "Exif.Image.Orientation", "6" } }));
+    names << QStringLiteral("exif");
+
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = TiffTestBytes(Path(name));
+        ASSERT_FALSE(bytes.isEmpty());
+        for (const int flags : { 0, int(FIF_LOAD_NOPIXELS) }) {
+            SCOPED_TRACE(flags ? "header only" : "pixels");
+            EOutcome outcome;
+            QString reason;
+            const TiffTestBitmap ours = TiffTestDecode(bytes, flags, &outcome, &reason);
+            ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+            EXPECT_EQ(FreeImage_HasPixels(ours.get()), flags == 0);
+            const TiffTestBitmap ref = TiffTestReference(bytes, flags);
+            if (TiffTestFreeImageRefuses(name)) {
+                EXPECT_EQ(ref, nullptr);
+                continue;
+            }
+            TiffTestExpectSame(ours.get(), ref.get());
+        }
+    }
+}
+
+// Tiled files with separate planes, which FreeImage refuses: the pixels
+// FreeImage loads from the same picture written as interleaved strips.
+TEST_F(TiffDecode, TiledSeparatePlanesMatchInterleavedStrips)
+{
+    MakeTifffileCases();
+    if (IsSkipped())
+        return;
+    const QStringList pairs[] = {
+        { "rgba8-tiled-separate", "twin-rgba8" },
+        { "rgba16-separate-tiled", "twin-rgba16" },
+    };
+    for (const QStringList& pair : pairs) {
+        SCOPED_TRACE(pair[0].toStdString());
+        EOutcome outcome;
+        QString reason;
+        const TiffTestBitmap tiled = TiffTestDecode(TiffTestBytes(Path(pair[0])), 0, &outcome, &reason);
+        ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+        const TiffTestBitmap ref = TiffTestReference(TiffTestBytes(Path(pair[1])), 0);
+        TiffTestExpectSame(tiled.get(), ref.get());
+    }
+}
+
+TEST_F(TiffDecode, LayoutsLeftToFreeImageAreUnsupported)
+{
+    MakeTifffileCases();
+    if (IsSkipped())
+        return;
+    QStringList names = { "u-grey-alpha8", "u-int16", "u-uint32", "u-double", "u-half-rgb", "u-rgb-extra",
+                          "u-cmyk", "u-lzma", "u-ycbcr-none", "u-bilevel-tifffile" };
+    const QStringList picture = TiffTestPicture();
+    const STiffTestMade magick[] = {
+        { "u-bilevel", picture + QStringList{ "-monochrome", "-depth", "1" } },
+        { "u-grey4", picture + QStringList{ "-colorspace", "Gray", "-depth", "4" } },
+        { "u-cmyk-lzw", picture + QStringList{ "-colorspace", "CMYK", "-compress", "LZW" } },
+        { "u-lab", picture + QStringList{ "-colorspace", "Lab" } },
+    };
+    for (const STiffTestMade& m : magick)
+        if (MakeMagick(m.name, m.arguments))
+            names << QLatin1String(m.name);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = TiffTestBytes(Path(name));
+        ASSERT_FALSE(bytes.isEmpty());
+        for (const int flags : { 0, int(FIF_LOAD_NOPIXELS) }) {
+            EOutcome outcome;
+            QString reason;
+            const TiffTestBitmap ours = TiffTestDecode(bytes, flags, &outcome, &reason);
+            EXPECT_EQ(outcome, EOutcome::Unsupported) << reason.toStdString();
+            EXPECT_EQ(ours, nullptr);
+        }
+    }
+}
+
+// ---- Damaged and hostile files -------------------------------------------------------
+
+namespace {
+
+enum ETiffTestChild
+{
+    eTiffChildDecoded = 10,
+    eTiffChildUnsupported,
+    eTiffChildDamaged,
+    eTiffChildDamagedNoReason,
+    eTiffChildOther
+};
+
+// Decodes in a child process that may map no more than 256 MB beyond what it
+// has: a large allocation fails there. The child's exit code tells the outcome
+// (its reason through a pipe).
+int TiffTestDecodeInChild(const QByteArray& bytes, QString* reason)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+        const rlimit r{ limit, limit };
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            ::_exit(eTiffChildOther);
+        // the bound holds: half a gigabyte is refused
+        void* volatile probe = std::malloc(size_t(512) << 20);
+        if (probe) {
+            std::free(probe);
+            ::_exit(eTiffChildOther);
+        }
+        FIBITMAP* b = nullptr;
+        QString why;
+        const EOutcome outcome = ImageDecode::DecodeTiff(TiffTestSource(bytes), 0, &b, &why);
+        const QByteArray text = why.toUtf8();
+        if (::write(fds[1], text.constData(), size_t(text.size())) < 0)
+            ::_exit(eTiffChildOther);
+        ::_exit(outcome == EOutcome::Decoded       ? eTiffChildDecoded
+                : outcome == EOutcome::Unsupported ? eTiffChildUnsupported
+                : why.isEmpty()                    ? eTiffChildDamagedNoReason
+                                                   : eTiffChildDamaged);
+    }
+    ::close(fds[1]);
+    QByteArray text;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(fds[0], chunk, sizeof(chunk))) > 0;)
+        text.append(chunk, qsizetype(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return -1;
+    *reason = QString::fromUtf8(text);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+QString TiffTestShortData()
+{
+    return QStringLiteral("die Datei endet vor dem Ende der Bilddaten");
+}
+QString TiffTestBadData()
+{
+    return QStringLiteral("die Bilddaten sind fehlerhaft");
+}
+QString TiffTestBadTiles()
+{
+    return QStringLiteral("die angegebene Kachelgröße passt nicht zur Bildgröße");
+}
+
+uint16_t TiffTestLE16(const QByteArray& d, qsizetype at)
+{
+    return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8);
+}
+uint32_t TiffTestLE32(const QByteArray& d, qsizetype at)
+{
+    return uint32_t(TiffTestLE16(d, at)) | uint32_t(TiffTestLE16(d, at + 2)) << 16;
+}
+
+// The value (or offset) field of a tag of the first directory of a
+// little-endian classic TIFF; -1 when it is not there.
+qsizetype TiffTestTagField(const QByteArray& d, uint16_t tag)
+{
+    const uint32_t ifd = TiffTestLE32(d, 4);
+    const int entries = TiffTestLE16(d, ifd);
+    for (int e = 0; e < entries; ++e)
+        if (TiffTestLE16(d, ifd + 2 + 12 * e) == tag)
+            return ifd + 2 + 12 * e + 8;
+    return -1;
+}
+
+} // namespace
+
+// Copies of files that made FreeImage allocate gigabytes or invent pixels.
+TEST_F(TiffDecode, HostileFilesAreRefusedWithoutLargeAllocations)
+{
+    const struct
+    {
+        const char* file;
+        QString reason;
+    } cases[] = {
+        { "falsesuccess_t8_planar_tif_01055.tif", TiffTestShortData() }, // 3 strip entries of 32772: no made-up rows
+        { "falsesuccess_t_jpeg_tif_00797.tif", TiffTestBadData() },      // a 40 x 24 JPEG for a 32808 x 24 strip
+        { "tiff_tile_16Mx32.tif", TiffTestBadTiles() },
+        { "tiff_tile_16kx16k.tif", TiffTestBadTiles() },
+        { "tiff_tilelength_16M.tif", TiffTestBadTiles() },
+        { "tiff_tilewidth_16M.tif", TiffTestBadTiles() },
+        { "tiff_tilewidth_268M.tif", TiffTestBadTiles() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray bytes =
+            TiffTestBytes(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/") + QLatin1String(c.file));
+        ASSERT_FALSE(bytes.isEmpty());
+        QString reason;
+        EXPECT_EQ(TiffTestDecodeInChild(bytes, &reason), eTiffChildDamaged) << reason.toStdString();
+        EXPECT_EQ(reason.toStdString(), c.reason.toStdString());
+    }
+}
+
+// Valid files damaged: strips cut off, compressed data garbled, a strip's
+// byte count beyond the file or too short for its rows, a lying image size.
+TEST_F(TiffDecode, DamagedStripsAndTilesAreRefused)
+{
+    MakeTifffileCases();
+    if (IsSkipped())
+        return;
+    MakeFreeImage("fi-rgb16-lzw", FIT_RGB16, 48, TIFF_DEFAULT);
+    const QByteArray none = TiffTestBytes(Path(QStringLiteral("rgb16")));
+    const QByteArray strips = TiffTestBytes(Path(QStringLiteral("grey8-miniswhite")));
+    const QByteArray deflate = TiffTestBytes(Path(QStringLiteral("rgb16-deflate-predictor")));
+    const QByteArray tiled = TiffTestBytes(Path(QStringLiteral("grey16-tiled-deflate")));
+    const QByteArray lzw = TiffTestBytes(Path(QStringLiteral("fi-rgb16-lzw")));
+    ASSERT_FALSE(none.isEmpty() || strips.isEmpty() || deflate.isEmpty() || tiled.isEmpty() || lzw.isEmpty());
+
+    struct SDamaged
+    {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    };
+    std::vector<SDamaged> cases;
+    auto garble = [](QByteArray d, uint16_t offsetsTag) {
+        // the middle of the second strip or tile
+        const qsizetype field = TiffTestTagField(d, offsetsTag);
+        const qsizetype at = field < 0 ? -1 : qsizetype(TiffTestLE32(d, TiffTestLE32(d, field) + 4));
+        for (qsizetype i = at + 8; at >= 0 && i < at + 40 && i < d.size(); ++i)
+            d[i] = char(0xa5 ^ d[i]);
+        return d;
+    };
+    auto setCount = [](QByteArray d, uint32_t value) {
+        // the last strip's byte count, SHORT or LONG, in the entry or its table
+        // (libtiff recomputes the counts of the first strips when they look wrong)
+        const qsizetype field = TiffTestTagField(d, 279);
+        const int size = TiffTestLE16(d, field - 6) == 3 ? 2 : 4;
+        const uint32_t count = TiffTestLE32(d, field - 4);
+        const qsizetype at = (count * size <= 4 ? field : qsizetype(TiffTestLE32(d, field))) + (count - 1) * size;
+        for (int i = 0; i < size; ++i)
+            d[at + i] = char(value >> (8 * i));
+        return d;
+    };
+    cases.push_back({ "uncompressed cut", none.left(none.size() * 2 / 3), TiffTestShortData() });
+    cases.push_back({ "deflate cut", deflate.left(deflate.size() * 2 / 3), TiffTestShortData() });
+    cases.push_back({ "lzw strip shortened", setCount(lzw, 40), TiffTestBadData() });
+    cases.push_back({ "deflate garbled", garble(deflate, 273), TiffTestBadData() });
+    cases.push_back({ "lzw garbled", garble(lzw, 273), TiffTestBadData() });
+    cases.push_back({ "tile garbled", garble(tiled, 324), TiffTestBadData() });
+    cases.push_back({ "strip beyond the file", setCount(strips, 60000), TiffTestShortData() });
+    cases.push_back({ "strip too short for its rows", setCount(strips, 60), TiffTestShortData() });
+    {
+        QByteArray lie = none;
+        const qsizetype w = TiffTestTagField(lie, 256), h = TiffTestTagField(lie, 257);
+        ASSERT_GE(w, 0);
+        ASSERT_GE(h, 0);
+        for (const qsizetype at : { w, h })
+            for (int i = 0; i < 4; ++i)
+                lie[at + i] = char(uint32_t(30000) >> (8 * i));
+        cases.push_back(
+            { "lying size", lie, QStringLiteral("die angegebene Bildgröße passt nicht zur Dateigröße") });
+    }
+    for (const SDamaged& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString reason;
+        EXPECT_EQ(TiffTestDecodeInChild(c.bytes, &reason), eTiffChildDamaged) << reason.toStdString();
+        EXPECT_EQ(reason.toStdString(), c.reason.toStdString());
+    }
+}
+
+namespace {
+
+std::atomic<int> g_TiffTestGlobalMessages{ 0 };
+
+void TiffTestCountGlobal(const char*, const char*, va_list)
+{
+    ++g_TiffTestGlobalMessages;
+}
+
+} // namespace
+
+// Loads on several threads at once, intact and damaged files mixed: each
+// gets its own outcome, and no libtiff message reaches the process-wide
+// handlers (which FreeImage's loads share).
+TEST_F(TiffDecode, ThreadsDecodeApartWithoutTheGlobalHandlers)
+{
+    MakeTifffileCases();
+    if (IsSkipped())
+        return;
+    const QByteArray good = TiffTestBytes(Path(QStringLiteral("rgb16-deflate-predictor")));
+    QByteArray garbled = good;
+    for (qsizetype i = garbled.size() / 2; i < garbled.size() / 2 + 64; ++i)
+        garbled[i] = char(0x5a ^ garbled[i]);
+    const QByteArray jpeg = TiffTestBytes(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/falsesuccess_t_jpeg_tif_00797.tif"));
+    ASSERT_FALSE(good.isEmpty() || jpeg.isEmpty());
+    const TiffTestBitmap ref = TiffTestReference(good, 0);
+    ASSERT_NE(ref, nullptr);
+
+    const TIFFErrorHandler oldError = TIFFSetErrorHandler(TiffTestCountGlobal);
+    const TIFFErrorHandler oldWarning = TIFFSetWarningHandler(TiffTestCountGlobal);
+    g_TiffTestGlobalMessages = 0;
+    std::atomic<int> wrong{ 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                const int kind = (t + i) % 3;
+                const QByteArray& bytes = kind == 0 ? good : kind == 1 ? garbled : jpeg;
+                FIBITMAP* b = nullptr;
+                QString reason;
+                const EOutcome outcome = ImageDecode::DecodeTiff(TiffTestSource(bytes), 0, &b, &reason);
+                const bool right =
+                    kind == 0 ? outcome == EOutcome::Decoded && b &&
+                                    std::memcmp(FreeImage_GetBits(b), FreeImage_GetBits(ref.get()),
+                                                size_t(FreeImage_GetPitch(b)) * FreeImage_GetHeight(b)) == 0
+                              : outcome == EOutcome::Damaged && !b && reason == TiffTestBadData();
+                if (!right)
+                    ++wrong;
+                if (b)
+                    FreeImage_Unload(b);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    TIFFSetErrorHandler(oldError);
+    TIFFSetWarningHandler(oldWarning);
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(g_TiffTestGlobalMessages.load(), 0);
+}
