@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Runs the image fuzzer for a fixed time over a fresh seed corpus.
-#   run_fuzz.sh FUZZER SECONDS WORKDIR KEEPDIR
+# Runs the image fuzzer for a fixed time over a fresh seed corpus and the
+# files of the given folders (earlier findings, collected damaged files).
+#   run_fuzz.sh FUZZER SECONDS WORKDIR KEEPDIR [FOLDER...]
 # Fails on a crash, a sanitizer report, an input running longer than 10 s, a
 # process above 2 GB or a single allocation above 512 MB (the seeds are a few
 # kilobytes: no valid picture of that size needs as much). The input found is
-# copied to KEEPDIR and named with the sanitizer's report.
+# copied to KEEPDIR (named crash-, oom- or timeout- by libFuzzer).
 set -uo pipefail
 fuzzer="$1" seconds="$2" work="$3" keep="$4"
+shift 4
 here="$(cd "$(dirname "$0")" && pwd)"
 
 rm -rf "$work"
@@ -16,12 +18,13 @@ for ext in jpg png tif webp exr; do
   compgen -G "$work/seeds/*.$ext" >/dev/null || { echo "FAILED: no .$ext seed"; exit 1; }
 done
 
-# Leaks are not checked (as in the rest of the sanitizer suite); a smaller
-# quarantine keeps ASan's own share of the memory limit small.
+# Leaks are not checked (as in the rest of the sanitizer suite). Not through
+# libFuzzer's -detect_leaks=0, which also drops its check of single
+# allocations. A smaller quarantine keeps ASan's own share of the memory small.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=64"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
-"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -detect_leaks=0 \
-  -max_len=16384 -print_final_stats=1 -artifact_prefix="$work/found/" "$work/corpus" "$work/seeds" \
+"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+  -max_len=16384 -print_final_stats=1 -artifact_prefix="$work/found/" "$work/corpus" "$work/seeds" "$@" \
   >"$work/fuzz.log" 2>&1
 rc=$?
 
