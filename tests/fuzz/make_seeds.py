@@ -5,8 +5,8 @@ their common variants, some with EXIF, XMP and an ICC profile.
    make_seeds.py FOLDER
 OpenCV writes JPEG, WebP and OpenEXR, tifffile TIFF; ImageMagick makes the
 variants the others cannot (palette and low-bit PNG, interlacing, TIFF
-compressions, profiles) and exiftool adds metadata. A tool that is missing
-leaves its variants out."""
+compressions, profiles), exrmaketiled (openexr) tiled OpenEXR files and
+exiftool adds metadata. A tool that is missing leaves its variants out."""
 import os
 import shutil
 import subprocess
@@ -102,6 +102,12 @@ if tifffile is not None:
     tifffile.imwrite(path("bilevel.tif"), picture(24, 32, 1)[:, :, 0] > 128, photometric="minisblack")
     tifffile.imwrite(path("palette.tif"), (picture(24, 32, 1)[:, :, 0] // 16).astype(np.uint8),
                      photometric="palette", colormap=np.tile(np.arange(0, 65536, 256, dtype=np.uint16), (3, 1)))
+
+# Tiled OpenEXR (one level, mipmaps, ripmaps) by OpenEXR's own tool.
+if os.path.exists(path("half_zip.exr")):
+    run("exrmaketiled", "-o", "-t", "8", "8", path("half_zip.exr"), path("tiled.exr"))
+    run("exrmaketiled", "-m", "-u", "-t", "8", "8", "-z", "piz", path("half_zip.exr"), path("mipmap.exr"))
+    run("exrmaketiled", "-r", "-t", "4", "8", "-z", "none", path("half_rle_rgba.exr"), path("ripmap.exr"))
 
 # Variants ImageMagick makes from the OpenCV pictures.
 base = path("rgb8.png")
