@@ -19,6 +19,43 @@ bool AllowedDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint64
     return false;
 }
 
+bool IsDamageMessage(const QString& message, bool jpeg)
+{
+    const QString text = message.toLower();
+    if (jpeg && text.contains(QLatin1String("before marker 0xd9")))
+        return false;
+    static const char* const c_Damage[] = { "premature", "corrupt",    "eof",          "end of file", "read error",
+                                            "truncat",   "incomplete", "does not end", "too short",   "error",
+                                            "invalid",   "unexpected", "bad" };
+    for (const char* word : c_Damage)
+        if (text.contains(QLatin1String(word)))
+            return true;
+    return false;
+}
+
+QString ReasonShortFile()
+{
+    return QCoreApplication::translate("ImageFiles", QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten"));
+}
+
+QString ReasonBadHeader()
+{
+    return QCoreApplication::translate("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige Kopfdaten"));
+}
+
+QString ReasonBadData(const QString& detail)
+{
+    const QString text = QCoreApplication::translate(
+        "ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten"));
+    return detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + QLatin1Char(')');
+}
+
+QString ReasonNoMemory()
+{
+    return QCoreApplication::translate("CExposureSeries",
+                                       QT_TRANSLATE_NOOP("CExposureSeries", "nicht genug freier Speicher verfügbar"));
+}
+
 EOutcome Decode(int format, const SSource& file, int flags, FIBITMAP** bitmap, QString* reason)
 {
     *bitmap = nullptr;

@@ -65,4 +65,16 @@ void AttachMetadata(const SSource& file, FIBITMAP* bitmap);
 // failure reason (when given) says why.
 bool AllowedDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint64 fileSize, QString* reason);
 
+// Whether a decoder's message tells of damaged or missing data; notes about
+// odd but harmless metadata do not. For JPEG, bytes after the last scan are
+// harmless too: the image itself is complete.
+bool IsDamageMessage(const QString& message, bool jpeg);
+
+// The decoders' reasons, translated.
+QString ReasonShortFile();
+QString ReasonBadHeader();
+// Damaged compressed data, with the library's own words when given.
+QString ReasonBadData(const QString& detail = QString());
+QString ReasonNoMemory();
+
 } // namespace ImageDecode

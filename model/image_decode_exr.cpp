@@ -29,36 +29,6 @@
 
 namespace {
 
-// Texts of the loader's existing messages (their contexts hold the
-// translations).
-QString ExrDecodeTr(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-// Damaged compressed data, with the library's own words.
-QString ExrDecodeBadData(const QString& detail)
-{
-    return ExrDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten")) +
-           QStringLiteral(" (") + detail + QLatin1Char(')');
-}
-
-QString ExrDecodeNoMemory()
-{
-    return ExrDecodeTr("CExposureSeries",
-                       QT_TRANSLATE_NOOP("CExposureSeries", "nicht genug freier Speicher verfügbar"));
-}
-
-QString ExrDecodeShort()
-{
-    return ExrDecodeTr("ImageFiles", QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten"));
-}
-
-QString ExrDecodeBadHeader()
-{
-    return ExrDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige Kopfdaten"));
-}
-
 uint32_t ExrDecodeLE32(const unsigned char* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -467,17 +437,17 @@ EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
         return EOutcome::Damaged;
     };
     if (!file.data || file.size < 8 || ExrDecodeLE32(file.data) != 20000630u)
-        return damaged(ExrDecodeBadHeader());
+        return damaged(ImageDecode::ReasonBadHeader());
     const uint32_t version = ExrDecodeLE32(file.data + 4);
     if ((version & 0xff) != 2 || (version & ~uint32_t(0x1eff)) != 0)
-        return damaged(ExrDecodeBadHeader());
+        return damaged(ImageDecode::ReasonBadHeader());
     // Deep and multi-part files are left to FreeImage's decoder.
     if (version & 0x1800)
         return EOutcome::Unsupported;
     const bool tiled = version & 0x200;
     SExrLayout layout;
     if (!ExrDecodeWalkHeader(file, version & 0x400, &layout))
-        return damaged(ExrDecodeShort());
+        return damaged(ImageDecode::ReasonShortFile());
     try {
         CExrMemoryStream stream(file);
         stream.seekg(8);
@@ -501,17 +471,17 @@ EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
         case EExrChunks::eWHOLE:
             break;
         case EExrChunks::eOUTSIDE:
-            return damaged(ExrDecodeShort());
+            return damaged(ImageDecode::ReasonShortFile());
         case EExrChunks::eINCOMPLETE:
             return damaged(
-                ExrDecodeBadData(QStringLiteral("chunk data incomplete")));
+                ImageDecode::ReasonBadData(QStringLiteral("chunk data incomplete")));
         }
         if (model == EExrModel::eUNSUPPORTED)
             return EOutcome::Unsupported;
         const FREE_IMAGE_TYPE type = components == 1 ? FIT_FLOAT : components == 3 ? FIT_RGBF : FIT_RGBAF;
         dib = FreeImage_AllocateHeaderT(headerOnly, type, int(width), int(height), 0, 0, 0, 0);
         if (!dib)
-            return damaged(ExrDecodeNoMemory());
+            return damaged(ImageDecode::ReasonNoMemory());
         if (header.hasPreviewImage()) {
             const Imf::PreviewImage& preview = header.previewImage();
             const unsigned w = preview.width(), h = preview.height();
@@ -549,14 +519,14 @@ EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
             }
             input.setFrameBuffer(frame);
             if (!input.isComplete())
-                return damaged(ExrDecodeShort());
+                return damaged(ImageDecode::ReasonShortFile());
             input.readPixels(window.min.y, window.max.y);
             FreeImage_FlipVertical(dib);
         }
     } catch (const std::exception& e) {
-        return damaged(ExrDecodeBadData(QString::fromUtf8(e.what()).left(200)));
+        return damaged(ImageDecode::ReasonBadData(QString::fromUtf8(e.what()).left(200)));
     } catch (...) {
-        return damaged(ExrDecodeBadData(QStringLiteral("OpenEXR")));
+        return damaged(ImageDecode::ReasonBadData(QStringLiteral("OpenEXR")));
     }
     AttachMetadata(file, dib);
     *bitmap = dib;

@@ -129,23 +129,6 @@ private:
     FreeImageIO m_IO = { Read, Write, Seek, Tell };
 };
 
-// Decoder messages that tell of damaged or missing data. Other messages
-// (notes about odd but harmless metadata) do not fail a load.
-bool IsDamageMessage(FREE_IMAGE_FORMAT format, const std::string& message)
-{
-    const QString text = QString::fromLocal8Bit(message.c_str()).toLower();
-    // Bytes after the last scan are harmless: the image itself is complete.
-    if (format == FIF_JPEG && text.contains(QLatin1String("before marker 0xd9")))
-        return false;
-    static const char* const c_Damage[] = { "premature", "corrupt", "eof",     "end of file", "read error",
-                                            "truncat",   "incomplete", "does not end", "too short", "error",
-                                            "invalid",   "unexpected", "bad" };
-    for (const char* word : c_Damage)
-        if (text.contains(QLatin1String(word)))
-            return true;
-    return false;
-}
-
 // Decoders that fill a buffer of a fixed size and so ask past the end of
 // every intact file.
 bool DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT format)
@@ -948,7 +931,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     if (format < 0 || !FreeImage_FIFSupportsReading(fif))
         return damaged(IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "kein lesbares Bildformat")));
     if (!file.data || file.size <= 0)
-        return damaged(IsolatedTr("die Datei endet vor dem Ende der Bilddaten"));
+        return damaged(ImageDecode::ReasonShortFile());
 
     const SIsoJob job{ fif, file, flags, IsolationLimits(), ::getpid(), IsoResultFile(),
                        t_eIsoFaultForTests };
@@ -1039,9 +1022,9 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     // A decoder that ran out of bytes decoded what the file does not hold
     // (those that read ahead in blocks stop at the end by design).
     if (decoded && shortRead && !DecoderReadsAheadInBlocks(fif) && !(flags & FIF_LOAD_NOPIXELS))
-        damage = IsolatedTr("die Datei endet vor dem Ende der Bilddaten");
+        damage = ImageDecode::ReasonShortFile();
     for (const auto& [messageFormat, message] : capture.m_Messages)
-        if (IsDamageMessage(messageFormat, message)) {
+        if (ImageDecode::IsDamageMessage(QString::fromLocal8Bit(message.c_str()), messageFormat == FIF_JPEG)) {
             damage = QString::fromLocal8Bit(message.c_str()).trimmed();
             break;
         }

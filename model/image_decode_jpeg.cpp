@@ -32,23 +32,6 @@ QString JpegTr(const char* text)
     return QCoreApplication::translate("ImageFiles", text);
 }
 
-// Decoder messages that tell of damaged or missing data (the rule the isolated
-// decoder applies to FreeImage's messages).
-bool JpegIsDamageMessage(const char* message)
-{
-    const QString text = QString::fromLatin1(message).toLower();
-    // Bytes after the last scan are harmless: the image itself is complete.
-    if (text.contains(QLatin1String("before marker 0xd9")))
-        return false;
-    static const char* const c_Damage[] = { "premature", "corrupt",    "eof",          "end of file", "read error",
-                                            "truncat",   "incomplete", "does not end", "too short",   "error",
-                                            "invalid",   "unexpected", "bad" };
-    for (const char* word : c_Damage)
-        if (text.contains(QLatin1String(word)))
-            return true;
-    return false;
-}
-
 enum class EJpegStop { None, Error, Unsupported, TooManyScans };
 
 struct SJpegErrorManager
@@ -96,7 +79,7 @@ void JpegEmitMessage(j_common_ptr cinfo, int level)
         return; // trace messages; or the first damage is known already
     char text[JMSG_LENGTH_MAX];
     err->pub.format_message(cinfo, text);
-    if (!JpegIsDamageMessage(text))
+    if (!ImageDecode::IsDamageMessage(QString::fromLatin1(text), true))
         return;
     err->damaged = true;
     err->messageCode = err->pub.msg_code;
@@ -413,7 +396,7 @@ EOutcome DecodeJpeg(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
             why = JpegTr(QT_TRANSLATE_NOOP("ImageFiles", "die Bilddaten bestehen aus zu vielen Durchgängen"));
         } else {
             outcome = EOutcome::Damaged;
-            why = run->err.messageCode == JERR_INPUT_EOF ? JpegTr("die Datei endet vor dem Ende der Bilddaten")
+            why = run->err.messageCode == JERR_INPUT_EOF ? ImageDecode::ReasonShortFile()
                                                          : QString::fromLatin1(run->err.message).trimmed();
         }
     } else if (!ok) {
@@ -422,7 +405,7 @@ EOutcome DecodeJpeg(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         why = run->refusal;
     } else if (run->err.damaged) {
         outcome = EOutcome::Damaged;
-        why = run->err.messageCode == JWRN_JPEG_EOF ? JpegTr("die Datei endet vor dem Ende der Bilddaten")
+        why = run->err.messageCode == JWRN_JPEG_EOF ? ImageDecode::ReasonShortFile()
                                                     : QString::fromLatin1(run->err.message).trimmed();
     }
     FIBITMAP* result = run->bitmap;

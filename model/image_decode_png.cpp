@@ -21,36 +21,6 @@
 
 namespace {
 
-// Texts of the loader's existing messages (their contexts hold the
-// translations).
-QString PngDecodeTr(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-// Damaged compressed data, with the library's own words.
-QString PngDecodeBadData(const QString& detail)
-{
-    return PngDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten")) +
-           QStringLiteral(" (") + detail + QLatin1Char(')');
-}
-
-QString PngDecodeShort()
-{
-    return PngDecodeTr("ImageFiles", QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten"));
-}
-
-QString PngDecodeBadHeader()
-{
-    return PngDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige Kopfdaten"));
-}
-
-QString PngDecodeNoMemory()
-{
-    return PngDecodeTr("CExposureSeries",
-                       QT_TRANSLATE_NOOP("CExposureSeries", "nicht genug freier Speicher verfügbar"));
-}
-
 // libpng's defaults, set explicitly: a chunk larger than 8 MB (an iCCP or
 // zTXt chunk expanded) is refused, as are more than 1000 ancillary chunks.
 constexpr png_uint_32 c_iPngMaxSide = 1000000;
@@ -322,7 +292,7 @@ EOutcome DecodePng(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
         return EOutcome::Damaged;
     };
     if (!file.data || file.size < 8 || png_sig_cmp(file.data, 0, 8) != 0)
-        return damaged(PngDecodeBadHeader());
+        return damaged(ImageDecode::ReasonBadHeader());
     SPngDecode d;
     QString sizeReason;
     d.data = file.data;
@@ -344,15 +314,15 @@ EOutcome DecodePng(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
     case ePNG_DECODED:
         break;
     case ePNG_SHORT:
-        return damaged(PngDecodeShort());
+        return damaged(ImageDecode::ReasonShortFile());
     case ePNG_ERROR:
-        return damaged(PngDecodeBadData(QString::fromUtf8(d.message)));
+        return damaged(ImageDecode::ReasonBadData(QString::fromUtf8(d.message)));
     case ePNG_UNSUPPORTED:
-        return damaged(PngDecodeBadHeader());
+        return damaged(ImageDecode::ReasonBadHeader());
     case ePNG_TOO_LARGE:
         return damaged(sizeReason);
     case ePNG_NO_MEMORY:
-        return damaged(PngDecodeNoMemory());
+        return damaged(ImageDecode::ReasonNoMemory());
     }
     *bitmap = d.dib;
     return EOutcome::Decoded;

@@ -27,11 +27,6 @@ QString TiffDecodeTr(const char* text)
     return QCoreApplication::translate("ImageFiles", text);
 }
 
-QString TiffDecodeShortData()
-{
-    return TiffDecodeTr("die Datei endet vor dem Ende der Bilddaten");
-}
-
 QString TiffDecodeBadData()
 {
     return TiffDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "die Bilddaten sind fehlerhaft"));
@@ -395,7 +390,7 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         return EOutcome::Damaged;
     };
     if (!file.data || file.size < 8)
-        return damaged(TiffDecodeShortData());
+        return damaged(ImageDecode::ReasonShortFile());
 
     STiffDecodeSession session;
     session.data = file.data;
@@ -456,7 +451,7 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
     const qint64 down = (qint64(height) + unitHeight - 1) / unitHeight;
     const qint64 units = across * down * planes;
     if (qint64(tiled ? TIFFNumberOfTiles(tif.get()) : TIFFNumberOfStrips(tif.get())) != units)
-        return damaged(TiffDecodeShortData());
+        return damaged(ImageDecode::ReasonShortFile());
     const qint64 pixelBytes = qint64(layout.samples) * layout.sampleBytes;
     const qint64 unitPixelBytes = separate ? layout.sampleBytes : pixelBytes;
     const qint64 unitRowBytes = qint64(unitWidth) * unitPixelBytes;
@@ -469,12 +464,12 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         const uint64_t offset = TIFFGetStrileOffsetWithErr(tif.get(), uint32_t(u), &error);
         const uint64_t count = error ? 0 : TIFFGetStrileByteCountWithErr(tif.get(), uint32_t(u), &error);
         if (error || count == 0 || count > uint64_t(file.size) || offset > uint64_t(file.size) - count)
-            return damaged(TiffDecodeShortData());
+            return damaged(ImageDecode::ReasonShortFile());
         if (compression == COMPRESSION_NONE) {
             const qint64 row = (u % (across * down)) / across * unitHeight;
             const qint64 rows = tiled ? unitHeight : std::min<qint64>(unitHeight, height - row);
             if (count < uint64_t(rows * unitRowBytes))
-                return damaged(TiffDecodeShortData());
+                return damaged(ImageDecode::ReasonShortFile());
         }
     }
 

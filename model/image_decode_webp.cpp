@@ -1,4 +1,5 @@
 #include "model/image_decode.h"
+#include "model/freeimage_header_alloc.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
@@ -10,36 +11,7 @@
 // per pixel BGR, or 32 BGRA when the frame has alpha, and the ICC profile.
 // libwebp writes straight into the bitmap, rows flipped to FreeImage's order.
 
-extern "C" FIBITMAP* DLL_CALLCONV FreeImage_AllocateHeaderT(BOOL headerOnly, FREE_IMAGE_TYPE type, int width,
-                                                           int height, int bpp, unsigned redMask, unsigned greenMask,
-                                                           unsigned blueMask);
-
 namespace {
-
-// Texts of the loader's existing messages (their contexts hold the
-// translations).
-QString WebpDecodeTr(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text);
-}
-
-// Damaged compressed data, with the library's own words.
-QString WebpDecodeBadData(const QString& detail)
-{
-    return WebpDecodeTr("ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten")) +
-           QStringLiteral(" (") + detail + QLatin1Char(')');
-}
-
-QString WebpDecodeShort()
-{
-    return WebpDecodeTr("ImageFiles", QT_TRANSLATE_NOOP("ImageFiles", "die Datei endet vor dem Ende der Bilddaten"));
-}
-
-QString WebpDecodeNoMemory()
-{
-    return WebpDecodeTr("CExposureSeries",
-                        QT_TRANSLATE_NOOP("CExposureSeries", "nicht genug freier Speicher verfügbar"));
-}
 
 // The demuxer of a whole file, released at the end of the decode.
 class CWebpDemux
@@ -72,20 +44,20 @@ EOutcome DecodeWebp(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         return EOutcome::Damaged;
     };
     if (!file.data || file.size < 12)
-        return damaged(WebpDecodeShort());
+        return damaged(ImageDecode::ReasonShortFile());
     // The whole file must be there: the demuxer refuses a partial one.
     const WebPData data{ file.data, size_t(file.size) };
     const CWebpDemux demux(data);
     if (!demux.Get())
-        return damaged(WebpDecodeBadData(QStringLiteral("RIFF")));
+        return damaged(ImageDecode::ReasonBadData(QStringLiteral("RIFF")));
     WebPIterator frame;
     if (!WebPDemuxGetFrame(demux.Get(), 1, &frame))
-        return damaged(WebpDecodeBadData(QStringLiteral("frame")));
+        return damaged(ImageDecode::ReasonBadData(QStringLiteral("frame")));
     const WebPData bits = frame.fragment;
     WebPDemuxReleaseIterator(&frame);
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(bits.bytes, bits.size, &features) != VP8_STATUS_OK)
-        return damaged(WebpDecodeBadData(QStringLiteral("VP8")));
+        return damaged(ImageDecode::ReasonBadData(QStringLiteral("VP8")));
     const int bpp = features.has_alpha ? 32 : 24;
     QString why;
     if (!AllowedDecodedSize(features.width, features.height, bpp, file.size, &why))
@@ -94,12 +66,12 @@ EOutcome DecodeWebp(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
     FIBITMAP* dib = FreeImage_AllocateHeaderT(headerOnly, FIT_BITMAP, features.width, features.height, bpp,
                                               FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
     if (!dib)
-        return damaged(WebpDecodeNoMemory());
+        return damaged(ImageDecode::ReasonNoMemory());
     if (!headerOnly) {
         WebPDecoderConfig config;
         if (!WebPInitDecoderConfig(&config)) {
             FreeImage_Unload(dib);
-            return damaged(WebpDecodeBadData(QStringLiteral("libwebp")));
+            return damaged(ImageDecode::ReasonBadData(QStringLiteral("libwebp")));
         }
         config.options.flip = 1; // FreeImage's scan line 0 is the bottom row
         config.output.colorspace = features.has_alpha ? MODE_BGRA : MODE_BGR;
@@ -112,8 +84,8 @@ EOutcome DecodeWebp(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         if (status != VP8_STATUS_OK) {
             FreeImage_Unload(dib);
             if (status == VP8_STATUS_NOT_ENOUGH_DATA)
-                return damaged(WebpDecodeShort());
-            return damaged(WebpDecodeBadData(QStringLiteral("VP8 %1").arg(int(status))));
+                return damaged(ImageDecode::ReasonShortFile());
+            return damaged(ImageDecode::ReasonBadData(QStringLiteral("VP8 %1").arg(int(status))));
         }
     }
     if (WebPDemuxGetI(demux.Get(), WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG) {

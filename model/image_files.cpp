@@ -153,7 +153,7 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
         return damaged(reason);
     std::vector<unsigned char> bytes;
     if (!file.ReadAll(&bytes))
-        return damaged(Tr("die Datei endet vor dem Ende der Bilddaten"));
+        return damaged(ImageDecode::ReasonShortFile());
     const ImageDecode::SSource source{ bytes.data(), qint64(bytes.size()) };
     FIBITMAP* bitmap = nullptr;
     if (ImageDecode::Decode(format, source, flags, &bitmap, &reason) == ImageDecode::EOutcome::Decoded && bitmap)

@@ -17898,10 +17898,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>die Datei endet vor dem Ende der Bilddaten</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>die Bilddaten bestehen aus zu vielen Durchgängen</source>
         <translation type="unfinished"></translation>
     </message>

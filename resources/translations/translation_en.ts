@@ -17898,10 +17898,6 @@
         <translation>not a readable image format</translation>
     </message>
     <message>
-        <source>die Datei endet vor dem Ende der Bilddaten</source>
-        <translation>the file ends before the end of the image data</translation>
-    </message>
-    <message>
         <source>die Bilddaten bestehen aus zu vielen Durchgängen</source>
         <translation>the image data consists of too many scans</translation>
     </message>

@@ -1138,8 +1138,7 @@ TEST(ImageDecodeFormats, ExifInPngAndWebpIsLeftOutAsFreeImageDoes)
         QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
         FreeImage_CloseMemory(memory);
         {
-            Exiv2::Image::AutoPtr image =
-                Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
+            auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
             image->readMetadata();
             image->exifData()["Exif.Image.Make"] = "Testcam";
             image->exifData()["Exif.Image.Orientation"] = uint16_t(6);
