@@ -38,7 +38,7 @@ fi
 echo "FAILED: the fuzzer ended with $rc"
 # The report: from the first error line on, without libFuzzer's progress
 # lines and ASan's shadow memory dump.
-awk '/ERROR|runtime error|fuzz_image_decode: |SUMMARY|out-of-memory|timeout/ {on=1}
+awk '/ERROR|runtime error|detected \*\*\*|fuzz_image_decode: |SUMMARY|out-of-memory|timeout/ {on=1}
      /^Shadow bytes around/ {skip=1} /ABORTING/ {skip=0}
      on && !skip && !/^#[0-9]+/' "$work/fuzz.log" | head -n 200
 for f in "${found[@]}"; do
