@@ -117,6 +117,22 @@ bool ExrDecodeWalkHeader(const ImageDecode::SSource& file, bool longNames, SExrL
         if (length < 0 || length > size - pos)
             return false;
         const unsigned char* value = data + pos;
+        // OpenEXR reads these types at their own size whatever the size
+        // declared: another size would shift every later attribute.
+        static const struct
+        {
+            const char* type;
+            qint64 size;
+        } c_ExrFixedSizes[] = { { "box2i", 16 },         { "box2f", 16 },         { "v2i", 8 },        { "v2f", 8 },
+                                { "v2d", 16 },           { "v3i", 12 },           { "v3f", 12 },       { "v3d", 24 },
+                                { "m33f", 36 },          { "m33d", 72 },          { "m44f", 64 },      { "m44d", 128 },
+                                { "int", 4 },            { "float", 4 },          { "double", 8 },     { "rational", 8 },
+                                { "compression", 1 },    { "lineOrder", 1 },      { "envmap", 1 },     { "tiledesc", 9 },
+                                { "timecode", 8 },       { "keycode", 28 },       { "chromaticities", 32 },
+                                { "deepImageState", 1 } };
+        for (const auto& fixed : c_ExrFixedSizes)
+            if (type == fixed.type && length != fixed.size)
+                return false;
         if (type == "preview") {
             if (length < 8)
                 return false;

@@ -283,6 +283,31 @@ EPngDecodeResult PngDecodeRun(SPngDecode* d, int flags, qint64 fileSize)
 
 namespace ImageDecode {
 
+} // namespace ImageDecode
+
+namespace {
+
+// Whether every chunk's declared length fits in what the file holds (libpng
+// would allocate a text or EXIF chunk's declared length before reading it).
+bool PngChunksFitTheFile(const unsigned char* data, qint64 size)
+{
+    qint64 pos = 8;
+    while (pos + 8 <= size) {
+        const qint64 length = qint64(data[pos]) << 24 | qint64(data[pos + 1]) << 16 | qint64(data[pos + 2]) << 8 |
+                              qint64(data[pos + 3]);
+        if (length > 0x7FFFFFFF || length + 12 > size - pos)
+            return false;
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0)
+            return true;
+        pos += length + 12;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace ImageDecode {
+
 EOutcome DecodePng(const SSource& file, int flags, FIBITMAP** bitmap, QString* reason)
 {
     *bitmap = nullptr;
@@ -293,6 +318,8 @@ EOutcome DecodePng(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
     };
     if (!file.data || file.size < 8 || png_sig_cmp(file.data, 0, 8) != 0)
         return damaged(ImageDecode::ReasonBadHeader());
+    if (!PngChunksFitTheFile(file.data, file.size))
+        return damaged(ImageDecode::ReasonShortFile());
     SPngDecode d;
     QString sizeReason;
     d.data = file.data;

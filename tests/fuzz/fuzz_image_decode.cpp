@@ -167,6 +167,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_iFd = memfd_create("fuzz_image_decode", MFD_CLOEXEC);
     if (g_iFd < 0)
         FuzzFault("no memory file");
+    // As in the program: LibRaw never checks a file in this process (camera
+    // RAW is confirmed in the isolated decoder's child).
+    FreeImage_SetPluginEnabled(FIF_RAW, FALSE);
     return 0;
 }
 

@@ -820,6 +820,15 @@ const SHostileFile c_HostileFiles[] = {
     { "tiff_tilewidth_268M.tif", false },
     // a valid RLE8 BMP with a V5 header, as ImageMagick writes it
     { "valid_rle8_v5_refused.bmp", true },
+    // found by the fuzzer: PNG text, international text, compressed text and
+    // EXIF chunks claiming about a gigabyte, an OpenEXR attribute size that
+    // shifts the header by 32 bytes, a TIFF on which LibRaw's check aborts
+    { "png_text_length_1g.png", false },
+    { "png_itxt_length_973m.png", false },
+    { "png_ztxt_length_969m.png", false },
+    { "png_exif_length_956m.png", false },
+    { "exr_box2i_size_48.exr", false },
+    { "tiff_libraw_sniff_abort.tif", false },
 };
 
 void PrintTo(const SHostileFile& f, std::ostream* out)

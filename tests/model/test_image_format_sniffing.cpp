@@ -67,7 +67,7 @@ TEST(FormatSniffing, AFileThatMakesLibRawAbortIsToldAndRefusedHere)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString source = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/fuzz/tiff_libraw_sniff_abort.tif");
+    const QString source = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/tiff_libraw_sniff_abort.tif");
     for (const char* name : { "abort.tif", "abort.nef", "abort" }) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(QLatin1String(name));
