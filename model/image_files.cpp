@@ -104,10 +104,6 @@ private:
 
 thread_local QString t_LastLoadError;
 
-} // namespace
-
-namespace {
-
 // FreeImage checks every file with a TIFF signature, and every file no other
 // format claims, with LibRaw, which aborts on damaged files. In this process
 // its RAW plugin stays off: a camera RAW file is told by its extension and

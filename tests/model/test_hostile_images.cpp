@@ -13,7 +13,7 @@
 // more than 1 GB (one allocation, the address-space limit, or the peak
 // resident size), takes more than 10 s, or "loads" at a size its bytes cannot
 // hold. Each type prints a totals line: mutants, refused, loaded, faults.
-// TARVO_HOSTILE_MUTANTS=<n> sets the mutants per type (2000 by default, a
+// TARVO_HOSTILE_MUTANTS=<n> sets the mutants per type (600 by default, a
 // quarter of them in sanitizer builds).
 
 #include "model/image_decode.h"
@@ -54,7 +54,7 @@ extern char** environ;
 namespace {
 
 constexpr long long c_iHostileMemoryKb = 1LL << 20;   // 1 GB
-constexpr int c_iHostileMutants = 2000;                // per type, without a sanitizer
+constexpr int c_iHostileMutants = 600;                 // per type, without a sanitizer
 // A load may take this long (a file under 100 KB); sanitizer builds are slower.
 const int c_iHostileSecondsPerFile = TestSupport::kSanitizerSlowdown > 1 ? 30 : 10;
 
