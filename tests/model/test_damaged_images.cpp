@@ -7,6 +7,7 @@
 // a folder, a link loop, a link to /dev/zero and an oversized file are
 // refused by the reader and the loader threads without blocking.
 
+#include "support/bmp_rle8.h"
 #include "foundation/file_guard.h"
 #include "model/image_files.h"
 #include "model/image_loader.h"
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -195,40 +197,6 @@ QByteArray PsdToRaw(const QByteArray& rle)
     return out;
 }
 
-// FreeImage's own RLE writer makes files its reader refuses: encode the
-// 8-bit rows with encoded runs, an end of line between rows, an end of bitmap.
-QByteArray BmpToRle8(const QByteArray& raw)
-{
-    const uint32_t offset = GetLE32(raw, 10);
-    const int width = int(GetLE32(raw, 18)), height = int(GetLE32(raw, 22));
-    const int rowBytes = (width + 3) / 4 * 4;
-    QByteArray data;
-    for (int y = 0; y < height; ++y) {
-        const char* row = raw.constData() + offset + qsizetype(y) * rowBytes;
-        for (int x = 0; x < width;) {
-            int run = 1;
-            while (x + run < width && run < 255 && row[x + run] == row[x])
-                ++run;
-            data.append(char(run));
-            data.append(row[x]);
-            x += run;
-        }
-        // the last row ends with the end of bitmap alone (FreeImage's reader
-        // refuses an end of line before it)
-        if (y + 1 < height) {
-            data.append('\0');
-            data.append('\0');
-        }
-    }
-    data.append('\0');
-    data.append('\1');
-    QByteArray out = raw.left(offset) + data;
-    PutLE32(out, 2, uint32_t(out.size()));
-    PutLE32(out, 30, 1);
-    PutLE32(out, 34, uint32_t(data.size()));
-    return out;
-}
-
 QString WriteIntact(const QString& dir, const SFormat& f)
 {
     FIBITMAP* bitmap = MakeBitmap(f.pixels);
@@ -244,22 +212,11 @@ QString WriteIntact(const QString& dir, const SFormat& f)
         WriteAll(path, raw);
     }
     if (QLatin1String(f.name) == QLatin1String("rle.bmp"))
-        WriteAll(path, BmpToRle8(DamagedImagesReadAll(path)));
+        WriteAll(path, TestSupport::BmpToRle8(DamagedImagesReadAll(path)));
     return path;
 }
 
 // ---- Damaging them -------------------------------------------------------------------
-
-uint32_t Crc32(const char* data, qsizetype n)
-{
-    uint32_t crc = 0xffffffffu;
-    for (qsizetype i = 0; i < n; ++i) {
-        crc ^= uint8_t(data[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 bool ReplaceFirst(QByteArray& d, const QByteArray& from, const QByteArray& to)
 {
@@ -310,7 +267,7 @@ bool Lie(const SFormat& f, QByteArray& d)
     case FIF_PNG:
         PutBE32(d, 16, c_iLie);
         PutBE32(d, 20, c_iLie);
-        PutBE32(d, 29, Crc32(d.constData() + 12, 17));
+        PutBE32(d, 29, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(d.constData() + 12), 17)));
         return true;
     case FIF_JPEG:
         for (qsizetype i = 2; i + 9 < d.size(); ++i)

@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -635,17 +636,6 @@ bool HostileMutateTiffField(QByteArray& d, CHostileRandom& random, QString* what
     return true;
 }
 
-uint32_t HostileCrc32(const char* data, qsizetype n)
-{
-    uint32_t crc = 0xffffffffu;
-    for (qsizetype i = 0; i < n; ++i) {
-        crc ^= uint8_t(data[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 // Gives every whole chunk of a PNG its right checksum again, so that the
 // damage reaches the decoder behind the checksum test.
 void HostileFixPngCrcs(QByteArray& d)
@@ -654,7 +644,7 @@ void HostileFixPngCrcs(QByteArray& d)
         const qsizetype length = qsizetype(HostileGet(d, pos, 4, true));
         if (length < 0 || length > d.size() - pos - 12)
             break;
-        HostilePut(d, pos + 8 + length, HostileCrc32(d.constData() + pos + 4, length + 4), 4, true);
+        HostilePut(d, pos + 8 + length, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(d.constData() + pos + 4), uInt(length + 4))), 4, true);
         pos += 12 + length;
     }
 }

@@ -4,6 +4,7 @@
 // written here; a decoder that faults or needs more memory than allowed ends
 // only its child; several threads decode at once.
 
+#include "support/bmp_rle8.h"
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
 #include "support/exif_files.h"
@@ -208,37 +209,7 @@ QByteArray IsolatedRle8(FIBITMAP* dib)
     FIBITMAP* plain = FreeImage_Clone(dib);
     QByteArray raw = IsolatedSave(plain, FIF_BMP, 0);
     FreeImage_Unload(plain);
-    auto le32 = [&](qsizetype at) {
-        return uint32_t(uint8_t(raw[at])) | uint32_t(uint8_t(raw[at + 1])) << 8 | uint32_t(uint8_t(raw[at + 2])) << 16 |
-               uint32_t(uint8_t(raw[at + 3])) << 24;
-    };
-    auto put32 = [](QByteArray& d, qsizetype at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            d[at + i] = char(v >> (8 * i));
-    };
-    const uint32_t offset = le32(10);
-    const int width = int(le32(18)), height = int(le32(22));
-    const int rowBytes = (width + 3) / 4 * 4;
-    QByteArray data;
-    for (int y = 0; y < height; ++y) {
-        const char* row = raw.constData() + offset + qsizetype(y) * rowBytes;
-        for (int x = 0; x < width;) {
-            int run = 1;
-            while (x + run < width && run < 255 && row[x + run] == row[x])
-                ++run;
-            data.append(char(run));
-            data.append(row[x]);
-            x += run;
-        }
-        if (y + 1 < height)
-            data.append(QByteArray("\0\0", 2));
-    }
-    data.append(QByteArray("\0\1", 2));
-    QByteArray out = raw.left(offset) + data;
-    put32(out, 2, uint32_t(out.size()));
-    put32(out, 30, 1);
-    put32(out, 34, uint32_t(data.size()));
-    return out;
+    return TestSupport::BmpToRle8(raw);
 }
 
 struct SIsolatedCase
