@@ -149,8 +149,11 @@ bool ExrDecodeWalkHeader(const ImageDecode::SSource& file, bool longNames, SExrL
                     return false;
                 at += item;
             }
-        } else if (name == "channels" && type == "chlist") {
-            for (qint64 at = 0; at < length && value[at];) {
+        } else if (type == "chlist") {
+            // OpenEXR reads channels up to an empty name, whatever the size
+            // declared: the empty name must be the attribute's last byte.
+            qint64 at = 0;
+            for (; at < length && value[at];) {
                 const auto* end = static_cast<const unsigned char*>(std::memchr(value + at, 0, size_t(length - at)));
                 if (!end)
                     return false;
@@ -158,9 +161,12 @@ bool ExrDecodeWalkHeader(const ImageDecode::SSource& file, bool longNames, SExrL
                 if (length - at < 16)
                     return false;
                 const uint32_t pixelType = ExrDecodeLE32(value + at);
-                layout->channelBits += pixelType == 1 ? 16 : 32;
+                if (name == "channels")
+                    layout->channelBits += pixelType == 1 ? 16 : 32;
                 at += 16;
             }
+            if (at != length - 1)
+                return false;
         }
         pos += length;
     }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <new>
 #include <string>
 #include <utility>
@@ -64,7 +65,6 @@ size_t __sanitizer_get_allocated_size(const volatile void* p);
 }
 #endif
 #ifdef TARVO_ISOLATED_TSAN
-#include <shared_mutex>
 // A child has one thread, and ThreadSanitizer no longer sees its
 // allocations after a fork of a multi-threaded process: it ignores the
 // child's accesses.
@@ -798,10 +798,10 @@ int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
 
 // ---- This process's side --------------------------------------------------------------
 
-#ifdef TARVO_ISOLATED_TSAN
-// ThreadSanitizer's allocator is not prepared for fork: a child forked while
+#if defined(TARVO_ISOLATED_TSAN) || defined(TARVO_ISOLATED_ASAN)
+// The sanitizers' allocators are not prepared for fork: a child forked while
 // another thread allocates may wait for ever on the allocator's lock. Under
-// it, no decode here allocates while another forks.
+// them, no decode here allocates while another forks.
 std::shared_mutex g_IsoForkLock;
 #endif
 
@@ -939,13 +939,13 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
                        t_eIsoFaultForTests };
     if (job.resultFd < 0)
         return damaged(IsoFailedText());
-#ifdef TARVO_ISOLATED_TSAN
+#if defined(TARVO_ISOLATED_TSAN) || defined(TARVO_ISOLATED_ASAN)
     std::unique_lock<std::shared_mutex> forking(g_IsoForkLock);
 #endif
     const pid_t pid = ::fork();
     if (pid == 0)
         IsoRunChild(job);
-#ifdef TARVO_ISOLATED_TSAN
+#if defined(TARVO_ISOLATED_TSAN) || defined(TARVO_ISOLATED_ASAN)
     forking.unlock();
 #endif
     if (pid < 0) {
@@ -954,7 +954,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     }
     int status = 0;
     const EIsoEnd end = IsoWait(pid, IsoWallSeconds(job.limits, file.size), &status);
-#ifdef TARVO_ISOLATED_TSAN
+#if defined(TARVO_ISOLATED_TSAN) || defined(TARVO_ISOLATED_ASAN)
     std::shared_lock<std::shared_mutex> reading(g_IsoForkLock);
 #endif
     auto closeResult = [&] { ::close(job.resultFd); };

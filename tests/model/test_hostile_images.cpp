@@ -818,6 +818,7 @@ const SHostileFile c_HostileFiles[] = {
     { "png_ztxt_length_969m.png", false },
     { "png_exif_length_956m.png", false },
     { "exr_box2i_size_48.exr", false },
+    { "exr_chlist_past_its_size.exr", false }, // channels read past the size declared
     { "tiff_libraw_sniff_abort.tif", false },
 };
 
