@@ -394,11 +394,21 @@ TEST_F(RawPresetMenuX11, TheQuestionIsAMessageBoxOverTheDialog)
     ASSERT_EQ(Shown(0), G::ePRESET_USER);
     const PD own = d.m_WorkingData;
     bool seen = false;
+    int ticksShown = 0;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&]() {
         auto* box = dynamic_cast<HDRMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || seen)
+        if (!box || !box->isVisible())
             return;
+        // Answered from its second sighting on, again while it stays: the
+        // first can come from events processed while a busy X server maps the
+        // box, before the box's own event loop runs.
+        if (++ticksShown < 2)
+            return;
+        if (seen) {
+            QTest::mouseClick(box->noButton(), Qt::LeftButton);
+            return;
+        }
         seen = true;
         EXPECT_EQ(box->window()->windowTitle(), QStringLiteral("Bereich Eigene Einstellungen überschreiben"));
         EXPECT_EQ(box->text(),
