@@ -353,7 +353,9 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, boo
         }
         if (!known && tiff)
             continue;
-        const std::string key = known ? std::string(known->name) : MetaDefaultKey(id);
+        const bool exivNames = known && !known->name;
+        const std::string key = exivNames ? datum.tagName() : known ? std::string(known->name) : MetaDefaultKey(id);
+        const std::string exivLabel = exivNames ? datum.tagLabel() : std::string();
         const unsigned type = datum.typeId();
         const unsigned width = MetaTypeWidth(type);
         const long size = datum.size();
@@ -366,7 +368,7 @@ void MetaAttachExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder fileOrder, boo
         if (tiff && (type == 5 || type == 10))
             MetaReduceRationals(value.data(), size_t(size) / 8, type == 10);
         MetaStore(bitmap, model, key, WORD(id), FREE_IMAGE_MDTYPE(type), DWORD(size / width), DWORD(size),
-                  value.data(), known ? known->description : nullptr);
+                  value.data(), exivNames ? exivLabel.c_str() : known ? known->description : nullptr);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // FreeImage's names of metadata tags (its keys and descriptions), per model:
 // the tags its EXIF, IPTC and maker-note readers know. Tags not listed get the
-// key "Tag 0x%04X" and no description. Only model/image_metadata.cpp includes
-// this.
+// key "Tag 0x%04X" and no description; a listed tag without names takes
+// exiv2's, which are FreeImage's. Only model/image_metadata.cpp includes this.
 
 namespace {
 
@@ -124,7 +124,7 @@ const SMetaName c_MetaExifMainNames[] = {
     { 0xA420, "ImageUniqueID", "Unique image ID" },
     { 0xA430, "CameraOwnerName", "Camera owner name" },
     { 0xA431, "BodySerialNumber", "Body serial number" },
-    { 0xA432, "LensSpecification", "Lens specification" },
+    { 0xA432, nullptr, nullptr }, // the lens's focal lengths and f-numbers: exiv2's names
     { 0xA433, "LensMake", "Lens make" },
     { 0xA434, "LensModel", "Lens model" },
     { 0xA435, "LensSerialNumber", "Lens serial number" },
@@ -239,7 +239,7 @@ const SMetaName c_MetaExifExifNames[] = {
     { 0xA420, "ImageUniqueID", "Unique image ID" },
     { 0xA430, "CameraOwnerName", "Camera owner name" },
     { 0xA431, "BodySerialNumber", "Body serial number" },
-    { 0xA432, "LensSpecification", "Lens specification" },
+    { 0xA432, nullptr, nullptr }, // the lens's focal lengths and f-numbers: exiv2's names
     { 0xA433, "LensMake", "Lens make" },
     { 0xA434, "LensModel", "Lens model" },
     { 0xA435, "LensSerialNumber", "Lens serial number" },

@@ -7,10 +7,12 @@
 // that the command line takes (it passes over .gif and .j2k; the model tests
 // load those).
 
+#include "tests/support/hostile_collected.h"
 #include "tests/journey/journey_support.h"
 #include "tests/support/sanitizer_scale.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSharedMemory>
 
@@ -23,27 +25,6 @@ namespace {
 
 constexpr qint64 c_iJourneyHostileLimitKb = 1536LL * 1024;   // 1.5 GB
 
-struct SJourneyHostileFile
-{
-    const char* file;
-    bool loads;   // else refused at the progress window
-};
-
-const SJourneyHostileFile c_JourneyHostileFiles[] = {
-    { "falsesuccess_e_half_exr_01244.exr", false },
-    { "falsesuccess_t8_planar_tif_01055.tif", false },
-    { "falsesuccess_t_jpeg_tif_00797.tif", false },
-    { "jpeg_exif_segv_a.jpg", true },
-    { "jpeg_exif_segv_b.jpg", true },
-    { "pict_packbits_zeroed.pict", false },
-    { "pict_rowbytes_1byte.pict", false },
-    { "tiff_tile_16Mx32.tif", false },
-    { "tiff_tile_16kx16k.tif", false },
-    { "tiff_tilelength_16M.tif", false },
-    { "tiff_tilewidth_16M.tif", false },
-    { "tiff_tilewidth_268M.tif", false },
-    { "valid_rle8_v5_refused.bmp", true },
-};
 
 // A field of /proc/<pid>/status in kB; -1 when the process is gone.
 qint64 JourneyHostileStatusKb(qint64 pid, const char* field)
@@ -113,7 +94,11 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
         << "xdotool is missing (scripts/deps installs it)";
     // A start, a load and the main window after its 2.5 s splash.
     const int limitMs = 90000 * TestSupport::kSanitizerSlowdown;
-    for (const SJourneyHostileFile& c : c_JourneyHostileFiles) {
+    for (const TestSupport::SHostileFile& c : TestSupport::c_HostileFiles) {
+        // the command line takes no .gif or .j2k (the model test loads those)
+        const QString suffix = QFileInfo(QLatin1String(c.file)).suffix();
+        if (suffix == QLatin1String("gif") || suffix == QLatin1String("j2k"))
+            continue;
         SCOPED_TRACE(c.file);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
