@@ -487,6 +487,12 @@ void CExposureSeries::PrepareDepthMap(float strength)
 
 // ---- Rescaling of loaded photographs --------------------------------------------------
 
+double RescaleRaiseLimit(int bw, int bh)
+{
+    return std::max(kRescaleRaiseGrowth * double(std::max(0, bw)) * double(std::max(0, bh)),
+                    kRescaleRaiseFloorPixels);
+}
+
 void CalcRescaleTarget(int bw, int bh, int percent, float factor, int width, int height, float* tw, float* th)
 {
     float f = std::sqrt(float(percent) * 0.01f);
@@ -495,16 +501,28 @@ void CalcRescaleTarget(int bw, int bh, int percent, float factor, int width, int
     const int64_t l = int64_t(f * 100.0f);
     float w = float(std::max<int64_t>(1, l * bw / 100));
     float h = float(std::max<int64_t>(1, l * bh / 100));
+    const double limit = RescaleRaiseLimit(bw, bh);
     if (w < 500.25f || h < 500.25f) {
         const float s = std::min(w / 500.25f, h / 500.25f);
-        w /= s;
-        h /= s;
+        const double area = double(w) * double(h);
+        if (area / (double(s) * double(s)) <= limit) {
+            w /= s;
+            h /= s;
+        } else if (area < limit) {
+            // A thin picture: raised only as far as the limit, towards the
+            // minimum side (never lowered here).
+            const float k = float(std::sqrt(limit / area));
+            w *= k;
+            h *= k;
+        }
     }
     while (double(w) * double(h) / 1000000.0 > 715.827881) {
         w *= 0.995f;
         h *= 0.995f;
     }
-    if (width > 0 && height > 0) {
+    // The caller's size (the series' first image for one of about its area)
+    // within the same limit; a larger one would be a raise without bound.
+    if (width > 0 && height > 0 && double(width) * double(height) <= limit) {
         w = float(width);
         h = float(height);
     }

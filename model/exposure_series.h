@@ -321,8 +321,20 @@ private:
 };
 
 // Target size of RescaleLoadedBitmap for a bitmap of bw x bh (the steps
-// before the rescale itself).
+// before the rescale itself): bw x bh times sqrt(percent / 100) (times factor
+// when above 0), both sides raised towards 500.25 pixels, lowered in 0.5 %
+// steps while above 715.827881 megapixels; width x height when both are
+// above 0. The raise and the caller's size never bring the pixel count
+// above RescaleRaiseLimit (a thin picture stays thin; it is only raised as
+// far as the limit).
 void CalcRescaleTarget(int bw, int bh, int percent, float factor, int width, int height, float* tw, float* th);
+// Most pixels the raise to the minimum side (or a caller's size) may give a
+// bitmap of bw x bh: four times its own count, at least one megapixel (a
+// small picture still reaches 500 x 500, and so does any picture whose
+// short side is 251 pixels or more).
+constexpr double kRescaleRaiseGrowth = 4.0;
+constexpr double kRescaleRaiseFloorPixels = 1000000.0;
+double RescaleRaiseLimit(int bw, int bh);
 
 // Size of the copy that MeasureBorders measures on: w x h shrunk in steps of
 // 1 % until it holds at most one megapixel (at most 1000 steps).

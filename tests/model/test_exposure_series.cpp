@@ -12,6 +12,8 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -140,31 +142,81 @@ TEST(RescaleTarget, PercentOfThePixelCountWithinTheLimits)
 {
     struct SCase
     {
+        const char* what;
         int bw, bh, percent;
         float factor;
         int width, height;
         float tw, th;
     };
     const SCase cases[] = {
-        {6000, 4000, 100, -1.0f, -1, -1, 6000.0f, 4000.0f},
-        {6000, 4000, 25, -1.0f, -1, -1, 3000.0f, 2000.0f},
-        {3000, 2000, 10, -1.0f, -1, -1, 930.0f, 620.0f},
-        {1200, 800, 10, -1.0f, -1, -1, 750.375f, 500.25f},
-        {6000, 4000, 100, 0.5f, -1, -1, 3000.0f, 2000.0f},
-        {6000, 4000, 25, -1.0f, 6000, 4000, 6000.0f, 4000.0f},
+        {"100 %, unchanged", 6000, 4000, 100, -1.0f, -1, -1, 6000.0f, 4000.0f},
+        {"25 %", 6000, 4000, 25, -1.0f, -1, -1, 3000.0f, 2000.0f},
+        {"10 %, no limit", 3000, 2000, 10, -1.0f, -1, -1, 930.0f, 620.0f},
+        {"10 %, raised to the minimum side", 1200, 800, 10, -1.0f, -1, -1, 750.375f, 500.25f},
+        {"factor", 6000, 4000, 100, 0.5f, -1, -1, 3000.0f, 2000.0f},
+        {"explicit size of the bitmap", 6000, 4000, 25, -1.0f, 6000, 4000, 6000.0f, 4000.0f},
+        {"explicit size within the limit", 1000, 1000, 100, -1.0f, 1400, 1400, 1400.0f, 1400.0f},
+        // small and moderately thin pictures keep the full raise
+        {"icon", 100, 100, 100, -1.0f, -1, -1, 500.25f, 500.25f},
+        {"tiny", 10, 10, 100, -1.0f, -1, -1, 500.25f, 500.25f},
+        {"panorama strip", 6000, 400, 100, -1.0f, -1, -1, 7503.75f, 500.25f},
+        // thin pictures: raised only to max(4 x own, 1 MP), keeping their shape
+        {"thin, tall", 8, 16000, 100, -1.0f, -1, -1, 22.36068f, 44721.36f},
+        {"thin, wide", 16000, 8, 100, -1.0f, -1, -1, 44721.36f, 22.36068f},
+        {"one pixel wide", 1, 100000, 100, -1.0f, -1, -1, 3.162278f, 316227.8f},
+        {"small strip", 2000, 100, 100, -1.0f, -1, -1, 4472.136f, 223.6068f},
+        {"thin, at 10 %", 300, 40000, 10, -1.0f, -1, -1, 500.25f, 66700.0f},
+        // the raise never lowers a target that is already above the limit
+        {"thin at 900 %", 8, 16000, 900, -1.0f, -1, -1, 24.0f, 48000.0f},
+        // a caller's size beyond the limit gives way to the bounded target
+        {"explicit huge raise", 8, 16000, 100, -1.0f, 500, 1000500, 22.36068f, 44721.36f},
+        {"explicit raise of a tiny picture", 10, 10, 100, -1.0f, 40000, 40000, 500.25f, 500.25f},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.bw * 1000 + c.percent);
+        SCOPED_TRACE(c.what);
         float tw = 0, th = 0;
         CalcRescaleTarget(c.bw, c.bh, c.percent, c.factor, c.width, c.height, &tw, &th);
-        EXPECT_NEAR(tw, c.tw, 0.01f);
-        EXPECT_NEAR(th, c.th, 0.01f);
+        EXPECT_NEAR(tw, c.tw, std::max(0.01f, c.tw * 2e-6f));
+        EXPECT_NEAR(th, c.th, std::max(0.01f, c.th * 2e-6f));
     }
     float tw = 0, th = 0;
     CalcRescaleTarget(30000, 30000, 100, -1.0f, -1, -1, &tw, &th);
     const double mp = double(tw) * th / 1e6;
     EXPECT_LE(mp, 715.827881);
     EXPECT_GT(mp, 715.827881 * 0.995 * 0.995);
+}
+
+// Over sizes from a pixel to 100,000 and every percentage step: the raise keeps
+// the shape, never lowers, reaches the minimum side whenever that fits the
+// limit and never goes past it (a 76 KB 8 x 16,000 PNG once became 500 x
+// 1,000,500).
+TEST(RescaleTarget, RaiseStaysWithinFourTimesTheBitmapOrOneMegapixel)
+{
+    const int sides[] = {1, 2, 8, 37, 100, 249, 251, 400, 499, 500, 501, 1200, 6000, 16000, 100000};
+    const int percents[] = {10, 25, 50, 100, 400, 900};
+    for (int bw : sides)
+        for (int bh : sides)
+            for (int percent : percents) {
+                SCOPED_TRACE(testing::Message() << bw << " x " << bh << " at " << percent << " %");
+                float tw = 0, th = 0;
+                CalcRescaleTarget(bw, bh, percent, -1.0f, -1, -1, &tw, &th);
+                const int64_t l = int64_t(std::sqrt(float(percent) * 0.01f) * 100.0f);
+                const double w = double(std::max<int64_t>(1, l * bw / 100));
+                const double h = double(std::max<int64_t>(1, l * bh / 100));
+                const double limit = std::max(4.0 * bw * bh, 1e6);
+                const double area = double(tw) * double(th);
+                EXPECT_LE(area, 715.827881e6);
+                EXPECT_LE(area, std::max(w * h, limit) * (1.0 + 1e-5));
+                EXPECT_NEAR(double(tw) / double(th), w / h, w / h * 1e-4);
+                // (the megapixel cap may lower it)
+                if (w * h <= 700e6) {
+                    EXPECT_GE(tw, w * (1.0 - 1e-6));
+                }
+                const double full = w * h * std::pow(500.25 / std::min(w, h), 2.0);
+                if (std::min(w, h) < 500.25 && full <= limit && full <= 700e6) {
+                    EXPECT_GE(std::min(tw, th), 500.25f - 0.01f);
+                }
+            }
 }
 
 TEST_F(ExposureSeries, RescaledBitmapKeepsItsMetadata)
@@ -201,6 +253,17 @@ TEST_F(ExposureSeries, RescaledBitmapKeepsItsMetadata)
     FITAG* copied = nullptr;
     EXPECT_TRUE(FreeImage_GetMetadata(FIMD_COMMENTS, scaled, "Note", &copied));
     FreeImage_Unload(scaled);
+
+    // a thin picture is raised only to about a megapixel
+    raw.S.dScale = 100.0;
+    raw.Publish();
+    FIBITMAP* thin = FreeImage_AllocateT(FIT_RGB16, 8, 16000);
+    ASSERT_NE(thin, nullptr);
+    FIBITMAP* raised = series.RescaleLoadedBitmap(thin, -1.0f, -1, -1);
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(raised), 22u);
+    EXPECT_EQ(FreeImage_GetHeight(raised), 44721u);
+    FreeImage_Unload(raised);
 
     // filter plug-in mode always works at 100 %
     ExposureServices::SetFilterPluginMode(true);
