@@ -76,6 +76,9 @@ EOutcome Decode(int format, const SSource& file, int flags, FIBITMAP** bitmap, Q
     case FIF_EXR:
         outcome = DecodeExr(file, flags, bitmap, reason);
         break;
+    case FIF_PFM:
+        outcome = DecodePfm(file, flags, bitmap, reason);
+        break;
     default:
         break;
     }

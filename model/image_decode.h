@@ -42,6 +42,9 @@ EOutcome DecodePng(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
 EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* reason);
 EOutcome DecodeWebp(const SSource& file, int flags, FIBITMAP** bitmap, QString* reason);
 EOutcome DecodeExr(const SSource& file, int flags, FIBITMAP** bitmap, QString* reason);
+// PFM: FreeImage's bitmap type, the rows the right way up (the file's first
+// row is the bottom one; FreeImage's loader puts it on top).
+EOutcome DecodePfm(const SSource& file, int flags, FIBITMAP** bitmap, QString* reason);
 
 // FreeImage's decoder of the format (a FREE_IMAGE_FORMAT), run in a child
 // process; the bitmap and its metadata come back to this process. A child

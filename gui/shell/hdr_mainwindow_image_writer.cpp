@@ -260,6 +260,26 @@ private:
     int m_iError = 0;
 };
 
+// A portable float map of a FIT_RGBF ("PF") or FIT_FLOAT ("Pf") bitmap in
+// this machine's byte order. Its rows go from the bottom row up, as the
+// format says; FreeImage's own writer starts at the top, so other programs
+// would show its files upside down.
+bool EncodePfm(FIBITMAP* bitmap, CFileSink* sink)
+{
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
+    if ((type != FIT_RGBF && type != FIT_FLOAT) || !FreeImage_HasPixels(bitmap))
+        return false;
+    const unsigned w = FreeImage_GetWidth(bitmap), h = FreeImage_GetHeight(bitmap);
+    const QByteArray header = QByteArray(type == FIT_RGBF ? "PF" : "Pf") + '\n' + QByteArray::number(w) + ' ' +
+                              QByteArray::number(h) + '\n' +
+                              (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "-1.000000\n" : "1.000000\n");
+    CFileSink::Write(const_cast<char*>(header.constData()), 1, unsigned(header.size()), sink);
+    const unsigned rowBytes = w * (type == FIT_RGBF ? 12u : 4u);
+    for (unsigned y = 0; y < h; ++y)   // scan line 0 is the bottom row
+        CFileSink::Write(FreeImage_GetScanLine(bitmap, int(y)), 1, rowBytes, sink);
+    return true;
+}
+
 // Encodes bitmap into the file on path; false with error when the encoder
 // or any write failed.
 bool EncodeToFile(int fif, FIBITMAP* bitmap, const QString& path, const QString& shown, int flags, QString* error)
@@ -275,7 +295,9 @@ bool EncodeToFile(int fif, FIBITMAP* bitmap, const QString& path, const QString&
     CFileSink sink(fd);
     FreeImageIO io{ CFileSink::Read, CFileSink::Write, CFileSink::Seek, CFileSink::Tell };
     const bool encoded =
-        fif >= 0 && bitmap && FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(fif), bitmap, &io, &sink, flags) != FALSE;
+        fif >= 0 && bitmap &&
+        (fif == FIF_PFM ? EncodePfm(bitmap, &sink)
+                        : FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(fif), bitmap, &io, &sink, flags) != FALSE);
     const int writeError = sink.finish();
     const bool closed = ::close(fd) == 0;
     const int closeError = errno;

@@ -2,10 +2,10 @@
 // format is sniffed as the loader sniffs it, the structure check runs on it,
 // and the format's decoder reads it with the loader's flags and again header
 // only. Only the formats decoded in this process (JPEG, PNG, TIFF, WebP,
-// OpenEXR) are fuzzed: the rest goes to FreeImage in a child process, whose
+// OpenEXR, PFM) are fuzzed: the rest goes to FreeImage in a child process, whose
 // faults end the child alone and whose start is too slow for a fuzzer, so the
 // isolated decoder is replaced below by one that refuses every file. A file
-// whose signature names none of the five is tried with each of them, as the
+// whose signature names none of the six is tried with each of them, as the
 // loader does when the file name's extension names the format.
 //
 // Every returned bitmap is checked for what the callers rely on and unloaded:
@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (memory)
         FreeImage_CloseMemory(memory);
 
-    static const int c_InProcess[] = { FIF_JPEG, FIF_PNG, FIF_TIFF, FIF_WEBP, FIF_EXR };
+    static const int c_InProcess[] = { FIF_JPEG, FIF_PNG, FIF_TIFF, FIF_WEBP, FIF_EXR, FIF_PFM };
     if (sniffed == FIF_UNKNOWN) {
         for (int format : c_InProcess)
             FuzzFormat(format, source);

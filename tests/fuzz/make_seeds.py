@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the image fuzzer's seed corpus: small valid files of the formats
-decoded in the program's own process (JPEG, PNG, TIFF, WebP, OpenEXR) in
+decoded in the program's own process (JPEG, PNG, TIFF, WebP, OpenEXR, PFM) in
 their common variants, some with EXIF, XMP and an ICC profile.
    make_seeds.py FOLDER
 OpenCV writes JPEG, WebP and OpenEXR, tifffile TIFF; ImageMagick makes the
@@ -126,6 +126,8 @@ if os.path.exists(base):
         path("arith.jpg"))
     run("convert", base, "-quality", "100", "-define", "webp:lossless=true", "-define", "webp:exact=true",
         path("exact.webp"))
+    run("convert", base, path("rgb.pfm"))
+    run("convert", base, "-colorspace", "gray", path("gray.pfm"))
     # A small ICC profile (icc-profiles-free) in each format that carries one.
     icc = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc"
     if os.path.exists(icc):

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -319,6 +321,56 @@ TEST_F(ImageWriter, FloatWriterUsesLzwForTheFloatTiff)
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("float.png"))));
     EXPECT_FALSE(w().writeFloatImageFile(file(QStringLiteral("null.exr")), W, H, nullptr));
     FreeImage_Unload(rgbf);
+}
+
+// PFM rows go from the bottom row up, as the format says and other programs
+// read them: the file's first row is the bitmap's scan line 0 (read here
+// without any image library), the program reads its own file back unchanged,
+// and ImageMagick shows the bitmap's top row on top.
+TEST_F(ImageWriter, PfmRowsGoFromTheBottomUp)
+{
+    FIBITMAP* rgbf = FreeImage_AllocateT(FIT_RGBF, W, H);
+    ASSERT_NE(rgbf, nullptr);
+    for (int y = 0; y < H; ++y) {   // scan line H - 1 (the top row) white, 0 black
+        float* line = reinterpret_cast<float*>(FreeImage_GetScanLine(rgbf, y));
+        for (int i = 0; i < W * 3; ++i)
+            line[i] = float(y) / float(H - 1) + (i == 0 ? 0.0f : float(i) * 1e-6f);
+    }
+    const QString path = file(QStringLiteral("rows.pfm"));
+    ASSERT_TRUE(w().writeFloatImageFile(path, W, H, rgbf));
+
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    const QByteArray header = QByteArray("PF\n") + QByteArray::number(W) + ' ' + QByteArray::number(H) + "\n-1.000000\n";
+    ASSERT_TRUE(bytes.startsWith(header));
+    const qsizetype rowBytes = qsizetype(W) * 12;
+    ASSERT_EQ(bytes.size(), header.size() + rowBytes * H);
+    for (int r = 0; r < H; ++r) {
+        std::vector<float> row(size_t(W) * 3);
+        std::memcpy(row.data(), bytes.constData() + header.size() + r * rowBytes, size_t(rowBytes));
+        const float* line = reinterpret_cast<const float*>(FreeImage_GetScanLine(rgbf, r));
+        ASSERT_EQ(std::memcmp(row.data(), line, size_t(rowBytes)), 0) << "file row " << r;
+    }
+
+    FIBITMAP* back = TestSupport::LoadDecoded(FIF_PFM, Local(path).c_str(), 0);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(FreeImage_GetImageType(back), FIT_RGBF);
+    for (int y = 0; y < H; ++y)
+        ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(back, y), FreeImage_GetScanLine(rgbf, y), size_t(rowBytes)), 0)
+            << "scan line " << y;
+    FreeImage_Unload(back);
+    FreeImage_Unload(rgbf);
+
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick (scripts/deps) is not installed";
+    QProcess p;
+    p.start(convert, { path, QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("txt:-") });
+    ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    const QString text = QString::fromLatin1(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("\n0,0: (65535,65535,65535)"))) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n0,%1: (0,0,0)").arg(H - 1))) << text.left(300).toStdString();
 }
 
 // Makes the folder unwritable for this process: read-only for a user, the
