@@ -594,7 +594,7 @@ bool CheckIco(const CReader& r, QString* reason, qint64* maxPixels)
 // The frame header's size before the decoder plans its buffers (a
 // progressive decoder allocates and clears all coefficients up front, even
 // for a header-only read).
-bool CheckJpeg(const CReader& r, QString* reason)
+bool CheckJpeg(const CReader& r, QString* reason, qint64* maxPixels)
 {
     uint8_t m[10];
     if (!r.Read(0, m, 2) || m[0] != 0xff || m[1] != 0xd8)
@@ -632,6 +632,10 @@ bool CheckJpeg(const CReader& r, QString* reason)
             if (!PlausibleDecodedSize(width, std::max<qint64>(height, 1), 8 * components, r.Size()))
                 return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP(
                                         "ImageFileCheck", "die angegebene Bildgröße passt nicht zur Dateigröße")));
+            // Huffman coding takes a bit for each 8 x 8 block at least;
+            // arithmetic coding (SOF9 and above) has no such bound
+            if (marker < 0xc9)
+                *maxPixels = 512 * r.Size();
             return true;
         }
         pos += 2 + length;
@@ -1365,6 +1369,7 @@ qint64 CodingPixelsPerByte(int format)
         return 512;
     case FIF_JXR: // a bit for each 16 x 16 macroblock of two channels
         return 4096;
+    case FIF_PNG:
     case FIF_MNG: // PNG: deflate at best 1,032 bytes a byte, eight pixels a byte
         return 8 * 1032;
     case FIF_FAXG3: // rows of 1,728 pixels, a bit a row at least
@@ -1409,7 +1414,7 @@ bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QStrin
         ok = CheckIco(reader, reason, &bound);
         break;
     case FIF_JPEG:
-        ok = CheckJpeg(reader, reason);
+        ok = CheckJpeg(reader, reason, &bound);
         break;
     case FIF_GIF:
         ok = CheckGif(reader, headerOnly, reason, &bound);

@@ -19,10 +19,10 @@ namespace ImageFileCheck {
 // maxPixels (when given) receives the most pixels the file's coded data can
 // stand for: the size the check found its data to hold, or its format's
 // best ratio of pixels to bytes times the file's size; -1 where the coding
-// gives no bound (JPEG 2000, whose empty code blocks are valid; TIFF
-// compressions without a known best ratio; the formats decoded in this
-// process, whose decoders check every unit themselves). A decoder that
-// reports a larger image made pixels up.
+// gives no bound (JPEG 2000, whose empty code blocks are valid; WebP and
+// OpenEXR, whose codings pack flat areas without a useful bound; arithmetic
+// JPEG; TIFF compressions without a known best ratio). A decoder that reports
+// a larger image made pixels up.
 bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QString* reason,
                     qint64* maxPixels = nullptr);
 

@@ -9,7 +9,7 @@
 
 #include <climits>
 #include <cstring>
-#include <map>
+#include <set>
 
 namespace ImageFileCheck {
 
@@ -127,16 +127,15 @@ bool CheckSgi(const CReader& r, bool headerOnly, QString* reason, qint64* maxPix
         return Fail(reason, ShortFile());
     // rows that share their data are walked once; rows that overlap
     // otherwise would be walked again and again: a bound on the bytes read
-    std::map<qint64, bool> walked;
+    std::set<qint64> walked;
     qint64 budget = 2 * r.Size() + (1 << 16);
+    CStream s(r, 512 + rows * 8);
     for (qint64 i = 0; i < rows; ++i) {
         const qint64 offset = BE32(&table[size_t(i * 4)]);
-        if (walked.count(offset))
+        if (!walked.insert(offset).second)
             continue;
-        walked[offset] = true;
-        if (offset < 512 + rows * 8 || offset >= r.Size())
+        if (offset < 512 + rows * 8 || !s.Seek(offset))
             return Fail(reason, ShortFile());
-        CStream s(r, offset);
         qint64 produced = 0;
         while (produced < width) {
             uint8_t count;

@@ -55,9 +55,27 @@ private:
 class CStream
 {
 public:
-    CStream(const CReader& reader, qint64 offset) : m_Reader(reader), m_iBufStart(offset), m_Buffer(1 << 20) {}
+    CStream(const CReader& reader, qint64 offset)
+        : m_Reader(reader), m_iBufStart(offset),
+          m_Buffer(size_t(std::clamp<qint64>(reader.Size() - offset, 1, 1 << 20)))
+    {
+    }
 
     qint64 Pos() const { return m_iBufStart + m_iBufPos; }
+
+    // Moves to an offset of the file (kept within the buffer when it holds it).
+    bool Seek(qint64 offset)
+    {
+        if (offset < 0 || offset > m_Reader.Size())
+            return false;
+        if (offset >= m_iBufStart && offset <= m_iBufStart + m_iBufLen) {
+            m_iBufPos = offset - m_iBufStart;
+        } else {
+            m_iBufStart = offset;
+            m_iBufPos = m_iBufLen = 0;
+        }
+        return true;
+    }
 
     bool Byte(uint8_t* value)
     {

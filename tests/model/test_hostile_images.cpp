@@ -379,6 +379,11 @@ const std::vector<SHostileType>& HostileTypes()
         { "tiff_planar16", "planar.tif", EHostileMaker::Convert, { "-depth", "16", "-interlace", "Plane", "-compress", "None" } },
         { "tiff_jpeg", "jpeg.tif", EHostileMaker::Convert, { "-depth", "8", "-compress", "JPEG" } },
         { "tiff_exif", "exif.tif", EHostileMaker::Exif, {} },
+        // TIFF layouts FreeImage decodes (in the isolated child)
+        { "tiff_bilevel", "bilevel.tif", EHostileMaker::Convert, { "-monochrome", "-depth", "1", "-compress", "None" } },
+        { "tiff_g4", "g4.tif", EHostileMaker::Convert, { "-monochrome", "-compress", "Group4" } },
+        { "tiff_cmyk_lzw", "cmyk.tif", EHostileMaker::Convert,
+          { "-alpha", "off", "-depth", "8", "-colorspace", "CMYK", "-compress", "LZW" } },
         { "webp_lossy", "lossy.webp", EHostileMaker::Convert, { "-quality", "80" } },
         { "webp_lossless", "lossless.webp", EHostileMaker::Convert, { "-define", "webp:lossless=true" } },
         { "exr_half_zip", "half.exr", EHostileMaker::FreeImageExr, { "ZIP" } },
@@ -404,6 +409,10 @@ const std::vector<SHostileType>& HostileTypes()
         { "ras_palette", "p.ras", EHostileMaker::Convert, { "-colors", "40", "-type", "Palette" } },
         { "hdr", "a.hdr", EHostileMaker::Convert, {} },
         { "pfm", "a.pfm", EHostileMaker::Convert, {} },
+        { "xpm", "a.xpm", EHostileMaker::Convert, { "-colors", "64" } },
+        { "sgi_rle", "a.sgi", EHostileMaker::Convert, { "-depth", "8", "-compress", "RLE" } },
+        { "dds_dxt1", "a.dds", EHostileMaker::Convert,
+          { "-define", "dds:compression=dxt1", "-define", "dds:mipmaps=0" } },
     };
     return types;
 }
