@@ -466,7 +466,7 @@ bool CheckImage(const CReader& r, const STiffImage& im, bool raw, qint64* pixels
             const uint64_t count = u < im.counts.size() ? im.counts[u] : uint64_t(fileSize) - offset;
             if (count > uint64_t(fileSize) - offset)
                 return Fail(reason, ShortFile());
-            total += qint64(count);
+            total = std::min(total + qint64(count), fileSize); // overlapping units hold no more
         }
         *pixels = capacity(total, pixelBits, samples);
         return true;
@@ -517,7 +517,7 @@ bool CheckImage(const CReader& r, const STiffImage& im, bool raw, qint64* pixels
             count = offset < uint64_t(fileSize) ? uint64_t(fileSize) - offset : 0;
         if (count == 0 || offset >= uint64_t(fileSize) || count > uint64_t(fileSize) - offset)
             return Fail(reason, ShortFile());
-        total += qint64(count);
+        total = std::min(total + qint64(count), fileSize);
         if (oldJpegStream)
             continue;
         switch (coding.bound) {
