@@ -31,8 +31,8 @@ constexpr qint64 c_iMaxExpansion = 8192;
 bool WalkBmpRle(const CReader& r, qint64 pos, qint64 width, qint64 height, bool rle4, QString* reason)
 {
     CStream s(r, pos);
-    // RLE4 writers may round an odd row up to a whole byte
-    const qint64 rowLimit = width + (rle4 ? 1 : 0);
+    // Writers may code the padding of a row (to whole 32-bit words) too.
+    const qint64 rowLimit = rle4 ? (width * 4 + 31) / 32 * 8 : (width + 3) / 4 * 4;
     qint64 x = 0, y = 0;
     auto covered = [&] { return y >= height || (y == height - 1 && x >= width); };
     for (;;) {

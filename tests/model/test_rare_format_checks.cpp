@@ -551,3 +551,37 @@ TEST(RareFormatChecks, TiffBasedRawIsBoundByItsLargestImageDirectory)
     // a strip past the end
     EXPECT_FALSE(check(tiff.left(tiff.size() / 2), &maxPixels, &reason)) << "cut";
 }
+
+TEST(RareFormatChecks, RunLengthBmpsThatCodeTheirRowPaddingLoad)
+{
+    // ImageMagick codes each row of a run-length BMP with its padding to
+    // whole 32-bit words: runs past the width, within the padded row.
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick (scripts/deps) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct SOdd
+    {
+        int width, height, colours;
+    };
+    for (const SOdd& o : { SOdd{ 97, 61, 200 }, SOdd{ 33, 17, 16 }, SOdd{ 5, 3, 2 } }) {
+        const QString size = QStringLiteral("%1x%2").arg(o.width).arg(o.height);
+        SCOPED_TRACE(size.toStdString());
+        const QString path = dir.filePath(size + QStringLiteral(".bmp"));
+        QProcess p;
+        p.start(convert, { QStringLiteral("-size"), size, QStringLiteral("plasma:red-blue"), QStringLiteral("-colors"),
+                           QString::number(o.colours), QStringLiteral("-compress"), QStringLiteral("RLE"),
+                           QStringLiteral("BMP3:") + path });
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QByteArray bytes = RareReadAll(path);
+        ASSERT_GT(bytes.size(), 54);
+        ASSERT_TRUE(bytes[30] == 1 || bytes[30] == 2); // run-length coded
+        FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+        ASSERT_NE(bitmap, nullptr) << LastImageLoadError().toStdString();
+        EXPECT_EQ(FreeImage_GetWidth(bitmap), unsigned(o.width));
+        EXPECT_EQ(FreeImage_GetHeight(bitmap), unsigned(o.height));
+        FreeImage_Unload(bitmap);
+    }
+}
