@@ -755,12 +755,15 @@ int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
                 declared = width * height / 8 * bpp;
         }
     }
-    // Without a header, what the file's coding can hold (at most 16 bytes a pixel).
-    if (declared < 0 && job.file.maxPixels >= 0)
-        declared = std::min<qint64>(job.file.maxPixels, MP_MAX_PIXELS) * 16;
     qint64 budget = given;
-    if (budget <= 0)
-        budget = base + (declared >= 0 ? 3 * declared : std::min<qint64>(16LL << 30, 256 * fileSize));
+    if (budget <= 0) {
+        qint64 extra = declared >= 0 ? 3 * declared : std::min<qint64>(16LL << 30, 256 * fileSize);
+        // without a header: no more than what the file's coding can hold
+        // (three times at 16 bytes a pixel)
+        if (declared < 0 && job.file.maxPixels >= 0)
+            extra = std::min(extra, 3 * 16 * std::min<qint64>(job.file.maxPixels, MP_MAX_PIXELS));
+        budget = base + extra;
+    }
     IsoLimitMemory(budget, vm);
     // The result holds the image and its metadata: no more than the budget.
     rlimit size{ rlim_t(budget + (64LL << 20)), rlim_t(budget + (64LL << 20)) };
