@@ -32,6 +32,10 @@ struct SSource
 {
     const unsigned char* data = nullptr;
     qint64 size = 0;
+    // The most pixels the file's coded data can stand for, from its structure
+    // check (ImageFileCheck::CheckStructure); -1: no bound known. The isolated
+    // decoder refuses a larger declared or decoded image.
+    qint64 maxPixels = -1;
 };
 
 // flags are FreeImage's load flags of the format (FIF_LOAD_NOPIXELS,
@@ -49,7 +53,8 @@ EOutcome DecodePfm(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
 // FreeImage's decoder of the format (a FREE_IMAGE_FORMAT), run in a child
 // process; the bitmap and its metadata come back to this process. A child
 // that faults, runs out of its memory or time limit, or reports damage gives
-// Damaged. Never Unsupported.
+// Damaged, and so does an image (declared or decoded) larger than
+// file.maxPixels. Never Unsupported.
 EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** bitmap, QString* reason);
 
 // The decoder for the format: one of the above, Unsupported falling back to

@@ -3,6 +3,7 @@
 #include "model/image_decode_isolated.h"
 
 #include "engine/imaging/mp_freeimage.h"
+#include "engine/runtime/mp_defs.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
@@ -747,15 +748,22 @@ int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
             const qint64 width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
             const qint64 bpp = FreeImage_GetBPP(header);
             FreeImage_Unload(header);
-            if (!ImageDecode::AllowedDecodedSize(width, height, bpp, fileSize, nullptr))
+            if (!ImageDecode::AllowedDecodedSize(width, height, bpp, fileSize, nullptr) ||
+                (job.file.maxPixels >= 0 && width * height > job.file.maxPixels))
                 outcome = eIsoSizeRefused;
             else
                 declared = width * height / 8 * bpp;
         }
     }
     qint64 budget = given;
-    if (budget <= 0)
-        budget = base + (declared >= 0 ? 3 * declared : std::min<qint64>(16LL << 30, 256 * fileSize));
+    if (budget <= 0) {
+        qint64 extra = declared >= 0 ? 3 * declared : std::min<qint64>(16LL << 30, 256 * fileSize);
+        // without a header: no more than what the file's coding can hold
+        // (three times at 16 bytes a pixel)
+        if (declared < 0 && job.file.maxPixels >= 0)
+            extra = std::min(extra, 3 * 16 * std::min<qint64>(job.file.maxPixels, MP_MAX_PIXELS));
+        budget = base + extra;
+    }
     IsoLimitMemory(budget, vm);
     // The result holds the image and its metadata: no more than the budget.
     rlimit size{ rlim_t(budget + (64LL << 20)), rlim_t(budget + (64LL << 20)) };
@@ -890,6 +898,10 @@ QString IsoTimeText()
 {
     return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "das Dekodieren dauert zu lange"));
 }
+QString IsoSizeText()
+{
+    return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "die angegebene Bildgröße passt nicht zur Dateigröße"));
+}
 QString IsoMalformedText()
 {
     return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder hat ein ungültiges Ergebnis geliefert"));
@@ -1020,6 +1032,12 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     // An allocation failed: the messages tell of that, not of damage.
     if (outcome == eIsoOutOfMemory)
         return damaged(IsoMemoryText());
+    // More pixels than the file's coded data can stand for: made up.
+    if (decoded && file.maxPixels >= 0 &&
+        qint64(FreeImage_GetWidth(decoded)) * FreeImage_GetHeight(decoded) > file.maxPixels) {
+        FreeImage_Unload(decoded);
+        return damaged(IsoSizeText());
+    }
     QString damage;
     // A decoder that ran out of bytes decoded what the file does not hold
     // (those that read ahead in blocks stop at the end by design).
@@ -1035,10 +1053,8 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
             FreeImage_Unload(decoded);
         return damaged(damage);
     }
-    if (outcome == eIsoSizeRefused) {
-        return damaged(IsolatedTr(
-            QT_TRANSLATE_NOOP("ImageFiles", "die angegebene Bildgröße passt nicht zur Dateigröße")));
-    }
+    if (outcome == eIsoSizeRefused)
+        return damaged(IsoSizeText());
     if (!decoded)
         return damaged(QString());
     *bitmap = decoded;

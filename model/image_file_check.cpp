@@ -1,4 +1,5 @@
 #include "model/image_file_check.h"
+#include "model/image_file_check_reader.h"
 
 #include <FreeImage.h>
 
@@ -16,134 +17,66 @@ namespace ImageFileCheck {
 
 namespace {
 
-QString FileCheckTr(const char* text)
-{
-    return QCoreApplication::translate("ImageFileCheck", text);
-}
-
 // Decoded images above this size must also be plausible for the file size.
 constexpr qint64 c_iPlausibleFreeBytes = 64LL << 20;
 // The largest expansion of a file into decoded pixels believed.
 constexpr qint64 c_iMaxExpansion = 8192;
 
-// Reads at absolute offsets of the open file.
-class CReader
-{
-public:
-    CReader(int fd, qint64 size) : m_iFd(fd), m_iSize(size) {}
-
-    qint64 Size() const { return m_iSize; }
-
-    bool Read(qint64 offset, void* data, qint64 length) const
-    {
-        if (offset < 0 || length < 0 || offset > m_iSize || length > m_iSize - offset)
-            return false;
-        auto* out = static_cast<char*>(data);
-        while (length > 0) {
-            const ssize_t n = ::pread(m_iFd, out, size_t(std::min<qint64>(length, 1 << 24)), off_t(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            out += n;
-            offset += n;
-            length -= n;
-        }
-        return true;
-    }
-
-private:
-    int m_iFd;
-    qint64 m_iSize;
-};
-
-// Sequential reading through a buffer, for walking compressed data.
-class CStream
-{
-public:
-    CStream(const CReader& reader, qint64 offset) : m_Reader(reader), m_iPos(offset), m_Buffer(1 << 20) {}
-
-    qint64 Pos() const { return m_iBufStart + m_iBufPos; }
-
-    bool Byte(uint8_t* value)
-    {
-        if (m_iBufPos >= m_iBufLen && !Fill())
-            return false;
-        *value = uint8_t(m_Buffer[size_t(m_iBufPos++)]);
-        return true;
-    }
-
-    bool Skip(qint64 count)
-    {
-        const qint64 target = Pos() + count;
-        if (count < 0 || target > m_Reader.Size())
-            return false;
-        if (target <= m_iBufStart + m_iBufLen) {
-            m_iBufPos = target - m_iBufStart;
-        } else {
-            m_iPos = target;
-            m_iBufStart = target;
-            m_iBufPos = m_iBufLen = 0;
-        }
-        return true;
-    }
-
-private:
-    bool Fill()
-    {
-        const qint64 start = m_iBufStart + m_iBufLen;
-        const qint64 n = std::min<qint64>(qint64(m_Buffer.size()), m_Reader.Size() - start);
-        if (n <= 0 || !m_Reader.Read(start, m_Buffer.data(), n))
-            return false;
-        m_iBufStart = start;
-        m_iBufLen = n;
-        m_iBufPos = 0;
-        return true;
-    }
-
-    const CReader& m_Reader;
-    qint64 m_iPos;
-    std::vector<char> m_Buffer;
-    qint64 m_iBufStart = m_iPos;
-    qint64 m_iBufLen = 0;
-    qint64 m_iBufPos = 0;
-};
-
-uint32_t BE32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-uint16_t BE16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t LE32(const uint8_t* p)
-{
-    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-uint16_t LE16(const uint8_t* p) { return uint16_t(p[1] << 8 | p[0]); }
-uint64_t LE64(const uint8_t* p) { return uint64_t(LE32(p + 4)) << 32 | LE32(p); }
-
-QString ShortFile()
-{
-    return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck", "die Datei ist kürzer, als ihre Kopfdaten angeben"));
-}
-QString BadHeader()
-{
-    return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige Kopfdaten"));
-}
-QString BadData()
-{
-    return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten"));
-}
-
-bool Fail(QString* reason, const QString& text)
-{
-    if (reason)
-        *reason = text;
-    return false;
-}
-
 // ---- BMP ------------------------------------------------------------------------------
 
-bool CheckBmp(const CReader& r, QString* reason)
+// The run-length stream of an RLE8 or RLE4 bitmap: every run within its
+// row and the file, and the rows covered up to the end of the bitmap (a
+// stream that stops short, overruns its rows or was shifted out of step
+// leaves the rest of the image made up).
+bool WalkBmpRle(const CReader& r, qint64 pos, qint64 width, qint64 height, bool rle4, QString* reason)
+{
+    CStream s(r, pos);
+    // Writers may code the padding of a row (to whole 32-bit words) too.
+    const qint64 rowLimit = rle4 ? (width * 4 + 31) / 32 * 8 : (width + 3) / 4 * 4;
+    qint64 x = 0, y = 0;
+    auto covered = [&] { return y >= height || (y == height - 1 && x >= width); };
+    for (;;) {
+        uint8_t count, code;
+        if (!s.Byte(&count) || !s.Byte(&code))
+            return covered() || Fail(reason, NotEnoughData());
+        if (count) { // a run
+            x += count;
+            if (y >= height || x > rowLimit)
+                return Fail(reason, BadData());
+            continue;
+        }
+        switch (code) {
+        case 0: // end of line
+            x = 0;
+            if (++y > height)
+                return Fail(reason, BadData());
+            break;
+        case 1: // end of bitmap
+            return covered() || Fail(reason, NotEnoughData());
+        case 2: { // move
+            uint8_t dx, dy;
+            if (!s.Byte(&dx) || !s.Byte(&dy))
+                return Fail(reason, ShortFile());
+            x += dx;
+            y += dy;
+            if (y > height || (y == height && x > 0) || x > rowLimit)
+                return Fail(reason, BadData());
+            break;
+        }
+        default: { // literal pixels, padded to words
+            const qint64 bytes = rle4 ? (code + 1) / 2 : code;
+            if (!s.Skip(bytes + (bytes & 1)))
+                return Fail(reason, ShortFile());
+            x += code;
+            if (y >= height || x > rowLimit)
+                return Fail(reason, BadData());
+            break;
+        }
+        }
+    }
+}
+
+bool CheckBmp(const CReader& r, bool headerOnly, QString* reason, qint64* maxPixels)
 {
     uint8_t h[54] = {};
     if (!r.Read(0, h, 26))
@@ -172,6 +105,7 @@ bool CheckBmp(const CReader& r, QString* reason)
     if (dataOffset < 14 + qint64(infoSize) || dataOffset > r.Size())
         return Fail(reason, ShortFile());
     const qint64 data = r.Size() - dataOffset;
+    *maxPixels = width * height;
     switch (compression) {
     case 0:   // uncompressed
     case 3:   // bit fields
@@ -185,13 +119,15 @@ bool CheckBmp(const CReader& r, QString* reason)
     }
     case 1: // RLE8
     case 2: // RLE4
-        // A run of two bytes gives at most 255 pixels; every row ends with a
-        // two-byte end-of-line.
-        if (data < 2 * height || width * height > data * 128)
+        // A run of two bytes gives at most 255 pixels; rows are stored
+        // bottom-up only.
+        if (compression == 1 ? bpp != 8 : bpp != 4)
+            return Fail(reason, BadHeader());
+        if (width * height > (data / 2) * 255)
             return Fail(reason, ShortFile());
-        return true;
-    default:
-        return true;
+        return headerOnly || WalkBmpRle(r, dataOffset, width, height, compression == 2, reason);
+    default: // JPEG, PNG, Huffman and others FreeImage does not decode
+        return Fail(reason, BadHeader());
     }
 }
 
@@ -224,7 +160,7 @@ bool PackBitsRow(CStream& s, qint64 length, qint64 rowBytes)
     return produced == rowBytes;
 }
 
-bool CheckPsd(const CReader& r, bool headerOnly, QString* reason)
+bool CheckPsd(const CReader& r, bool headerOnly, QString* reason, qint64* maxPixels)
 {
     uint8_t h[26];
     if (!r.Read(0, h, 26))
@@ -237,6 +173,7 @@ bool CheckPsd(const CReader& r, bool headerOnly, QString* reason)
         width < 1 || height < 1 || width > maxSide || height > maxSide ||
         (depth != 1 && depth != 8 && depth != 16 && depth != 32))
         return Fail(reason, BadHeader());
+    *maxPixels = width * height;
     qint64 pos = 26;
     uint8_t b[8];
     // colour mode data
@@ -462,7 +399,7 @@ bool CheckExr(const CReader& r, QString* reason)
 
 // ---- TARGA ----------------------------------------------------------------------------
 
-bool CheckTarga(const CReader& r, QString* reason)
+bool CheckTarga(const CReader& r, QString* reason, qint64* maxPixels)
 {
     uint8_t h[18];
     if (!r.Read(0, h, 18))
@@ -477,6 +414,7 @@ bool CheckTarga(const CReader& r, QString* reason)
         return Fail(reason, ShortFile());
     const qint64 data = r.Size() - header;
     const qint64 pixelBytes = (bpp + 7) / 8;
+    *maxPixels = width * height;
     if (type >= 1 && type <= 3) {
         if (width * height * pixelBytes > data)
             return Fail(reason, ShortFile());
@@ -531,7 +469,7 @@ bool PnmTokens(const CReader& r, int count, qint64 values[], qint64* pos, bool f
     return true;
 }
 
-bool CheckPnm(const CReader& r, QString* reason)
+bool CheckPnm(const CReader& r, QString* reason, qint64* maxPixels)
 {
     char magic[2];
     if (!r.Read(0, magic, 2) || magic[0] != 'P')
@@ -543,6 +481,7 @@ bool CheckPnm(const CReader& r, QString* reason)
             return Fail(reason, BadHeader());
         if (!PlausibleDecodedSize(v[0], v[1], 96, r.Size()) || v[0] * v[1] * (kind == 'F' ? 12 : 4) > r.Size() - pos)
             return Fail(reason, ShortFile());
+        *maxPixels = v[0] * v[1];
         return true;
     }
     if (kind < '1' || kind > '6')
@@ -567,12 +506,13 @@ bool CheckPnm(const CReader& r, QString* reason)
         need = width * height * samples * 2 - 1; // a digit and a separator per sample
     if (need > data)
         return Fail(reason, ShortFile());
+    *maxPixels = width * height;
     return true;
 }
 
 // ---- WBMP -----------------------------------------------------------------------------
 
-bool CheckWbmp(const CReader& r, QString* reason)
+bool CheckWbmp(const CReader& r, QString* reason, qint64* maxPixels)
 {
     qint64 pos = 0;
     auto multiByte = [&](qint64* value) {
@@ -595,12 +535,13 @@ bool CheckWbmp(const CReader& r, QString* reason)
         return Fail(reason, BadHeader());
     if ((width + 7) / 8 * height > r.Size() - pos)
         return Fail(reason, ShortFile());
+    *maxPixels = width * height;
     return true;
 }
 
 // ---- ICO ------------------------------------------------------------------------------
 
-bool CheckIco(const CReader& r, QString* reason)
+bool CheckIco(const CReader& r, QString* reason, qint64* maxPixels)
 {
     uint8_t h[6];
     if (!r.Read(0, h, 6))
@@ -625,6 +566,24 @@ bool CheckIco(const CReader& r, QString* reason)
                 return Fail(reason, BadHeader());
             if ((width * bpp + 31) / 32 * 4 * height > size)
                 return Fail(reason, ShortFile());
+            *maxPixels = std::max(*maxPixels, width * height);
+        } else if (size >= 26 && r.Read(offset, d, 16) && BE32(d) == 0x89504e47u) {
+            // an embedded PNG: its rows deflated, at best 1,032 bytes a byte
+            uint8_t ihdr[10];
+            if (!r.Read(offset + 16, ihdr, 10))
+                return Fail(reason, ShortFile());
+            const qint64 width = BE32(ihdr), height = BE32(ihdr + 4);
+            static const int c_Channels[7] = { 1, 0, 3, 1, 2, 0, 4 };
+            const int channels = ihdr[9] < 7 ? c_Channels[ihdr[9]] : 0;
+            if (width < 1 || height < 1 || width > 1 << 24 || height > 1 << 24 || channels == 0 || ihdr[8] < 1 ||
+                ihdr[8] > 16)
+                return Fail(reason, BadHeader());
+            if ((1 + (width * channels * ihdr[8] + 7) / 8) * height > (size + 1) * 1032)
+                return Fail(reason, SizeNotForFile());
+            *maxPixels = std::max(*maxPixels, width * height);
+        } else {
+            // another kind of entry: one bit a pixel at best
+            *maxPixels = std::max(*maxPixels, 8 * size);
         }
     }
     return true;
@@ -635,7 +594,7 @@ bool CheckIco(const CReader& r, QString* reason)
 // The frame header's size before the decoder plans its buffers (a
 // progressive decoder allocates and clears all coefficients up front, even
 // for a header-only read).
-bool CheckJpeg(const CReader& r, QString* reason)
+bool CheckJpeg(const CReader& r, QString* reason, qint64* maxPixels)
 {
     uint8_t m[10];
     if (!r.Read(0, m, 2) || m[0] != 0xff || m[1] != 0xd8)
@@ -673,6 +632,10 @@ bool CheckJpeg(const CReader& r, QString* reason)
             if (!PlausibleDecodedSize(width, std::max<qint64>(height, 1), 8 * components, r.Size()))
                 return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP(
                                         "ImageFileCheck", "die angegebene Bildgröße passt nicht zur Dateigröße")));
+            // Huffman coding takes a bit for each 8 x 8 block at least;
+            // arithmetic coding (SOF9 and above) has no such bound
+            if (marker < 0xc9)
+                *maxPixels = 512 * r.Size();
             return true;
         }
         pos += 2 + length;
@@ -758,7 +721,7 @@ private:
     qint64 m_iPixels = 0;
 };
 
-bool CheckGif(const CReader& r, bool headerOnly, QString* reason)
+bool CheckGif(const CReader& r, bool headerOnly, QString* reason, qint64* maxPixels)
 {
     uint8_t h[13];
     if (!r.Read(0, h, 13))
@@ -766,6 +729,9 @@ bool CheckGif(const CReader& r, bool headerOnly, QString* reason)
     if (!PlausibleDecodedSize(LE16(h + 6), LE16(h + 8), 32, r.Size()))
         return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
                                                           "die angegebene Bildgröße passt nicht zur Dateigröße")));
+    // FreeImage decodes the first frame at its own size: the largest frame
+    // whose codes were counted bounds it.
+    *maxPixels = headerOnly ? -1 : 0;
     qint64 pos = 13;
     if (h[10] & 0x80)
         pos += 3 * (qint64(2) << (h[10] & 7));
@@ -817,6 +783,8 @@ bool CheckGif(const CReader& r, bool headerOnly, QString* reason)
             }
             if (!headerOnly && counter.Pixels() < width * height)
                 return Fail(reason, ShortFile());
+            if (!headerOnly)
+                *maxPixels = std::max(*maxPixels, width * height);
         } else {
             return Fail(reason, BadData());
         }
@@ -918,7 +886,7 @@ bool CheckJp2(const CReader& r, QString* reason)
 
 // ---- PCX ------------------------------------------------------------------------------
 
-bool CheckPcx(const CReader& r, QString* reason)
+bool CheckPcx(const CReader& r, QString* reason, qint64* maxPixels)
 {
     uint8_t h[128];
     if (!r.Read(0, h, 128))
@@ -959,12 +927,13 @@ bool CheckPcx(const CReader& r, QString* reason)
     // 256 colours: the palette follows the pixels (a marker and 768 bytes).
     if (bpp == 8 && planes == 1 && h[1] == 5 && end + 769 > r.Size())
         return Fail(reason, ShortFile());
+    *maxPixels = width * height;
     return true;
 }
 
 // ---- Sun raster -----------------------------------------------------------------------
 
-bool CheckRas(const CReader& r, QString* reason)
+bool CheckRas(const CReader& r, QString* reason, qint64* maxPixels)
 {
     uint8_t h[32];
     if (!r.Read(0, h, 32))
@@ -978,6 +947,7 @@ bool CheckRas(const CReader& r, QString* reason)
     const qint64 start = 32 + mapLength;
     if (start > r.Size())
         return Fail(reason, ShortFile());
+    *maxPixels = width * height;
     // Rows are padded to 16 bits.
     const qint64 total = (width * depth + 15) / 16 * 2 * height;
     if (type != 2)
@@ -1005,25 +975,38 @@ bool CheckRas(const CReader& r, QString* reason)
 
 // ---- PICT -----------------------------------------------------------------------------
 
-// Fixed data lengths of the drawing opcodes a picture may hold before its
-// pixels (-1: a length word follows; -2: not known here).
+// FreeImage's PICT decoder skips every opcode before the first pixel map
+// by a table: the fixed data length of each opcode below 0xA2 (-1: a length
+// word follows; 0 also for the opcodes it does not interpret, such as text
+// and regions, whose data it then reads as opcodes). The walk here skips
+// them as the decoder does, so that the pixel map it finds is the one the
+// decoder decodes.
 int PictOpcodeLength(int opcode)
 {
-    switch (opcode) {
-    case 0x00: case 0x11: case 0x1C: case 0x1E:
-        return opcode == 0x11 ? 1 : 0;
-    case 0x04:
-        return 1;
-    case 0x03: case 0x05: case 0x08: case 0x0D: case 0x15: case 0x16: case 0xA0:
-        return 2;
-    case 0x06: case 0x07: case 0x0B: case 0x0C: case 0x0E: case 0x0F:
-        return 4;
-    case 0x1A: case 0x1B: case 0x1D: case 0x1F:
-        return 6;
-    case 0x02: case 0x09: case 0x0A: case 0x10:
+    if (opcode >= 0x24 && opcode <= 0x2F)
+        return opcode >= 0x28 && opcode <= 0x2B ? 0 : -1;
+    if ((opcode >= 0x30 && opcode <= 0x37) || (opcode >= 0x40 && opcode <= 0x47) ||
+        (opcode >= 0x50 && opcode <= 0x57))
         return 8;
-    default:
-        return -2;
+    if (opcode >= 0x60 && opcode <= 0x67)
+        return 12;
+    if (opcode >= 0x68 && opcode <= 0x6F)
+        return 4;
+    if ((opcode >= 0x92 && opcode <= 0x97) || (opcode >= 0x9B && opcode <= 0x9F))
+        return -1;
+    switch (opcode) {
+    case 0x04: case 0x11:
+        return 1;
+    case 0x03: case 0x05: case 0x08: case 0x0D: case 0x15: case 0x16: case 0x23: case 0xA0:
+        return 2;
+    case 0x06: case 0x07: case 0x0B: case 0x0C: case 0x0E: case 0x0F: case 0x21:
+        return 4;
+    case 0x1A: case 0x1B: case 0x1D: case 0x1F: case 0x22:
+        return 6;
+    case 0x02: case 0x09: case 0x0A: case 0x10: case 0x20:
+        return 8;
+    default: // NOP, the same-shape opcodes, and those without an interpretation
+        return 0;
     }
 }
 
@@ -1078,10 +1061,10 @@ bool PictRows(const CReader& r, qint64* pos, qint64 height, qint64 rowBytes, int
 // The pixel map of a PackBitsRect or DirectBitsRect opcode (with or
 // without a region) at pos: its row bytes against its width and depth,
 // and every packed row against both.
-bool CheckPictPixels(const CReader& r, qint64 pos, int opcode, QString* reason)
+bool CheckPictPixels(const CReader& r, qint64 pos, int opcode, QString* reason, qint64* maxPixels)
 {
     uint8_t p[46];
-    const bool direct = opcode == 0x9A || opcode == 0x9B;
+    const bool direct = opcode == 0x9A;
     if (direct)
         pos += 4; // base address
     if (!r.Read(pos, p, 10))
@@ -1093,6 +1076,7 @@ bool CheckPictPixels(const CReader& r, qint64 pos, int opcode, QString* reason)
     const qint64 width = qint64(int16_t(BE16(p + 8))) - int16_t(BE16(p + 4));
     if (width < 1 || height < 1)
         return Fail(reason, BadHeader());
+    *maxPixels = width * height;
     pos += 10;
     int pixelSize = 1, components = 1;
     if (pixMap) {
@@ -1105,11 +1089,13 @@ bool CheckPictPixels(const CReader& r, qint64 pos, int opcode, QString* reason)
             uint8_t t[8];
             if (!r.Read(pos, t, 8))
                 return Fail(reason, ShortFile());
+            if (BE16(t + 6) > 255)
+                return Fail(reason, BadHeader());
             pos += 8 + (qint64(BE16(t + 6)) + 1) * 8; // colour table
         }
     }
     pos += 8 + 8 + 2; // source and destination rectangles, transfer mode
-    if (opcode == 0x91 || opcode == 0x99 || opcode == 0x9B) {
+    if (opcode == 0x91 || opcode == 0x99) {
         uint8_t n[2];
         if (!r.Read(pos, n, 2) || BE16(n) < 2)
             return Fail(reason, ShortFile());
@@ -1145,7 +1131,83 @@ bool CheckPictPixels(const CReader& r, qint64 pos, int opcode, QString* reason)
     }
 }
 
-bool CheckPict(const CReader& r, QString* reason)
+// The skipped pixel map of a pattern opcode (0x12 .. 0x14) at pos, as the
+// decoder skips it; pos ends after it.
+bool SkipPictPattern(const CReader& r, qint64* pos, QString* reason)
+{
+    uint8_t b[46];
+    if (!r.Read(*pos, b, 2))
+        return Fail(reason, ShortFile());
+    const int type = BE16(b);
+    *pos += 2;
+    if (type == 2) { // a dithered RGB pattern
+        *pos += 8 + 5;
+        return true;
+    }
+    if (type != 1)
+        return Fail(reason, BadData());
+    *pos += 8;
+    // row bytes, bounds, the pixel map and its colour table
+    if (!r.Read(*pos, b, 46))
+        return Fail(reason, ShortFile());
+    qint64 rowBytes = BE16(b);
+    const qint64 height = qint64(int16_t(BE16(b + 6))) - int16_t(BE16(b + 2));
+    const qint64 width = qint64(int16_t(BE16(b + 8))) - int16_t(BE16(b + 4));
+    const int pixelSize = BE16(b + 10 + 18);
+    *pos += 46;
+    uint8_t t[8];
+    if (!r.Read(*pos, t, 8) || BE16(t + 6) > 255)
+        return Fail(reason, BadHeader());
+    *pos += 8 + (qint64(BE16(t + 6)) + 1) * 8;
+    if (pixelSize <= 8)
+        rowBytes &= 0x7FFF;
+    if (rowBytes == 0)
+        rowBytes = pixelSize == 16 ? width * 2 : width;
+    if (rowBytes < 8) {
+        *pos += std::max<qint64>(height, 0) * rowBytes;
+    } else {
+        for (qint64 y = 0; y < height; ++y) {
+            uint8_t c[2];
+            const bool word = rowBytes > 250;
+            if (!r.Read(*pos, c, word ? 2 : 1))
+                return Fail(reason, ShortFile());
+            *pos += (word ? 2 + BE16(c) : 1 + c[0]);
+            if (*pos > r.Size())
+                return Fail(reason, ShortFile());
+        }
+    }
+    return *pos <= r.Size() || Fail(reason, ShortFile());
+}
+
+// The size a JPEG stream at pos declares in its frame header.
+bool JpegFrameSize(const CReader& r, qint64 pos, qint64* width, qint64* height)
+{
+    uint8_t m[10];
+    if (!r.Read(pos, m, 2) || m[0] != 0xff || m[1] != 0xd8)
+        return false;
+    pos += 2;
+    for (int markers = 0; markers < 100000; ++markers) {
+        if (!r.Read(pos, m, 4) || m[0] != 0xff)
+            return false;
+        if (m[1] == 0xff) {
+            ++pos;
+            continue;
+        }
+        if (m[1] >= 0xc0 && m[1] <= 0xcf && m[1] != 0xc4 && m[1] != 0xc8 && m[1] != 0xcc) {
+            if (!r.Read(pos + 4, m, 6))
+                return false;
+            *height = BE16(m + 1);
+            *width = BE16(m + 3);
+            return true;
+        }
+        if (m[1] == 0xd9 || m[1] == 0xda)
+            return false;
+        pos += 2 + BE16(m + 2);
+    }
+    return false;
+}
+
+bool CheckPict(const CReader& r, QString* reason, qint64* maxPixels)
 {
     // A 512-byte preamble, the picture size, the frame and the version opcode.
     uint8_t h[14];
@@ -1169,11 +1231,12 @@ bool CheckPict(const CReader& r, QString* reason)
                                : tail[2] == 0xFF;
     if (!ends)
         return Fail(reason, ShortFile());
-    // The opcodes up to the first pixel map, read as the decoder reads
-    // them (version 2: words at even offsets); a picture with opcodes not
-    // known here is left to the decoder.
+    // The opcodes up to the first pixel map, skipped as the decoder skips
+    // them (version 2: words at even offsets); each moves forward within
+    // the file.
+    *maxPixels = 0;
     qint64 pos = version2 ? 526 : 524;
-    for (int count = 0; count < 100000; ++count) {
+    for (;;) {
         uint8_t b[4];
         int opcode;
         if (version2) {
@@ -1190,26 +1253,91 @@ bool CheckPict(const CReader& r, QString* reason)
         }
         if (opcode == 0xFF || opcode == 0xFFFF)
             return true; // drawing alone: the decoder refuses it
-        if (opcode == 0x90 || opcode == 0x91 || opcode == 0x98 || opcode == 0x99 || opcode == 0x9A || opcode == 0x9B)
-            return CheckPictPixels(r, pos, opcode, reason);
-        if (opcode == 0x0C00) {
+        if (opcode == 0x90 || opcode == 0x91 || opcode == 0x98 || opcode == 0x99 || opcode == 0x9A)
+            return CheckPictPixels(r, pos, opcode, reason, maxPixels);
+        // a length word or long after the opcode
+        auto length = [&](int bytes, qint64* value) {
+            if (!r.Read(pos, b, bytes))
+                return false;
+            *value = bytes == 2 ? qint64(BE16(b)) : qint64(int32_t(BE32(b)));
+            pos += bytes;
+            return *value >= 0;
+        };
+        qint64 value = 0;
+        if (opcode < 0xA2) {
+            switch (opcode) {
+            case 0x01: // clipping region (its length counts the length word)
+                if (!length(2, &value) || value < 2)
+                    return Fail(reason, BadData());
+                pos += value == 10 ? 8 : value - 2;
+                break;
+            case 0x12: case 0x13: case 0x14:
+                if (!SkipPictPattern(r, &pos, reason))
+                    return false;
+                break;
+            case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x76: case 0x77:
+                if (!length(2, &value) || value < 2) // polygon
+                    return Fail(reason, BadData());
+                pos += value - 2;
+                break;
+            case 0xA1: // long comment: kind, length, data
+                pos += 2;
+                if (!length(2, &value))
+                    return Fail(reason, ShortFile());
+                pos += value;
+                break;
+            default: {
+                const int fixed = PictOpcodeLength(opcode);
+                if (fixed < 0) {
+                    if (!length(2, &value))
+                        return Fail(reason, ShortFile());
+                    pos += value;
+                } else {
+                    pos += fixed;
+                }
+                break;
+            }
+            }
+        } else if (opcode == 0x0C00) { // version 2 header
             pos += 24;
-        } else if (opcode == 0x01 || opcode == 0xA1) {
-            // a region (its length word counts itself) or a long comment
-            const qint64 at = opcode == 0xA1 ? pos + 2 : pos;
-            if (!r.Read(at, b, 2))
+        } else if (opcode == 0x8200) {
+            // QuickTime JPEG: the decoder reads the JPEG stream that starts
+            // within the opcode's data
+            if (!length(4, &value))
+                return Fail(reason, BadData());
+            const qint64 end = std::min(r.Size() - 1, pos + value);
+            for (; pos < end; ++pos) {
+                uint8_t m[2];
+                if (!r.Read(pos, m, 2))
+                    return Fail(reason, ShortFile());
+                if (m[0] == 0xFF && m[1] == 0xD8)
+                    break;
+            }
+            qint64 width = 0, height = 0;
+            if (pos >= end || !JpegFrameSize(r, pos, &width, &height))
+                return Fail(reason, BadData());
+            // Huffman coding takes a bit for each 8 x 8 block at least
+            if (width * std::max<qint64>(height, 1) > (r.Size() - pos) * 512)
+                return Fail(reason, SizeNotForFile());
+            *maxPixels = (r.Size() - pos) * 512;
+            return true;
+        } else if (opcode <= 0xAF) { // reserved, with a length word
+            if (!length(2, &value))
                 return Fail(reason, ShortFile());
-            pos = opcode == 0xA1 ? at + 2 + BE16(b) : at + std::max(2, int(BE16(b)));
+            pos += value;
+        } else if (opcode <= 0xCF || (opcode >= 0x8000 && opcode <= 0x80FF)) {
+            // reserved, no data
+        } else if (opcode <= 0xFE || opcode >= 8100) {
+            // reserved, with a length long (the decoder's bound is decimal)
+            if (!length(4, &value))
+                return Fail(reason, BadData());
+            pos += value;
         } else {
-            const int length = PictOpcodeLength(opcode);
-            if (length < 0)
-                return true;
-            pos += length;
+            pos += (opcode >> 7) & 255; // reserved, its length in the opcode
         }
         if (pos > r.Size())
             return Fail(reason, ShortFile());
     }
-    return true;
 }
 
 } // namespace
@@ -1222,18 +1350,53 @@ bool PlausibleDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint
     return bytes <= c_iPlausibleFreeBytes || bytes / c_iMaxExpansion <= fileSize;
 }
 
-bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QString* reason)
+qint64 CodingPixelsPerByte(int format)
+{
+    switch (format) {
+    case FIF_DDS: // DXT1: 16 pixels in 8 bytes
+        return 2;
+    case FIF_PCD: // uncompressed YCC
+        return 1;
+    case FIF_KOALA: // 320 x 200 from 10,003 bytes
+    case FIF_XBM:   // text: a character at least for eight pixels
+        return 8;
+    case FIF_CUT: // runs of at most 127 pixels from two bytes
+        return 64;
+    case FIF_RAW: // the makers' codings without TIFF structure: a bit for eight pixels
+        return 64;
+    case FIF_LBM: // ByteRun1: 128 bytes from two, eight pixels a byte of one bit plane
+    case FIF_JNG: // JPEG: a bit for each 8 x 8 block at least
+        return 512;
+    case FIF_JXR: // a bit for each 16 x 16 macroblock of two channels
+        return 4096;
+    case FIF_PNG:
+    case FIF_MNG: // PNG: deflate at best 1,032 bytes a byte, eight pixels a byte
+        return 8 * 1032;
+    case FIF_FAXG3: // rows of 1,728 pixels, a bit a row at least
+        return 8 * 1728;
+    default:
+        return -1;
+    }
+}
+
+bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QString* reason, qint64* maxPixels)
 {
     const CReader reader(fd, fileSize);
+    qint64 bound = -1;
+    bool ok = true;
     switch (format) {
     case FIF_BMP:
-        return CheckBmp(reader, reason);
+        ok = CheckBmp(reader, headerOnly, reason, &bound);
+        break;
     case FIF_PSD:
-        return CheckPsd(reader, headerOnly, reason);
+        ok = CheckPsd(reader, headerOnly, reason, &bound);
+        break;
     case FIF_EXR:
-        return CheckExr(reader, reason);
+        ok = CheckExr(reader, reason);
+        break;
     case FIF_TARGA:
-        return CheckTarga(reader, reason);
+        ok = CheckTarga(reader, reason, &bound);
+        break;
     case FIF_PBM:
     case FIF_PBMRAW:
     case FIF_PGM:
@@ -1241,28 +1404,62 @@ bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QStrin
     case FIF_PPM:
     case FIF_PPMRAW:
     case FIF_PFM:
-        return CheckPnm(reader, reason);
+        ok = CheckPnm(reader, reason, &bound);
+        break;
     case FIF_WBMP:
-        return CheckWbmp(reader, reason);
+        ok = CheckWbmp(reader, reason, &bound);
+        break;
     case FIF_ICO:
-        return CheckIco(reader, reason);
+        bound = 0;
+        ok = CheckIco(reader, reason, &bound);
+        break;
     case FIF_JPEG:
-        return CheckJpeg(reader, reason);
+        ok = CheckJpeg(reader, reason, &bound);
+        break;
     case FIF_GIF:
-        return CheckGif(reader, headerOnly, reason);
-    case FIF_J2K:
-        return CheckCodeStream(reader, 0, fileSize, reason);
+        ok = CheckGif(reader, headerOnly, reason, &bound);
+        break;
+    case FIF_J2K: // JPEG 2000: empty code blocks are valid, no bound below the plausible one
+        ok = CheckCodeStream(reader, 0, fileSize, reason);
+        break;
     case FIF_JP2:
-        return CheckJp2(reader, reason);
+        ok = CheckJp2(reader, reason);
+        break;
     case FIF_PCX:
-        return CheckPcx(reader, reason);
+        ok = CheckPcx(reader, reason, &bound);
+        break;
     case FIF_RAS:
-        return CheckRas(reader, reason);
+        ok = CheckRas(reader, reason, &bound);
+        break;
     case FIF_PICT:
-        return CheckPict(reader, reason);
+        ok = CheckPict(reader, reason, &bound);
+        break;
+    case FIF_TIFF:
+        ok = CheckTiff(reader, false, reason, &bound);
+        break;
+    case FIF_RAW:
+        if (HasTiffHeader(reader))
+            ok = CheckTiff(reader, true, reason, &bound);
+        else
+            bound = CodingPixelsPerByte(format) * fileSize;
+        break;
+    case FIF_XPM:
+        ok = CheckXpm(reader, reason, &bound);
+        break;
+    case FIF_SGI:
+        ok = CheckSgi(reader, headerOnly, reason, &bound);
+        break;
+    case FIF_HDR:
+        ok = CheckHdr(reader, reason, &bound);
+        break;
     default:
-        return true;
+        if (CodingPixelsPerByte(format) > 0)
+            bound = CodingPixelsPerByte(format) * fileSize;
+        break;
     }
+    if (maxPixels)
+        *maxPixels = ok ? bound : -1;
+    return ok;
 }
 
 } // namespace ImageFileCheck

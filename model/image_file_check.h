@@ -15,7 +15,21 @@ namespace ImageFileCheck {
 // a check of their own pass. headerOnly skips walking compressed pixel data
 // (for a decode that reads the header alone). On failure reason receives a
 // short description of the damage (without the file name).
-bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QString* reason);
+//
+// maxPixels (when given) receives the most pixels the file's coded data can
+// stand for: the size the check found its data to hold, or its format's
+// best ratio of pixels to bytes times the file's size; -1 where the coding
+// gives no bound (JPEG 2000, whose empty code blocks are valid; WebP and
+// OpenEXR, whose codings pack flat areas without a useful bound; arithmetic
+// JPEG; TIFF compressions without a known best ratio). A decoder that reports
+// a larger image made pixels up.
+bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QString* reason,
+                    qint64* maxPixels = nullptr);
+
+// The most pixels a byte of a file of the FreeImage format can stand for by
+// its coding at its best (for the formats without a walk of their own);
+// -1 when not known.
+qint64 CodingPixelsPerByte(int format);
 
 // Whether a decoded size of the given width, height and bits per pixel is
 // plausible for a file of fileSize bytes (no format compresses a photograph

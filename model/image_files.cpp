@@ -184,12 +184,17 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
     if (format < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
         return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Datei %1 ist kein lesbares Bild.")).arg(name));
     QString reason;
-    if (!ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, flags & FIF_LOAD_NOPIXELS, &reason))
+    // what the file's coded data can hold at most: the isolated decoder
+    // refuses a larger image
+    qint64 maxPixels = -1;
+    if (!ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, flags & FIF_LOAD_NOPIXELS, &reason,
+                                        &maxPixels))
         return damaged(reason);
     std::vector<unsigned char> bytes;
     if (!file.ReadAll(&bytes))
         return damaged(ImageDecode::ReasonShortFile());
-    const ImageDecode::SSource source{ bytes.data(), qint64(bytes.size()) };
+    ImageDecode::SSource source{ bytes.data(), qint64(bytes.size()) };
+    source.maxPixels = maxPixels;
     FIBITMAP* bitmap = nullptr;
     if (ImageDecode::Decode(format, source, flags, &bitmap, &reason) == ImageDecode::EOutcome::Decoded && bitmap)
         return bitmap;

@@ -18,6 +18,8 @@
 
 #include "tests/support/hostile_collected.h"
 #include "model/image_decode.h"
+#include "model/image_file_check.h"
+#include "model/image_loader.h"
 #include "support/exif_files.h"
 #include "tests/support/sanitizer_scale.h"
 
@@ -292,12 +294,31 @@ std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString&
     return results;
 }
 
-// Why the result is a fault; empty when it is none. A load is implausible
-// when the engine's limits refuse its size, or when it is larger than 1 MB
-// and more than 64 times the file (the files here are photographs with noise:
-// no decoder makes that much out of so few bytes, unless it made pixels up).
-QString HostileFault(const SHostileResult& r, qint64 fileSize)
+// The most pixels the file's coding can stand for, as the structure check
+// weighs it; -1 when its coding gives no bound.
+qint64 HostileCodingBound(const QString& path)
 {
+    const int format = ReadableImageFormat(path);
+    const int fd = format < 0 ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    qint64 maxPixels = -1;
+    QString reason;
+    if (!ImageFileCheck::CheckStructure(fd, QFileInfo(path).size(), format, false, &reason, &maxPixels))
+        maxPixels = 0; // refused by the check: nothing may load
+    ::close(fd);
+    return maxPixels;
+}
+
+// Why the result is a fault; empty when it is none. A load is implausible
+// when the engine's limits refuse its size, when it has more pixels than the
+// file's coding can stand for (the format's bound), or when it is larger
+// than 1 MB and more than 64 times the file (the files here are photographs
+// with noise: no decoder makes that much out of so few bytes, unless it made
+// pixels up).
+QString HostileFault(const SHostileResult& r, const QString& path)
+{
+    const qint64 fileSize = QFileInfo(path).size();
     switch (r.kind) {
     case SHostileResult::eNONE:
     case SHostileResult::eSIGNAL:
@@ -318,6 +339,11 @@ QString HostileFault(const SHostileResult& r, qint64 fileSize)
         if (!ImageDecode::AllowedDecodedSize(r.width, r.height, r.bpp, fileSize, nullptr) ||
             (bytes > (1 << 20) && bytes > 64 * fileSize))
             return HostileKindName(r) + QStringLiteral(" from %1 bytes").arg(fileSize);
+        const qint64 bound = HostileCodingBound(path);
+        if (bound >= 0 && qint64(r.width) * r.height > bound)
+            return HostileKindName(r) + QStringLiteral(", more than the %1 pixels its coding holds in %2 bytes")
+                                            .arg(bound)
+                                            .arg(fileSize);
     }
     return {};
 }
@@ -353,6 +379,11 @@ const std::vector<SHostileType>& HostileTypes()
         { "tiff_planar16", "planar.tif", EHostileMaker::Convert, { "-depth", "16", "-interlace", "Plane", "-compress", "None" } },
         { "tiff_jpeg", "jpeg.tif", EHostileMaker::Convert, { "-depth", "8", "-compress", "JPEG" } },
         { "tiff_exif", "exif.tif", EHostileMaker::Exif, {} },
+        // TIFF layouts FreeImage decodes (in the isolated child)
+        { "tiff_bilevel", "bilevel.tif", EHostileMaker::Convert, { "-monochrome", "-depth", "1", "-compress", "None" } },
+        { "tiff_g4", "g4.tif", EHostileMaker::Convert, { "-monochrome", "-compress", "Group4" } },
+        { "tiff_cmyk_lzw", "cmyk.tif", EHostileMaker::Convert,
+          { "-alpha", "off", "-depth", "8", "-colorspace", "CMYK", "-compress", "LZW" } },
         { "webp_lossy", "lossy.webp", EHostileMaker::Convert, { "-quality", "80" } },
         { "webp_lossless", "lossless.webp", EHostileMaker::Convert, { "-define", "webp:lossless=true" } },
         { "exr_half_zip", "half.exr", EHostileMaker::FreeImageExr, { "ZIP" } },
@@ -378,6 +409,10 @@ const std::vector<SHostileType>& HostileTypes()
         { "ras_palette", "p.ras", EHostileMaker::Convert, { "-colors", "40", "-type", "Palette" } },
         { "hdr", "a.hdr", EHostileMaker::Convert, {} },
         { "pfm", "a.pfm", EHostileMaker::Convert, {} },
+        { "xpm", "a.xpm", EHostileMaker::Convert, { "-colors", "64" } },
+        { "sgi_rle", "a.sgi", EHostileMaker::Convert, { "-depth", "8", "-compress", "RLE" } },
+        { "dds_dxt1", "a.dds", EHostileMaker::Convert,
+          { "-define", "dds:compression=dxt1", "-define", "dds:mipmaps=0" } },
     };
     return types;
 }
@@ -757,7 +792,7 @@ TEST_P(HostileImages, MutantsNeverFaultTakeTooMuchOrLoadMadeUpSizes)
     QStringList report;
     for (int i = 0; i < files.size(); ++i) {
         const SHostileResult& r = results[size_t(i)];
-        const QString fault = HostileFault(r, QFileInfo(files[i]).size());
+        const QString fault = HostileFault(r, files[i]);
         if (!fault.isEmpty()) {
             ++faults;
             HostileKeep(files[i]);
@@ -845,15 +880,15 @@ TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
 
     const std::vector<SHostileResult> results = HostileLoad({ path }, dir.path(), dir.path(), 1);
     const SHostileResult& r = results[0];
-    const QString fault = HostileFault(r, size);
+    const QString fault = HostileFault(r, path);
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << "\n" << r.log.toStdString();
     if (!c.loads) {
         EXPECT_EQ(r.kind, SHostileResult::eREFUSED) << HostileKindName(r).toStdString();
         return;
     }
     ASSERT_EQ(r.kind, SHostileResult::eLOADED) << HostileKindName(r).toStdString() << "\n" << r.log.toStdString();
-    EXPECT_EQ(r.width, 40);
-    EXPECT_EQ(r.height, 24);
+    EXPECT_EQ(r.width, c.width);
+    EXPECT_EQ(r.height, c.height);
     // the pixels are the file's: ImageMagick's decode of it, within JPEG's rounding
     if (HostileConvert().isEmpty())
         return;

@@ -10,6 +10,7 @@ struct SHostileFile
 {
     const char* file;
     bool loads;   // else refused
+    int width = 40, height = 24;   // of a file that loads
 };
 
 inline const SHostileFile c_HostileFiles[] = {
@@ -43,6 +44,26 @@ inline const SHostileFile c_HostileFiles[] = {
     { "exr_box2i_size_48.exr", false },
     { "exr_chlist_past_its_size.exr", false }, // channels read past the size declared
     { "tiff_libraw_sniff_abort.tif", false },
+    // second collection: damaged files FreeImage decoded at made-up sizes in
+    // its child, now weighed against what their coding holds
+    { "falsesuccess_tiff_1bit_isolated_40x65560.tif", false },     // 1-bit: one strip of 1,920 bytes for 65,560 rows
+    { "falsesuccess_tiff_1bit_40x1048576_from_2176B.tif", false }, // the same for 1,048,576 rows
+    { "falsesuccess_tiff_logl_photometric_40x65560.tif", false },  // LogL, uncompressed, 1,920 bytes
+    { "falsesuccess_tiff_oldjpeg_flat_40x65535.tif", false },      // old-style JPEG, one strip of 24 rows
+    { "falsesuccess_pict_unknown_opcode_40x65256.pict", false },   // pixel map behind opcodes the old check left alone
+    { "falsesuccess_dng_55762x48_from_873B.dng", false },          // cut: its strip past the end
+    { "falsesuccess_dng_height65536.dng", false },                 // one strip of 64 x 48 for 64 x 65,536
+    { "falsesuccess_dng_64x100000.dng", false },                   // the same for 64 x 100,000
+    { "falsesuccess_xpm_width65535.xpm", false },                  // 65,535 x 24 from 5,905 characters
+    { "falsesuccess_rle8_bmp_shifted_stream_flat.bmp", false },    // RLE8 stream out of step: 19 of 24 rows
+    { "falsesuccess_j2k_flat_grey.j2k", true },                    // flat grey, as other readers give it
+    // faults of FreeImage's decoders in the child: refused before it runs
+    { "childcrash_xpm_null_write.xpm", false },        // a height of 99,999,999,999
+    { "childcrash_hdr_height_minus1.hdr", false },     // -Y -1
+    { "memrefused_sgi_child_limit.sgi", false },       // 65,535 x 65,304 x 3 verbatim from 1.5 KB
+    { "memrefused_tiff_tiled_child_limit.tif", false }, // tiles 4,294,967,295 pixels wide
+    // a valid thin PNG loads (and the load-time rescale keeps it small)
+    { "valid_png_8x16000_tall.png", true, 8, 16000 },
 };
 
 inline void PrintTo(const SHostileFile& f, std::ostream* out)

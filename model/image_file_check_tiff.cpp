@@ -1,0 +1,629 @@
+// The structure walk of TIFF files and of camera RAW files built on TIFF
+// (DNG, NEF, CR2, ARW, PEF, ...): the image directories with their strip or
+// tile offsets and byte counts, each within the file, and the image each
+// declares weighed against what its strips or tiles can hold for their
+// compression. Only directories and tag arrays are read, never pixel data
+// (save a JPEG header where the Huffman bound alone would refuse a file).
+//
+// The best ratio of each coding, in decoded bytes or pixels a byte of coded
+// data can stand for at most (no valid file exceeds them):
+//  - none: exactly the bytes (a RAW file's "uncompressed" data may be packed
+//    by its maker: one bit a sample at least);
+//  - PackBits: a run of two bytes gives 128 bytes, 64 a byte;
+//  - LZW: a code of at least 9 bits gives a string of at most 4,096 bytes;
+//  - Deflate (and PixarLog's 16-bit values): 258 bytes from two bits at
+//    best, 1,032 a byte;
+//  - JPEG (old and new style, lossy DNG): Huffman coding takes at least one
+//    bit for each 8 x 8 block of the first component, 512 pixels a byte;
+//    arithmetic coding has no such bound;
+//  - CCITT fax: at least one bit a row; NeXT: one byte a row; ThunderScan:
+//    63 pixels a byte; SGI LogLuv: runs of 129 bytes from two;
+//  - the makers' RAW codings: at least one bit for eight pixels;
+//  - LZMA, Zstandard, WebP, LERC, JBIG, JPEG 2000: no bound known here.
+
+#include "model/image_file_check_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace ImageFileCheck {
+
+namespace {
+
+// A whole directory at most this long is read (64K entries of 20 bytes).
+constexpr uint64_t c_uTiffMaxEntries = 65535;
+// RAW files: image directories walked at most, and SubIFD depth.
+constexpr int c_iRawMaxDirectories = 256;
+constexpr int c_iRawMaxDepth = 3;
+
+struct STiffEntry
+{
+    uint16_t tag = 0, type = 0;
+    uint64_t count = 0;
+    qint64 valueAt = 0; // where the value is (inside the entry when it fits)
+};
+
+class CTiff
+{
+public:
+    explicit CTiff(const CReader& r) : m_R(r) {}
+
+    bool Header(uint64_t* first)
+    {
+        uint8_t h[16];
+        if (!m_R.Read(0, h, 8))
+            return false;
+        if (h[0] == 'I' && h[1] == 'I')
+            m_bLittle = true;
+        else if (h[0] == 'M' && h[1] == 'M')
+            m_bLittle = false;
+        else
+            return false;
+        const uint64_t magic = Get(h + 2, 2);
+        if (magic == 42) {
+            m_bBig = false;
+            *first = Get(h + 4, 4);
+            return true;
+        }
+        if (magic != 43 || Get(h + 4, 2) != 8 || Get(h + 6, 2) != 0 || !m_R.Read(8, h + 8, 8))
+            return false;
+        m_bBig = true;
+        *first = Get(h + 8, 8);
+        return true;
+    }
+
+    uint64_t Get(const uint8_t* p, int bytes) const
+    {
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= uint64_t(p[m_bLittle ? i : bytes - 1 - i]) << (8 * i);
+        return v;
+    }
+
+    // The directory at offset: its entries (the first of each tag) and the
+    // offset of the next one (0 when it cannot be read).
+    bool Directory(uint64_t offset, std::vector<STiffEntry>* entries, uint64_t* next) const
+    {
+        entries->clear();
+        *next = 0;
+        const int countBytes = m_bBig ? 8 : 2, entryBytes = m_bBig ? 20 : 12, offsetBytes = m_bBig ? 8 : 4;
+        uint8_t c[8];
+        if (offset < 8 || offset >= uint64_t(m_R.Size()) || !m_R.Read(qint64(offset), c, countBytes))
+            return false;
+        const uint64_t n = Get(c, countBytes);
+        if (n == 0 || n > c_uTiffMaxEntries || n * entryBytes > uint64_t(m_R.Size()) - offset - countBytes)
+            return false;
+        std::vector<uint8_t> block(size_t(n * entryBytes));
+        if (!m_R.Read(qint64(offset) + countBytes, block.data(), qint64(block.size())))
+            return false;
+        for (uint64_t i = 0; i < n; ++i) {
+            const uint8_t* e = &block[size_t(i * entryBytes)];
+            STiffEntry entry;
+            entry.tag = uint16_t(Get(e, 2));
+            entry.type = uint16_t(Get(e + 2, 2));
+            entry.count = Get(e + 4, m_bBig ? 8 : 4);
+            const int valueOffset = m_bBig ? 12 : 8;
+            const uint64_t size = TypeSize(entry.type);
+            const qint64 inside = qint64(offset) + countBytes + qint64(i) * entryBytes + valueOffset;
+            if (size && entry.count <= uint64_t(offsetBytes) / size)
+                entry.valueAt = inside;
+            else
+                entry.valueAt = qint64(std::min<uint64_t>(Get(e + valueOffset, offsetBytes), uint64_t(INT64_MAX)));
+            if (std::none_of(entries->begin(), entries->end(),
+                             [&](const STiffEntry& x) { return x.tag == entry.tag; }))
+                entries->push_back(entry);
+        }
+        uint8_t o[8];
+        const qint64 at = qint64(offset) + countBytes + qint64(n) * entryBytes;
+        if (m_R.Read(at, o, offsetBytes))
+            *next = Get(o, offsetBytes);
+        return true;
+    }
+
+    // The integer values of the entry with the tag (at most limit of them);
+    // false when it is missing, not of an integer type or not in the file.
+    bool Values(const std::vector<STiffEntry>& entries, uint16_t tag, uint64_t limit, std::vector<uint64_t>* out) const
+    {
+        out->clear();
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [&](const STiffEntry& e) { return e.tag == tag; });
+        if (it == entries.end() || it->count == 0)
+            return false;
+        const uint64_t size = TypeSize(it->type);
+        const bool integer = it->type == 1 || it->type == 3 || it->type == 4 || it->type == 8 || it->type == 9 ||
+                             it->type == 13 || it->type == 16 || it->type == 17 || it->type == 18;
+        if (!integer)
+            return false;
+        const uint64_t n = std::min(it->count, limit);
+        if (n > uint64_t(m_R.Size()) / size)
+            return false;
+        std::vector<uint8_t> bytes(size_t(n * size));
+        if (!m_R.Read(it->valueAt, bytes.data(), qint64(bytes.size())))
+            return false;
+        out->resize(size_t(n));
+        for (uint64_t i = 0; i < n; ++i) {
+            uint64_t v = Get(&bytes[size_t(i * size)], int(size));
+            // signed types: negative values read as 0 (never a valid size or offset)
+            if ((it->type == 8 && (v & 0x8000)) || (it->type == 9 && (v & 0x80000000u)) ||
+                (it->type == 17 && (v >> 63)))
+                v = 0;
+            (*out)[size_t(i)] = v;
+        }
+        return true;
+    }
+
+    bool Has(const std::vector<STiffEntry>& entries, uint16_t tag) const
+    {
+        return std::any_of(entries.begin(), entries.end(), [&](const STiffEntry& e) { return e.tag == tag; });
+    }
+
+    uint64_t First(const std::vector<STiffEntry>& entries, uint16_t tag, uint64_t fallback) const
+    {
+        std::vector<uint64_t> v;
+        return Values(entries, tag, 1, &v) ? v[0] : fallback;
+    }
+
+    const CReader& Reader() const { return m_R; }
+
+private:
+    static uint64_t TypeSize(uint16_t type)
+    {
+        switch (type) {
+        case 1: case 2: case 6: case 7:
+            return 1;
+        case 3: case 8:
+            return 2;
+        case 4: case 9: case 11: case 13:
+            return 4;
+        case 5: case 10: case 12: case 16: case 17: case 18:
+            return 8;
+        default:
+            return 0;
+        }
+    }
+
+    const CReader& m_R;
+    bool m_bLittle = true;
+    bool m_bBig = false;
+};
+
+enum ETiffTag : uint16_t {
+    eWidth = 256,
+    eHeight = 257,
+    eBitsPerSample = 258,
+    eCompression = 259,
+    ePhotometric = 262,
+    eStripOffsets = 273,
+    eSamplesPerPixel = 277,
+    eRowsPerStrip = 278,
+    eStripByteCounts = 279,
+    ePlanar = 284,
+    eTileWidth = 322,
+    eTileLength = 323,
+    eTileOffsets = 324,
+    eTileByteCounts = 325,
+    eSubIfds = 330,
+    eJpegInterchange = 513,
+    eJpegInterchangeLength = 514,
+    eYCbCrSubsampling = 530,
+};
+
+// How a compression bounds what a unit of coded bytes holds.
+enum class EBound {
+    Exact,     // uncompressed: the decoded bytes themselves
+    Bytes,     // decoded bytes: ratio a byte
+    Pixels,    // pixels: ratio a byte
+    Rows,      // rows: ratio a byte
+    None       // no bound known
+};
+
+struct SCoding
+{
+    EBound bound = EBound::None;
+    qint64 ratio = 0;
+    bool jpeg = false;     // Huffman bound of JPEG (arithmetic coding lifts it)
+    int bytesPerSample = 0; // PixarLog: decoded samples of two bytes
+};
+
+SCoding CodingOf(uint64_t compression, bool raw)
+{
+    SCoding c;
+    switch (compression) {
+    case 1:
+        if (raw) {
+            c.bound = EBound::Pixels; // one bit a sample: divided by the samples below
+            c.ratio = 8;
+        } else {
+            c.bound = EBound::Exact;
+        }
+        break;
+    case 32773: // PackBits
+        c.bound = EBound::Bytes;
+        c.ratio = 64;
+        break;
+    case 5: // LZW
+        c.bound = EBound::Bytes;
+        c.ratio = 4096 * 8 / 9 + 1;
+        break;
+    case 8:
+    case 32946: // Deflate
+        c.bound = EBound::Bytes;
+        c.ratio = 1032;
+        break;
+    case 32908:
+    case 32909: // PixarLog: deflated 16-bit values
+        c.bound = EBound::Bytes;
+        c.ratio = 1032;
+        c.bytesPerSample = 2;
+        break;
+    case 6:
+    case 7:
+    case 34892: // JPEG, old style and new, lossy DNG
+        c.bound = EBound::Pixels;
+        c.ratio = 512;
+        c.jpeg = true;
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 32771: // CCITT
+        c.bound = EBound::Rows;
+        c.ratio = 8;
+        break;
+    case 32766: // NeXT
+        c.bound = EBound::Rows;
+        c.ratio = 1;
+        break;
+    case 32809: // ThunderScan
+        c.bound = EBound::Pixels;
+        c.ratio = 63;
+        break;
+    case 34676: // SGI LogLuv, run-length
+        c.bound = EBound::Bytes;
+        c.ratio = 65;
+        break;
+    case 34677: // SGI LogLuv 24: three bytes a pixel
+        c.bound = EBound::Pixels;
+        c.ratio = 1;
+        break;
+    case 34925: case 50000: case 50001: case 34887: case 34661: case 34712: case 33003: case 33004: case 33005:
+        break;
+    default:
+        if (raw) { // a maker's coding
+            c.bound = EBound::Pixels;
+            c.ratio = 64;
+        }
+        break;
+    }
+    return c;
+}
+
+// Whether the JPEG stream at offset (of at most length bytes) is coded
+// arithmetically (its frame header is one of SOF9 .. SOF15).
+bool ArithmeticJpeg(const CReader& r, qint64 offset, qint64 length)
+{
+    const qint64 end = std::min(r.Size(), offset + std::min<qint64>(length, 1 << 16));
+    qint64 pos = offset;
+    uint8_t m[4];
+    if (!r.Read(pos, m, 2) || m[0] != 0xff || m[1] != 0xd8)
+        return false;
+    pos += 2;
+    while (pos + 4 <= end && r.Read(pos, m, 4)) {
+        if (m[0] != 0xff)
+            return false;
+        if (m[1] == 0xff) {
+            ++pos;
+            continue;
+        }
+        if (m[1] >= 0xc0 && m[1] <= 0xcf && m[1] != 0xc4 && m[1] != 0xc8 && m[1] != 0xcc)
+            return m[1] >= 0xc9;
+        if (m[1] == 0xcc) // arithmetic conditioning
+            return true;
+        if (m[1] == 0xda || m[1] == 0xd9)
+            return false;
+        pos += 2 + BE16(m + 2);
+    }
+    return false;
+}
+
+// One image directory.
+struct STiffImage
+{
+    bool hasSize = false;
+    uint64_t width = 0, height = 0;
+    uint64_t compression = 1, photometric = 0, planar = 1, samples = 1;
+    std::vector<uint64_t> bits;
+    bool tiled = false;
+    uint64_t unitWidth = 0, unitHeight = 0;
+    std::vector<uint64_t> offsets, counts;
+    bool hasCounts = false;
+    uint64_t subH = 1, subV = 1; // YCbCr subsampling of uncompressed data
+    uint64_t interchange = 0, interchangeLength = 0;
+};
+
+// Reads the image fields of a directory; false when it holds no image data.
+bool ReadImage(const CTiff& t, const std::vector<STiffEntry>& e, STiffImage* im, bool* damaged)
+{
+    *damaged = false;
+    const CReader& r = t.Reader();
+    im->tiled = t.Has(e, eTileOffsets) || t.Has(e, eTileWidth);
+    const uint16_t offsetsTag = im->tiled ? eTileOffsets : eStripOffsets;
+    const uint16_t countsTag = im->tiled ? eTileByteCounts : eStripByteCounts;
+    im->interchange = t.First(e, eJpegInterchange, 0);
+    im->interchangeLength = t.First(e, eJpegInterchangeLength, 0);
+    const bool hasUnits = t.Has(e, offsetsTag);
+    if (!hasUnits && !im->interchange)
+        return false;
+    const uint64_t limit = uint64_t(r.Size());
+    if (hasUnits && !t.Values(e, offsetsTag, limit, &im->offsets)) {
+        *damaged = true;
+        return true;
+    }
+    im->hasCounts = t.Has(e, countsTag);
+    if (im->hasCounts && !t.Values(e, countsTag, limit, &im->counts)) {
+        *damaged = true;
+        return true;
+    }
+    std::vector<uint64_t> width, height;
+    im->hasSize = t.Values(e, eWidth, 1, &width) && t.Values(e, eHeight, 1, &height);
+    if (im->hasSize) {
+        im->width = width[0];
+        im->height = height[0];
+    }
+    im->compression = t.First(e, eCompression, 1);
+    im->photometric = t.First(e, ePhotometric, 0);
+    im->planar = t.First(e, ePlanar, 1);
+    im->samples = t.First(e, eSamplesPerPixel, 1);
+    if (im->samples < 1 || im->samples > 64) {
+        *damaged = true;
+        return true;
+    }
+    if (!t.Values(e, eBitsPerSample, im->samples, &im->bits))
+        im->bits.assign(1, 1);
+    im->bits.resize(size_t(im->samples), im->bits.front());
+    for (uint64_t b : im->bits)
+        if (b < 1 || b > 64) {
+            *damaged = true;
+            return true;
+        }
+    if (im->tiled) {
+        im->unitWidth = t.First(e, eTileWidth, 0);
+        im->unitHeight = t.First(e, eTileLength, 0);
+    } else {
+        im->unitWidth = im->width;
+        im->unitHeight = std::clamp<uint64_t>(t.First(e, eRowsPerStrip, UINT32_MAX), 1, std::max<uint64_t>(im->height, 1));
+    }
+    if (im->photometric == 6 && im->samples == 3 && im->planar == 1 && im->compression != 6 && im->compression != 7) {
+        // YCbCr: chroma subsampled (two by two unless said otherwise)
+        std::vector<uint64_t> s;
+        im->subH = im->subV = 2;
+        if (t.Values(e, eYCbCrSubsampling, 2, &s) && s.size() == 2) {
+            im->subH = s[0];
+            im->subV = s[1];
+        }
+        if ((im->subH != 1 && im->subH != 2 && im->subH != 4) || (im->subV != 1 && im->subV != 2 && im->subV != 4)) {
+            *damaged = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+// Larger images than this (pixels, or pixels of a strip or tile) no
+// decoder here allocates: refused before any product can overflow.
+constexpr qint64 c_iTiffMaxPixels = 1LL << 40;
+
+bool Exceeds(qint64 a, qint64 b, qint64 limit)
+{
+    return b > 0 && a > limit / b;
+}
+
+// The image's units against the file and its coding; *pixels receives the
+// most pixels its data can hold (-1: no bound). raw: a RAW file's
+// directory (the looser bounds of its makers' codings).
+bool CheckImage(const CReader& r, const STiffImage& im, bool raw, qint64* pixels, QString* reason)
+{
+    *pixels = -1;
+    const qint64 fileSize = r.Size();
+    // the JPEG interchange stream of old-style JPEG within the file
+    if (im.interchange && (im.interchange >= uint64_t(fileSize) ||
+                           im.interchangeLength > uint64_t(fileSize) - im.interchange))
+        return Fail(reason, ShortFile());
+    const SCoding coding = CodingOf(im.compression, raw);
+    const qint64 samples = qint64(im.samples);
+    qint64 pixelBits = 0;
+    for (uint64_t b : im.bits)
+        pixelBits += qint64(b);
+    const bool separate = im.planar == 2 && samples > 1;
+    // What coded bytes can hold, in pixels of the given bits and samples.
+    auto capacity = [&](qint64 count, qint64 bits, qint64 unitSamples) -> qint64 {
+        switch (coding.bound) {
+        case EBound::Exact:
+            return count * 8 / std::max<qint64>(bits, 1);
+        case EBound::Bytes:
+            return (count + 1) * coding.ratio * 8 /
+                   std::max<qint64>(coding.bytesPerSample ? 8 * coding.bytesPerSample * unitSamples : bits, 1);
+        case EBound::Pixels:
+            return (count + 1) * coding.ratio / (coding.jpeg ? 1 : unitSamples);
+        case EBound::Rows:
+        case EBound::None:
+            break;
+        }
+        return -1;
+    };
+
+    if (!im.hasSize) {
+        // a RAW directory without a size (the raw data of CR2): its data alone
+        if (!raw)
+            return Fail(reason, BadHeader());
+        qint64 total = qint64(im.interchangeLength);
+        for (size_t u = 0; u < im.offsets.size(); ++u) {
+            const uint64_t offset = im.offsets[u];
+            if (offset >= uint64_t(fileSize))
+                return Fail(reason, ShortFile());
+            const uint64_t count = u < im.counts.size() ? im.counts[u] : uint64_t(fileSize) - offset;
+            if (count > uint64_t(fileSize) - offset)
+                return Fail(reason, ShortFile());
+            total = std::min(total + qint64(count), fileSize); // overlapping units hold no more
+        }
+        *pixels = capacity(total, pixelBits, samples);
+        return true;
+    }
+    if (im.width < 1 || im.height < 1 || im.width > UINT32_MAX || im.height > UINT32_MAX || im.unitWidth < 1 ||
+        im.unitHeight < 1 || im.unitWidth > UINT32_MAX || im.unitHeight > UINT32_MAX)
+        return Fail(reason, BadHeader());
+    const qint64 width = qint64(im.width), height = qint64(im.height);
+    const qint64 unitWidth = qint64(im.unitWidth), unitHeight = qint64(im.unitHeight);
+    if (Exceeds(width, height, c_iTiffMaxPixels) || Exceeds(unitWidth, unitHeight, c_iTiffMaxPixels))
+        return Fail(reason, SizeNotForFile());
+    const qint64 across = im.tiled ? (width + unitWidth - 1) / unitWidth : 1;
+    const qint64 down = (height + unitHeight - 1) / unitHeight;
+    const qint64 planes = separate ? samples : 1;
+    const qint64 given = qint64(im.offsets.size());
+    // every unit present (old-style JPEG may hold its image in one stream)
+    const bool oldJpegStream = im.compression == 6 && im.interchange;
+    const bool allUnits = !Exceeds(across * down, planes, given) && across * down * planes <= given &&
+                          (!im.hasCounts || across * down * planes <= qint64(im.counts.size()));
+    if (!oldJpegStream && !allUnits)
+        return Fail(reason, ShortFile());
+    const qint64 units = oldJpegStream ? given : across * down * planes;
+
+    const qint64 subH = qint64(im.subH), subV = qint64(im.subV);
+    // decoded bytes of a unit's rows (YCbCr: blocks of subH x subV luma and
+    // two chroma samples, rows of blocks)
+    auto decodedBytes = [&](qint64 columns, qint64 rows, qint64 bits) {
+        if (subH * subV > 1)
+            return ((columns + subH - 1) / subH * (subH * subV + 2) * qint64(im.bits[0]) + 7) / 8 *
+                   ((rows + subV - 1) / subV);
+        return (columns * bits + 7) / 8 * rows;
+    };
+    qint64 total = qint64(im.interchangeLength);
+    bool fits = true;
+    for (qint64 u = 0; u < units; ++u) {
+        const uint64_t offset = im.offsets[size_t(u)];
+        const qint64 index = u % (across * down);
+        const qint64 rows = im.tiled ? unitHeight : std::min(unitHeight, height - index / across * unitHeight);
+        const qint64 bits = separate ? qint64(im.bits[size_t(std::min(u / (across * down), samples - 1))]) : pixelBits;
+        const qint64 unitSamples = separate ? 1 : samples;
+        const qint64 decoded = decodedBytes(unitWidth, rows, bits);
+        uint64_t count;
+        if (u < qint64(im.counts.size()))
+            count = im.counts[size_t(u)];
+        else if (coding.bound == EBound::Exact)
+            count = uint64_t(decoded); // without byte counts: what the rows take
+        else
+            count = offset < uint64_t(fileSize) ? uint64_t(fileSize) - offset : 0;
+        if (count == 0 || offset >= uint64_t(fileSize) || count > uint64_t(fileSize) - offset)
+            return Fail(reason, ShortFile());
+        total = std::min(total + qint64(count), fileSize);
+        if (oldJpegStream)
+            continue;
+        switch (coding.bound) {
+        case EBound::Exact:
+            fits = fits && qint64(count) >= decoded;
+            break;
+        case EBound::Bytes: {
+            const qint64 coded =
+                coding.bytesPerSample ? unitWidth * rows * unitSamples * coding.bytesPerSample : decoded;
+            fits = fits && coded <= (qint64(count) + 1) * coding.ratio;
+            break;
+        }
+        case EBound::Pixels:
+            fits = fits && unitWidth * rows <= capacity(qint64(count), bits, unitSamples);
+            break;
+        case EBound::Rows:
+            fits = fits && rows <= qint64(count) * coding.ratio;
+            break;
+        case EBound::None:
+            break;
+        }
+    }
+    if (oldJpegStream)
+        fits = width * height <= capacity(total, pixelBits, samples);
+    if (!fits && coding.jpeg) {
+        // arithmetic coding is not bound by Huffman's bit a block
+        const qint64 at = oldJpegStream ? qint64(im.interchange) : qint64(im.offsets[0]);
+        if (ArithmeticJpeg(r, at, fileSize - at))
+            return true;
+    }
+    if (!fits)
+        return Fail(reason, SizeNotForFile());
+    if (coding.bound != EBound::None)
+        *pixels = width * height;
+    return true;
+}
+
+} // namespace
+
+bool HasTiffHeader(const CReader& r)
+{
+    uint8_t h[4];
+    if (!r.Read(0, h, 4))
+        return false;
+    return (h[0] == 'I' && h[1] == 'I' && (h[2] == 42 || h[2] == 43) && h[3] == 0) ||
+           (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && (h[3] == 42 || h[3] == 43));
+}
+
+bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
+{
+    *maxPixels = -1;
+    CTiff t(r);
+    uint64_t first = 0;
+    if (!t.Header(&first))
+        return Fail(reason, BadHeader());
+    std::vector<STiffEntry> entries;
+    uint64_t next = 0;
+    if (!raw) {
+        // the first directory, the one decoded
+        STiffImage image;
+        bool damaged = false;
+        if (!t.Directory(first, &entries, &next))
+            return Fail(reason, BadHeader());
+        if (!ReadImage(t, entries, &image, &damaged) || damaged)
+            return Fail(reason, damaged ? BadHeader() : ShortFile());
+        return CheckImage(r, image, false, maxPixels, reason);
+    }
+    // RAW: every directory of the IFD0 chain and the SubIFDs beneath them
+    std::set<uint64_t> seen;
+    std::vector<std::pair<uint64_t, int>> pending{ { first, 0 } };
+    qint64 largest = -1;
+    bool unbounded = false;
+    int walked = 0;
+    while (!pending.empty() && walked < c_iRawMaxDirectories) {
+        auto [offset, depth] = pending.back();
+        pending.pop_back();
+        for (; offset && !seen.count(offset) && walked < c_iRawMaxDirectories; offset = next) {
+            seen.insert(offset);
+            ++walked;
+            if (!t.Directory(offset, &entries, &next)) {
+                if (walked == 1)
+                    return Fail(reason, BadHeader());
+                break; // a later directory unreadable: the chain ends
+            }
+            std::vector<uint64_t> subs;
+            if (depth < c_iRawMaxDepth && t.Values(entries, eSubIfds, 64, &subs))
+                for (uint64_t s : subs)
+                    pending.push_back({ s, depth + 1 });
+            STiffImage image;
+            bool damaged = false;
+            if (!ReadImage(t, entries, &image, &damaged))
+                continue;
+            qint64 pixels = -1;
+            if (damaged || !CheckImage(r, image, true, &pixels, reason))
+                return damaged ? Fail(reason, BadHeader()) : false;
+            if (pixels < 0)
+                unbounded = true;
+            largest = std::max(largest, pixels);
+            if (depth > 0)
+                break; // a SubIFD's chain is not followed
+        }
+    }
+    // no image directory: the bound of RAW files without TIFF structure
+    if (!unbounded)
+        *maxPixels = largest < 0 ? 64 * r.Size() : 2 * largest + 65536;
+    return true;
+}
+
+} // namespace ImageFileCheck
