@@ -9,8 +9,8 @@
 // every peer it starts run on the same two cores (sched_setaffinity), the
 // engine with two threads; the ways alternate round by round, medians shown.
 // Peak memory: the process's peak resident set (VmHWM, reset before each
-// row's run) while the loader runs and over a files-to-file run; vips' own
-// peak per process.
+// run) while the loader runs and over a files-to-file run; vips' own peak per
+// process, in a run of its own.
 //
 // Goals: the loader's median at most 0.8 x that of vips copy; files to file
 // with the program's decoder no slower than with FreeImage's loader, with the
@@ -23,8 +23,10 @@
 // use), TARVO_BENCH_REPEAT rounds (default 5), TARVO_BENCH_ONLY=load skips the
 // files-to-file rows.
 #include "bench_images.h"
+#include "bench_quiet.h"
 #include "bench_tools.h"
 
+#include "engine/imaging/mp_freeimage.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
@@ -55,7 +57,6 @@
 
 #include <sched.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,11 +175,10 @@ SLoadRun LoaderRun(const QStringList& files, ETiffDecoder decoder, int width, in
 }
 
 // `vips copy` of the frames, two processes at a time (the next starts when
-// one ends), each into a .v file in outDir; vips' largest peak (MB) too.
-SLoadRun VipsRun(const QString& vips, const QStringList& files, const QString& outDir)
+// one ends), each into a .v file in outDir.
+double VipsRunMs(const QString& vips, const QStringList& files, const QString& outDir)
 {
     std::atomic<int> next{ 0 }, failed{ 0 };
-    std::atomic<long> peakKB{ 0 };
     const QByteArray program = QFile::encodeName(vips);
     auto worker = [&] {
         for (int i; (i = next.fetch_add(1)) < int(files.size());) {
@@ -187,17 +187,10 @@ SLoadRun VipsRun(const QString& vips, const QStringList& files, const QString& o
             char* argv[] = { const_cast<char*>(program.constData()), const_cast<char*>("copy"),
                              const_cast<char*>(in.constData()), const_cast<char*>(out.constData()), nullptr };
             pid_t pid = 0;
-            if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {
-                ++failed;
-                continue;
-            }
             int status = 0;
-            rusage usage{};
-            if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0 ||
+                waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
                 ++failed;
-            long seen = peakKB.load();
-            while (usage.ru_maxrss > seen && !peakKB.compare_exchange_weak(seen, usage.ru_maxrss)) {
-            }
         }
     };
     QElapsedTimer t;
@@ -205,12 +198,37 @@ SLoadRun VipsRun(const QString& vips, const QStringList& files, const QString& o
     std::thread a(worker), b(worker);
     a.join();
     b.join();
-    SLoadRun run;
-    run.ms = failed.load() == 0 ? double(t.nsecsElapsed()) / 1e6 : -1.0;
-    run.peakMB = double(peakKB.load()) / 1024.0;
+    const double ms = double(t.nsecsElapsed()) / 1e6;
     for (int i = 0; i < int(files.size()); ++i)
         QFile::remove(outDir + QStringLiteral("/frame_%1.v").arg(i));
-    return run;
+    return failed.load() == 0 ? ms : -1.0;
+}
+
+// The peak resident set (MB) of one `vips copy`, untimed: its VmHWM read
+// every millisecond until it ends (a spawned child's own rusage would count
+// this process's pages, which it shares until exec).
+double VipsPeakMB(const QString& vips, const QString& file, const QString& outDir)
+{
+    const QByteArray program = QFile::encodeName(vips);
+    const QByteArray in = QFile::encodeName(file);
+    const QByteArray out = QFile::encodeName(outDir + QStringLiteral("/peak.v"));
+    char* argv[] = { const_cast<char*>(program.constData()), const_cast<char*>("copy"),
+                     const_cast<char*>(in.constData()), const_cast<char*>(out.constData()), nullptr };
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0)
+        return -1.0;
+    const QString status = QStringLiteral("/proc/%1/status").arg(pid);
+    double peak = -1.0;
+    for (int state = 0; waitpid(pid, &state, WNOHANG) == 0;) {
+        QFile f(status);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    peak = std::max(peak, line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0);
+        usleep(1000);
+    }
+    QFile::remove(outDir + QStringLiteral("/peak.v"));
+    return peak;
 }
 
 // The source folder, from the build folder's CMake cache (the bench runs
@@ -279,7 +297,10 @@ SFilesRun FilesToFile(const QStringList& files, ETiffDecoder decoder, const QStr
         VecSExp list;
         for (const QString& f : files)
             list.append(SExp{ f });
-        series->LoadImages(list);
+        {
+            CQuietStdout quiet; // the series' own timing lines
+            series->LoadImages(list);
+        }
         MP_UI_SetDebugOutput(0);
         if (int(series->m_vExposures.size()) == int(files.size()) && series->m_pImage &&
             benchimages::SaveRGB48(out, series->m_pImage, series->m_iWidth, series->m_iHeight)) {
@@ -324,8 +345,13 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    MP_UI_Init(nullptr, 2, 0, 0);
+    {
+        CQuietStdout quiet;
+        MP_UI_Init(nullptr, 2, 0, 0);
+    }
     MP_UI_SetDebugOutput(0);
+    // libtiff's notes on FreeImage's loads go where the program sends them
+    MP_InstallFreeImageMessageHandler();
     ExposureServices::SetPreviewMode(false);
     float lr = 0.0f, lg = 0.0f, lb = 0.0f;
     MP_GetLuminanceWeights(&lr, &lg, &lb);
@@ -380,15 +406,15 @@ int main(int argc, char** argv)
 
     // 1. the frames loaded, three ways, alternating (one round to warm up)
     std::vector<double> ours, freeimage, peer;
-    double oursPeak = 0.0, freeimagePeak = 0.0, peerPeak = 0.0;
+    double oursPeak = 0.0, freeimagePeak = 0.0;
     bool ok = true;
     for (int r = 0; r <= Rounds() && ok; ++r) {
         const SLoadRun a = LoaderRun(frames, ETiffDecoder::Libtiff, width, height);
         const SLoadRun b = LoaderRun(frames, ETiffDecoder::FreeImage, width, height);
-        const SLoadRun c = VipsRun(vips, frames, out.path());
-        if (a.ms < 0.0 || b.ms < 0.0 || c.ms < 0.0) {
+        const double c = VipsRunMs(vips, frames, out.path());
+        if (a.ms < 0.0 || b.ms < 0.0 || c < 0.0) {
             std::printf("  a load failed (program's decoder %s, FreeImage's %s, vips %s)\n", a.ms < 0 ? "failed" : "ok",
-                        b.ms < 0 ? "failed" : "ok", c.ms < 0 ? "failed" : "ok");
+                        b.ms < 0 ? "failed" : "ok", c < 0 ? "failed" : "ok");
             ok = false;
             break;
         }
@@ -396,17 +422,19 @@ int main(int argc, char** argv)
             continue;
         ours.push_back(a.ms);
         freeimage.push_back(b.ms);
-        peer.push_back(c.ms);
+        peer.push_back(c);
         oursPeak = std::max(oursPeak, a.peakMB);
         freeimagePeak = std::max(freeimagePeak, b.peakMB);
-        peerPeak = std::max(peerPeak, c.peakMB);
     }
     if (!ok)
         return 1;
-    std::printf(" the %d frames loaded, two at a time:\n", int(frames.size()));
+    const double peerPeak = VipsPeakMB(vips, frames[0], out.path());
+    std::printf(" the %d frames loaded, two at a time (peak: the process, all bitmaps kept as LoadImages keeps "
+                "them; vips: one process):\n",
+                int(frames.size()));
     PrintRow("CImageLoader, the program's TIFF decoder", ours, oursPeak);
     PrintRow("CImageLoader, FreeImage's TIFF loader (earlier)", freeimage, freeimagePeak);
-    PrintRow("vips copy to .v in tmpfs, two processes (per process)", peer, peerPeak);
+    PrintRow("vips copy into a .v file in tmpfs, two processes", peer, peerPeak);
     const double loadRatio = Median(ours) / Median(peer);
     std::printf("  the program's decoder against FreeImage's loader: %.3f\n", Median(ours) / Median(freeimage));
     const bool loadFast = loadRatio <= 0.8;

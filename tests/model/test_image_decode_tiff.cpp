@@ -10,6 +10,7 @@
 
 #include "engine/imaging/mp_freeimage.h"
 #include "engine/runtime/mp_settings.h"
+#include "model/freeimage_header_alloc.h"
 #include "model/image_decode.h"
 #include "model/image_files.h"
 #include "support/exif_files.h"
@@ -695,7 +696,7 @@ bool TiffTestWriteLarge(const QString& path, const STiffTestLarge& c, uint32_t w
 // byte orders), compressed strips, and tiles of several codings.
 TEST_F(TiffDecode, LargeFilesDecodeInBandsAsOnOneThread)
 {
-    constexpr uint32_t w = 1000, h = 700; // 4 MB as RGB16: several bands
+    constexpr uint32_t w = 1200, h = 900; // at least 2 MB decoded: two bands or more
     const STiffTestLarge cases[] = {
         { "strips-none-rgb16-bigendian", PHOTOMETRIC_RGB, 3, 16, COMPRESSION_NONE, 1, false, false, true, true },
         { "strips-none-rgb8", PHOTOMETRIC_RGB, 3, 8, COMPRESSION_NONE, 3, false, false, false, true },
@@ -727,6 +728,77 @@ TEST_F(TiffDecode, LargeFilesDecodeInBandsAsOnOneThread)
         TiffTestExpectSame(bands.get(), one.get());
         if (c.freeImageReads)
             TiffTestExpectSame(bands.get(), TiffTestReference(bytes, 0).get());
+    }
+}
+
+// The decoders' bitmap with pixels left uncleared: what FreeImage allocates
+// for the same kind (header, palette, masks, pitch), its pixels where
+// FreeImage's functions look for them, inside the block FreeImage_Unload
+// frees with its profile and metadata, and the padding at the end of each
+// scan line cleared even where the heap hands out used memory.
+TEST(FreeImageUnclearedBitmap, IsFreeImagesBitmapWithThePaddingCleared)
+{
+    const struct
+    {
+        FREE_IMAGE_TYPE type;
+        int width, height, bpp;
+        unsigned red, green, blue;
+    } cases[] = {
+        { FIT_BITMAP, 53, 7, 8, 0, 0, 0 },
+        { FIT_BITMAP, 53, 7, 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK },
+        { FIT_BITMAP, 53, 7, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK },
+        { FIT_BITMAP, 53, 7, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK },
+        { FIT_UINT16, 53, 7, 16, 0, 0, 0 },
+        { FIT_FLOAT, 53, 7, 32, 0, 0, 0 },
+        { FIT_RGB16, 53, 7, 48, 0, 0, 0 },
+        { FIT_RGBA16, 53, 7, 64, 0, 0, 0 },
+        { FIT_RGBF, 53, 7, 96, 0, 0, 0 },
+        { FIT_RGBAF, 53, 7, 128, 0, 0, 0 },
+        { FIT_BITMAP, 1001, 997, 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK }, // a huge-page block
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << " x " << c.height << ", " << c.bpp);
+        const TiffTestBitmap ref(
+            FreeImage_AllocateHeaderT(FALSE, c.type, c.width, c.height, c.bpp, c.red, c.green, c.blue));
+        ASSERT_NE(ref, nullptr);
+        const size_t bytes = size_t(FreeImage_GetPitch(ref.get())) * FreeImage_GetHeight(ref.get()) + 512;
+        // used memory of about the block's size, given back to the heap first
+        void* volatile used = std::malloc(bytes);
+        ASSERT_NE(used, nullptr);
+        std::memset(used, 0xa5, bytes);
+        std::free(used);
+        const TiffTestBitmap ours(AllocateBitmapUncleared(c.type, c.width, c.height, c.bpp, c.red, c.green, c.blue));
+        ASSERT_NE(ours, nullptr);
+        ASSERT_TRUE(FreeImage_HasPixels(ours.get()));
+        EXPECT_EQ(FreeImage_GetPitch(ours.get()), FreeImage_GetPitch(ref.get()));
+        EXPECT_EQ(std::memcmp(FreeImage_GetInfoHeader(ours.get()), FreeImage_GetInfoHeader(ref.get()),
+                              sizeof(BITMAPINFOHEADER)),
+                  0);
+        BYTE* bits = FreeImage_GetBits(ours.get());
+        ASSERT_NE(bits, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(bits) % 16, 0u);
+        const unsigned line = FreeImage_GetLine(ours.get()), pitch = FreeImage_GetPitch(ours.get());
+        int dirty = 0;
+        for (unsigned y = 0; y < FreeImage_GetHeight(ours.get()); ++y) {
+            EXPECT_EQ(FreeImage_GetScanLine(ours.get(), int(y)), bits + size_t(y) * pitch);
+            for (unsigned i = line; i < pitch; ++i)
+                dirty += bits[size_t(y) * pitch + i] != 0;
+            // every pixel byte is the caller's to write
+            std::memset(bits + size_t(y) * pitch, 0x3c, line);
+        }
+        EXPECT_EQ(dirty, 0);
+        // the whole bitmap behaves as FreeImage's own: every pixel written
+        // into the reference too, the two are the same, a clone of ours too
+        for (unsigned y = 0; y < FreeImage_GetHeight(ref.get()); ++y)
+            std::memset(FreeImage_GetScanLine(ref.get(), int(y)), 0x3c, line);
+        TiffTestExpectSame(ours.get(), ref.get());
+        const TiffTestBitmap clone(FreeImage_Clone(ours.get()));
+        TiffTestExpectSame(clone.get(), ref.get());
+        // a profile and metadata, freed with the bitmap
+        const char profile[40] = "profile";
+        ASSERT_NE(FreeImage_CreateICCProfile(ours.get(), const_cast<char*>(profile), long(sizeof(profile))), nullptr);
+        ASSERT_TRUE(FreeImage_SetMetadataKeyValue(FIMD_COMMENTS, ours.get(), "Comment", "uncleared"));
+        EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_COMMENTS, ours.get()), 1u);
     }
 }
 
