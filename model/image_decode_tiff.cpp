@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -679,8 +680,10 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         // bands of strips or tiles on the engine's threads, when the image is
         // large enough to share
         const qint64 decodedBytes = qint64(width) * height * pixelBytes;
-        const int bands = int(std::min<qint64>(
-            { qint64(MP_GetThreadCount()), plan.units, std::max<qint64>(1, decodedBytes / c_TiffDecodeBandBytes) }));
+        const int bands = plan.units > INT_MAX
+                              ? 1
+                              : int(std::min<qint64>({ qint64(MP_GetThreadCount()), plan.units,
+                                                       std::max<qint64>(1, decodedBytes / c_TiffDecodeBandBytes) }));
         bool whole = true;
         if (bands <= 1) {
             whole = TiffDecodeUnits(job, 0, plan.units, tif.get(), &session);

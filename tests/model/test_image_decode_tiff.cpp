@@ -693,7 +693,8 @@ bool TiffTestWriteLarge(const QString& path, const STiffTestLarge& c, uint32_t w
 // Large files go in bands of strips or tiles over several threads, each with
 // a libtiff handle of its own: the same bitmap as on one thread and as
 // FreeImage's, for uncompressed strips taken straight from the file (in both
-// byte orders), compressed strips, and tiles of several codings.
+// byte orders), compressed strips, and tiles of several codings; also while
+// the engine's calculation is cancelled (its pool then runs no band).
 TEST_F(TiffDecode, LargeFilesDecodeInBandsAsOnOneThread)
 {
     constexpr uint32_t w = 1200, h = 900; // at least 2 MB decoded: two bands or more
@@ -728,6 +729,15 @@ TEST_F(TiffDecode, LargeFilesDecodeInBandsAsOnOneThread)
         TiffTestExpectSame(bands.get(), one.get());
         if (c.freeImageReads)
             TiffTestExpectSame(bands.get(), TiffTestReference(bytes, 0).get());
+        // a cancelled calculation stops the engine's bands, never a load
+        {
+            CTiffTestThreads threads(4);
+            MP_UI_SetCalcAbort(1);
+            const TiffTestBitmap whileAborted = TiffTestDecode(bytes, 0, &outcome, &reason);
+            MP_UI_SetCalcAbort(0);
+            ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+            TiffTestExpectSame(whileAborted.get(), one.get());
+        }
     }
 }
 
