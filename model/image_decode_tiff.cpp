@@ -1,24 +1,37 @@
 // TIFF with libtiff from memory: the first directory, as FreeImage's TIFF
 // loader gives it (same image types, palettes, channel order, resolution and
-// ICC profile), for the layouts photographs come in. Every strip and tile is
-// weighed against the file before anything is allocated, and every one must
-// decode whole without an error or a warning about its data.
+// ICC profile), for the layouts photographs come in; unlike FreeImage, 16-bit
+// and float min-is-white grey is inverted, and no TIFF is turned by its
+// orientation tag. Every strip and tile is weighed against the file before
+// anything is allocated, and every one must decode whole without an error or
+// a warning about its data. Uncompressed strips and tiles go from the file's
+// bytes straight into the bitmap; a large image is decoded in bands of
+// strips or tiles on the engine's threads, each band with a libtiff handle
+// of its own.
 
+#include "model/image_decode_tiff.h"
 #include "model/image_decode.h"
 #include "model/freeimage_header_alloc.h"
+
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
 #include <tiffio.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -142,7 +155,8 @@ struct STiffDecodeOptionsFree
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
 
-// How the image goes into a FreeImage bitmap.
+// How the image goes into a FreeImage bitmap. Every TIFF is decoded as
+// stored: its orientation tag is left to the program's EXIF orientation step.
 struct STiffDecodeLayout
 {
     FREE_IMAGE_TYPE type = FIT_UNKNOWN;
@@ -151,7 +165,7 @@ struct STiffDecodeLayout
     int sampleBytes = 0;
     bool swapRedBlue = false; // 8-bit RGB(A): BGR(A) in memory
     bool viaRgba = false;   // YCbCr JPEG, decoded to RGB as TIFFReadRGBAImage does
-    bool flipH = false, flipV = true; // file rows to bitmap rows (top row last)
+    bool invert = false;    // 16-bit and float min-is-white grey (8-bit gets an inverted palette)
 };
 
 bool TiffDecodeSupportedCompression(uint16_t compression)
@@ -204,6 +218,9 @@ bool TiffDecodeLayoutOf(TIFF* tif, STiffDecodeLayout* layout)
         if (spp != 1 || (photometric == PHOTOMETRIC_PALETTE && bps != 8))
             return false;
         l.type = bps == 8 ? FIT_BITMAP : bps == 16 ? FIT_UINT16 : FIT_FLOAT;
+        // 0 is white: 16-bit samples become 65535 - v, floats 1 - v
+        // (their range taken as 0 to 1, as for min-is-black)
+        l.invert = photometric == PHOTOMETRIC_MINISWHITE && bps != 8;
         break;
     case PHOTOMETRIC_RGB:
         if (spp != 3 && spp != 4)
@@ -217,35 +234,15 @@ bool TiffDecodeLayoutOf(TIFF* tif, STiffDecodeLayout* layout)
             l.type = spp == 3 ? FIT_RGBF : FIT_RGBAF;
         }
         break;
-    case PHOTOMETRIC_YCBCR: {
-        // FreeImage reads these through TIFFReadRGBAImage, which lets libjpeg
-        // convert to RGB and turns the picture by its orientation tag.
+    case PHOTOMETRIC_YCBCR:
+        // libjpeg converts to RGB, as in FreeImage's TIFFReadRGBAImage path
+        // (which alone also turned the picture by the orientation tag)
         if (compression != COMPRESSION_JPEG || spp != 3 || bps != 8 || planar != PLANARCONFIG_CONTIG)
             return false;
         l.type = FIT_BITMAP;
         l.swapRedBlue = true;
         l.viaRgba = true;
-        uint16_t orientation = ORIENTATION_TOPLEFT;
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-        switch (orientation) {
-        case ORIENTATION_TOPRIGHT:
-        case ORIENTATION_RIGHTTOP:
-            l.flipH = true;
-            break;
-        case ORIENTATION_BOTRIGHT:
-        case ORIENTATION_RIGHTBOT:
-            l.flipH = true;
-            l.flipV = false;
-            break;
-        case ORIENTATION_BOTLEFT:
-        case ORIENTATION_LEFTBOT:
-            l.flipV = false;
-            break;
-        default:
-            break;
-        }
         break;
-    }
     default:
         return false;
     }
@@ -320,9 +317,9 @@ int TiffDecodeChannelOffset(const STiffDecodeLayout& l, int sample)
 }
 
 template <int t_Samples>
-void TiffDecodeSwapRedBlue(BYTE* out, qint64 step, const uint8_t* in, int columns)
+void TiffDecodeSwapRedBlue(BYTE* out, const uint8_t* in, int columns)
 {
-    for (int x = 0; x < columns; ++x, out += step, in += t_Samples) {
+    for (int x = 0; x < columns; ++x, out += t_Samples, in += t_Samples) {
         out[FI_RGBA_RED] = in[0];
         out[FI_RGBA_GREEN] = in[1];
         out[FI_RGBA_BLUE] = in[2];
@@ -331,32 +328,77 @@ void TiffDecodeSwapRedBlue(BYTE* out, qint64 step, const uint8_t* in, int column
     }
 }
 
-// Copies decoded rows (of a strip or tile: columns x0 .. x0 + columns - 1 of
-// image rows y0 ..) into the bitmap; plane < 0 for interleaved samples,
-// else the one sample of a separate plane.
-void TiffDecodePlace(FIBITMAP* bitmap, const STiffDecodeLayout& l, const uint8_t* src, qint64 srcRowBytes, int y0,
-                     int rows, int x0, int columns, int plane)
+// count samples of t_Bytes from in to out, stride apart in out, their bytes
+// reversed when swap is set (another byte order than this machine's).
+template <int t_Bytes>
+void TiffDecodeCopySamples(BYTE* out, qint64 stride, const uint8_t* in, qint64 count, bool swap)
 {
-    const int width = int(FreeImage_GetWidth(bitmap)), height = int(FreeImage_GetHeight(bitmap));
+    using TWord = std::conditional_t<t_Bytes == 2, uint16_t, uint32_t>;
+    for (qint64 i = 0; i < count; ++i, out += stride, in += t_Bytes) {
+        TWord v;
+        std::memcpy(&v, in, t_Bytes);
+        if (swap) {
+            if constexpr (t_Bytes == 2)
+                v = __builtin_bswap16(v);
+            else
+                v = __builtin_bswap32(v);
+        }
+        std::memcpy(out, &v, t_Bytes);
+    }
+}
+
+// Min-is-white grey: count samples from white-is-0 to black-is-0.
+void TiffDecodeInvert(BYTE* out, const STiffDecodeLayout& l, qint64 count)
+{
+    if (l.type == FIT_UINT16) {
+        for (qint64 i = 0; i < count; ++i) {
+            uint16_t v;
+            std::memcpy(&v, out + 2 * i, 2);
+            v = uint16_t(65535 - v);
+            std::memcpy(out + 2 * i, &v, 2);
+        }
+    } else if (l.type == FIT_FLOAT) {
+        for (qint64 i = 0; i < count; ++i) {
+            float v;
+            std::memcpy(&v, out + 4 * i, 4);
+            v = 1.0f - v;
+            std::memcpy(out + 4 * i, &v, 4);
+        }
+    }
+}
+
+// Copies decoded rows (of a strip or tile: columns x0 .. x0 + columns - 1 of
+// image rows y0 ..) into the bitmap, top row last; plane < 0 for interleaved
+// samples, else the one sample of a separate plane. swap: the samples are in
+// the file's byte order, not this machine's (uncompressed data taken from the
+// file as it is).
+void TiffDecodePlace(FIBITMAP* bitmap, const STiffDecodeLayout& l, const uint8_t* src, qint64 srcRowBytes, int y0,
+                     int rows, int x0, int columns, int plane, bool swap)
+{
+    const int height = int(FreeImage_GetHeight(bitmap));
     const qint64 pitch = FreeImage_GetPitch(bitmap);
     BYTE* bits = FreeImage_GetBits(bitmap);
     const int pixelBytes = l.samples * l.sampleBytes;
+    swap = swap && l.sampleBytes > 1;
     for (int r = 0; r < rows; ++r) {
-        const int y = y0 + r;
-        BYTE* line = bits + qint64(l.flipV ? height - 1 - y : y) * pitch;
+        BYTE* line = bits + qint64(height - 1 - (y0 + r)) * pitch;
         const uint8_t* in = src + qint64(r) * srcRowBytes;
-        if (plane < 0 && !l.swapRedBlue && !l.flipH) {
-            std::memcpy(line + qint64(x0) * pixelBytes, in, size_t(columns) * size_t(pixelBytes));
-            continue;
-        }
         if (plane < 0) {
-            // 8-bit RGB(A): red and blue swapped (mirrored for some orientations)
-            const qint64 step = l.flipH ? -pixelBytes : pixelBytes;
-            BYTE* out = line + qint64(l.flipH ? width - 1 - x0 : x0) * pixelBytes;
-            if (l.samples == 3)
-                TiffDecodeSwapRedBlue<3>(out, step, in, columns);
-            else
-                TiffDecodeSwapRedBlue<4>(out, step, in, columns);
+            BYTE* out = line + qint64(x0) * pixelBytes;
+            if (l.swapRedBlue) {
+                if (l.samples == 3)
+                    TiffDecodeSwapRedBlue<3>(out, in, columns);
+                else
+                    TiffDecodeSwapRedBlue<4>(out, in, columns);
+            } else if (!swap) {
+                std::memcpy(out, in, size_t(columns) * size_t(pixelBytes));
+            } else if (l.sampleBytes == 2) {
+                TiffDecodeCopySamples<2>(out, 2, in, qint64(columns) * l.samples, true);
+            } else {
+                TiffDecodeCopySamples<4>(out, 4, in, qint64(columns) * l.samples, true);
+            }
+            if (l.invert)
+                TiffDecodeInvert(out, l, qint64(columns) * l.samples);
             continue;
         }
         BYTE* out = line + qint64(x0) * pixelBytes + TiffDecodeChannelOffset(l, plane);
@@ -366,20 +408,159 @@ void TiffDecodePlace(FIBITMAP* bitmap, const STiffDecodeLayout& l, const uint8_t
                 out[qint64(x) * pixelBytes] = in[x];
             break;
         case 2:
-            for (int x = 0; x < columns; ++x)
-                std::memcpy(out + qint64(x) * pixelBytes, in + 2 * qint64(x), 2);
+            TiffDecodeCopySamples<2>(out, pixelBytes, in, columns, swap);
             break;
         default:
-            for (int x = 0; x < columns; ++x)
-                std::memcpy(out + qint64(x) * pixelBytes, in + 4 * qint64(x), 4);
+            TiffDecodeCopySamples<4>(out, pixelBytes, in, columns, swap);
             break;
         }
     }
 }
 
+// A libtiff handle on the file in memory, its messages going to the session.
+std::unique_ptr<TIFF, STiffDecodeCloser> TiffDecodeOpen(const ImageDecode::SSource& file, STiffDecodeSession* session)
+{
+    session->data = file.data;
+    session->size = file.size;
+    std::unique_ptr<TIFFOpenOptions, STiffDecodeOptionsFree> options(TIFFOpenOptionsAlloc());
+    if (!options)
+        return nullptr;
+    // libtiff's own buffers (tag values, strip tables, a strip's bytes)
+    // never exceed the file by much.
+    const qint64 libraryLimit = std::max<qint64>(64LL << 20, file.size + (16LL << 20));
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(libraryLimit));
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), TiffDecodeOnError, session);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), TiffDecodeOnWarning, session);
+    return std::unique_ptr<TIFF, STiffDecodeCloser>(TIFFClientOpenExt("", "r", session, TiffDecodeRead,
+                                                                      TiffDecodeWrite, TiffDecodeSeek, TiffDecodeClose,
+                                                                      TiffDecodeSize, TiffDecodeMap, TiffDecodeUnmap,
+                                                                      options.get()));
+}
+
+// The strips or tiles of the image and where each goes.
+struct STiffDecodePlan
+{
+    int width = 0, height = 0;
+    int unitWidth = 0, unitHeight = 0;
+    qint64 across = 1, down = 1, units = 0;
+    bool tiled = false, separate = false;
+    qint64 unitRowBytes = 0, unitBytes = 0;
+    // uncompressed in the file's bit order: the bytes go from the file
+    // straight to the bitmap, without libtiff
+    bool direct = false;
+    bool swap = false; // samples in the other byte order
+    std::vector<uint64_t> offsets;
+
+    struct SUnit
+    {
+        int plane, y0, x0, rows, columns;
+    };
+    SUnit Unit(qint64 u) const
+    {
+        const qint64 index = u % (across * down);
+        SUnit unit;
+        unit.plane = separate ? int(u / (across * down)) : -1;
+        unit.y0 = int(index / across * unitHeight);
+        unit.x0 = int(index % across * unitWidth);
+        unit.rows = int(std::min<qint64>(unitHeight, qint64(height) - unit.y0));
+        unit.columns = int(std::min<qint64>(unitWidth, qint64(width) - unit.x0));
+        return unit;
+    }
+};
+
+// One decode's work for the bands: each band decodes a run of strips or
+// tiles with a libtiff handle of its own (handles are not shared between
+// threads) and writes only their rows and columns of the bitmap.
+struct STiffDecodeJob
+{
+    const ImageDecode::SSource* file = nullptr;
+    const STiffDecodeLayout* layout = nullptr;
+    const STiffDecodePlan* plan = nullptr;
+    FIBITMAP* dib = nullptr;
+    // per band, written by that band alone
+    std::vector<char> ran, failed;
+};
+
+// Strips or tiles first .. end - 1 into the bitmap; tif and session: a handle
+// opened on the file, or null to open one here. False when one does not
+// decode whole or libtiff reports damage.
+bool TiffDecodeUnits(const STiffDecodeJob& job, qint64 first, qint64 end, TIFF* tif, STiffDecodeSession* session)
+{
+    const STiffDecodePlan& plan = *job.plan;
+    if (plan.direct) {
+        for (qint64 u = first; u < end; ++u) {
+            const STiffDecodePlan::SUnit unit = plan.Unit(u);
+            TiffDecodePlace(job.dib, *job.layout, job.file->data + plan.offsets[size_t(u)], plan.unitRowBytes, unit.y0,
+                            unit.rows, unit.x0, unit.columns, unit.plane, plan.swap);
+        }
+        return true;
+    }
+    STiffDecodeSession ownSession;
+    std::unique_ptr<TIFF, STiffDecodeCloser> own;
+    if (!tif) {
+        own = TiffDecodeOpen(*job.file, &ownSession);
+        tif = own.get();
+        session = &ownSession;
+        if (!tif || session->damaged)
+            return false;
+        // the same directory as the caller's handle, read the same way
+        if (job.layout->viaRgba && !TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
+            return false;
+        if (qint64(plan.tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif)) != plan.units ||
+            qint64(plan.tiled ? TIFFTileSize(tif) : TIFFStripSize(tif)) != plan.unitBytes)
+            return false;
+    }
+    std::unique_ptr<uint8_t, decltype(&std::free)> buffer(
+        static_cast<uint8_t*>(MP_AllocLarge(uint64_t(plan.unitBytes))), &std::free);
+    if (!buffer)
+        return false;
+    session->decoding = true;
+    for (qint64 u = first; u < end; ++u) {
+        const STiffDecodePlan::SUnit unit = plan.Unit(u);
+        const qint64 want = plan.tiled ? plan.unitBytes : qint64(unit.rows) * plan.unitRowBytes;
+        const tmsize_t got = plan.tiled ? TIFFReadEncodedTile(tif, uint32_t(u), buffer.get(), tmsize_t(want))
+                                        : TIFFReadEncodedStrip(tif, uint32_t(u), buffer.get(), tmsize_t(want));
+        if (got != tmsize_t(want) || session->damaged)
+            return false;
+        TiffDecodePlace(job.dib, *job.layout, buffer.get(), plan.unitRowBytes, unit.y0, unit.rows, unit.x0,
+                        unit.columns, unit.plane, false);
+    }
+    session->decoding = false;
+    return true;
+}
+
+void TiffDecodeBand(TaskFuncParams p)
+{
+    STiffDecodeJob* job = static_cast<STiffDecodeJob*>(p.job);
+    const size_t band = size_t(p.task_index);
+    job->failed[band] = !TiffDecodeUnits(*job, p.y0, p.y1, nullptr, nullptr);
+    job->ran[band] = 1;
+}
+
+// Decoded bytes a band is worth its own handle for.
+constexpr qint64 c_TiffDecodeBandBytes = qint64(1) << 20;
+
+std::atomic<ImageDecode::ETiffDecoder> g_TiffDecoder{ ImageDecode::ETiffDecoder::Libtiff };
+
+// The bench's comparison: FreeImage's own TIFF loader on the same bytes.
+FIBITMAP* TiffDecodeByFreeImage(const ImageDecode::SSource& file, int flags)
+{
+    FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(file.data), DWORD(file.size));
+    if (!memory)
+        return nullptr;
+    FIBITMAP* dib = FreeImage_LoadFromMemory(FIF_TIFF, memory, flags);
+    FreeImage_CloseMemory(memory);
+    return dib;
+}
+
 } // namespace
 
 namespace ImageDecode {
+
+void SetTiffDecoderForBench(ETiffDecoder decoder)
+{
+    g_TiffDecoder.store(decoder);
+}
 
 EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* reason)
 {
@@ -391,24 +572,13 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
     };
     if (!file.data || file.size < 8)
         return damaged(ImageDecode::ReasonShortFile());
+    if (g_TiffDecoder.load() == ETiffDecoder::FreeImage) {
+        *bitmap = TiffDecodeByFreeImage(file, flags);
+        return *bitmap ? EOutcome::Decoded : damaged(QString());
+    }
 
     STiffDecodeSession session;
-    session.data = file.data;
-    session.size = file.size;
-    std::unique_ptr<TIFF, STiffDecodeCloser> tif;
-    {
-        std::unique_ptr<TIFFOpenOptions, STiffDecodeOptionsFree> options(TIFFOpenOptionsAlloc());
-        if (!options)
-            return damaged(QString());
-        // libtiff's own buffers (tag values, strip tables, a strip's bytes)
-        // never exceed the file by much.
-        const qint64 libraryLimit = std::max<qint64>(64LL << 20, file.size + (16LL << 20));
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(libraryLimit));
-        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), TiffDecodeOnError, &session);
-        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), TiffDecodeOnWarning, &session);
-        tif.reset(TIFFClientOpenExt("", "r", &session, TiffDecodeRead, TiffDecodeWrite, TiffDecodeSeek, TiffDecodeClose,
-                                    TiffDecodeSize, TiffDecodeMap, TiffDecodeUnmap, options.get()));
-    }
+    std::unique_ptr<TIFF, STiffDecodeCloser> tif = TiffDecodeOpen(file, &session);
     if (!tif || session.damaged)
         return damaged(QCoreApplication::translate("ImageFileCheck", "ungültige Kopfdaten"));
 
@@ -416,11 +586,12 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
     if (!TiffDecodeLayoutOf(tif.get(), &layout))
         return EOutcome::Unsupported;
     uint32_t width = 0, height = 0;
-    uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE;
+    uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_FILLORDER, &fillOrder);
     QString why;
     if (!AllowedDecodedSize(width, height, layout.bpp, file.size, &why))
         return damaged(why);
@@ -429,11 +600,14 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
 
     // The strips or tiles: their geometry bounded by the image's, each
     // within the file, an uncompressed one holding all of its rows.
-    const bool separate = planar == PLANARCONFIG_SEPARATE && layout.samples > 1;
-    const int planes = separate ? layout.samples : 1;
-    const bool tiled = TIFFIsTiled(tif.get()) != 0;
+    STiffDecodePlan plan;
+    plan.width = int(width);
+    plan.height = int(height);
+    plan.separate = planar == PLANARCONFIG_SEPARATE && layout.samples > 1;
+    const int planes = plan.separate ? layout.samples : 1;
+    plan.tiled = TIFFIsTiled(tif.get()) != 0;
     uint32_t unitWidth = width, unitHeight = height;
-    if (tiled) {
+    if (plan.tiled) {
         TIFFGetField(tif.get(), TIFFTAG_TILEWIDTH, &unitWidth);
         TIFFGetField(tif.get(), TIFFTAG_TILELENGTH, &unitHeight);
         const auto bounded = [](uint32_t tile, uint32_t image) {
@@ -447,38 +621,47 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ROWSPERSTRIP, &rows);
         unitHeight = std::clamp<uint32_t>(rows, 1, height);
     }
-    const qint64 across = tiled ? (qint64(width) + unitWidth - 1) / unitWidth : 1;
-    const qint64 down = (qint64(height) + unitHeight - 1) / unitHeight;
-    const qint64 units = across * down * planes;
-    if (qint64(tiled ? TIFFNumberOfTiles(tif.get()) : TIFFNumberOfStrips(tif.get())) != units)
+    plan.unitWidth = int(unitWidth);
+    plan.unitHeight = int(unitHeight);
+    plan.across = plan.tiled ? (qint64(width) + unitWidth - 1) / unitWidth : 1;
+    plan.down = (qint64(height) + unitHeight - 1) / unitHeight;
+    plan.units = plan.across * plan.down * planes;
+    if (qint64(plan.tiled ? TIFFNumberOfTiles(tif.get()) : TIFFNumberOfStrips(tif.get())) != plan.units)
         return damaged(ImageDecode::ReasonShortFile());
     const qint64 pixelBytes = qint64(layout.samples) * layout.sampleBytes;
-    const qint64 unitPixelBytes = separate ? layout.sampleBytes : pixelBytes;
-    const qint64 unitRowBytes = qint64(unitWidth) * unitPixelBytes;
-    const qint64 unitBytes = unitRowBytes * unitHeight;
-    if ((tiled ? qint64(TIFFTileRowSize(tif.get())) : qint64(TIFFScanlineSize(tif.get()))) != unitRowBytes ||
-        qint64(tiled ? TIFFTileSize(tif.get()) : TIFFStripSize(tif.get())) != unitBytes)
+    const qint64 unitPixelBytes = plan.separate ? layout.sampleBytes : pixelBytes;
+    plan.unitRowBytes = qint64(unitWidth) * unitPixelBytes;
+    plan.unitBytes = plan.unitRowBytes * unitHeight;
+    if ((plan.tiled ? qint64(TIFFTileRowSize(tif.get())) : qint64(TIFFScanlineSize(tif.get()))) != plan.unitRowBytes ||
+        qint64(plan.tiled ? TIFFTileSize(tif.get()) : TIFFStripSize(tif.get())) != plan.unitBytes)
         return EOutcome::Unsupported;
-    for (qint64 u = 0; u < units; ++u) {
+    plan.direct = compression == COMPRESSION_NONE && fillOrder == FILLORDER_MSB2LSB;
+    plan.swap = TIFFIsByteSwapped(tif.get()) != 0;
+    plan.offsets.resize(size_t(plan.units));
+    for (qint64 u = 0; u < plan.units; ++u) {
         int error = 0;
         const uint64_t offset = TIFFGetStrileOffsetWithErr(tif.get(), uint32_t(u), &error);
         const uint64_t count = error ? 0 : TIFFGetStrileByteCountWithErr(tif.get(), uint32_t(u), &error);
         if (error || count == 0 || count > uint64_t(file.size) || offset > uint64_t(file.size) - count)
             return damaged(ImageDecode::ReasonShortFile());
         if (compression == COMPRESSION_NONE) {
-            const qint64 row = (u % (across * down)) / across * unitHeight;
-            const qint64 rows = tiled ? unitHeight : std::min<qint64>(unitHeight, height - row);
-            if (count < uint64_t(rows * unitRowBytes))
+            const qint64 row = (u % (plan.across * plan.down)) / plan.across * unitHeight;
+            const qint64 rows = plan.tiled ? unitHeight : std::min<qint64>(unitHeight, height - row);
+            if (count < uint64_t(rows * plan.unitRowBytes))
                 return damaged(ImageDecode::ReasonShortFile());
         }
+        plan.offsets[size_t(u)] = offset;
     }
 
     const bool headerOnly = (flags & FIF_LOAD_NOPIXELS) == FIF_LOAD_NOPIXELS;
-    FIBITMAP* dib = layout.type == FIT_BITMAP
-                        ? FreeImage_AllocateHeader(headerOnly, int(width), int(height), layout.bpp, FI_RGBA_RED_MASK,
-                                                   FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK)
-                        : FreeImage_AllocateHeaderT(headerOnly, layout.type, int(width), int(height), layout.bpp, 0, 0,
-                                                    0);
+    const unsigned red = layout.type == FIT_BITMAP ? FI_RGBA_RED_MASK : 0;
+    const unsigned green = layout.type == FIT_BITMAP ? FI_RGBA_GREEN_MASK : 0;
+    const unsigned blue = layout.type == FIT_BITMAP ? FI_RGBA_BLUE_MASK : 0;
+    // every pixel is written below: no need to clear them first
+    FIBITMAP* dib = headerOnly ? FreeImage_AllocateHeaderT(TRUE, layout.type, int(width), int(height), layout.bpp, red,
+                                                           green, blue)
+                               : AllocateBitmapUncleared(layout.type, int(width), int(height), layout.bpp, red, green,
+                                                         blue);
     if (!dib)
         return damaged(QString());
     std::unique_ptr<FIBITMAP, void (*)(FIBITMAP*)> result(dib, [](FIBITMAP* b) { FreeImage_Unload(b); });
@@ -489,24 +672,38 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         FreeImage_SetTransparent(dib, FALSE);
 
     if (!headerOnly) {
-        std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size_t(unitBytes)]);
-        if (!buffer)
-            return damaged(QString());
-        session.decoding = true;
-        for (qint64 u = 0; u < units; ++u) {
-            const int plane = separate ? int(u / (across * down)) : -1;
-            const qint64 index = u % (across * down);
-            const int y0 = int(index / across * unitHeight), x0 = int(index % across * unitWidth);
-            const int rows = int(std::min<qint64>(unitHeight, qint64(height) - y0));
-            const int columns = int(std::min<qint64>(unitWidth, qint64(width) - x0));
-            const qint64 want = tiled ? unitBytes : qint64(rows) * unitRowBytes;
-            const tmsize_t got = tiled ? TIFFReadEncodedTile(tif.get(), uint32_t(u), buffer.get(), tmsize_t(want))
-                                       : TIFFReadEncodedStrip(tif.get(), uint32_t(u), buffer.get(), tmsize_t(want));
-            if (got != tmsize_t(want) || session.damaged)
-                return damaged(TiffDecodeBadData());
-            TiffDecodePlace(dib, layout, buffer.get(), unitRowBytes, y0, rows, x0, columns, plane);
+        STiffDecodeJob job;
+        job.file = &file;
+        job.layout = &layout;
+        job.plan = &plan;
+        job.dib = dib;
+        // bands of strips or tiles on the engine's threads, when the image is
+        // large enough to share
+        const qint64 decodedBytes = qint64(width) * height * pixelBytes;
+        const int bands = plan.units > INT_MAX
+                              ? 1
+                              : int(std::min<qint64>({ qint64(MP_GetThreadCount()), plan.units,
+                                                       std::max<qint64>(1, decodedBytes / c_TiffDecodeBandBytes) }));
+        bool whole = true;
+        if (bands <= 1) {
+            whole = TiffDecodeUnits(job, 0, plan.units, tif.get(), &session);
+        } else {
+            job.ran.assign(size_t(bands), 0);
+            job.failed.assign(size_t(bands), 0);
+            TaskFuncParams tmpl{};
+            tmpl.job = &job;
+            MP_MT_RunBands(TiffDecodeBand, &tmpl, int(plan.units), bands);
+            // a band the pool did not run (an engine abort) is decoded here
+            for (int b = 0; b < bands && whole; ++b) {
+                if (!job.ran[size_t(b)])
+                    job.failed[size_t(b)] = !TiffDecodeUnits(job, MP_BandEnd(b, int(plan.units), bands),
+                                                             MP_BandEnd(b + 1, int(plan.units), bands), nullptr,
+                                                             nullptr);
+                whole = !job.failed[size_t(b)];
+            }
         }
-        session.decoding = false;
+        if (!whole)
+            return damaged(TiffDecodeBadData());
     }
 
     uint32_t iccSize = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/imaging/mp_freeimage.h"
 #include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/file_guard.h"
 #include "model/raw_development_settings.h"
@@ -17,7 +18,9 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -31,6 +34,31 @@ QString Tr(const char* text)
 {
     return QCoreApplication::translate("ImageFiles", text);
 }
+
+// A file's bytes: a large block marked for huge pages before the file is read
+// into it (a fresh block faulted in 4 KiB pages can cost more than reading).
+class CFileBytes
+{
+public:
+    CFileBytes() = default;
+    CFileBytes(const CFileBytes&) = delete;
+    CFileBytes& operator=(const CFileBytes&) = delete;
+    ~CFileBytes() { std::free(m_pData); }
+
+    bool Allocate(qint64 size)
+    {
+        std::free(m_pData);
+        m_pData = size > 0 ? static_cast<unsigned char*>(MP_AllocLarge(std::uint64_t(size))) : nullptr;
+        m_Size = m_pData ? size : 0;
+        return m_pData || size == 0;
+    }
+    unsigned char* Data() { return m_pData; }
+    ImageDecode::SSource Source() const { return { m_pData, m_Size }; }
+
+private:
+    unsigned char* m_pData = nullptr;
+    qint64 m_Size = 0;
+};
 
 // An image file opened through the read guard, as a stdio stream for
 // FreeImage's handle functions: the checks hold for what is decoded.
@@ -67,22 +95,20 @@ public:
     qint64 Size() const { return m_Size; }
     fi_handle Handle() { return this; }
     FreeImageIO* IO() { return &m_IO; }
-    // The whole file into memory (false on a short read).
-    bool ReadAll(std::vector<unsigned char>* bytes)
+    // The whole file into memory, not cleared first (false on a short read
+    // or when there is no memory for it).
+    bool ReadAll(CFileBytes* bytes)
     {
-        try {
-            bytes->resize(size_t(m_Size));
-        } catch (const std::bad_alloc&) {
+        if (!bytes->Allocate(m_Size))
             return false;
-        }
-        size_t done = 0;
-        while (done < bytes->size()) {
-            const ssize_t n = ::pread(Descriptor(), bytes->data() + done, bytes->size() - done, off_t(done));
+        qint64 done = 0;
+        while (done < m_Size) {
+            const ssize_t n = ::pread(Descriptor(), bytes->Data() + done, size_t(m_Size - done), off_t(done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 return false;
-            done += size_t(n);
+            done += qint64(n);
         }
         return true;
     }
@@ -134,11 +160,11 @@ int FreeImageGetFileType(const QString& path, int size)
         return -1;
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromHandle(file.IO(), file.Handle(), size);
     if ((fif == FIF_TIFF || fif == FIF_UNKNOWN) && HasRawExtension(path)) {
-        std::vector<unsigned char> bytes;
+        CFileBytes bytes;
         FIBITMAP* header = nullptr;
         if (file.ReadAll(&bytes) &&
-            ImageDecode::DecodeIsolated(FIF_RAW, { bytes.data(), qint64(bytes.size()) }, FIF_LOAD_NOPIXELS, &header,
-                                        nullptr) == ImageDecode::EOutcome::Decoded) {
+            ImageDecode::DecodeIsolated(FIF_RAW, bytes.Source(), FIF_LOAD_NOPIXELS, &header, nullptr) ==
+                ImageDecode::EOutcome::Decoded) {
             FreeImage_Unload(header);
             return FIF_RAW;
         }
@@ -190,10 +216,10 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
     if (!ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, flags & FIF_LOAD_NOPIXELS, &reason,
                                         &maxPixels))
         return damaged(reason);
-    std::vector<unsigned char> bytes;
+    CFileBytes bytes;
     if (!file.ReadAll(&bytes))
         return damaged(ImageDecode::ReasonShortFile());
-    ImageDecode::SSource source{ bytes.data(), qint64(bytes.size()) };
+    ImageDecode::SSource source = bytes.Source();
     source.maxPixels = maxPixels;
     FIBITMAP* bitmap = nullptr;
     if (ImageDecode::Decode(format, source, flags, &bitmap, &reason) == ImageDecode::EOutcome::Decoded && bitmap)

@@ -1,12 +1,18 @@
 // The TIFF decoder against FreeImage's TIFF loader: valid files of every
 // layout it takes (made here by tifffile, ImageMagick and FreeImage) decode
 // to the same bitmap, bit for bit, with the same ICC profile and resolution,
-// also header-only; the layouts it leaves to FreeImage say so; damaged and
-// hostile files are refused, each in a child process whose address space
-// allows no large allocation.
+// also header-only; where it departs from FreeImage on purpose (16-bit and
+// float min-is-white grey inverted, YCbCr JPEG not turned by its orientation
+// tag) against values known from the files; large files decoded in bands on
+// several threads as on one; the layouts it leaves to FreeImage say so;
+// damaged and hostile files are refused, each in a child process whose
+// address space allows no large allocation.
 
 #include "engine/imaging/mp_freeimage.h"
+#include "engine/runtime/mp_settings.h"
+#include "model/freeimage_header_alloc.h"
 #include "model/image_decode.h"
+#include "model/image_files.h"
 #include "support/exif_files.h"
 
 #include <FreeImage.h>
@@ -72,6 +78,42 @@ TiffTestBitmap TiffTestDecode(const QByteArray& bytes, int flags, EOutcome* outc
     FIBITMAP* b = nullptr;
     *outcome = ImageDecode::DecodeTiff(TiffTestSource(bytes), flags, &b, reason);
     return TiffTestBitmap(b);
+}
+
+uint16_t TiffTestLE16(const QByteArray& d, qsizetype at)
+{
+    return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8);
+}
+uint32_t TiffTestLE32(const QByteArray& d, qsizetype at)
+{
+    return uint32_t(TiffTestLE16(d, at)) | uint32_t(TiffTestLE16(d, at + 2)) << 16;
+}
+
+// The value (or offset) field of a tag of the first directory of a
+// little-endian classic TIFF; -1 when it is not there.
+qsizetype TiffTestTagField(const QByteArray& d, uint16_t tag)
+{
+    if (d.size() < 8 || !d.startsWith("II*"))
+        return -1;
+    const qint64 ifd = TiffTestLE32(d, 4);
+    if (ifd + 2 > d.size())
+        return -1;
+    const int entries = TiffTestLE16(d, ifd);
+    for (int e = 0; e < entries && ifd + 2 + 12 * (e + 1) <= d.size(); ++e)
+        if (TiffTestLE16(d, ifd + 2 + 12 * e) == tag)
+            return ifd + 2 + 12 * e + 8;
+    return -1;
+}
+
+// The file with its orientation tag (when it has one) set to the value.
+QByteArray TiffTestWithOrientation(QByteArray d, uint16_t orientation)
+{
+    const qsizetype field = TiffTestTagField(d, TIFFTAG_ORIENTATION);
+    if (field >= 0) {
+        d[field] = char(orientation & 0xff);
+        d[field + 1] = char(orientation >> 8);
+    }
+    return d;
 }
 
 // Everything a caller can see of a bitmap, compared.
@@ -162,6 +204,9 @@ a16 = img(u16, 4)
 w('rgba16-separate-tiled', a16, photometric='rgb', extrasamples=['assocalpha'], planarconfig='separate', tile=(16, 16))
 w('twin-rgba16', a16, photometric='rgb', extrasamples=['assocalpha'], rowsperstrip=7)
 w('greyf', img('f', 1), photometric='minisblack')
+w('grey16-miniswhite', img(u16, 1), photometric='miniswhite', rowsperstrip=5)
+w('grey16-miniswhite-tiled-deflate', img(u16, 1), photometric='miniswhite', tile=(16, 16), compression='zlib')
+w('greyf-miniswhite', img('f', 1), photometric='miniswhite', byteorder='>')
 w('rgbf', img('f', 3), photometric='rgb', compression='zlib', extratags=iccTag)
 w('rgbf-separate', img('f', 3), photometric='rgb', planarconfig='separate', byteorder='>')
 w('rgbaf', img('f', 4), photometric='rgb', extrasamples=['unassalpha'], tile=(16, 16))
@@ -401,7 +446,11 @@ TEST_F(TiffDecode, ValidFilesDecodeAsFreeImageLoadsThem)
             const TiffTestBitmap ours = TiffTestDecode(bytes, flags, &outcome, &reason);
             ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
             EXPECT_EQ(FreeImage_HasPixels(ours.get()), flags == 0);
-            const TiffTestBitmap ref = TiffTestReference(bytes, flags);
+            // FreeImage turns YCbCr JPEG by its orientation tag, this decoder
+            // shows every TIFF as stored: against the file with the tag at 1
+            const bool ycbcr = name.startsWith(QLatin1String("ycbcr"));
+            const TiffTestBitmap ref =
+                TiffTestReference(ycbcr ? TiffTestWithOrientation(bytes, ORIENTATION_TOPLEFT) : bytes, flags);
             if (TiffTestFreeImageRefuses(name)) {
                 EXPECT_EQ(ref, nullptr);
                 continue;
@@ -430,6 +479,336 @@ TEST_F(TiffDecode, TiledSeparatePlanesMatchInterleavedStrips)
         ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
         const TiffTestBitmap ref = TiffTestReference(TiffTestBytes(Path(pair[1])), 0);
         TiffTestExpectSame(tiled.get(), ref.get());
+    }
+}
+
+namespace {
+
+// The samples of a grey bitmap (16-bit or float), row by row from the top.
+template <typename T>
+std::vector<T> TiffTestSamples(FIBITMAP* b)
+{
+    std::vector<T> out;
+    const int w = int(FreeImage_GetWidth(b)), h = int(FreeImage_GetHeight(b));
+    for (int y = h - 1; y >= 0; --y) {
+        const T* line = reinterpret_cast<const T*>(FreeImage_GetScanLine(b, y));
+        out.insert(out.end(), line, line + w);
+    }
+    return out;
+}
+
+QByteArray TiffTestFixture(const char* name)
+{
+    return TiffTestBytes(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/decode/") + QLatin1String(name));
+}
+
+} // namespace
+
+// Min-is-white grey: 0 is white. FreeImage inverts only the palette of 8-bit
+// grey and shows 16-bit grey as a negative; here both come out with white
+// high, floats as 1 - v.
+TEST_F(TiffDecode, MinIsWhiteGreyComesOutWithWhiteHigh)
+{
+    // stored: left half 0 (white), right half 65535 (black)
+    {
+        EOutcome outcome;
+        QString reason;
+        const TiffTestBitmap ours = TiffTestDecode(TiffTestFixture("tiff_grey16_miniswhite_32x16.tif"), 0, &outcome,
+                                                   &reason);
+        ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+        ASSERT_EQ(FreeImage_GetImageType(ours.get()), FIT_UINT16);
+        ASSERT_EQ(FreeImage_GetWidth(ours.get()), 32u);
+        ASSERT_EQ(FreeImage_GetHeight(ours.get()), 16u);
+        const std::vector<uint16_t> v = TiffTestSamples<uint16_t>(ours.get());
+        int wrong = 0;
+        for (size_t i = 0; i < v.size(); ++i)
+            wrong += v[i] != (i % 32 < 16 ? 65535 : 0);
+        EXPECT_EQ(wrong, 0) << "first row starts " << v[0] << ", ends " << v[31];
+    }
+    // random samples, strips and deflated tiles, floats: against FreeImage's
+    // samples as stored
+    MakeTifffileCases();
+    if (IsSkipped())
+        return;
+    for (const char* name : { "grey16-miniswhite", "grey16-miniswhite-tiled-deflate", "greyf-miniswhite" }) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = TiffTestBytes(Path(QLatin1String(name)));
+        EOutcome outcome;
+        QString reason;
+        const TiffTestBitmap ours = TiffTestDecode(bytes, 0, &outcome, &reason);
+        ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+        const TiffTestBitmap stored = TiffTestReference(bytes, 0);
+        ASSERT_NE(stored, nullptr);
+        ASSERT_EQ(FreeImage_GetImageType(ours.get()), FreeImage_GetImageType(stored.get()));
+        int wrong = 0;
+        if (FreeImage_GetImageType(ours.get()) == FIT_UINT16) {
+            const std::vector<uint16_t> a = TiffTestSamples<uint16_t>(ours.get());
+            const std::vector<uint16_t> b = TiffTestSamples<uint16_t>(stored.get());
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i)
+                wrong += a[i] != 65535 - b[i];
+        } else {
+            const std::vector<float> a = TiffTestSamples<float>(ours.get());
+            const std::vector<float> b = TiffTestSamples<float>(stored.get());
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i)
+                wrong += a[i] != 1.0f - b[i];
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// YCbCr JPEG with an orientation tag is shown as stored, like every other
+// TIFF: the pixels of the same file with the tag at 1 (FreeImage turned
+// orientations 2 to 4), also through the program's load path.
+TEST_F(TiffDecode, YCbCrJpegIsShownAsStoredWhateverItsOrientation)
+{
+    const struct
+    {
+        const char* file;
+    } cases[] = { { "t_ycbcr_jpeg_orient2.tif" }, { "t_ycbcr_jpeg_orient5.tif" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray bytes = TiffTestFixture(c.file);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QByteArray upright = TiffTestWithOrientation(bytes, ORIENTATION_TOPLEFT);
+        ASSERT_NE(upright, bytes);
+        EOutcome outcome;
+        QString reason;
+        const TiffTestBitmap ours = TiffTestDecode(bytes, 0, &outcome, &reason);
+        ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+        const TiffTestBitmap oursUpright = TiffTestDecode(upright, 0, &outcome, &reason);
+        ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+        TiffTestExpectSame(ours.get(), oursUpright.get());
+        TiffTestExpectSame(ours.get(), TiffTestReference(upright, 0).get());
+        // and so through the program's load path with its orientation step
+        const TiffTestBitmap loaded(RotateByExifOrientation(LoadImageToFiBitmap(
+            QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/decode/") + QLatin1String(c.file), nullptr)));
+        TiffTestExpectSame(loaded.get(), oursUpright.get());
+    }
+}
+
+namespace {
+
+// Sets the engine's thread count for a scope.
+class CTiffTestThreads
+{
+public:
+    explicit CTiffTestThreads(int count) : m_Before(MP_GetThreadCount()) { MP_InitThreadCount(count); }
+    ~CTiffTestThreads() { MP_InitThreadCount(m_Before); }
+
+private:
+    int m_Before;
+};
+
+// A large file of many strips or tiles, written with libtiff.
+struct STiffTestLarge
+{
+    const char* name;
+    uint16_t photometric, samples, bits, compression;
+    uint32_t unit; // rows per strip, or tile side when tiled
+    bool tiled, separate, bigEndian;
+    bool freeImageReads; // FreeImage refuses tiled files with separate planes
+};
+
+bool TiffTestWriteLarge(const QString& path, const STiffTestLarge& c, uint32_t w, uint32_t h)
+{
+    TIFF* out = TIFFOpen(QFile::encodeName(path).constData(), c.bigEndian ? "wb" : "wl");
+    if (!out)
+        return false;
+    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(out, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, c.bits);
+    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+    TIFFSetField(out, TIFFTAG_PLANARCONFIG, c.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(out, TIFFTAG_COMPRESSION, c.compression);
+    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, c.photometric);
+    if (c.samples == 4) {
+        const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(out, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    if (c.compression == COMPRESSION_ADOBE_DEFLATE || c.compression == COMPRESSION_LZW)
+        TIFFSetField(out, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    if (c.photometric == PHOTOMETRIC_YCBCR) {
+        TIFFSetField(out, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+        TIFFSetField(out, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        TIFFSetField(out, TIFFTAG_JPEGQUALITY, 90);
+    }
+    if (c.tiled) {
+        TIFFSetField(out, TIFFTAG_TILEWIDTH, c.unit);
+        TIFFSetField(out, TIFFTAG_TILELENGTH, c.unit);
+    } else {
+        TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, c.unit);
+    }
+    // smooth enough for JPEG, different in every strip and tile
+    auto sample = [&](uint32_t x, uint32_t y, int s) -> uint32_t {
+        const uint32_t v = (x * 3 + y * 5 + uint32_t(s) * 71 + ((x / 64 + y / 64) % 5) * 40) % 1021;
+        return c.bits == 8 ? v / 4 : v * 64 + (x * 7 + y) % 64;
+    };
+    const int bytes = c.bits / 8;
+    bool ok = true;
+    if (c.tiled) {
+        const int planes = c.separate ? c.samples : 1, perPixel = c.separate ? 1 : c.samples;
+        std::vector<uint8_t> tile(size_t(c.unit) * c.unit * perPixel * bytes);
+        for (int p = 0; p < planes && ok; ++p)
+            for (uint32_t y0 = 0; y0 < h && ok; y0 += c.unit)
+                for (uint32_t x0 = 0; x0 < w && ok; x0 += c.unit) {
+                    for (uint32_t y = 0; y < c.unit; ++y)
+                        for (uint32_t x = 0; x < c.unit; ++x)
+                            for (int s = 0; s < perPixel; ++s) {
+                                const uint32_t v = sample(std::min(x0 + x, w - 1), std::min(y0 + y, h - 1),
+                                                          c.separate ? p : s);
+                                const size_t at = ((size_t(y) * c.unit + x) * perPixel + s) * bytes;
+                                const uint16_t v16 = uint16_t(v);
+                                if (bytes == 1)
+                                    tile[at] = uint8_t(v);
+                                else
+                                    std::memcpy(&tile[at], &v16, 2);
+                            }
+                    ok = TIFFWriteTile(out, tile.data(), x0, y0, 0, uint16_t(p)) >= 0;
+                }
+    } else {
+        std::vector<uint8_t> row(size_t(w) * c.samples * bytes);
+        for (uint32_t y = 0; y < h && ok; ++y) {
+            for (uint32_t x = 0; x < w; ++x)
+                for (int s = 0; s < c.samples; ++s) {
+                    const uint32_t v = sample(x, y, s);
+                    const size_t at = (size_t(x) * c.samples + s) * bytes;
+                    if (bytes == 1) {
+                        row[at] = uint8_t(v);
+                    } else {
+                        const uint16_t v16 = uint16_t(v);
+                        std::memcpy(&row[at], &v16, 2);
+                    }
+                }
+            ok = TIFFWriteScanline(out, row.data(), y, 0) >= 0;
+        }
+    }
+    TIFFClose(out);
+    return ok;
+}
+
+} // namespace
+
+// Large files go in bands of strips or tiles over several threads, each with
+// a libtiff handle of its own: the same bitmap as on one thread and as
+// FreeImage's, for uncompressed strips taken straight from the file (in both
+// byte orders), compressed strips, and tiles of several codings; also while
+// the engine's calculation is cancelled (its pool then runs no band).
+TEST_F(TiffDecode, LargeFilesDecodeInBandsAsOnOneThread)
+{
+    constexpr uint32_t w = 1200, h = 900; // at least 2 MB decoded: two bands or more
+    const STiffTestLarge cases[] = {
+        { "strips-none-rgb16-bigendian", PHOTOMETRIC_RGB, 3, 16, COMPRESSION_NONE, 1, false, false, true, true },
+        { "strips-none-rgb8", PHOTOMETRIC_RGB, 3, 8, COMPRESSION_NONE, 3, false, false, false, true },
+        { "strips-none-grey16-miniswhite", PHOTOMETRIC_MINISWHITE, 1, 16, COMPRESSION_NONE, 2, false, false, false,
+          false },
+        { "strips-deflate-rgb16", PHOTOMETRIC_RGB, 3, 16, COMPRESSION_ADOBE_DEFLATE, 4, false, false, false, true },
+        { "tiles-lzw-rgba16", PHOTOMETRIC_RGB, 4, 16, COMPRESSION_LZW, 64, true, false, false, true },
+        { "tiles-none-rgb16-separate", PHOTOMETRIC_RGB, 3, 16, COMPRESSION_NONE, 64, true, true, true, false },
+        { "tiles-jpeg-ycbcr", PHOTOMETRIC_YCBCR, 3, 8, COMPRESSION_JPEG, 64, true, false, false, true },
+    };
+    for (const STiffTestLarge& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QLatin1String(c.name));
+        ASSERT_TRUE(TiffTestWriteLarge(path, c, w, h));
+        const QByteArray bytes = TiffTestBytes(path);
+        EOutcome outcome;
+        QString reason;
+        TiffTestBitmap one, bands;
+        {
+            CTiffTestThreads threads(1);
+            one = TiffTestDecode(bytes, 0, &outcome, &reason);
+            ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+        }
+        {
+            CTiffTestThreads threads(4);
+            bands = TiffTestDecode(bytes, 0, &outcome, &reason);
+            ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+        }
+        TiffTestExpectSame(bands.get(), one.get());
+        if (c.freeImageReads)
+            TiffTestExpectSame(bands.get(), TiffTestReference(bytes, 0).get());
+        // a cancelled calculation stops the engine's bands, never a load
+        {
+            CTiffTestThreads threads(4);
+            MP_UI_SetCalcAbort(1);
+            const TiffTestBitmap whileAborted = TiffTestDecode(bytes, 0, &outcome, &reason);
+            MP_UI_SetCalcAbort(0);
+            ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+            TiffTestExpectSame(whileAborted.get(), one.get());
+        }
+    }
+}
+
+// The decoders' bitmap with pixels left uncleared: what FreeImage allocates
+// for the same kind (header, palette, masks, pitch), its pixels where
+// FreeImage's functions look for them, inside the block FreeImage_Unload
+// frees with its profile and metadata, and the padding at the end of each
+// scan line cleared even where the heap hands out used memory.
+TEST(FreeImageUnclearedBitmap, IsFreeImagesBitmapWithThePaddingCleared)
+{
+    const struct
+    {
+        FREE_IMAGE_TYPE type;
+        int width, height, bpp;
+        unsigned red, green, blue;
+    } cases[] = {
+        { FIT_BITMAP, 53, 7, 8, 0, 0, 0 },
+        { FIT_BITMAP, 53, 7, 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK },
+        { FIT_BITMAP, 53, 7, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK },
+        { FIT_BITMAP, 53, 7, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK },
+        { FIT_UINT16, 53, 7, 16, 0, 0, 0 },
+        { FIT_FLOAT, 53, 7, 32, 0, 0, 0 },
+        { FIT_RGB16, 53, 7, 48, 0, 0, 0 },
+        { FIT_RGBA16, 53, 7, 64, 0, 0, 0 },
+        { FIT_RGBF, 53, 7, 96, 0, 0, 0 },
+        { FIT_RGBAF, 53, 7, 128, 0, 0, 0 },
+        { FIT_BITMAP, 1001, 997, 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK }, // a huge-page block
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.width << " x " << c.height << ", " << c.bpp);
+        const TiffTestBitmap ref(
+            FreeImage_AllocateHeaderT(FALSE, c.type, c.width, c.height, c.bpp, c.red, c.green, c.blue));
+        ASSERT_NE(ref, nullptr);
+        const size_t bytes = size_t(FreeImage_GetPitch(ref.get())) * FreeImage_GetHeight(ref.get()) + 512;
+        // used memory of about the block's size, given back to the heap first
+        void* volatile used = std::malloc(bytes);
+        ASSERT_NE(used, nullptr);
+        std::memset(used, 0xa5, bytes);
+        std::free(used);
+        const TiffTestBitmap ours(AllocateBitmapUncleared(c.type, c.width, c.height, c.bpp, c.red, c.green, c.blue));
+        ASSERT_NE(ours, nullptr);
+        ASSERT_TRUE(FreeImage_HasPixels(ours.get()));
+        EXPECT_EQ(FreeImage_GetPitch(ours.get()), FreeImage_GetPitch(ref.get()));
+        EXPECT_EQ(std::memcmp(FreeImage_GetInfoHeader(ours.get()), FreeImage_GetInfoHeader(ref.get()),
+                              sizeof(BITMAPINFOHEADER)),
+                  0);
+        BYTE* bits = FreeImage_GetBits(ours.get());
+        ASSERT_NE(bits, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(bits) % 16, 0u);
+        const unsigned line = FreeImage_GetLine(ours.get()), pitch = FreeImage_GetPitch(ours.get());
+        int dirty = 0;
+        for (unsigned y = 0; y < FreeImage_GetHeight(ours.get()); ++y) {
+            EXPECT_EQ(FreeImage_GetScanLine(ours.get(), int(y)), bits + size_t(y) * pitch);
+            for (unsigned i = line; i < pitch; ++i)
+                dirty += bits[size_t(y) * pitch + i] != 0;
+            // every pixel byte is the caller's to write
+            std::memset(bits + size_t(y) * pitch, 0x3c, line);
+        }
+        EXPECT_EQ(dirty, 0);
+        // the whole bitmap behaves as FreeImage's own: every pixel written
+        // into the reference too, the two are the same, a clone of ours too
+        for (unsigned y = 0; y < FreeImage_GetHeight(ref.get()); ++y)
+            std::memset(FreeImage_GetScanLine(ref.get(), int(y)), 0x3c, line);
+        TiffTestExpectSame(ours.get(), ref.get());
+        const TiffTestBitmap clone(FreeImage_Clone(ours.get()));
+        TiffTestExpectSame(clone.get(), ref.get());
+        // a profile and metadata, freed with the bitmap
+        const char profile[40] = "profile";
+        ASSERT_NE(FreeImage_CreateICCProfile(ours.get(), const_cast<char*>(profile), long(sizeof(profile))), nullptr);
+        ASSERT_TRUE(FreeImage_SetMetadataKeyValue(FIMD_COMMENTS, ours.get(), "Comment", "uncleared"));
+        EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_COMMENTS, ours.get()), 1u);
     }
 }
 
@@ -540,27 +919,6 @@ QString TiffTestBadData()
 QString TiffTestBadTiles()
 {
     return QStringLiteral("die angegebene Kachelgröße passt nicht zur Bildgröße");
-}
-
-uint16_t TiffTestLE16(const QByteArray& d, qsizetype at)
-{
-    return uint16_t(uint8_t(d[at]) | uint8_t(d[at + 1]) << 8);
-}
-uint32_t TiffTestLE32(const QByteArray& d, qsizetype at)
-{
-    return uint32_t(TiffTestLE16(d, at)) | uint32_t(TiffTestLE16(d, at + 2)) << 16;
-}
-
-// The value (or offset) field of a tag of the first directory of a
-// little-endian classic TIFF; -1 when it is not there.
-qsizetype TiffTestTagField(const QByteArray& d, uint16_t tag)
-{
-    const uint32_t ifd = TiffTestLE32(d, 4);
-    const int entries = TiffTestLE16(d, ifd);
-    for (int e = 0; e < entries; ++e)
-        if (TiffTestLE16(d, ifd + 2 + 12 * e) == tag)
-            return ifd + 2 + 12 * e + 8;
-    return -1;
 }
 
 } // namespace
