@@ -17870,6 +17870,10 @@
         <source>die angegebene Bildgröße passt nicht zur Dateigröße</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>die Bilddaten decken das Bild nicht ab</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

@@ -17870,6 +17870,10 @@
         <source>die angegebene Bildgröße passt nicht zur Dateigröße</source>
         <translation>the image size given does not match the file size</translation>
     </message>
+    <message>
+        <source>die Bilddaten decken das Bild nicht ab</source>
+        <translation>the image data does not cover the image</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>
