@@ -3,9 +3,12 @@
 // file is named as such (a progress window stopped at its error is continued,
 // as a user does) and the main window comes up empty; a readable one shows in
 // the main window with its size. It never dies by a signal and its peak resident size stays under
-// 1.5 GB. The files are the collected ones of tests/model/fixtures/hostile/
-// that the command line takes (it passes over .gif and .j2k; the model tests
-// load those).
+// 1.5 GB. The files are the collected ones of tests/model/fixtures/hostile/.
+// The command line passes over .gif and .j2k: those the user opens in the
+// main window instead, with the load command's file dialog (its default key
+// Ctrl+L, the path typed into its name field); the load is over when, once the
+// program is quiet, the command's dialog opens again outside a progress window
+// (it is cancelled then): the window answers its user again.
 
 #include "tests/support/hostile_collected.h"
 #include "tests/journey/journey_support.h"
@@ -77,6 +80,31 @@ void JourneyHostileContinue(const QString& window)
                                 QStringLiteral("1") });
 }
 
+// The load command's file dialog, in either language.
+bool JourneyHostileIsLoadDialog(const QString& name)
+{
+    return name == QLatin1String("Bildsequenz laden") || name == QLatin1String("Load image sequence");
+}
+
+// Keys typed into a window of the program, focused first (there is no window
+// manager to give it the focus).
+void JourneyHostileKeys(const QString& window, const QStringList& keys)
+{
+    JourneyHostileXdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+    for (const QString& key : keys)
+        JourneyHostileXdotool({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key });
+}
+
+// The steps of opening a file with the load command.
+enum class EJourneyHostileOpen
+{
+    CommandLine,   // given on the command line: nothing to do
+    Command,       // the command is given; its dialog gets the path
+    Loading,       // the path is given to the dialog
+    Probe,         // the load seems over: the dialog is asked for again
+    Done           // it opened outside a progress window and was cancelled
+};
+
 } // namespace
 
 TEST(JourneyHostileFiles, RunsUnderXvfb)
@@ -95,10 +123,9 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
     // A start, a load and the main window after its 2.5 s splash.
     const int limitMs = 90000 * TestSupport::kSanitizerSlowdown;
     for (const TestSupport::SHostileFile& c : TestSupport::c_HostileFiles) {
-        // the command line takes no .gif or .j2k (the model test loads those)
+        // the command line takes no .gif or .j2k: the file dialog opens those
         const QString suffix = QFileInfo(QLatin1String(c.file)).suffix();
-        if (suffix == QLatin1String("gif") || suffix == QLatin1String("j2k"))
-            continue;
+        const bool viaDialog = suffix == QLatin1String("gif") || suffix == QLatin1String("j2k");
         SCOPED_TRACE(c.file);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
@@ -125,16 +152,22 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
                 rlimit limit{ rlim_t(16) << 30, rlim_t(16) << 30 };
                 ::setrlimit(RLIMIT_AS, &limit);
             });
-        program.start(QStringLiteral(TARVO_PATH), { path });
+        program.start(QStringLiteral(TARVO_PATH), viaDialog ? QStringList() : QStringList{ path });
         ASSERT_TRUE(program.waitForStarted(30000));
         const qint64 pid = program.processId();
 
         // Waits for the main window; a progress window left at an error is
-        // continued. The resident size is watched all along.
+        // continued. The resident size is watched all along. With the dialog
+        // the file is opened once the main window is up.
         QByteArray output;
         qint64 peakKb = 0;
         bool shown = false, tooLarge = false;
         QString title;
+        EJourneyHostileOpen step = viaDialog ? EJourneyHostileOpen::Command : EJourneyHostileOpen::CommandLine;
+        qsizetype given = 0;   // the output's size when the path was given
+        int sinceAsked = -1;   // looks since the command was given (-1: not yet in this step)
+        int quiet = 0;         // looks in a row without output or a progress window
+        qsizetype lastSize = 0;
         QElapsedTimer clock;
         clock.start();
         QElapsedTimer lastLook;
@@ -150,14 +183,73 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
             if (lastLook.elapsed() < 400)
                 continue;
             lastLook.restart();
+            QString mainWindow, dialog, progress;
             for (const auto& [id, name] : JourneyHostileWindows(pid)) {
-                if (name.startsWith(QLatin1String("Progress")) && output.contains("Load: ")) {
-                    JourneyHostileContinue(id);
+                if (name.startsWith(QLatin1String("Progress"))) {
+                    progress = id;
+                    // (a file given to the dialog may be refused before the
+                    // load proper, at the readability check)
+                    if (output.contains("Load: ") || step == EJourneyHostileOpen::Loading)
+                        JourneyHostileContinue(id);
+                } else if (JourneyHostileIsLoadDialog(name)) {
+                    dialog = id;
                 } else if (name.contains(QRegularExpression(QStringLiteral(" - V[0-9]"))) && output.contains("Startup-Time: ")) {
-                    shown = true;
+                    mainWindow = id;
                     title = name;
                 }
             }
+            if (sinceAsked >= 0)
+                ++sinceAsked;
+            quiet = output.size() == lastSize && progress.isEmpty() ? quiet + 1 : 0;
+            lastSize = output.size();
+            // The command, when the program has been quiet for two looks (a
+            // key pressed while it works may be lost, or answered inside the
+            // wait of a progress window that opens then); given again when no
+            // dialog came within about 5 s.
+            const auto askForDialog = [&] {
+                if (!mainWindow.isEmpty() && quiet >= 2 && (sinceAsked < 0 || sinceAsked > 12)) {
+                    JourneyHostileKeys(mainWindow, { QStringLiteral("ctrl+l") });
+                    sinceAsked = 0;
+                }
+            };
+            switch (step) {
+            case EJourneyHostileOpen::CommandLine:
+                shown = !mainWindow.isEmpty();
+                break;
+            case EJourneyHostileOpen::Command:
+                if (dialog.isEmpty()) {
+                    askForDialog();
+                    break;
+                }
+                JourneyHostileKeys(dialog, { QStringLiteral("ctrl+a") });
+                JourneyHostileXdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), path });
+                JourneyHostileKeys(dialog, { QStringLiteral("Return") });
+                given = output.size();
+                step = EJourneyHostileOpen::Loading;
+                break;
+            case EJourneyHostileOpen::Loading:
+                if (dialog.isEmpty() && progress.isEmpty() && output.indexOf("ProgressBar->hide()", given) >= 0) {
+                    step = EJourneyHostileOpen::Probe;
+                    sinceAsked = -1;
+                }
+                break;
+            case EJourneyHostileOpen::Probe:
+                if (dialog.isEmpty()) {
+                    askForDialog();
+                    break;
+                }
+                // cancelled; one that opened inside a progress window's wait
+                // (the load going on) is asked for again later
+                JourneyHostileKeys(dialog, { QStringLiteral("Escape") });
+                sinceAsked = -1;
+                if (progress.isEmpty())
+                    step = EJourneyHostileOpen::Done;
+                break;
+            case EJourneyHostileOpen::Done:
+                break;
+            }
+            if (step == EJourneyHostileOpen::Done)
+                shown = !mainWindow.isEmpty();
             if (shown)
                 break;
         }
@@ -180,11 +272,16 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
                 block.detach();
             qputenv("TMPDIR", savedTmp);
         }
-        std::printf("figures: %s peak resident size %lld MB\n", c.file, peakKb / 1024);
+        std::printf("figures: %s peak resident size %lld MB, %.1f s (%s)\n", c.file, peakKb / 1024,
+                    double(clock.elapsed()) / 1000.0, viaDialog ? "file dialog" : "command line");
         EXPECT_LT(peakKb, c_iJourneyHostileLimitKb) << "peak resident size " << peakKb / 1024 << " MB";
         if (!running || tooLarge)
             continue;
         EXPECT_TRUE(shown) << "no main window within " << limitMs / 1000 << " s\n" << tail.toStdString();
+        // the dialog gave the program the file (its loader names it)
+        if (viaDialog)
+            EXPECT_GE(output.indexOf(QFile::encodeName(path), given), given) << "the file was not opened\n"
+                                                                             << tail.toStdString();
         if (c.loads) {
             // shown with the file's name and size
             EXPECT_TRUE(title.contains(QLatin1String(c.file))) << title.toStdString();
