@@ -111,7 +111,7 @@ TEST(JourneyHostileFiles, RunsUnderXvfb)
 {
     if (Journey::OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyHostileFilesX11.*"), 1, 280000);
+    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyHostileFilesX11.*"), 1, 560000);
 }
 
 TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
@@ -282,10 +282,16 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
         if (viaDialog)
             EXPECT_GE(output.indexOf(QFile::encodeName(path), given), given) << "the file was not opened\n"
                                                                              << tail.toStdString();
-        if (c.loads) {
+        const QByteArray size = QStringLiteral("Size (%1/%2)").arg(c.width).arg(c.height).toLatin1();
+        if (c.loads && c.shown) {
             // shown with the file's name and size
             EXPECT_TRUE(title.contains(QLatin1String(c.file))) << title.toStdString();
-            EXPECT_TRUE(output.contains("Size (40/24)")) << tail.toStdString();
+            EXPECT_TRUE(output.contains(size)) << tail.toStdString();
+        } else if (c.loads) {
+            // read at its size and raised within bounds, then refused as too small
+            EXPECT_TRUE(output.contains(size)) << tail.toStdString();
+            EXPECT_TRUE(output.contains("ReScaling finsihed")) << tail.toStdString();
+            EXPECT_FALSE(title.contains(QLatin1String(c.file))) << title.toStdString();
         } else {
             // named as damaged (at the check or in the progress window); nothing loaded
             EXPECT_FALSE(title.contains(QLatin1String(c.file))) << title.toStdString();

@@ -11,6 +11,9 @@ struct SHostileFile
     const char* file;
     bool loads;   // else refused
     int width = 40, height = 24;   // of a file that loads
+    // shown in the main window; a picture that keeps a side under 500 after
+    // the load-time raise is refused by the series as too small
+    bool shown = true;
 };
 
 inline const SHostileFile c_HostileFiles[] = {
@@ -62,8 +65,9 @@ inline const SHostileFile c_HostileFiles[] = {
     { "childcrash_hdr_height_minus1.hdr", false },     // -Y -1
     { "memrefused_sgi_child_limit.sgi", false },       // 65,535 x 65,304 x 3 verbatim from 1.5 KB
     { "memrefused_tiff_tiled_child_limit.tif", false }, // tiles 4,294,967,295 pixels wide
-    // a valid thin PNG loads (and the load-time rescale keeps it small)
-    { "valid_png_8x16000_tall.png", true, 8, 16000 },
+    // a valid thin PNG loads; the load-time raise keeps it near a megapixel
+    // (22 x 44,721), and the series refuses it as too small
+    { "valid_png_8x16000_tall.png", true, 8, 16000, false },
 };
 
 inline void PrintTo(const SHostileFile& f, std::ostream* out)
