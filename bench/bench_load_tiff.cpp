@@ -231,22 +231,6 @@ double VipsPeakMB(const QString& vips, const QString& file, const QString& outDi
     return peak;
 }
 
-// The source folder, from the build folder's CMake cache (the bench runs
-// from <build>/bench).
-QString SourceDir()
-{
-    if (qEnvironmentVariableIsSet("TARVO_SOURCE_DIR"))
-        return qEnvironmentVariable("TARVO_SOURCE_DIR");
-    QFile cache(QCoreApplication::applicationDirPath() + "/../CMakeCache.txt");
-    if (!cache.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-    for (const QByteArray& line : cache.readAll().split('\n'))
-        if (line.startsWith(key))
-            return QString::fromUtf8(line.mid(key.size())).trimmed();
-    return {};
-}
-
 // The default focus operator with the values its sliders start with in the
 // fusion dock's catalogue (as bench_series_fusion runs it).
 bool DefaultFocusOperator(QString* kernel, float rows[5])

@@ -132,22 +132,6 @@ QJsonObject Metrics(const QStringList& args)
     return QJsonDocument::fromJson(lines.isEmpty() ? QByteArray() : lines.back().toUtf8()).object();
 }
 
-// The source folder, from the build folder's CMake cache (the bench runs
-// from <build>/bench).
-QString SourceDir()
-{
-    if (qEnvironmentVariableIsSet("TARVO_SOURCE_DIR"))
-        return qEnvironmentVariable("TARVO_SOURCE_DIR");
-    QFile cache(QCoreApplication::applicationDirPath() + "/../CMakeCache.txt");
-    if (!cache.open(QIODevice::ReadOnly))
-        return {};
-    const QString key = QStringLiteral("CMAKE_HOME_DIRECTORY:INTERNAL=");
-    for (const QByteArray& line : cache.readAll().split('\n'))
-        if (line.startsWith(key.toLatin1()))
-            return QString::fromUtf8(line.mid(key.size())).trimmed();
-    return {};
-}
-
 // The fusion dock's operators with the values its sliders start with: the
 // row of a parameter is its place in the entry; hidden sliders stay 0.
 std::vector<SOperator> Catalogue()

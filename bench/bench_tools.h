@@ -1,7 +1,9 @@
 #pragma once
 // Timing of the benches' peer programs, run with a given thread count
 // (the memcpy floor is in bench_images.h).
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -66,4 +68,20 @@ inline SFidelity Fidelity(const QString& python, const QString& result, const QS
         return {};
     const QJsonObject o = QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object();
     return {o.value("psnr_db").toDouble(-1.0), o.value("ssim_rgb").toDouble(-1.0)};
+}
+
+// The source folder, from the build folder's CMake cache (the benches run
+// from <build>/bench); TARVO_SOURCE_DIR replaces it.
+inline QString SourceDir()
+{
+    if (qEnvironmentVariableIsSet("TARVO_SOURCE_DIR"))
+        return qEnvironmentVariable("TARVO_SOURCE_DIR");
+    QFile cache(QCoreApplication::applicationDirPath() + "/../CMakeCache.txt");
+    if (!cache.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (const QByteArray& line : cache.readAll().split('\n'))
+        if (line.startsWith(key))
+            return QString::fromUtf8(line.mid(key.size())).trimmed();
+    return {};
 }
