@@ -72,17 +72,26 @@ HDRApplication::HDRApplication(int& argc, char** argv, const QString& key)
     installEventFilter(this);
     m_SharedMemory.setKey(instanceBlockKey(key, Helper::GetUserFolder()));
 
-    if (m_SharedMemory.attach(QSharedMemory::ReadWrite)) {
-        if (ownerAlive()) {
-            m_bRunning = true;
-        } else {
+    // System V keys come from the key file's inode, which the file system
+    // reuses: a block left by a killed instance can sit under the key of a key
+    // file made only now by the first creation. The second round attaches it.
+    bool created = false;
+    for (int round = 0; round < 2 && !m_bRunning && !created; ++round) {
+        if (m_SharedMemory.attach(QSharedMemory::ReadWrite)) {
+            if (ownerAlive()) {
+                m_bRunning = true;
+                break;
+            }
             // The last owner died without detaching; dropping our attachment
             // removes the orphaned block.
             m_SharedMemory.detach();
         }
+        created = m_SharedMemory.create(c_iBlockSize, QSharedMemory::ReadWrite);
+        if (!created && m_SharedMemory.error() != QSharedMemory::AlreadyExists)
+            break;
     }
     if (!m_bRunning) {
-        if (!m_SharedMemory.create(c_iBlockSize, QSharedMemory::ReadWrite)) {
+        if (!created) {
             qDebug() << "Unable to create single instance.";
             return;
         }

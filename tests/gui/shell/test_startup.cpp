@@ -8,7 +8,11 @@
 #include <QImage>
 #include <QSysInfo>
 
+#include <cerrno>
 #include <csignal>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
 #include <map>
 
 namespace {
@@ -163,6 +167,59 @@ TEST_F(StartupTest, AHardKilledInstanceDoesNotBlockTheNextStart)
     // And the new one is the first instance that later starts talk to.
     EXPECT_EQ(run({ "x.jpg" }), 0);
     EXPECT_TRUE(waitForOutput(next, "Message received: x.jpg"));
+}
+
+TEST_F(StartupTest, ABlockLeftUnderTheKeyOfANewKeyFileDoesNotStopTheFirstInstance)
+{
+    // The block's System V key is made from its key file's inode. Killed
+    // instances whose key files were deleted leave blocks under the keys of
+    // inodes the file system gives out again: fill the keys of the inodes
+    // around the next free one with such blocks.
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmpDir().toLocal8Bit());
+    const QString keyFile =
+        QSharedMemory(HDRApplication::instanceBlockKey(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"), userFolder()))
+            .nativeKey();
+    qputenv("TMPDIR", savedTmp);
+    const QByteArray path = QFile::encodeName(keyFile);
+    ASSERT_TRUE(QFile(keyFile).open(QIODevice::WriteOnly)) << path.constData();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    const key_t base = ::ftok(path.constData(), 'Q');
+    ASSERT_NE(base, key_t(-1));
+    ASSERT_TRUE(QFile::remove(keyFile));
+    // Blocks nobody holds: made here, or left by earlier runs.
+    struct SLeftBlocks
+    {
+        std::map<key_t, int> ids;
+        ~SLeftBlocks()
+        {
+            for (const auto& [key, id] : ids) {
+                struct shmid_ds ds {};
+                if (::shmctl(id, IPC_STAT, &ds) == 0 && ds.shm_perm.__key == key && ds.shm_nattch == 0)
+                    ::shmctl(id, IPC_RMID, nullptr);
+            }
+        }
+    } left;
+    for (int step = -64; step < 1536; ++step) {
+        const key_t key = key_t((quint32(base) & 0xffff0000u) | (quint32(st.st_ino + step) & 0xffffu));
+        int id = ::shmget(key, 4096, IPC_CREAT | IPC_EXCL | 0600);
+        struct shmid_ds ds {};
+        if (id < 0 && errno == EEXIST) {
+            id = ::shmget(key, 0, 0);
+            if (id >= 0 && (::shmctl(id, IPC_STAT, &ds) != 0 || ds.shm_nattch != 0))
+                id = -1;
+        }
+        if (id >= 0)
+            left.ids[key] = id;
+    }
+
+    QProcess* first = start();
+    ASSERT_TRUE(seen(first).contains("Startup-Time: ")) << seen(first).toStdString();
+    if (left.ids.count(::ftok(path.constData(), 'Q')) == 0)
+        GTEST_SKIP() << "the key file's inode lies outside the filled range";
+    EXPECT_EQ(run({ "x.jpg" }), 0);
+    EXPECT_TRUE(waitForOutput(first, "Message received: x.jpg")) << seen(first).toStdString();
 }
 
 TEST_F(StartupTest, EachUserFolderHasASingleInstanceOfItsOwn)
