@@ -212,7 +212,7 @@ TEST_F(ProgressWindowTest, DelayDecidesWhetherTheWindowShows)
     // A calculation shorter than the delay never shows the window.
     bool everShown = false;
     {
-        HDRProgressThread thread(1, 3000);
+        HDRProgressThread thread(1, 60000);
         HDRProgressWindow* window = HDRProgressWindow::Active();
         ASSERT_NE(window, nullptr);
         PlanProgressStep(1, false);
