@@ -858,6 +858,8 @@ protected:
         QRect geometry;
     };
     // Opens the context menu of row at pos and chooses the action of text ("" dismisses it).
+    // The key goes again on every tick while the menu stays open: on a loaded X server
+    // a menu that has only just appeared can miss it.
     SMenuSeen MenuOf(int row, QPoint pos, const QString& choose)
     {
         SMenuSeen seen;
@@ -866,7 +868,7 @@ protected:
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu || !menu->isVisible())
                 return;
-            timer.stop();
+            seen = SMenuSeen{};
             seen.geometry = menu->geometry();
             QAction* pick = nullptr;
             for (QAction* a : menu->actions()) {

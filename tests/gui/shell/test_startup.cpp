@@ -182,42 +182,64 @@ TEST_F(StartupTest, ABlockLeftUnderTheKeyOfANewKeyFileDoesNotStopTheFirstInstanc
             .nativeKey();
     qputenv("TMPDIR", savedTmp);
     const QByteArray path = QFile::encodeName(keyFile);
-    ASSERT_TRUE(QFile(keyFile).open(QIODevice::WriteOnly)) << path.constData();
-    struct stat st {};
-    ASSERT_EQ(::stat(path.constData(), &st), 0);
-    const key_t base = ::ftok(path.constData(), 'Q');
-    ASSERT_NE(base, key_t(-1));
-    ASSERT_TRUE(QFile::remove(keyFile));
     // Blocks nobody holds: made here, or left by earlier runs.
     struct SLeftBlocks
     {
         std::map<key_t, int> ids;
-        ~SLeftBlocks()
+        void remove()
         {
             for (const auto& [key, id] : ids) {
                 struct shmid_ds ds {};
                 if (::shmctl(id, IPC_STAT, &ds) == 0 && ds.shm_perm.__key == key && ds.shm_nattch == 0)
                     ::shmctl(id, IPC_RMID, nullptr);
             }
+            ids.clear();
         }
+        ~SLeftBlocks() { remove(); }
     } left;
-    for (int step = -64; step < 1536; ++step) {
-        const key_t key = key_t((quint32(base) & 0xffff0000u) | (quint32(st.st_ino + step) & 0xffffu));
-        int id = ::shmget(key, 4096, IPC_CREAT | IPC_EXCL | 0600);
-        struct shmid_ds ds {};
-        if (id < 0 && errno == EEXIST) {
-            id = ::shmget(key, 0, 0);
-            if (id >= 0 && (::shmctl(id, IPC_STAT, &ds) != 0 || ds.shm_nattch != 0))
-                id = -1;
+    // Other processes take inodes too: a start whose key file lands outside
+    // the filled range is killed and tried again.
+    QProcess* first = nullptr;
+    for (int attempt = 0; attempt < 4 && first == nullptr; ++attempt) {
+        left.remove();
+        for (auto& p : m_Running) {
+            p->kill();
+            p->waitForFinished(5000);
         }
-        if (id >= 0)
-            left.ids[key] = id;
+        m_Running.clear();
+        const key_t killed = ::ftok(path.constData(), 'Q'); // the killed start's block
+        if (killed != key_t(-1)) {
+            const int id = ::shmget(killed, 0, 0);
+            if (id >= 0)
+                left.ids[killed] = id;
+            left.remove();
+        }
+        QFile::remove(keyFile);
+        ASSERT_TRUE(QFile(keyFile).open(QIODevice::WriteOnly)) << path.constData();
+        struct stat st {};
+        ASSERT_EQ(::stat(path.constData(), &st), 0);
+        const key_t base = ::ftok(path.constData(), 'Q');
+        ASSERT_NE(base, key_t(-1));
+        ASSERT_TRUE(QFile::remove(keyFile));
+        for (int step = -64; step < 1536; ++step) {
+            const key_t key = key_t((quint32(base) & 0xffff0000u) | (quint32(st.st_ino + step) & 0xffffu));
+            int id = ::shmget(key, 4096, IPC_CREAT | IPC_EXCL | 0600);
+            struct shmid_ds ds {};
+            if (id < 0 && errno == EEXIST) {
+                id = ::shmget(key, 0, 0);
+                if (id >= 0 && (::shmctl(id, IPC_STAT, &ds) != 0 || ds.shm_nattch != 0))
+                    id = -1;
+            }
+            if (id >= 0)
+                left.ids[key] = id;
+        }
+        QProcess* started = start();
+        ASSERT_TRUE(seen(started).contains("Startup-Time: ")) << seen(started).toStdString();
+        if (left.ids.count(::ftok(path.constData(), 'Q')) != 0)
+            first = started;
     }
-
-    QProcess* first = start();
-    ASSERT_TRUE(seen(first).contains("Startup-Time: ")) << seen(first).toStdString();
-    if (left.ids.count(::ftok(path.constData(), 'Q')) == 0)
-        GTEST_SKIP() << "the key file's inode lies outside the filled range";
+    if (first == nullptr)
+        GTEST_SKIP() << "the key file's inode lay outside the filled range four times";
     EXPECT_EQ(run({ "x.jpg" }), 0);
     EXPECT_TRUE(waitForOutput(first, "Message received: x.jpg")) << seen(first).toStdString();
 }

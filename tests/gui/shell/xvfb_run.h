@@ -49,7 +49,12 @@ inline void RunUnderXvfb(const QString& screen, const QString& filter, const QSt
     const int limitMs = kSanitizerSlowdown > 1
                             ? std::min(timeoutMs * kSanitizerSlowdown, kSanitizerSlowdown * 300000 - 15000)
                             : timeoutMs;
-    ASSERT_TRUE(run.waitForFinished(limitMs));
+    if (!run.waitForFinished(limitMs)) {
+        run.kill();
+        run.waitForFinished();
+        FAIL() << "the run under Xvfb did not end within " << limitMs << " ms; its last output:\n"
+               << QString::fromLocal8Bit(run.readAll()).right(3000).toStdString();
+    }
     const QString out = QString::fromLocal8Bit(run.readAll());
     // Measured figures of the inner run reach the outer run's log.
     for (const QStringView line : QStringView(out).split(QLatin1Char('\n')))
