@@ -74,9 +74,10 @@ HDRApplication::HDRApplication(int& argc, char** argv, const QString& key)
 
     // System V keys come from the key file's inode, which the file system
     // reuses: a block left by a killed instance can sit under the key of a key
-    // file made only now by the first creation. The second round attaches it.
+    // file made only now by a creation. The next round attaches it; dropping
+    // it also deletes the key file, so the new one may meet another such block.
     bool created = false;
-    for (int round = 0; round < 2 && !m_bRunning && !created; ++round) {
+    for (int round = 0; round < 16 && !m_bRunning && !created; ++round) {
         if (m_SharedMemory.attach(QSharedMemory::ReadWrite)) {
             if (ownerAlive()) {
                 m_bRunning = true;
