@@ -26,11 +26,7 @@ protected:
 
     void TearDown() override
     {
-        for (auto& p : m_Running) {
-            p->kill();
-            p->waitForFinished(5000);
-        }
-        m_Running.clear();
+        killRunning();
         // A killed instance leaves its block; detaching the last attachment removes it.
         const QByteArray saved = qgetenv("TMPDIR");
         qputenv("TMPDIR", tmpDir().toLocal8Bit());
@@ -43,6 +39,15 @@ protected:
                 block.detach();
         }
         qputenv("TMPDIR", saved);
+    }
+
+    void killRunning()
+    {
+        for (auto& p : m_Running) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+        m_Running.clear();
     }
 
     QString tmpDir() const { return m_Home.path() + QStringLiteral("/tmp"); }

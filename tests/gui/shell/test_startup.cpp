@@ -146,11 +146,7 @@ TEST_F(StartupTest, SettingsFilesThatArePipesLinksOrHugeNeitherStopNorLeakTheSta
         // What the program wrote replaced the names, never what they pointed to.
         for (const char* name : written)
             EXPECT_TRUE(IsRegularNotLink(userFolder() + QLatin1String(name))) << name;
-        for (auto& p : m_Running) {
-            p->kill();
-            p->waitForFinished(5000);
-        }
-        m_Running.clear();
+        killRunning();
         m_Seen.clear();
     }
 }
@@ -201,19 +197,14 @@ TEST_F(StartupTest, ABlockLeftUnderTheKeyOfANewKeyFileDoesNotStopTheFirstInstanc
     // the filled range is killed and tried again.
     QProcess* first = nullptr;
     for (int attempt = 0; attempt < 4 && first == nullptr; ++attempt) {
-        left.remove();
-        for (auto& p : m_Running) {
-            p->kill();
-            p->waitForFinished(5000);
-        }
-        m_Running.clear();
+        killRunning();
         const key_t killed = ::ftok(path.constData(), 'Q'); // the killed start's block
         if (killed != key_t(-1)) {
             const int id = ::shmget(killed, 0, 0);
             if (id >= 0)
                 left.ids[killed] = id;
-            left.remove();
         }
+        left.remove();
         QFile::remove(keyFile);
         ASSERT_TRUE(QFile(keyFile).open(QIODevice::WriteOnly)) << path.constData();
         struct stat st {};
