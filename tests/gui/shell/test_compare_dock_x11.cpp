@@ -31,7 +31,8 @@ bool CompareXdo(const QStringList& arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
-bool CompareWaitFor(const std::function<bool()>& done, int limitMs = 3000)
+// The limit only stands for a lost event: a loaded machine may take seconds.
+bool CompareWaitFor(const std::function<bool()>& done, int limitMs = 30000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -99,7 +100,8 @@ protected:
             QTest::qWait(30);
         }
         ASSERT_TRUE(CompareXdo({ QStringLiteral("mouseup"), QStringLiteral("1") }));
-        QTest::qWait(50);
+        // the release comes after the moves: once it is seen, so are they
+        ASSERT_TRUE(CompareWaitFor([&] { return !grabbed(); }));
     }
 };
 
