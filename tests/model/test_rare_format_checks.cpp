@@ -520,6 +520,13 @@ TEST_P(RareFormatBounds, IntactFilesLoadAndHeadersClaimingMoreThanTheCodingHolds
     ASSERT_NE(more, valid);
     const QString claiming = dir.filePath(QStringLiteral("more-") + QLatin1String(c.name));
     ASSERT_TRUE(RareWriteAll(claiming, more));
+    // by the check, before any decoder reads it
+    const int format = ReadableImageFormat(claiming);
+    ASSERT_GE(format, 0);
+    const int fd = ::open(QFile::encodeName(claiming).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(ImageFileCheck::CheckStructure(fd, more.size(), format, false, nullptr));
+    ::close(fd);
     bitmap = LoadImageToFiBitmap(claiming, nullptr);
     EXPECT_EQ(bitmap, nullptr);
     if (bitmap) {
@@ -1045,4 +1052,129 @@ TEST(RareFormatChecks, MalformedRunLengthStreamsAreStillRefused)
             FreeImage_Unload(bitmap);
         EXPECT_TRUE(RareRefusedByBound(LastImageLoadError())) << LastImageLoadError().toStdString();
     }
+}
+
+// ---- IFF and Koala ---------------------------------------------------------------------
+
+namespace {
+
+QByteArray RareIffChunk(const char* type, const QByteArray& data)
+{
+    QByteArray c(type, 4);
+    c.append(4, '\0');
+    RarePut(c, 4, uint32_t(data.size()), 4, true);
+    c += data;
+    if (data.size() & 1)
+        c.append('\0');
+    return c;
+}
+
+// A 16 x 4 picture of 4 colours, index (x + y) % 4 (rows from the top), as
+// ILBM (two bit planes) or PBM (a byte a pixel), plain or ByteRun1 (each
+// row one literal run).
+QByteArray RareIff(bool pbm, bool packed, int height = 4)
+{
+    QByteArray header(20, '\0');
+    RarePut(header, 0, 16, 2, true);
+    RarePut(header, 2, uint32_t(height), 2, true);
+    header[8] = char(pbm ? 8 : 2);
+    header[10] = char(packed ? 1 : 0);
+    QByteArray map;
+    for (int i = 0; i < 4; ++i)
+        map += QByteArray(3, char(i * 85));
+    QByteArray body;
+    for (int y = 0; y < 4; ++y) {
+        QByteArray row;
+        if (pbm) {
+            for (int x = 0; x < 16; ++x)
+                row.append(char((x + y) % 4));
+        } else {
+            for (int plane = 0; plane < 2; ++plane)
+                for (int half = 0; half < 2; ++half) {
+                    int bits = 0;
+                    for (int x = 0; x < 8; ++x)
+                        bits |= (((half * 8 + x + y) % 4) >> plane & 1) << (7 - x);
+                    row.append(char(bits));
+                }
+        }
+        if (packed)
+            row.prepend(char(row.size() - 1));
+        body += row;
+    }
+    const QByteArray form = QByteArray(pbm ? "PBM " : "ILBM", 4) + RareIffChunk("BMHD", header) +
+                            RareIffChunk("CMAP", map) + RareIffChunk("BODY", body);
+    QByteArray file = "FORM" + QByteArray(4, '\0') + form;
+    RarePut(file, 4, uint32_t(form.size()), 4, true);
+    return file;
+}
+
+} // namespace
+
+TEST(RareFormatChecks, IffBodiesHoldTheirRowsBeforeTheBitmapIsAllocated)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const bool pbm : { false, true })
+        for (const bool packed : { false, true }) {
+            SCOPED_TRACE(std::string(pbm ? "PBM" : "ILBM") + (packed ? " ByteRun1" : " plain"));
+            const QString path = dir.filePath(QStringLiteral("a.iff"));
+            QFile::remove(path);
+            ASSERT_TRUE(RareWriteAll(path, RareIff(pbm, packed)));
+            ASSERT_EQ(ReadableImageFormat(path), int(FIF_LBM));
+            qint64 maxPixels = -1;
+            EXPECT_TRUE(RareCheckFile(path, FIF_LBM, &maxPixels));
+            EXPECT_EQ(maxPixels, 16 * 4);
+            FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+            ASSERT_NE(bitmap, nullptr) << LastImageLoadError().toStdString();
+            ASSERT_EQ(FreeImage_GetWidth(bitmap), 16u);
+            ASSERT_EQ(FreeImage_GetHeight(bitmap), 4u);
+            for (unsigned y = 0; y < 4; ++y)
+                for (unsigned x = 0; x < 16; ++x) {
+                    BYTE index = 0xEE;
+                    ASSERT_TRUE(FreeImage_GetPixelIndex(bitmap, x, 3 - y, &index));
+                    EXPECT_EQ(index, (x + y) % 4) << x << ", " << y;
+                }
+            FreeImage_Unload(bitmap);
+
+            // a header of 4,000 rows over the body of 4: refused before the
+            // decoder allocates the bitmap
+            ASSERT_TRUE(RareWriteAll(path, RareIff(pbm, packed, 4000)));
+            EXPECT_FALSE(RareCheckFile(path, FIF_LBM));
+            bitmap = LoadImageToFiBitmap(path, nullptr);
+            EXPECT_EQ(bitmap, nullptr);
+            if (bitmap)
+                FreeImage_Unload(bitmap);
+            EXPECT_TRUE(RareRefusedByBound(LastImageLoadError())) << LastImageLoadError().toStdString();
+            if (!packed)
+                continue;
+            // a run past its row (for PBM it would write past the row's end)
+            QByteArray longer = RareIff(pbm, packed);
+            const qsizetype body = longer.indexOf("BODY") + 8;
+            longer[body] = char(longer[body] + 1);
+            ASSERT_TRUE(RareWriteAll(path, longer));
+            EXPECT_FALSE(RareCheckFile(path, FIF_LBM));
+        }
+}
+
+TEST(RareFormatChecks, KoalaPicturesHoldAllTheirBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.koa"));
+    QByteArray koala(10003, '\0');
+    koala[1] = char(0x60);
+    ASSERT_TRUE(RareWriteAll(path, koala));
+    ASSERT_EQ(ReadableImageFormat(path), int(FIF_KOALA));
+    FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+    ASSERT_NE(bitmap, nullptr) << LastImageLoadError().toStdString();
+    EXPECT_EQ(FreeImage_GetWidth(bitmap), 320u);
+    EXPECT_EQ(FreeImage_GetHeight(bitmap), 200u);
+    FreeImage_Unload(bitmap);
+    // cut: the decoder would take the missing bytes from its stack
+    ASSERT_TRUE(RareWriteAll(path, koala.left(10002)));
+    EXPECT_FALSE(RareCheckFile(path, FIF_KOALA));
+    bitmap = LoadImageToFiBitmap(path, nullptr);
+    EXPECT_EQ(bitmap, nullptr);
+    if (bitmap)
+        FreeImage_Unload(bitmap);
 }
