@@ -969,6 +969,8 @@ TEST(RareFormatChecks, RunLengthBmpsEndingEarlyLoadWithIndexZeroWhereNothingIsCo
                        2, 0xF1, 0, 1 }),              // F 1, the end
           { { 5, 10, 5, 10, 5, 10, 5, 10 }, { 1, 2, 3 }, {}, {}, { 0, 0, 0, 0, 15, 1 } } },
         { "end_at_once", false, RareStream({ 0, 1 }), {} },
+        { "move_past_the_top", false, RareStream({ 8, 5, 0, 0, 0, 2, 0, 5, 0, 1 }), { { 5, 5, 5, 5, 5, 5, 5, 5 } } },
+        { "rle4_move_past_the_top", true, RareStream({ 8, 0x55, 0, 0, 0, 2, 0, 5, 0, 1 }), { { 5, 5, 5, 5, 5, 5, 5, 5 } } },
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
