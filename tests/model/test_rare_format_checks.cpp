@@ -2,7 +2,10 @@
 // ImageMagick writes it loads; a GIF and a JPEG 2000 code stream that declare
 // far more pixels than their data holds, and PICTs whose rows overrun the
 // decoder's row buffer, are refused before any decoder reads them. Intact
-// files of the same kinds still load.
+// files of the same kinds still load. DDS, IFF, XBM, Koala and MNG, whose
+// decoder allocates what the header asks before it reads a pixel, are
+// weighed by the check too, whatever the file's suffix; CCITT rows take at
+// least their shortest coding; a run-length BMP may end its bitmap early.
 
 #include "model/image_file_check.h"
 #include "model/image_files.h"
