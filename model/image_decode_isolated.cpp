@@ -208,6 +208,14 @@ bool IsoBmpForFreeImage(const ImageDecode::SSource& file, std::vector<unsigned c
         } else if (code == 1) { // end of bitmap
             return changed;
         } else if (code == 2) { // move
+            // a move to past the last row ends the bitmap (FreeImage's RLE8
+            // reader stops there and refuses the end it never reads)
+            if (pos + 4 <= bmp.size && (rows += b[pos + 3]) >= height) {
+                if (!changed)
+                    out->assign(d, d + size);
+                (*out)[size_t(pos + 1)] = 1;
+                return true;
+            }
             pos += 4;
         } else { // literal pixels, padded to words
             const qint64 bytes = compression == 1 ? code : (code + 1) / 2;

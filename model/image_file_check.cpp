@@ -24,10 +24,13 @@ constexpr qint64 c_iMaxExpansion = 8192;
 
 // ---- BMP ------------------------------------------------------------------------------
 
-// The run-length stream of an RLE8 or RLE4 bitmap: every run within its
-// row and the file, and the rows covered up to the end of the bitmap (a
-// stream that stops short, overruns its rows or was shifted out of step
-// leaves the rest of the image made up).
+// The run-length stream of an RLE8 or RLE4 bitmap, walked as the decoder
+// reads it: every run within its row and the file. The end of the bitmap
+// may come early (after a move, or rows before the last): the pixels it
+// leaves uncoded are index 0, as the decoder leaves them. A stream that
+// stops short of its last pixel without that end, an escape cut off, or a
+// run past its row or below the bitmap (a stream shifted out of step) is
+// refused.
 bool WalkBmpRle(const CReader& r, qint64 pos, qint64 width, qint64 height, bool rle4, QString* reason)
 {
     CStream s(r, pos);
@@ -37,8 +40,10 @@ bool WalkBmpRle(const CReader& r, qint64 pos, qint64 width, qint64 height, bool 
     auto covered = [&] { return y >= height || (y == height - 1 && x >= width); };
     for (;;) {
         uint8_t count, code;
-        if (!s.Byte(&count) || !s.Byte(&code))
+        if (!s.Byte(&count))
             return covered() || Fail(reason, NotEnoughData());
+        if (!s.Byte(&code))
+            return covered() || Fail(reason, ShortFile());
         if (count) { // a run
             x += count;
             if (y >= height || x > rowLimit)
@@ -51,8 +56,8 @@ bool WalkBmpRle(const CReader& r, qint64 pos, qint64 width, qint64 height, bool 
             if (++y > height)
                 return Fail(reason, BadData());
             break;
-        case 1: // end of bitmap
-            return covered() || Fail(reason, NotEnoughData());
+        case 1: // end of bitmap, early or not
+            return true;
         case 2: { // move
             uint8_t dx, dy;
             if (!s.Byte(&dx) || !s.Byte(&dy))
@@ -119,12 +124,18 @@ bool CheckBmp(const CReader& r, bool headerOnly, QString* reason, qint64* maxPix
     }
     case 1: // RLE8
     case 2: // RLE4
-        // A run of two bytes gives at most 255 pixels; rows are stored
-        // bottom-up only.
+        // Rows are stored bottom-up only. A run of two bytes gives at most
+        // 255 pixels: the picture is no larger than its stream could code
+        // with runs alone, also where the end of the bitmap comes early
+        // (which leaves the rest to index 0) or moves skip pixels.
         if (compression == 1 ? bpp != 8 : bpp != 4)
             return Fail(reason, BadHeader());
-        if (width * height > (data / 2) * 255)
+        // the stream's length, where the header gives it: a stream cut
+        // short may still end with an end of the bitmap
+        if (infoSize >= 24 && qint64(LE32(h + 34)) > data)
             return Fail(reason, ShortFile());
+        if (width * height > (data / 2) * 255)
+            return Fail(reason, SizeNotForFile());
         return headerOnly || WalkBmpRle(r, dataOffset, width, height, compression == 2, reason);
     default: // JPEG, PNG, Huffman and others FreeImage does not decode
         return Fail(reason, BadHeader());
@@ -1353,24 +1364,17 @@ bool PlausibleDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint
 qint64 CodingPixelsPerByte(int format)
 {
     switch (format) {
-    case FIF_DDS: // DXT1: 16 pixels in 8 bytes
-        return 2;
     case FIF_PCD: // uncompressed YCC
         return 1;
-    case FIF_KOALA: // 320 x 200 from 10,003 bytes
-    case FIF_XBM:   // text: a character at least for eight pixels
-        return 8;
     case FIF_CUT: // runs of at most 127 pixels from two bytes
         return 64;
     case FIF_RAW: // the makers' codings without TIFF structure: a bit for eight pixels
         return 64;
-    case FIF_LBM: // ByteRun1: 128 bytes from two, eight pixels a byte of one bit plane
     case FIF_JNG: // JPEG: a bit for each 8 x 8 block at least
         return 512;
     case FIF_JXR: // a bit for each 16 x 16 macroblock of two channels
         return 4096;
-    case FIF_PNG:
-    case FIF_MNG: // PNG: deflate at best 1,032 bytes a byte, eight pixels a byte
+    case FIF_PNG: // deflate at best 1,032 bytes a byte, eight pixels a byte
         return 8 * 1032;
     case FIF_FAXG3: // rows of 1,728 pixels, a bit a row at least
         return 8 * 1728;
@@ -1451,6 +1455,21 @@ bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QStrin
         break;
     case FIF_HDR:
         ok = CheckHdr(reader, reason, &bound);
+        break;
+    case FIF_DDS:
+        ok = CheckDds(reader, reason, &bound);
+        break;
+    case FIF_LBM:
+        ok = CheckIff(reader, reason, &bound);
+        break;
+    case FIF_XBM:
+        ok = CheckXbm(reader, reason, &bound);
+        break;
+    case FIF_KOALA:
+        ok = CheckKoala(reader, reason, &bound);
+        break;
+    case FIF_MNG:
+        ok = CheckMng(reader, reason, &bound);
         break;
     default:
         if (CodingPixelsPerByte(format) > 0)

@@ -31,6 +31,11 @@ bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QStrin
 // -1 when not known.
 qint64 CodingPixelsPerByte(int format);
 
+// The fewest bits that code a row of width pixels one-dimensionally in
+// CCITT's modified Huffman coding (white and black runs in turn, each of
+// make-up codes and a terminating code), without an end-of-line code.
+qint64 FaxRowBits1D(qint64 width);
+
 // Whether a decoded size of the given width, height and bits per pixel is
 // plausible for a file of fileSize bytes (no format compresses a photograph
 // by thousands to one).

@@ -1,13 +1,16 @@
 // Structure checks of formats only FreeImage decodes (in the isolated
-// child): XPM, SGI and Radiance HDR. Each reads its header as FreeImage's
-// decoder reads it and weighs the declared size against the bytes its
-// coding needs at best.
+// child): XPM, SGI, Radiance HDR, DDS, IFF, XBM, Koala and MNG. Each reads
+// its header as FreeImage's decoder reads it and weighs the declared size
+// against the bytes its coding needs at best, before a decoder allocates
+// what the header asks for.
 
 #include "model/image_file_check_reader.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -213,6 +216,359 @@ bool CheckHdr(const CReader& r, QString* reason, qint64* maxPixels)
     const qint64 line8 = width >= 8 && width <= 0x7FFF ? 4 + 4 * 2 * ((width + 126) / 127) : 4 * width;
     if (height > (r.Size() - pos) / line8)
         return Fail(reason, ShortFile());
+    *maxPixels = width * height;
+    return true;
+}
+
+} // namespace ImageFileCheck
+
+namespace ImageFileCheck {
+
+namespace {
+
+// a * b, or limit + 1 where that exceeds limit (non-negative factors)
+qint64 TimesWithin(qint64 a, qint64 b, qint64 limit)
+{
+    return b > 0 && a > limit / b ? limit + 1 : a * b;
+}
+
+} // namespace
+
+// ---- DDS ------------------------------------------------------------------------------
+
+// FreeImage reads the 128-byte header, then the top level alone: DXT1
+// (8 bytes) or DXT3 and DXT5 (16 bytes) blocks of 4 x 4 pixels over the
+// size cut to whole blocks, or rows of 1 to 32 bits a pixel, each read at
+// the length of the bitmap's row (16 bits become 24) and followed by a step
+// to the header's pitch. It gives nothing for other codings (DXT2, DXT4,
+// luminance, ...). A valid file holds the top level, at its pitch, and the
+// mipmaps its header counts (each level half the one above, at least a
+// pixel or a block), for every face of a cube map and every slice of a
+// volume.
+bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
+{
+    uint8_t h[128];
+    if (!r.Read(0, h, sizeof h))
+        return Fail(reason, ShortFile());
+    if (std::memcmp(h, "DDS ", 4) != 0 || LE32(h + 4) != 124 || LE32(h + 76) != 32)
+        return Fail(reason, BadHeader());
+    const uint32_t flags = LE32(h + 8), formatFlags = LE32(h + 80), caps2 = LE32(h + 112);
+    const qint64 height = LE32(h + 12), width = LE32(h + 16);
+    const qint64 pitch = int32_t(LE32(h + 20)), depth = LE32(h + 24), mipmaps = LE32(h + 28);
+    const qint64 bits = LE32(h + 88);
+    if (width < 1 || height < 1 || width > INT_MAX || height > INT_MAX)
+        return Fail(reason, BadHeader());
+    *maxPixels = 0;
+    const bool rgb = formatFlags & 0x40;
+    qint64 blockBytes = 0;
+    if (!rgb) {
+        if (!(formatFlags & 0x4))
+            return true; // no coding the decoder reads: no image
+        if (std::memcmp(h + 84, "DXT1", 4) == 0)
+            blockBytes = 8;
+        else if (std::memcmp(h + 84, "DXT3", 4) == 0 || std::memcmp(h + 84, "DXT5", 4) == 0)
+            blockBytes = 16;
+        else
+            return true;
+    } else if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+        return true; // no bitmap of that depth
+    }
+    const qint64 data = r.Size() - 128;
+    // the bytes of one surface of a level
+    auto levelBytes = [&](int level) {
+        const qint64 w = std::max<qint64>(width >> level, 1), h = std::max<qint64>(height >> level, 1);
+        if (blockBytes)
+            return TimesWithin(TimesWithin((w + 3) / 4, (h + 3) / 4, data), blockBytes, data);
+        return TimesWithin((w * bits + 7) / 8, h, data);
+    };
+    qint64 top = levelBytes(0);
+    qint64 readEnd = top; // how far the decoder reads
+    if (rgb) {
+        const qint64 row = (width * bits + 7) / 8;
+        const qint64 line = (width * (bits == 16 ? 24 : bits) + 7) / 8;
+        const qint64 filePitch = (flags & 0x8) ? pitch : line;
+        if (filePitch < row)
+            return Fail(reason, BadHeader());
+        top = TimesWithin(filePitch, height, data);
+        readEnd = std::min(TimesWithin(filePitch, height - 1, data) + line, data + 1);
+    }
+    int levels = 1;
+    if ((flags & 0x20000) && mipmaps > 1) {
+        int chain = 1;
+        while (chain < 32 && (std::max(width, height) >> chain) > 0)
+            ++chain;
+        levels = int(std::min<qint64>(mipmaps, chain));
+    }
+    const bool volume = (caps2 & 0x200000) && (flags & 0x800000) && depth > 1;
+    qint64 surfaces = top;
+    for (int level = 1; level < levels && surfaces <= data; ++level) {
+        const qint64 slices = volume ? std::max<qint64>(depth >> level, 1) : 1;
+        surfaces += TimesWithin(levelBytes(level), slices, data);
+    }
+    if (volume)
+        surfaces += TimesWithin(top, depth - 1, data);
+    const qint64 faces = (caps2 & 0x200) ? std::max(1, __builtin_popcount(caps2 & 0xFC00)) : 1;
+    if (TimesWithin(std::min(surfaces, data + 1), faces, data) > data || readEnd > data)
+        return Fail(reason, ShortFile());
+    *maxPixels = blockBytes ? (width & ~qint64(3)) * (height & ~qint64(3)) : width * height;
+    return true;
+}
+
+// ---- IFF (ILBM and PBM) ---------------------------------------------------------------
+
+// FreeImage reads the chunks of the FORM in turn, as far as its size: the
+// bitmap header (BMHD) allocates the bitmap, and the body (BODY) is
+// decoded from its start, row after row, past the chunk if need be. An
+// ILBM row holds every bit plane (a mask as one more), each padded to 16
+// pixels; a PBM row a byte a pixel (three above 8 planes), padded to an
+// even length. ILBM of any compression, and PBM of compression 1, are
+// ByteRun1: a count byte n of 0..127 copies n + 1 bytes, of 129..255
+// repeats the next byte 257 - n times, 128 is nothing; every run ends
+// within its row (a longer one writes past PBM's row).
+bool CheckIff(const CReader& r, QString* reason, qint64* maxPixels)
+{
+    uint8_t h[12];
+    if (!r.Read(0, h, sizeof h))
+        return Fail(reason, ShortFile());
+    const bool pbm = std::memcmp(h + 8, "PBM ", 4) == 0;
+    if (std::memcmp(h, "FORM", 4) != 0 || (!pbm && std::memcmp(h + 8, "ILBM", 4) != 0))
+        return Fail(reason, BadHeader());
+    *maxPixels = 0;
+    uint32_t left = BE32(h + 4) - 4; // of the FORM's size, as the decoder counts down
+    qint64 pos = 12;
+    bool header = false;
+    qint64 width = 0, height = 0, planes = 0;
+    int compression = 0;
+    for (int chunks = 0;; ++chunks) {
+        uint8_t c[8];
+        if (left == 0 || chunks > 1000000)
+            return Fail(reason, NotEnoughData()); // no body: no image
+        if (!r.Read(pos, c, sizeof c))
+            return Fail(reason, ShortFile());
+        const qint64 size = BE32(c + 4);
+        pos += 8;
+        if (std::memcmp(c, "BODY", 4) == 0)
+            break;
+        if (std::memcmp(c, "BMHD", 4) == 0) {
+            uint8_t b[20];
+            if (!r.Read(pos, b, sizeof b))
+                return Fail(reason, ShortFile());
+            width = BE16(b);
+            height = BE16(b + 2);
+            planes = b[8] + (b[9] & 1);
+            compression = b[10];
+            header = true;
+        } else if (std::memcmp(c, "CMAP", 4) == 0 && !header) {
+            return Fail(reason, BadHeader());
+        }
+        pos += size + (size & 1);
+        left -= uint32_t(size + (size & 1) + 8);
+        if (pos > r.Size())
+            return Fail(reason, ShortFile());
+    }
+    if (!header)
+        return Fail(reason, BadHeader());
+    if (width < 1 || height < 1 || (planes > 8 && planes != 24))
+        return true; // no bitmap: no image
+    const qint64 rowBytes = pbm ? ((planes > 8 ? 3 : 1) * width + 1) & ~qint64(1) : (width + 15) / 16 * 2 * planes;
+    const bool packed = pbm ? compression == 1 : compression != 0;
+    if (!packed) {
+        if (TimesWithin(rowBytes, height, r.Size()) > r.Size() - pos)
+            return Fail(reason, ShortFile());
+    } else {
+        CStream s(r, pos);
+        for (qint64 y = 0; y < height; ++y) {
+            for (qint64 x = 0; x < rowBytes;) {
+                uint8_t n;
+                if (!s.Byte(&n))
+                    return Fail(reason, ShortFile());
+                if (n == 128)
+                    continue;
+                const qint64 count = n < 128 ? qint64(n) + 1 : 257 - qint64(n);
+                if (x + count > rowBytes)
+                    return Fail(reason, BadData());
+                if (!s.Skip(n < 128 ? count : 1))
+                    return Fail(reason, ShortFile());
+                x += count;
+            }
+        }
+    }
+    *maxPixels = width * height;
+    return true;
+}
+
+// ---- XBM ------------------------------------------------------------------------------
+
+// FreeImage reads lines (up to 512 characters, a last line without its
+// newline not at all) for "#define NAME_width N" and "..._height N" until
+// the declaration of the array ("static short", "static char" or "static
+// unsigned char" and a name). Then the bytes of its rows (each a bit a
+// pixel, short arrays padded to 16 bits where a row ends in a byte's first
+// half): for char arrays one number each, hexadecimal digits after an
+// optional "0x", ended by any other character; for short arrays an "x" and
+// four hexadecimal digits for every two bytes. Its reader never meets the
+// file's end (it reads on with the last character): every number and the
+// character that ends it must be in the file.
+bool CheckXbm(const CReader& r, QString* reason, qint64* maxPixels)
+{
+    CStream s(r, 0);
+    char line[514];
+    auto readLine = [&] {
+        int i = 0;
+        uint8_t c = 0;
+        do {
+            if (!s.Byte(&c))
+                return false;
+            line[i++] = char(c);
+        } while (c != '\n' && i < 512);
+        line[i] = 0;
+        return true;
+    };
+    qint64 width = -1, height = -1;
+    int version = 0;
+    while (!version) {
+        if (!readLine() || std::strlen(line) == 511)
+            return Fail(reason, BadHeader());
+        char name[514];
+        int value = 0;
+        if (std::sscanf(line, "#define %513s %d", name, &value) == 2) {
+            const char* suffix = std::strrchr(name, '_');
+            suffix = suffix ? suffix + 1 : name;
+            if (std::strcmp(suffix, "width") == 0)
+                width = value;
+            else if (std::strcmp(suffix, "height") == 0)
+                height = value;
+        } else if (std::sscanf(line, "static short %513s = {", name) == 1) {
+            version = 10;
+        } else if (std::sscanf(line, "static char %513s = {", name) == 1 ||
+                   std::sscanf(line, "static unsigned char %513s = {", name) == 1) {
+            version = 11;
+        }
+    }
+    if (width < 1 || height < 1)
+        return Fail(reason, BadHeader());
+    const qint64 padding = version == 10 && width % 16 >= 1 && width % 16 <= 8 ? 1 : 0;
+    const qint64 bytes = ((width + 7) / 8 + padding) * height;
+    // two characters a byte at least (a digit and its end)
+    if (bytes > INT_MAX || bytes > (r.Size() - s.Pos()) / 2)
+        return Fail(reason, SizeNotForFile());
+    auto digit = [](uint8_t c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 256;
+    };
+    uint8_t c;
+    if (version == 10) {
+        for (qint64 b = 0; b < bytes; b += 2) {
+            do {
+                if (!s.Byte(&c))
+                    return Fail(reason, ShortFile());
+            } while (c != 'x');
+            for (int i = 0; i < 4; ++i) {
+                if (!s.Byte(&c))
+                    return Fail(reason, ShortFile());
+                if (digit(c) > 15)
+                    return Fail(reason, BadData());
+            }
+        }
+    } else {
+        for (qint64 b = 0; b < bytes; ++b) {
+            int value;
+            do {
+                if (!s.Byte(&c))
+                    return Fail(reason, ShortFile());
+            } while ((value = digit(c)) > 15);
+            for (;;) {
+                if (!s.Byte(&c))
+                    return Fail(reason, ShortFile());
+                if (digit(c) <= 15) {
+                    value = value << 4 | digit(c);
+                    if (value >= 256)
+                        return Fail(reason, BadData());
+                } else if (c == 'x' || c == 'X') {
+                    if (value != 0)
+                        return Fail(reason, BadData());
+                } else {
+                    break;
+                }
+            }
+        }
+    }
+    *maxPixels = width * height;
+    return true;
+}
+
+// ---- Koala ----------------------------------------------------------------------------
+
+// A Commodore 64 picture of 320 x 200: 10,001 bytes of bitmap, screen and
+// colour memory and background, after the load address 0x6000 where the
+// file starts with it.
+bool CheckKoala(const CReader& r, QString* reason, qint64* maxPixels)
+{
+    uint8_t a[2];
+    if (!r.Read(0, a, sizeof a))
+        return Fail(reason, ShortFile());
+    if (r.Size() < (a[0] == 0x00 && a[1] == 0x60 ? 10003 : 10001))
+        return Fail(reason, ShortFile());
+    *maxPixels = 320 * 200;
+    return true;
+}
+
+// ---- MNG ------------------------------------------------------------------------------
+
+// FreeImage decodes the first image of an MNG: a PNG (IHDR up to IEND)
+// through its PNG decoder, which allocates the size IHDR declares before
+// it reads a row, or a JNG (JHDR, JPEG data, an alpha channel). Every chunk
+// within the file, and the declared size weighed against the image's data:
+// deflated rows at 1,032 bytes a byte, Huffman-coded JPEG a bit for each
+// 8 x 8 block.
+bool CheckMng(const CReader& r, QString* reason, qint64* maxPixels)
+{
+    uint8_t sig[8];
+    if (!r.Read(0, sig, sizeof sig) || std::memcmp(sig, "\x8aMNG\r\n\x1a\n", 8) != 0)
+        return Fail(reason, BadHeader());
+    *maxPixels = 0;
+    qint64 pos = 8, width = -1, height = -1, rowBytes = 0, data = 0;
+    bool jng = false;
+    for (int chunks = 0;; ++chunks) {
+        uint8_t c[8];
+        if (chunks > 1000000 || !r.Read(pos, c, sizeof c))
+            return Fail(reason, ShortFile());
+        const qint64 length = BE32(c);
+        if (length > r.Size() - pos - 12)
+            return Fail(reason, ShortFile());
+        const qint64 at = pos + 8;
+        pos += 12 + length;
+        const auto is = [&](const char* name) { return std::memcmp(c + 4, name, 4) == 0; };
+        if (width < 0 && is("IHDR")) {
+            uint8_t i[13];
+            if (length < 13 || !r.Read(at, i, sizeof i))
+                return Fail(reason, BadHeader());
+            width = BE32(i);
+            height = BE32(i + 4);
+            static const int c_Channels[7] = { 1, 0, 3, 1, 2, 0, 4 };
+            const int channels = i[9] < 7 ? c_Channels[i[9]] : 0;
+            if (width < 1 || height < 1 || width > 1 << 24 || height > 1 << 24 || channels == 0 || i[8] < 1 ||
+                i[8] > 16)
+                return Fail(reason, BadHeader());
+            rowBytes = 1 + (width * channels * i[8] + 7) / 8;
+        } else if (width < 0 && is("JHDR")) {
+            uint8_t j[8];
+            if (length != 16 || !r.Read(at, j, sizeof j))
+                return Fail(reason, BadHeader());
+            width = BE32(j);
+            height = BE32(j + 4);
+            if (width < 1 || height < 1 || width > 1 << 24 || height > 1 << 24)
+                return Fail(reason, BadHeader());
+            jng = true;
+        } else if (width >= 0 && (is("IDAT") || (jng && is("JDAT")))) {
+            data += length;
+        } else if ((width >= 0 && is("IEND")) || is("MEND")) {
+            break;
+        }
+    }
+    if (width < 0)
+        return true; // no image
+    if (jng ? width * height > (data + 1) * 512 : TimesWithin(rowBytes, height, INT64_MAX / 2) > (data + 1) * 1032)
+        return Fail(reason, SizeNotForFile());
     *maxPixels = width * height;
     return true;
 }

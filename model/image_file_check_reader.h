@@ -182,5 +182,13 @@ bool HasTiffHeader(const CReader& r);
 bool CheckXpm(const CReader& r, QString* reason, qint64* maxPixels);
 bool CheckSgi(const CReader& r, bool headerOnly, QString* reason, qint64* maxPixels);
 bool CheckHdr(const CReader& r, QString* reason, qint64* maxPixels);
+// DDS, IFF, XBM, Koala and MNG: FreeImage allocates what their headers
+// declare before it reads any pixel data (it reads no header alone). Where
+// FreeImage gives no image for a variant, they pass with a bound of 0.
+bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels);
+bool CheckIff(const CReader& r, QString* reason, qint64* maxPixels);
+bool CheckXbm(const CReader& r, QString* reason, qint64* maxPixels);
+bool CheckKoala(const CReader& r, QString* reason, qint64* maxPixels);
+bool CheckMng(const CReader& r, QString* reason, qint64* maxPixels);
 
 } // namespace ImageFileCheck

@@ -16,11 +16,16 @@
 //  - JPEG (old and new style, lossy DNG): Huffman coding takes at least one
 //    bit for each 8 x 8 block of the first component, 512 pixels a byte;
 //    arithmetic coding has no such bound;
-//  - CCITT fax: at least one bit a row; NeXT: one byte a row; ThunderScan:
-//    63 pixels a byte; SGI LogLuv: runs of 129 bytes from two;
+//  - CCITT fax, one-dimensional (modified Huffman, Group 3 without 2-D
+//    rows): the shortest coding of a row of its width (FaxRowBits1D), a
+//    Group 3 row after an end-of-line code of 12 bits; two-dimensional
+//    Group 3: that code, a tag bit and one code; Group 4: a bit a row;
+//  - NeXT: one byte a row; ThunderScan: 63 pixels a byte; SGI LogLuv: runs
+//    of 129 bytes from two;
 //  - the makers' RAW codings: at least one bit for eight pixels;
 //  - LZMA, Zstandard, WebP, LERC, JBIG, JPEG 2000: no bound known here.
 
+#include "model/image_file_check.h"
 #include "model/image_file_check_reader.h"
 
 #include <algorithm>
@@ -200,6 +205,7 @@ enum ETiffTag : uint16_t {
     eRowsPerStrip = 278,
     eStripByteCounts = 279,
     ePlanar = 284,
+    eT4Options = 292,
     eTileWidth = 322,
     eTileLength = 323,
     eTileOffsets = 324,
@@ -216,6 +222,7 @@ enum class EBound {
     Bytes,     // decoded bytes: ratio a byte
     Pixels,    // pixels: ratio a byte
     Rows,      // rows: ratio a byte
+    FaxRows,   // rows of CCITT coding: FaxRowBits each
     None       // no bound known
 };
 
@@ -269,8 +276,7 @@ SCoding CodingOf(uint64_t compression, bool raw)
     case 3:
     case 4:
     case 32771: // CCITT
-        c.bound = EBound::Rows;
-        c.ratio = 8;
+        c.bound = EBound::FaxRows;
         break;
     case 32766: // NeXT
         c.bound = EBound::Rows;
@@ -328,12 +334,28 @@ bool ArithmeticJpeg(const CReader& r, qint64 offset, qint64 length)
     return false;
 }
 
+// The fewest bits a row of width pixels takes in the CCITT coding (as
+// libtiff decodes it: a Group 3 row starts with an end-of-line code).
+qint64 FaxRowBits(uint64_t compression, uint64_t t4Options, qint64 width)
+{
+    switch (compression) {
+    case 2: // modified Huffman, each row from a byte boundary
+        return (FaxRowBits1D(width) + 7) / 8 * 8;
+    case 32771: // ... from a 16-bit word boundary
+        return (FaxRowBits1D(width) + 15) / 16 * 16;
+    case 3: // two-dimensional: a tag bit, then a row's codes (a vertical code of one bit at least)
+        return 12 + ((t4Options & 1) ? 2 : FaxRowBits1D(width));
+    default: // Group 4: a vertical code of one bit repeats the row above
+        return 1;
+    }
+}
+
 // One image directory.
 struct STiffImage
 {
     bool hasSize = false;
     uint64_t width = 0, height = 0;
-    uint64_t compression = 1, photometric = 0, planar = 1, samples = 1;
+    uint64_t compression = 1, photometric = 0, planar = 1, samples = 1, t4Options = 0;
     std::vector<uint64_t> bits;
     bool tiled = false;
     uint64_t unitWidth = 0, unitHeight = 0;
@@ -373,6 +395,7 @@ bool ReadImage(const CTiff& t, const std::vector<STiffEntry>& e, STiffImage* im,
         im->height = height[0];
     }
     im->compression = t.First(e, eCompression, 1);
+    im->t4Options = t.First(e, eT4Options, 0);
     im->photometric = t.First(e, ePhotometric, 0);
     im->planar = t.First(e, ePlanar, 1);
     im->samples = t.First(e, eSamplesPerPixel, 1);
@@ -448,6 +471,7 @@ bool CheckImage(const CReader& r, const STiffImage& im, bool raw, qint64* pixels
         case EBound::Pixels:
             return (count + 1) * coding.ratio / (coding.jpeg ? 1 : unitSamples);
         case EBound::Rows:
+        case EBound::FaxRows:
         case EBound::None:
             break;
         }
@@ -536,6 +560,9 @@ bool CheckImage(const CReader& r, const STiffImage& im, bool raw, qint64* pixels
         case EBound::Rows:
             fits = fits && rows <= qint64(count) * coding.ratio;
             break;
+        case EBound::FaxRows:
+            fits = fits && rows <= qint64(count) * 8 / FaxRowBits(im.compression, im.t4Options, unitWidth);
+            break;
         case EBound::None:
             break;
         }
@@ -555,7 +582,84 @@ bool CheckImage(const CReader& r, const STiffImage& im, bool raw, qint64* pixels
     return true;
 }
 
+// The code lengths (bits) of the modified Huffman codes of ITU-T T.4: the
+// terminating codes of runs of 0 .. 63 pixels, the make-up codes of 64 ..
+// 1,728 pixels of each colour, and the make-up codes of 1,792 .. 2,560
+// pixels both colours share.
+constexpr uint8_t c_FaxWhiteTerminating[64] = {
+    8, 6, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 8, 8, 8,
+    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8 };
+constexpr uint8_t c_FaxBlackTerminating[64] = {
+    10, 3,  2,  2,  3,  4,  4,  5,  6,  6,  7,  7,  7,  8,  8,  9,  10, 10, 10, 11, 11, 11,
+    11, 11, 11, 11, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12,
+    12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12 };
+constexpr uint8_t c_FaxWhiteMakeUp[27] = { 5, 5, 6, 7, 8, 8, 8, 8, 8, 8, 9, 9, 9, 9,
+                                           9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 6, 9 };
+constexpr uint8_t c_FaxBlackMakeUp[27] = { 10, 12, 12, 12, 12, 12, 12, 13, 13, 13, 13, 13, 13, 13,
+                                           13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13 };
+constexpr uint8_t c_FaxSharedMakeUp[13] = { 11, 11, 11, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12 };
+
+// Widths up to this are looked up in a table. Beyond, every shortest row
+// holds the white make-up code of 1,664 pixels (6 bits, 277 pixels a bit;
+// no other code reaches 214): a row without it takes more than 6/1,664 bits
+// a pixel plus the 15 bits by which the shortest rows exceed that rate at
+// most, from 13,718 pixels on. So each further 1,664 pixels cost 6 bits.
+constexpr qint64 c_iFaxTableWidth = 16384;
+
+// The shortest rows of every width up to c_iFaxTableWidth: the fewest bits
+// with which a given number of pixels is reached, the next run white or
+// black (a run goes on through make-up codes and ends with a terminating
+// code, which passes to the other colour).
+std::vector<uint16_t> FaxRowTable()
+{
+    const qint64 n = c_iFaxTableWidth;
+    constexpr int c_iFar = 1 << 30;
+    std::vector<int> reach[2] = { std::vector<int>(size_t(n + 1), c_iFar), std::vector<int>(size_t(n + 1), c_iFar) };
+    const uint8_t* terminating[2] = { c_FaxWhiteTerminating, c_FaxBlackTerminating };
+    const uint8_t* makeUp[2] = { c_FaxWhiteMakeUp, c_FaxBlackMakeUp };
+    reach[0][0] = 0; // a row starts with a white run
+    for (qint64 p = 0; p <= n; ++p) {
+        // runs of no pixels change the colour alone
+        for (int twice = 0; twice < 2; ++twice)
+            for (int c = 0; c < 2; ++c)
+                reach[1 - c][size_t(p)] = std::min(reach[1 - c][size_t(p)], reach[c][size_t(p)] + terminating[c][0]);
+        for (int c = 0; c < 2; ++c) {
+            const int bits = reach[c][size_t(p)];
+            if (bits >= c_iFar)
+                continue;
+            for (int i = 0; i < 27 && p + 64 * (i + 1) <= n; ++i)
+                reach[c][size_t(p + 64 * (i + 1))] = std::min(reach[c][size_t(p + 64 * (i + 1))], bits + makeUp[c][i]);
+            for (int i = 0; i < 13 && p + 1792 + 64 * i <= n; ++i)
+                reach[c][size_t(p + 1792 + 64 * i)] =
+                    std::min(reach[c][size_t(p + 1792 + 64 * i)], bits + c_FaxSharedMakeUp[i]);
+            for (int t = 1; t < 64 && p + t <= n; ++t)
+                reach[1 - c][size_t(p + t)] = std::min(reach[1 - c][size_t(p + t)], bits + terminating[c][t]);
+        }
+    }
+    // a row ends with the terminating code that reaches its last pixel
+    std::vector<uint16_t> rows(size_t(n + 1), 0);
+    for (qint64 w = 1; w <= n; ++w) {
+        int best = c_iFar;
+        for (int c = 0; c < 2; ++c)
+            for (qint64 t = 0; t <= std::min<qint64>(63, w); ++t)
+                best = std::min(best, reach[c][size_t(w - t)] + terminating[c][t]);
+        rows[size_t(w)] = uint16_t(best);
+    }
+    return rows;
+}
+
 } // namespace
+
+qint64 FaxRowBits1D(qint64 width)
+{
+    static const std::vector<uint16_t> s_Rows = FaxRowTable();
+    if (width < 1)
+        return 0;
+    if (width <= c_iFaxTableWidth)
+        return s_Rows[size_t(width)];
+    const qint64 steps = (width - c_iFaxTableWidth + 1663) / 1664;
+    return s_Rows[size_t(width - 1664 * steps)] + 6 * steps;
+}
 
 bool HasTiffHeader(const CReader& r)
 {

@@ -2,7 +2,10 @@
 // ImageMagick writes it loads; a GIF and a JPEG 2000 code stream that declare
 // far more pixels than their data holds, and PICTs whose rows overrun the
 // decoder's row buffer, are refused before any decoder reads them. Intact
-// files of the same kinds still load.
+// files of the same kinds still load. DDS, IFF, XBM, Koala and MNG, whose
+// decoder allocates what the header asks before it reads a pixel, are
+// weighed by the check too, whatever the file's suffix; CCITT rows take at
+// least their shortest coding; a run-length BMP may end its bitmap early.
 
 #include "model/image_file_check.h"
 #include "model/image_files.h"
@@ -390,9 +393,10 @@ const SRareBound c_RareBounds[] = {
           const qsizetype at = d.indexOf("-Y 40 ");
           d.replace(at, 6, "-Y 40000 ");
       } },
-    // RLE8 BMP: the rows covered by the stream
+    // RLE8 BMP: a stream cut in half has no end marker and misses rows (a
+    // higher header alone is an early end, which is valid)
     { "rle8.bmp", [](const QString&, const QString&) { return TestSupport::BmpToRle8(RareSave(RarePicture(8), FIF_BMP, 0)); },
-      [](QByteArray& d) { RarePut(d, 22, 400, 4, false); } },
+      [](QByteArray& d) { d.chop((d.size() - qsizetype(RareGet(d, 10, 4, false))) / 2); } },
     // ... and its stream one byte out of step
     { "shifted.bmp", [](const QString&, const QString&) { return TestSupport::BmpToRle8(RareSave(RarePicture(8), FIF_BMP, 0)); },
       [](QByteArray& d) { d.remove(qsizetype(RareGet(d, 10, 4, false)) + 1, 1); } },
@@ -417,13 +421,64 @@ const SRareBound c_RareBounds[] = {
                              QStringLiteral("made.sgi"));
       },
       [](QByteArray& d) { RarePut(d, 6, 6400, 2, true); } },
-    // DDS (no walk of its own): DXT1 packs 16 pixels in 8 bytes
+    // DDS: DXT1 packs 16 pixels in 8 bytes
     { "a.dds", [](const QString& convert, const QString& dir) {
           return RareConvert(convert, dir, { QStringLiteral("-define"), QStringLiteral("dds:compression=dxt1"),
                                              QStringLiteral("-define"), QStringLiteral("dds:mipmaps=0") },
                              QStringLiteral("made.dds"));
       },
       [](QByteArray& d) { RarePut(d, 12, 40 * 64, 4, false); } },
+    // ... DXT5 in 16 bytes
+    { "dxt5.dds", [](const QString& convert, const QString& dir) {
+          return RareConvert(convert, dir, { QStringLiteral("-alpha"), QStringLiteral("set"), QStringLiteral("-channel"),
+                                             QStringLiteral("A"), QStringLiteral("-fx"), QStringLiteral("i/w"),
+                                             QStringLiteral("+channel"), QStringLiteral("-define"),
+                                             QStringLiteral("dds:compression=dxt5"), QStringLiteral("-define"),
+                                             QStringLiteral("dds:mipmaps=0") },
+                             QStringLiteral("made.dds"));
+      },
+      [](QByteArray& d) { RarePut(d, 12, 41, 4, false); } },
+    // ... uncompressed: rows at the header's pitch
+    { "rgb.dds", [](const QString& convert, const QString& dir) {
+          return RareConvert(convert, dir, { QStringLiteral("-define"), QStringLiteral("dds:compression=none"),
+                                             QStringLiteral("-define"), QStringLiteral("dds:mipmaps=0") },
+                             QStringLiteral("made.dds"));
+      },
+      [](QByteArray& d) { RarePut(d, 16, 65, 4, false); } },
+    // ... the same under another image suffix: the decoder goes by content
+    { "dds.tga", [](const QString& convert, const QString& dir) {
+          return RareConvert(convert, dir, { QStringLiteral("-define"), QStringLiteral("dds:compression=dxt1"),
+                                             QStringLiteral("-define"), QStringLiteral("dds:mipmaps=0") },
+                             QStringLiteral("made.dds"));
+      },
+      [](QByteArray& d) { RarePut(d, 12, 2097152, 4, false); } },
+    // CCITT Group 3, one-dimensional: each row the shortest coding of its
+    // width at least (a bit a row let 1,024 times the width through)
+    { "g3_1d.tif", [](const QString& convert, const QString& dir) {
+          return RareConvert(convert, dir, { QStringLiteral("-threshold"), QStringLiteral("50%"),
+                                             QStringLiteral("-compress"), QStringLiteral("Fax") },
+                             QStringLiteral("made.tif"));
+      },
+      [](QByteArray& d) { RareScaleTiffTag(d, 256, 1024); } },
+    // ... two-dimensional: an end of line, a tag bit and a code a row
+    { "g3_2d.tif", [](const QString&, const QString&) { return RareSave(RarePicture(1), FIF_TIFF, TIFF_CCITTFAX3); },
+      [](QByteArray& d) {
+          RareScaleTiffTag(d, 257, 25);
+          RareScaleTiffTag(d, 278, 25);
+      } },
+    // XBM: two characters a byte of eight pixels at least
+    { "a.xbm", [](const QString& convert, const QString& dir) {
+          return RareConvert(convert, dir, {}, QStringLiteral("made.xbm"));
+      },
+      [](QByteArray& d) { d.replace("_width 64", "_width 6400"); } },
+    // MNG: its PNG's rows deflated, 1,032 bytes a byte
+    { "a.mng", [](const QString& convert, const QString& dir) {
+          return RareConvert(convert, dir, {}, QStringLiteral("made.mng"));
+      },
+      [](QByteArray& d) {
+          const qsizetype at = d.indexOf("IHDR");
+          RarePut(d, at + 8, RareGet(d, at + 8, 4, true) * 10000, 4, true);
+      } },
 };
 
 void PrintTo(const SRareBound& b, std::ostream* out)
@@ -468,6 +523,13 @@ TEST_P(RareFormatBounds, IntactFilesLoadAndHeadersClaimingMoreThanTheCodingHolds
     ASSERT_NE(more, valid);
     const QString claiming = dir.filePath(QStringLiteral("more-") + QLatin1String(c.name));
     ASSERT_TRUE(RareWriteAll(claiming, more));
+    // by the check, before any decoder reads it
+    const int format = ReadableImageFormat(claiming);
+    ASSERT_GE(format, 0);
+    const int fd = ::open(QFile::encodeName(claiming).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(ImageFileCheck::CheckStructure(fd, more.size(), format, false, nullptr));
+    ::close(fd);
     bitmap = LoadImageToFiBitmap(claiming, nullptr);
     EXPECT_EQ(bitmap, nullptr);
     if (bitmap) {
@@ -490,15 +552,21 @@ TEST(RareFormatChecks, CollectedFilesClaimingMoreThanTheirCodingHoldsAreRefusedB
     // LogL, old-style JPEG, tiles 4G wide), DNGs of 873 bytes (a strip past
     // the end) and of 6.7 KB (a strip of 64 x 48 for 64 x 65,536), a PICT
     // whose pixel map lies behind opcodes the old check did not know, XPMs
-    // wider or taller than their characters, an RLE8 BMP shifted out of
-    // step, an SGI and a Radiance file far larger than their bytes.
+    // wider or taller than their characters, an RLE8 BMP whose stream lost
+    // bytes (shorter than its header says; it still ends with the end of the
+    // bitmap, after 19 of 24 rows), an SGI and a Radiance file far
+    // larger than their bytes, a one-dimensional Group 3 TIFF of 65,535 x 37
+    // from rows coded for 53 pixels, DDS headers of 2,097,152 rows of DXT1
+    // blocks without data and of 8,388,661 pixels a row at a pitch of 159.
     for (const char* name : { "falsesuccess_tiff_1bit_isolated_40x65560.tif", "falsesuccess_tiff_1bit_40x1048576_from_2176B.tif",
                               "falsesuccess_tiff_logl_photometric_40x65560.tif", "falsesuccess_tiff_oldjpeg_flat_40x65535.tif",
                               "memrefused_tiff_tiled_child_limit.tif", "falsesuccess_dng_55762x48_from_873B.dng",
                               "falsesuccess_dng_height65536.dng", "falsesuccess_dng_64x100000.dng",
                               "falsesuccess_pict_unknown_opcode_40x65256.pict", "falsesuccess_xpm_width65535.xpm",
                               "childcrash_xpm_null_write.xpm", "falsesuccess_rle8_bmp_shifted_stream_flat.bmp",
-                              "memrefused_sgi_child_limit.sgi", "childcrash_hdr_height_minus1.hdr" }) {
+                              "memrefused_sgi_child_limit.sgi",
+                              "childcrash_hdr_height_minus1.hdr", "falsesuccess_tiff_g3_1d_65535x37_from_556B.tif",
+                              "dds_dxt1_height2M_header_only_128B.dds", "dds_none_width_x_1188B_child_917MB.dds" }) {
         SCOPED_TRACE(name);
         const QString path = RareDataFile(name);
         const int format = ReadableImageFormat(path);
@@ -584,4 +652,534 @@ TEST(RareFormatChecks, RunLengthBmpsThatCodeTheirRowPaddingLoad)
         EXPECT_EQ(FreeImage_GetHeight(bitmap), unsigned(o.height));
         FreeImage_Unload(bitmap);
     }
+}
+
+// ---- DDS weighed before its decoder ----------------------------------------------------
+
+TEST(RareFormatChecks, DdsReproducersAreRefusedBeforeTheDecoderUnderAnyImageSuffix)
+{
+    // The program's suffix lists leave .dds out, but the format is told by
+    // content: under .tga the same bytes reached the decoder's child, which
+    // took 400 MB (a DXT1 header of 2,097,152 rows, no data) and 915 MB
+    // (8,388,661 pixels a row) before the result was refused.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : { "dds_dxt1_height2M_header_only_128B.dds", "dds_none_width_x_1188B_child_917MB.dds" }) {
+        for (const char* suffix : { ".dds", ".tga", ".png" }) {
+            SCOPED_TRACE(std::string(name) + suffix);
+            const QString path = dir.filePath(QStringLiteral("copy") + QLatin1String(suffix));
+            QFile::remove(path);
+            ASSERT_TRUE(RareWriteAll(path, RareReadAll(RareDataFile(name))));
+            ASSERT_EQ(ReadableImageFormat(path), int(FIF_DDS));
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            QString reason;
+            EXPECT_FALSE(ImageFileCheck::CheckStructure(fd, QFileInfo(path).size(), FIF_DDS, false, &reason));
+            ::close(fd);
+            FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+            EXPECT_EQ(bitmap, nullptr);
+            if (bitmap)
+                FreeImage_Unload(bitmap);
+            EXPECT_TRUE(LastImageLoadError().contains(reason)) << LastImageLoadError().toStdString();
+        }
+    }
+}
+
+TEST(RareFormatChecks, DdsMipmapsTheHeaderCountsMustBeInTheFile)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick (scripts/deps) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // 64 x 64 DXT1 and three mipmaps: 2,048 + 512 + 128 + 32 bytes of blocks
+    const QString made = dir.filePath(QStringLiteral("made.dds"));
+    QProcess p;
+    p.start(convert, { QStringLiteral("-size"), QStringLiteral("64x64"), QStringLiteral("plasma:red-blue"),
+                       QStringLiteral("-define"), QStringLiteral("dds:compression=dxt1"), QStringLiteral("-define"),
+                       QStringLiteral("dds:mipmaps=3"), made });
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QByteArray valid = RareReadAll(made);
+    ASSERT_EQ(valid.size(), 128 + 2048 + 512 + 128 + 32);
+    ASSERT_EQ(RareGet(valid, 28, 4, false), 4u);
+    auto check = [&](const QByteArray& bytes, qint64* maxPixels) {
+        const QString path = dir.filePath(QStringLiteral("a.dds"));
+        QFile::remove(path);
+        if (!RareWriteAll(path, bytes))
+            return false;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        QString reason;
+        const bool ok = ImageFileCheck::CheckStructure(fd, bytes.size(), FIF_DDS, false, &reason, maxPixels);
+        ::close(fd);
+        return ok;
+    };
+    qint64 maxPixels = -1;
+    EXPECT_TRUE(check(valid, &maxPixels));
+    EXPECT_EQ(maxPixels, 64 * 64);
+    FIBITMAP* bitmap = LoadImageToFiBitmap(made, nullptr);
+    ASSERT_NE(bitmap, nullptr) << LastImageLoadError().toStdString();
+    EXPECT_EQ(FreeImage_GetWidth(bitmap), 64u);
+    FreeImage_Unload(bitmap);
+    // the last block of the smallest level missing: the top level the
+    // decoder reads is whole, the file is not
+    EXPECT_FALSE(check(valid.left(valid.size() - 1), &maxPixels));
+    // without the count in its header the same bytes are a file of one level
+    QByteArray single = valid.left(valid.size() - 1);
+    RarePut(single, 8, RareGet(single, 8, 4, false) & ~0x20000u, 4, false);
+    EXPECT_TRUE(check(single, &maxPixels));
+    // a cube map holds every face
+    QByteArray cube = valid;
+    RarePut(cube, 112, 0x200 | 0x400 | 0x800, 4, false);
+    EXPECT_FALSE(check(cube, &maxPixels));
+    cube += valid.mid(128);
+    EXPECT_TRUE(check(cube, &maxPixels));
+}
+
+// ---- CCITT rows --------------------------------------------------------------------------
+
+TEST(RareFormatChecks, OneDimensionalFaxRowsTakeTheirShortestCoding)
+{
+    // Worked by hand from T.4's code tables (white runs start a row):
+    struct SRow
+    {
+        qint64 width, bits;
+    };
+    const SRow rows[] = {
+        { 1, 6 },     // white 1: 000111
+        { 2, 4 },     // white 2: 0111
+        { 7, 4 },     // white 7: 1111
+        { 8, 5 },     // white 8: 10011
+        { 64, 10 },   // white 62 (00110011) and black 2 (11), shorter than white 64 and white 0 (13)
+        { 1728, 16 }, // white make-up 1,664 (011000), white 62, black 2
+        { 2560, 20 }, // make-up 2,560 (000000011111) and white 0 (00110101)
+    };
+    for (const SRow& r : rows)
+        EXPECT_EQ(ImageFileCheck::FaxRowBits1D(r.width), r.bits) << r.width;
+    // Above a few thousand pixels every shortest row holds the 6-bit code of
+    // 1,664 white pixels: 1,664 pixels more cost 6 bits more, on both sides
+    // of the table the function looks up.
+    for (qint64 w = 12000; w < 20000; w += 7)
+        EXPECT_EQ(ImageFileCheck::FaxRowBits1D(w + 1664), ImageFileCheck::FaxRowBits1D(w) + 6) << w;
+    // a row of 65,535 pixels: about 30 bytes, not a bit
+    EXPECT_GE(ImageFileCheck::FaxRowBits1D(65535), 6 * 65535 / 1664 + 1);
+    EXPECT_LE(ImageFileCheck::FaxRowBits1D(65535), 6 * 65535 / 1664 + 16);
+    EXPECT_GE(ImageFileCheck::FaxRowBits1D(UINT32_MAX), 6 * qint64(UINT32_MAX) / 1664);
+}
+
+namespace {
+
+// A TIFF of one strip of a bilevel image (MinIsWhite) with the given
+// coding and coded rows.
+QByteArray RareFaxTiff(uint32_t width, uint32_t height, int compression, uint32_t t4Options, const QByteArray& strip)
+{
+    struct SEntry
+    {
+        uint16_t tag, type;
+        uint32_t value;
+    };
+    std::vector<SEntry> entries = { { 256, 4, width }, { 257, 4, height },           { 258, 3, 1 },
+                                    { 259, 3, uint32_t(compression) },                { 262, 3, 0 },
+                                    { 273, 4, 8 },     { 278, 4, height },           { 279, 4, uint32_t(strip.size()) } };
+    if (compression == 3)
+        entries.push_back({ 292, 4, t4Options });
+    std::sort(entries.begin(), entries.end(), [](const SEntry& a, const SEntry& b) { return a.tag < b.tag; });
+    QByteArray d("II*\0", 4);
+    d.append(4, '\0');
+    d += strip;
+    if (d.size() & 1)
+        d.append('\0');
+    RarePut(d, 4, uint32_t(d.size()), 4, false);
+    QByteArray ifd(2 + 12 * int(entries.size()) + 4, '\0');
+    RarePut(ifd, 0, uint32_t(entries.size()), 2, false);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const qsizetype at = 2 + 12 * qsizetype(i);
+        RarePut(ifd, at, entries[i].tag, 2, false);
+        RarePut(ifd, at + 2, entries[i].type, 2, false);
+        RarePut(ifd, at + 4, 1, 4, false);
+        RarePut(ifd, at + 8, entries[i].value, entries[i].type == 3 ? 2 : 4, false);
+    }
+    return d + ifd;
+}
+
+// Bits written from the most significant end of each byte.
+class CRareBits
+{
+public:
+    void Put(const char* bits)
+    {
+        for (; *bits; ++bits) {
+            if (m_iUsed % 8 == 0)
+                m_Bytes.append('\0');
+            if (*bits == '1')
+                m_Bytes[m_Bytes.size() - 1] = char(uint8_t(m_Bytes.back()) | (0x80 >> (m_iUsed % 8)));
+            ++m_iUsed;
+        }
+    }
+    void Align() { m_iUsed = (m_iUsed + 7) / 8 * 8; }
+    QByteArray Bytes() const { return m_Bytes; }
+
+private:
+    QByteArray m_Bytes;
+    qint64 m_iUsed = 0;
+};
+
+bool RareCheckFile(const QString& path, int format, qint64* maxPixels = nullptr)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QString reason;
+    const bool ok = ImageFileCheck::CheckStructure(fd, QFileInfo(path).size(), format, false, &reason, maxPixels);
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+TEST(RareFormatChecks, FaxRowsCodedAtTheirShortestLoadAndShorterDataIsRefused)
+{
+    // Rows of 1,728 pixels coded at the fewest bits: 1,664 and 62 white
+    // pixels, then 2 black ones (16 bits; in Group 3 after an end of line).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct SFax
+    {
+        const char* name;
+        int compression;
+        qint64 rowBits; // what the check must ask of a row
+    };
+    for (const SFax& f : { SFax{ "g3.tif", 3, 12 + 16 }, SFax{ "mh.tif", 2, 16 } }) {
+        SCOPED_TRACE(f.name);
+        CRareBits bits;
+        for (int row = 0; row < 3; ++row) {
+            if (f.compression == 3)
+                bits.Put("000000000001");
+            bits.Put("011000");
+            bits.Put("00110011");
+            bits.Put("11");
+            if (f.compression == 2)
+                bits.Align();
+        }
+        const QByteArray strip = bits.Bytes();
+        ASSERT_EQ(strip.size(), (3 * f.rowBits + 7) / 8);
+        const QString path = dir.filePath(QLatin1String(f.name));
+        ASSERT_TRUE(RareWriteAll(path, RareFaxTiff(1728, 3, f.compression, 0, strip)));
+        qint64 maxPixels = -1;
+        EXPECT_TRUE(RareCheckFile(path, FIF_TIFF, &maxPixels));
+        EXPECT_EQ(maxPixels, 1728 * 3);
+        FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+        ASSERT_NE(bitmap, nullptr) << LastImageLoadError().toStdString();
+        ASSERT_EQ(FreeImage_GetWidth(bitmap), 1728u);
+        ASSERT_EQ(FreeImage_GetHeight(bitmap), 3u);
+        FIBITMAP* grey = FreeImage_ConvertToGreyscale(bitmap);
+        for (int y = 0; y < 3; ++y) {
+            const BYTE* line = FreeImage_GetScanLine(grey, y);
+            EXPECT_EQ(line[0], 255) << y;
+            EXPECT_EQ(line[1725], 255) << y;
+            EXPECT_EQ(line[1726], 0) << y;
+            EXPECT_EQ(line[1727], 0) << y;
+        }
+        FreeImage_Unload(grey);
+        FreeImage_Unload(bitmap);
+        // one row more than the strip's bits can code, and the same rows a
+        // pixel wider (its shortest row takes more bits)
+        ASSERT_TRUE(RareWriteAll(path, RareFaxTiff(1728, 4, f.compression, 0, strip)));
+        EXPECT_FALSE(RareCheckFile(path, FIF_TIFF));
+        ASSERT_TRUE(RareWriteAll(path, RareFaxTiff(1728 * 38, 3, f.compression, 0, strip)));
+        EXPECT_FALSE(RareCheckFile(path, FIF_TIFF));
+    }
+    // Two-dimensional Group 3 rows: an end of line, a tag bit and a code
+    // at least. Eight rows of the one-dimensional kind (tag 1) load; the
+    // check lets through as many rows as 14 bits each fit in the strip.
+    CRareBits rows;
+    for (int row = 0; row < 8; ++row)
+        for (const char* code : { "000000000001", "1", "011000", "00110011", "11" })
+            rows.Put(code);
+    const qint64 fit = rows.Bytes().size() * 8 / 14;
+    const QString path = dir.filePath(QStringLiteral("g3_2d.tif"));
+    ASSERT_TRUE(RareWriteAll(path, RareFaxTiff(1728, 8, 3, 1, rows.Bytes())));
+    FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+    ASSERT_NE(bitmap, nullptr) << LastImageLoadError().toStdString();
+    EXPECT_EQ(FreeImage_GetHeight(bitmap), 8u);
+    FreeImage_Unload(bitmap);
+    ASSERT_TRUE(RareWriteAll(path, RareFaxTiff(1728, uint32_t(fit), 3, 1, rows.Bytes())));
+    EXPECT_TRUE(RareCheckFile(path, FIF_TIFF));
+    ASSERT_TRUE(RareWriteAll(path, RareFaxTiff(1728, uint32_t(fit + 1), 3, 1, rows.Bytes())));
+    EXPECT_FALSE(RareCheckFile(path, FIF_TIFF));
+}
+
+// ---- Run-length BMP that ends early ------------------------------------------------------
+
+namespace {
+
+// A run-length BMP of width x height (8 or 4 bits, grey palette) with the
+// given stream.
+QByteArray RareRleBmp(int width, int height, bool rle4, const QByteArray& stream)
+{
+    const int colours = rle4 ? 16 : 256;
+    QByteArray d(14 + 40 + 4 * colours, '\0');
+    d[0] = 'B';
+    d[1] = 'M';
+    RarePut(d, 10, uint32_t(d.size()), 4, false);
+    RarePut(d, 14, 40, 4, false);
+    RarePut(d, 18, uint32_t(width), 4, false);
+    RarePut(d, 22, uint32_t(height), 4, false);
+    RarePut(d, 26, 1, 2, false);
+    RarePut(d, 28, rle4 ? 4 : 8, 2, false);
+    RarePut(d, 30, rle4 ? 2 : 1, 4, false);
+    RarePut(d, 34, uint32_t(stream.size()), 4, false);
+    RarePut(d, 46, uint32_t(colours), 4, false);
+    for (int i = 0; i < colours; ++i) {
+        const int v = i * 255 / (colours - 1);
+        RarePut(d, 54 + 4 * i, uint32_t(v | v << 8 | v << 16), 4, false);
+    }
+    d += stream;
+    RarePut(d, 2, uint32_t(d.size()), 4, false);
+    return d;
+}
+
+QByteArray RareStream(std::initializer_list<int> bytes)
+{
+    QByteArray s;
+    for (int b : bytes)
+        s.append(char(b));
+    return s;
+}
+
+} // namespace
+
+TEST(RareFormatChecks, RunLengthBmpsEndingEarlyLoadWithIndexZeroWhereNothingIsCoded)
+{
+    // Writers end the bitmap early to skip background: a move, then the end
+    // of the bitmap. The rows are stored from the bottom, as FreeImage's are.
+    struct SEarly
+    {
+        const char* name;
+        bool rle4;
+        QByteArray stream;
+        std::vector<std::vector<int>> rows; // the indices expected, from the bottom; rows not given are 0
+    };
+    const SEarly cases[] = {
+        { "rle8", false,
+          RareStream({ 8, 5, 0, 0,                    // row 0: eight of 5
+                       0, 3, 1, 2, 3, 0, 2, 7, 0, 0,  // row 1: 1 2 3 literally, two of 7
+                       0, 2, 2, 1,                    // move 2 right, 1 up: row 3, x 2
+                       3, 9, 0, 1 }),                 // three of 9, the end
+          { { 5, 5, 5, 5, 5, 5, 5, 5 }, { 1, 2, 3, 7, 7, 0, 0, 0 }, {}, { 0, 0, 9, 9, 9, 0, 0, 0 } } },
+        { "rle4", true,
+          RareStream({ 8, 0x5A, 0, 0,                 // row 0: 5 A 5 A ...
+                       0, 3, 0x12, 0x30, 0, 0,        // row 1: 1 2 3 literally
+                       0, 2, 4, 2,                    // move 4 right, 2 up: row 4, x 4
+                       2, 0xF1, 0, 1 }),              // F 1, the end
+          { { 5, 10, 5, 10, 5, 10, 5, 10 }, { 1, 2, 3 }, {}, {}, { 0, 0, 0, 0, 15, 1 } } },
+        { "end_at_once", false, RareStream({ 0, 1 }), {} },
+        { "move_past_the_top", false, RareStream({ 8, 5, 0, 0, 0, 2, 0, 5, 0, 1 }), { { 5, 5, 5, 5, 5, 5, 5, 5 } } },
+        { "rle4_move_past_the_top", true, RareStream({ 8, 0x55, 0, 0, 0, 2, 0, 5, 0, 1 }), { { 5, 5, 5, 5, 5, 5, 5, 5 } } },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const SEarly& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".bmp"));
+        ASSERT_TRUE(RareWriteAll(path, RareRleBmp(8, 6, c.rle4, c.stream)));
+        // through the loader's two ways in: the checked load and the format's own
+        QString error;
+        FIBITMAP* checked = LoadImageFileChecked(FIF_BMP, path, 0, &error);
+        FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+        ASSERT_NE(checked, nullptr) << error.toStdString();
+        ASSERT_NE(bitmap, nullptr) << LastImageLoadError().toStdString();
+        for (FIBITMAP* b : { checked, bitmap }) {
+            ASSERT_EQ(FreeImage_GetWidth(b), 8u);
+            ASSERT_EQ(FreeImage_GetHeight(b), 6u);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const std::vector<int> row = size_t(y) < c.rows.size() ? c.rows[size_t(y)] : std::vector<int>();
+                    BYTE index = 0xEE;
+                    ASSERT_TRUE(FreeImage_GetPixelIndex(b, unsigned(x), unsigned(y), &index));
+                    EXPECT_EQ(int(index), size_t(x) < row.size() ? row[size_t(x)] : 0) << x << ", " << y;
+                }
+        }
+        FreeImage_Unload(checked);
+        FreeImage_Unload(bitmap);
+    }
+
+    // A header taller than its stream's rows is such an early end: the rows
+    // above are index 0.
+    const QByteArray rle8 = TestSupport::BmpToRle8(RareSave(RarePicture(8), FIF_BMP, 0));
+    QByteArray taller = rle8;
+    RarePut(taller, 22, 400, 4, false);
+    const QString tall = dir.filePath(QStringLiteral("tall.bmp"));
+    ASSERT_TRUE(RareWriteAll(tall, taller));
+    FIBITMAP* bitmap = LoadImageToFiBitmap(tall, nullptr);
+    ASSERT_NE(bitmap, nullptr) << LastImageLoadError().toStdString();
+    ASSERT_EQ(FreeImage_GetHeight(bitmap), 400u);
+    const QString low = dir.filePath(QStringLiteral("low.bmp"));
+    ASSERT_TRUE(RareWriteAll(low, rle8));
+    FIBITMAP* original = LoadImageToFiBitmap(low, nullptr);
+    ASSERT_NE(original, nullptr);
+    for (int y = 0; y < 400; ++y) {
+        const QByteArray want = y < 40 ? QByteArray(reinterpret_cast<const char*>(FreeImage_GetScanLine(original, y)), 64)
+                                       : QByteArray(64, '\0');
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(FreeImage_GetScanLine(bitmap, y)), 64), want) << y;
+    }
+    FreeImage_Unload(original);
+    FreeImage_Unload(bitmap);
+}
+
+TEST(RareFormatChecks, MalformedRunLengthStreamsAreStillRefused)
+{
+    struct SBad
+    {
+        const char* name;
+        bool rle4;
+        QByteArray stream;
+    };
+    const SBad cases[] = {
+        { "run_past_its_row", false, RareStream({ 8, 5, 0, 0, 9, 1, 0, 1 }) },
+        { "literal_past_its_row", false, RareStream({ 0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 1 }) },
+        { "rle4_run_past_its_row", true, RareStream({ 9, 0x11, 0, 1 }) },
+        { "escape_cut_off", false, RareStream({ 8, 5, 0 }) },
+        { "move_cut_off", false, RareStream({ 8, 5, 0, 2, 1 }) },
+        { "literal_cut_off", false, RareStream({ 0, 6, 1, 2, 3 }) },
+        { "no_end_marker", false, RareStream({ 8, 5, 0, 0, 8, 6, 0, 0 }) },
+        { "move_below_the_bitmap", false, RareStream({ 0, 2, 0, 7, 0, 1 }) },
+        { "rows_past_the_bitmap", false, RareStream({ 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 1 }) },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const SBad& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".bmp"));
+        ASSERT_TRUE(RareWriteAll(path, RareRleBmp(8, 6, c.rle4, c.stream)));
+        EXPECT_FALSE(RareCheckFile(path, FIF_BMP));
+        FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+        EXPECT_EQ(bitmap, nullptr);
+        if (bitmap)
+            FreeImage_Unload(bitmap);
+        EXPECT_TRUE(RareRefusedByBound(LastImageLoadError())) << LastImageLoadError().toStdString();
+    }
+}
+
+// ---- IFF and Koala ---------------------------------------------------------------------
+
+namespace {
+
+QByteArray RareIffChunk(const char* type, const QByteArray& data)
+{
+    QByteArray c(type, 4);
+    c.append(4, '\0');
+    RarePut(c, 4, uint32_t(data.size()), 4, true);
+    c += data;
+    if (data.size() & 1)
+        c.append('\0');
+    return c;
+}
+
+// A 16 x 4 picture of 4 colours, index (x + y) % 4 (rows from the top), as
+// ILBM (two bit planes) or PBM (a byte a pixel), plain or ByteRun1 (each
+// row one literal run).
+QByteArray RareIff(bool pbm, bool packed, int height = 4)
+{
+    QByteArray header(20, '\0');
+    RarePut(header, 0, 16, 2, true);
+    RarePut(header, 2, uint32_t(height), 2, true);
+    header[8] = char(pbm ? 8 : 2);
+    header[10] = char(packed ? 1 : 0);
+    QByteArray map;
+    for (int i = 0; i < 4; ++i)
+        map += QByteArray(3, char(i * 85));
+    QByteArray body;
+    for (int y = 0; y < 4; ++y) {
+        QByteArray row;
+        if (pbm) {
+            for (int x = 0; x < 16; ++x)
+                row.append(char((x + y) % 4));
+        } else {
+            for (int plane = 0; plane < 2; ++plane)
+                for (int half = 0; half < 2; ++half) {
+                    int bits = 0;
+                    for (int x = 0; x < 8; ++x)
+                        bits |= (((half * 8 + x + y) % 4) >> plane & 1) << (7 - x);
+                    row.append(char(bits));
+                }
+        }
+        if (packed)
+            row.prepend(char(row.size() - 1));
+        body += row;
+    }
+    const QByteArray form = QByteArray(pbm ? "PBM " : "ILBM", 4) + RareIffChunk("BMHD", header) +
+                            RareIffChunk("CMAP", map) + RareIffChunk("BODY", body);
+    QByteArray file = "FORM" + QByteArray(4, '\0') + form;
+    RarePut(file, 4, uint32_t(form.size()), 4, true);
+    return file;
+}
+
+} // namespace
+
+TEST(RareFormatChecks, IffBodiesHoldTheirRowsBeforeTheBitmapIsAllocated)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const bool pbm : { false, true })
+        for (const bool packed : { false, true }) {
+            SCOPED_TRACE(std::string(pbm ? "PBM" : "ILBM") + (packed ? " ByteRun1" : " plain"));
+            const QString path = dir.filePath(QStringLiteral("a.iff"));
+            QFile::remove(path);
+            ASSERT_TRUE(RareWriteAll(path, RareIff(pbm, packed)));
+            ASSERT_EQ(ReadableImageFormat(path), int(FIF_LBM));
+            qint64 maxPixels = -1;
+            EXPECT_TRUE(RareCheckFile(path, FIF_LBM, &maxPixels));
+            EXPECT_EQ(maxPixels, 16 * 4);
+            FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+            ASSERT_NE(bitmap, nullptr) << LastImageLoadError().toStdString();
+            ASSERT_EQ(FreeImage_GetWidth(bitmap), 16u);
+            ASSERT_EQ(FreeImage_GetHeight(bitmap), 4u);
+            for (unsigned y = 0; y < 4; ++y)
+                for (unsigned x = 0; x < 16; ++x) {
+                    BYTE index = 0xEE;
+                    ASSERT_TRUE(FreeImage_GetPixelIndex(bitmap, x, 3 - y, &index));
+                    EXPECT_EQ(index, (x + y) % 4) << x << ", " << y;
+                }
+            FreeImage_Unload(bitmap);
+
+            // a header of 4,000 rows over the body of 4: refused before the
+            // decoder allocates the bitmap
+            ASSERT_TRUE(RareWriteAll(path, RareIff(pbm, packed, 4000)));
+            EXPECT_FALSE(RareCheckFile(path, FIF_LBM));
+            bitmap = LoadImageToFiBitmap(path, nullptr);
+            EXPECT_EQ(bitmap, nullptr);
+            if (bitmap)
+                FreeImage_Unload(bitmap);
+            EXPECT_TRUE(RareRefusedByBound(LastImageLoadError())) << LastImageLoadError().toStdString();
+            if (!packed)
+                continue;
+            // a run past its row (for PBM it would write past the row's end)
+            QByteArray longer = RareIff(pbm, packed);
+            const qsizetype body = longer.indexOf("BODY") + 8;
+            longer[body] = char(longer[body] + 1);
+            ASSERT_TRUE(RareWriteAll(path, longer));
+            EXPECT_FALSE(RareCheckFile(path, FIF_LBM));
+        }
+}
+
+TEST(RareFormatChecks, KoalaPicturesHoldAllTheirBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.koa"));
+    QByteArray koala(10003, '\0');
+    koala[1] = char(0x60);
+    ASSERT_TRUE(RareWriteAll(path, koala));
+    ASSERT_EQ(ReadableImageFormat(path), int(FIF_KOALA));
+    FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+    ASSERT_NE(bitmap, nullptr) << LastImageLoadError().toStdString();
+    EXPECT_EQ(FreeImage_GetWidth(bitmap), 320u);
+    EXPECT_EQ(FreeImage_GetHeight(bitmap), 200u);
+    FreeImage_Unload(bitmap);
+    // cut: the decoder would take the missing bytes from its stack
+    ASSERT_TRUE(RareWriteAll(path, koala.left(10002)));
+    EXPECT_FALSE(RareCheckFile(path, FIF_KOALA));
+    bitmap = LoadImageToFiBitmap(path, nullptr);
+    EXPECT_EQ(bitmap, nullptr);
+    if (bitmap)
+        FreeImage_Unload(bitmap);
 }
