@@ -5,8 +5,9 @@
 // orientation tag. Every strip and tile is weighed against the file before
 // anything is allocated, and every one must decode whole without an error or
 // a warning about its data; a Deflate unit whose data holds more than the
-// unit gives its first bytes (see TiffDecodeUnits). Uncompressed strips and tiles go from the file's
-// bytes straight into the bitmap; a large image is decoded in bands of
+// unit gives its first bytes, or zero where libdeflate stops short of the
+// unit's end (TiffDecodeUnits). Uncompressed strips and tiles go from the
+// file's bytes straight into the bitmap; a large image is decoded in bands of
 // strips or tiles on the engine's threads, each band with a libtiff handle
 // of its own.
 
