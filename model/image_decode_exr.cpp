@@ -322,13 +322,17 @@ bool ExrDecodeRunsTo(const unsigned char* data, qint64 size, qint64 expected)
 
 // Whether a chunk's data gives all the bytes its pixels take. OpenEXR fills
 // what a short zlib or run-length stream lacks from stale memory; PIZ, B44
-// and DWA data are checked by OpenEXR itself.
+// and DWA data are checked by OpenEXR itself, except that PIZ and B44 take a
+// chunk without data for one without pixels and give stale memory for all
+// of them.
 bool ExrDecodeChunkComplete(Imf::Compression compression, const Imf::ChannelList& channels,
                             const Imath::Box2i& box, const unsigned char* data, qint64 size)
 {
     const qint64 raw = ExrDecodeBoxBytes(channels, box, false);
     if (size >= raw)
         return true; // stored uncompressed
+    if (size == 0)
+        return false;
     switch (compression) {
     case Imf::NO_COMPRESSION:
         return false;

@@ -4,8 +4,10 @@
 // and float min-is-white grey is inverted, and no TIFF is turned by its
 // orientation tag. Every strip and tile is weighed against the file before
 // anything is allocated, and every one must decode whole without an error or
-// a warning about its data. Uncompressed strips and tiles go from the file's
-// bytes straight into the bitmap; a large image is decoded in bands of
+// a warning about its data; a Deflate unit whose data holds more than the
+// unit gives its first bytes, or zero where libdeflate stops short of the
+// unit's end (TiffDecodeUnits). Uncompressed strips and tiles go from the
+// file's bytes straight into the bitmap; a large image is decoded in bands of
 // strips or tiles on the engine's threads, each band with a libtiff handle
 // of its own.
 
@@ -449,6 +451,8 @@ struct STiffDecodePlan
     // straight to the bitmap, without libtiff
     bool direct = false;
     bool swap = false; // samples in the other byte order
+    bool deflate = false;
+    qint64 declaredRows = 0; // RowsPerStrip as the file gives it (strips)
     std::vector<uint64_t> offsets;
 
     struct SUnit
@@ -466,6 +470,18 @@ struct STiffDecodePlan
         unit.columns = int(std::min<qint64>(unitWidth, qint64(width) - unit.x0));
         return unit;
     }
+    // A last strip shorter than RowsPerStrip whose data may hold all
+    // RowsPerStrip rows, as some writers leave it: decoded by zlib, which
+    // stops where the strip ends. libdeflate, libtiff's choice for a whole
+    // strip, stops before the last run or stored block that does not fit and
+    // leaves the end of the strip unwritten. Not for the one strip of an image
+    // whose RowsPerStrip says "all rows" (zlib takes twice the time).
+    bool ByZlib(const SUnit& unit) const
+    {
+        return deflate && !tiled && unit.rows < declaredRows &&
+               (down > 1 || declaredRows * unitRowBytes <= c_TiffDecodeSmallUnitBytes);
+    }
+    static constexpr qint64 c_TiffDecodeSmallUnitBytes = qint64(1) << 20;
 };
 
 // One decode's work for the bands: each band decodes a run of strips or
@@ -514,12 +530,26 @@ bool TiffDecodeUnits(const STiffDecodeJob& job, qint64 first, qint64 end, TIFF* 
         static_cast<uint8_t*>(MP_AllocLarge(uint64_t(plan.unitBytes))), &std::free);
     if (!buffer)
         return false;
+    // Deflate data that holds more than its unit is not an error to libtiff;
+    // libdeflate then leaves the unit's end unwritten (up to a stored block).
+    // Such a unit is cleared first: its missing end is zero (with a
+    // predictor: the differences are zero), the same in every run.
+    int subcodec = DEFLATE_SUBCODEC_ZLIB;
+    const bool known = plan.deflate && TIFFGetField(tif, TIFFTAG_DEFLATE_SUBCODEC, &subcodec) == 1;
+    const bool libdeflate = plan.deflate && !(known && subcodec == DEFLATE_SUBCODEC_ZLIB);
     session->decoding = true;
     for (qint64 u = first; u < end; ++u) {
         const STiffDecodePlan::SUnit unit = plan.Unit(u);
         const qint64 want = plan.tiled ? plan.unitBytes : qint64(unit.rows) * plan.unitRowBytes;
+        const bool byZlib = known && libdeflate && plan.ByZlib(unit);
+        if (byZlib)
+            TIFFSetField(tif, TIFFTAG_DEFLATE_SUBCODEC, DEFLATE_SUBCODEC_ZLIB);
+        else if (libdeflate)
+            std::memset(buffer.get(), 0, size_t(want));
         const tmsize_t got = plan.tiled ? TIFFReadEncodedTile(tif, uint32_t(u), buffer.get(), tmsize_t(want))
                                         : TIFFReadEncodedStrip(tif, uint32_t(u), buffer.get(), tmsize_t(want));
+        if (byZlib)
+            TIFFSetField(tif, TIFFTAG_DEFLATE_SUBCODEC, subcodec);
         if (got != tmsize_t(want) || session->damaged)
             return false;
         TiffDecodePlace(job.dib, *job.layout, buffer.get(), plan.unitRowBytes, unit.y0, unit.rows, unit.x0,
@@ -620,6 +650,7 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         uint32_t rows = height;
         TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ROWSPERSTRIP, &rows);
         unitHeight = std::clamp<uint32_t>(rows, 1, height);
+        plan.declaredRows = rows;
     }
     plan.unitWidth = int(unitWidth);
     plan.unitHeight = int(unitHeight);
@@ -636,6 +667,7 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         qint64(plan.tiled ? TIFFTileSize(tif.get()) : TIFFStripSize(tif.get())) != plan.unitBytes)
         return EOutcome::Unsupported;
     plan.direct = compression == COMPRESSION_NONE && fillOrder == FILLORDER_MSB2LSB;
+    plan.deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
     plan.swap = TIFFIsByteSwapped(tif.get()) != 0;
     plan.offsets.resize(size_t(plan.units));
     for (qint64 u = 0; u < plan.units; ++u) {

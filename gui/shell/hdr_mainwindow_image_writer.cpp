@@ -260,19 +260,27 @@ private:
     int m_iError = 0;
 };
 
-// A portable float map of a FIT_RGBF ("PF") or FIT_FLOAT ("Pf") bitmap in
-// this machine's byte order. Its rows go from the bottom row up, as the
-// format says; FreeImage's own writer starts at the top, so other programs
-// would show its files upside down.
+// The header of a portable float map of the bitmap: "PF" for FIT_RGBF, "Pf"
+// for FIT_FLOAT (grey), the size, the scale in this machine's byte order.
+QByteArray PfmHeader(FIBITMAP* bitmap)
+{
+    const bool rgb = FreeImage_GetImageType(bitmap) == FIT_RGBF;
+    return QByteArray(rgb ? "PF" : "Pf") + '\n' + QByteArray::number(FreeImage_GetWidth(bitmap)) + ' ' +
+           QByteArray::number(FreeImage_GetHeight(bitmap)) + '\n' +
+           (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "-1.000000\n" : "1.000000\n");
+}
+
+// A portable float map of a FIT_RGBF or FIT_FLOAT bitmap in this machine's
+// byte order. Its rows go from the bottom row up, as the format says;
+// FreeImage's own writer starts at the top, so other programs would show its
+// files upside down.
 bool EncodePfm(FIBITMAP* bitmap, CFileSink* sink)
 {
     const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
     if ((type != FIT_RGBF && type != FIT_FLOAT) || !FreeImage_HasPixels(bitmap))
         return false;
     const unsigned w = FreeImage_GetWidth(bitmap), h = FreeImage_GetHeight(bitmap);
-    const QByteArray header = QByteArray(type == FIT_RGBF ? "PF" : "Pf") + '\n' + QByteArray::number(w) + ' ' +
-                              QByteArray::number(h) + '\n' +
-                              (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "-1.000000\n" : "1.000000\n");
+    const QByteArray header = PfmHeader(bitmap);
     CFileSink::Write(const_cast<char*>(header.constData()), 1, unsigned(header.size()), sink);
     const unsigned rowBytes = w * (type == FIT_RGBF ? 12u : 4u);
     for (unsigned y = 0; y < h; ++y)   // scan line 0 is the bottom row
@@ -361,11 +369,18 @@ bool CheckWrittenFile(int fif, FIBITMAP* bitmap, const QString& path, const QStr
     if (written != FREE_IMAGE_FORMAT(fif) && !(pnm && headRead))
         return incomplete();
     const unsigned w = FreeImage_GetWidth(bitmap), h = FreeImage_GetHeight(bitmap);
+    if (fif == FIF_PFM) {
+        // the header written, then every sample: one a pixel for grey ("Pf"), three for RGB ("PF")
+        const QByteArray header = PfmHeader(bitmap);
+        const qint64 data = qint64(w) * h * (FreeImage_GetImageType(bitmap) == FIT_RGBF ? 12 : 4);
+        if (!headRead || !header.startsWith(head) || size != header.size() + data)
+            return incomplete();
+        return true;
+    }
     if (pnm) {
-        // "P6\n<w> <h>\n65535\n" or "PF\n<w> <h>\n-1.000000\n", then the samples
-        const qint64 data = qint64(w) * h * 3 * (fif == FIF_PFM ? 4 : 2);
-        if (!headRead || head[0] != 'P' || (head[1] != (fif == FIF_PFM ? 'F' : '6')) || size < data + 8 ||
-            size > data + 64)
+        // "P6\n<w> <h>\n65535\n", then the samples
+        const qint64 data = qint64(w) * h * 3 * 2;
+        if (!headRead || head[0] != 'P' || head[1] != '6' || size < data + 8 || size > data + 64)
             return incomplete();
         return true;
     }

@@ -7,6 +7,8 @@
 // refused as damaged without large allocations.
 
 #include "model/image_decode.h"
+#include "model/image_files.h"
+#include "support/heap_fill_decode.h"
 
 #include <FreeImage.h>
 #include <OpenEXR/ImfChannelList.h>
@@ -19,6 +21,8 @@
 #include <Imath/half.h>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <exiv2/exiv2.hpp>
 #include <png.h>
@@ -876,6 +880,67 @@ TEST(ImageDecodeFormats, ExrChunksGivingTooFewBytesAreRefused)
     EXPECT_EQ(rebuilt.outcome, EOutcome::Decoded) << rebuilt.reason.toStdString();
     ExpectDamaged(ImageDecode::DecodeExr, ExrWithChunkData(intact, 9, 4, ZlibOf(QByteArray(100, '\1')), true),
                   "a tile short");
+}
+
+// A chunk whose data size is zero while it has pixels: PIZ and B44 take it
+// for a chunk without pixels and hand OpenEXR stale memory for all of them.
+// Every compression refuses it, in scan lines and in tiles, the same under
+// either heap fill; the intact files load the same under both. Also the
+// collection's B44 file whose only chunk was left without data.
+TEST(ImageDecodeFormats, ExrChunksWithoutDataAreRefusedWhateverTheHeapHeld)
+{
+    const auto load = [](const QString& path, QString* error) {
+        return LoadImageFileChecked(FreeImageGetFileType(path, 0), path, 0, error);
+    };
+    if (TestSupport::DecodeAsHeapFillChild(load))
+        return;
+    struct
+    {
+        Imf::Compression compression;
+        int lines; // scan lines a chunk
+    } const c_Compressions[] = {
+        { Imf::NO_COMPRESSION, 1 },     { Imf::RLE_COMPRESSION, 1 },   { Imf::ZIPS_COMPRESSION, 1 },
+        { Imf::ZIP_COMPRESSION, 16 },   { Imf::PIZ_COMPRESSION, 32 },  { Imf::PXR24_COMPRESSION, 16 },
+        { Imf::B44_COMPRESSION, 32 },   { Imf::B44A_COMPRESSION, 32 }, { Imf::DWAA_COMPRESSION, 32 },
+        { Imf::DWAB_COMPRESSION, 256 },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList paths, names;
+    auto add = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name + QStringLiteral(".exr")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        paths << f.fileName();
+        names << name;
+    };
+    for (const auto& c : c_Compressions) {
+        for (const bool tiled : { false, true }) {
+            const SExrCase exr{ "empty", "RGBA", Imf::HALF, c.compression, tiled, Imf::ONE_LEVEL, Imf::INCREASING_Y,
+                                false, false };
+            const QByteArray intact = WriteExr(exr, 45, tiled ? 37 : 20);
+            const int chunks = tiled ? 9 : (20 + c.lines - 1) / c.lines;
+            const QString name = QStringLiteral("%1 %2").arg(int(c.compression)).arg(tiled ? "tiles" : "lines");
+            add(name + QStringLiteral(" intact"), intact);
+            add(name + QStringLiteral(" empty"), ExrWithChunkData(intact, chunks, chunks - 1, QByteArray(), tiled));
+        }
+    }
+    paths << QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/decode/exr_b44_offset_table_uninit.exr");
+    names << QStringLiteral("exr_b44_offset_table_uninit.exr empty");
+    QString failure;
+    const auto results = TestSupport::DecodeUnderTwoHeapFills(paths, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const TestSupport::SFillDecoded& first = results[size_t(i)][0];
+        EXPECT_TRUE(first == results[size_t(i)][1]) << "the outcome differs with the heap's fill";
+        if (names[i].endsWith(QStringLiteral("intact"))) {
+            EXPECT_TRUE(first.loaded) << first.error.toStdString();
+        } else {
+            EXPECT_FALSE(first.loaded);
+            EXPECT_TRUE(first.error.contains(QStringLiteral("ungültige komprimierte Bilddaten")))
+                << first.error.toStdString();
+        }
+    }
 }
 
 // ---- WebP ------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "model/image_decode.h"
 #include "model/image_files.h"
 #include "support/exif_files.h"
+#include "support/heap_fill_decode.h"
 
 #include <FreeImage.h>
 #include <tiffio.h>
@@ -34,6 +35,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <zlib.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -1076,4 +1079,238 @@ TEST_F(TiffDecode, ThreadsDecodeApartWithoutTheGlobalHandlers)
     TIFFSetWarningHandler(oldWarning);
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(g_TiffTestGlobalMessages.load(), 0);
+}
+
+// ---- Pixels from the file, whatever the heap held --------------------------------------
+
+namespace {
+
+// The program's loading path on four engine threads (a large file in bands).
+FIBITMAP* TiffTestLoadForFill(const QString& path, QString* error)
+{
+    MP_InitThreadCount(4);
+    return LoadImageFileChecked(FreeImageGetFileType(path, 0), path, 0, error);
+}
+
+// A Deflate TIFF written strip by strip or tile by tile from streams made
+// here. Every unit's bytes as stored (before the predictor is undone) are its
+// own pseudo-random bytes, the last 64 of a full unit one value of its own
+// (never zero): data running on with that value has a run across the unit's
+// end.
+struct STiffTestUnits
+{
+    uint32_t width, height, unit; // rows per strip, or the tile side
+    uint16_t samples, bits, format, predictor;
+    bool tiled, separate;
+
+    int Planes() const { return separate ? samples : 1; }
+    qint64 RowBytes() const { return qint64(tiled ? unit : width) * (separate ? 1 : samples) * bits / 8; }
+    qint64 Across() const { return tiled ? (width + unit - 1) / unit : 1; }
+    qint64 Down() const { return (height + unit - 1) / unit; }
+    qint64 Units() const { return Across() * Down() * Planes(); }
+    // rows the unit holds in a file written as the rules say
+    qint64 Rows(qint64 u) const
+    {
+        const qint64 row = (u % (Across() * Down())) / Across() * unit;
+        return tiled ? unit : std::min<qint64>(unit, height - row);
+    }
+    bool LastStripOfPlane(qint64 u) const { return !tiled && (u + 1) % Down() == 0; }
+};
+
+char TiffTestUnitEnd(qint64 u)
+{
+    return char(0x40 + u % 100);
+}
+
+QByteArray TiffTestFullUnit(const STiffTestUnits& s, qint64 u)
+{
+    QByteArray raw(s.RowBytes() * s.unit, TiffTestUnitEnd(u));
+    uint32_t state = uint32_t(u) * 2654435761u + 12345u;
+    for (qsizetype i = 0; i < raw.size() - 64; ++i) {
+        state = state * 1664525u + 1013904223u;
+        raw[i] = char(state >> 24);
+    }
+    return raw;
+}
+
+QByteArray TiffTestDeflate(const QByteArray& raw, int level)
+{
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray out(qsizetype(size), '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
+                  uLong(raw.size()), level) != Z_OK)
+        return QByteArray();
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+bool TiffTestWriteUnits(const QString& path, const STiffTestUnits& s, const std::vector<QByteArray>& streams)
+{
+    TIFF* out = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!out)
+        return false;
+    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, s.width);
+    TIFFSetField(out, TIFFTAG_IMAGELENGTH, s.height);
+    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, s.bits);
+    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, s.samples);
+    TIFFSetField(out, TIFFTAG_SAMPLEFORMAT, s.format);
+    TIFFSetField(out, TIFFTAG_PLANARCONFIG, s.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(out, TIFFTAG_PREDICTOR, s.predictor);
+    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, s.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    if (s.samples == 4) {
+        const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(out, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    if (s.tiled) {
+        TIFFSetField(out, TIFFTAG_TILEWIDTH, s.unit);
+        TIFFSetField(out, TIFFTAG_TILELENGTH, s.unit);
+    } else {
+        TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, s.unit);
+    }
+    bool ok = qint64(streams.size()) == s.Units();
+    for (size_t u = 0; ok && u < streams.size(); ++u) {
+        void* data = const_cast<char*>(streams[u].constData());
+        ok = !streams[u].isEmpty() &&
+             (s.tiled ? TIFFWriteRawTile(out, uint32_t(u), data, tmsize_t(streams[u].size()))
+                      : TIFFWriteRawStrip(out, uint32_t(u), data, tmsize_t(streams[u].size()))) ==
+                 tmsize_t(streams[u].size());
+    }
+    TIFFClose(out);
+    return ok;
+}
+
+// A file with Deflate units that hold more data than they may (the same file
+// written as the rules say beside it).
+struct STiffTestLongUnits
+{
+    const char* name;
+    STiffTestUnits layout;
+    bool fullLastStrips; // each plane's last strip holds all RowsPerStrip rows: more of the picture
+    qint64 longUnit;     // this unit's data runs on past the unit (-1: none)
+    int level;           // zlib level of those units' data; 0: one stored block
+};
+
+} // namespace
+
+// Deflate strips and tiles whose data holds more than the unit (libtiff
+// takes the first bytes; libdeflate, which it uses for whole units, stops
+// before the last run or stored block that does not fit): the same picture
+// under either heap fill, in every layout and in bands. A last strip shorter
+// than RowsPerStrip whose data holds all its rows, as some writers leave it,
+// and one strip of more rows than the image has, give the picture exactly;
+// a strip or tile holding more than it may gives the file's pixels before
+// the point where the surplus starts and zero after it, nothing else.
+TEST_F(TiffDecode, DeflateUnitsHoldingMoreThanTheirPixelsGiveTheSamePictureWhateverTheHeapHeld)
+{
+    if (TestSupport::DecodeAsHeapFillChild(TiffTestLoadForFill))
+        return;
+    const STiffTestLongUnits cases[] = {
+        { "strips rgb16 horizontal predictor, last strip of all its rows", { 53, 37, 5, 3, 16, 1, 2, false, false },
+          true, -1, 6 },
+        { "strips rgba16 separate, stored last strips of all their rows", { 53, 37, 5, 4, 16, 1, 2, false, true },
+          true, -1, 0 },
+        { "one strip of floats, floating-point predictor, image shorter than the strip",
+          { 53, 3, 8, 1, 32, 3, 3, false, false }, true, -1, 6 },
+        { "one strip rgba16, image one row of a two-row strip, stored", { 3, 1, 2, 4, 16, 1, 1, false, false }, true,
+          -1, 0 },
+        { "strips rgb8, a middle strip running on", { 53, 37, 5, 3, 8, 1, 1, false, false }, false, 3, 6 },
+        { "strips rgb8, a stored middle strip running on", { 53, 37, 5, 3, 8, 1, 1, false, false }, false, 3, 0 },
+        { "tiles rgb8, the first tile running on", { 53, 37, 16, 3, 8, 1, 1, true, false }, false, 0, 6 },
+        { "tiles rgb8, a stored tile running on", { 53, 37, 16, 3, 8, 1, 1, true, false }, false, 4, 0 },
+        { "tiles rgb16 separate horizontal predictor, a stored tile of the second plane running on",
+          { 53, 37, 16, 3, 16, 1, 2, true, true }, false, 13, 0 },
+        { "bands of strips rgb16, a stored middle strip running on, the last strip of all its rows",
+          { 800, 700, 6, 3, 16, 1, 2, false, false }, true, 40, 0 },
+    };
+    QStringList paths;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const STiffTestLongUnits& c = cases[i];
+        const STiffTestUnits& s = c.layout;
+        std::vector<QByteArray> intact, damaged;
+        for (qint64 u = 0; u < s.Units(); ++u) {
+            const QByteArray full = TiffTestFullUnit(s, u);
+            intact.push_back(TiffTestDeflate(full.left(s.Rows(u) * s.RowBytes()), 6));
+            if (u == c.longUnit)
+                damaged.push_back(TiffTestDeflate(full + QByteArray(600, TiffTestUnitEnd(u)), c.level));
+            else if (c.fullLastStrips && s.LastStripOfPlane(u))
+                damaged.push_back(TiffTestDeflate(full, c.level));
+            else
+                damaged.push_back(intact.back());
+        }
+        paths << Path(QStringLiteral("intact%1").arg(i)) << Path(QStringLiteral("damaged%1").arg(i));
+        ASSERT_TRUE(TiffTestWriteUnits(paths[paths.size() - 2], s, intact)) << c.name;
+        ASSERT_TRUE(TiffTestWriteUnits(paths.back(), s, damaged)) << c.name;
+    }
+    QString failure;
+    const auto results = TestSupport::DecodeUnderTwoHeapFills(paths, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const STiffTestLongUnits& c = cases[i];
+        const STiffTestUnits& s = c.layout;
+        SCOPED_TRACE(c.name);
+        const TestSupport::SFillDecoded& intact = results[2 * i][0];
+        const TestSupport::SFillDecoded& damaged = results[2 * i + 1][0];
+        ASSERT_TRUE(intact.loaded) << intact.error.toStdString();
+        EXPECT_TRUE(results[2 * i][1] == intact);
+        ASSERT_TRUE(damaged.loaded) << damaged.error.toStdString();
+        EXPECT_TRUE(results[2 * i + 1][1] == damaged) << "the pixels differ with the heap's fill";
+        ASSERT_EQ(damaged.pixels.size(), intact.pixels.size());
+        // the long unit's rows and bytes; everything else is the intact picture
+        const qint64 pixelBytes = qint64(s.samples) * s.bits / 8;
+        const qint64 index = c.longUnit % (s.Across() * s.Down());
+        const qint64 y0 = index / s.Across() * s.unit, x0 = index % s.Across() * s.unit;
+        int differing = 0, foreign = 0;
+        for (uint32_t y = 0; y < s.height; ++y) {
+            const QByteArray got = damaged.Row(y), want = intact.Row(y);
+            for (qsizetype b = 0; b < got.size(); ++b) {
+                if (got[b] == want[b])
+                    continue;
+                const bool inLong = c.longUnit >= 0 && y >= y0 && y < y0 + s.unit && b >= x0 * pixelBytes &&
+                                    b < (x0 + (s.tiled ? s.unit : s.width)) * pixelBytes;
+                ++(inLong ? differing : foreign);
+                // without a predictor a byte of the long unit is the file's or the fill
+                if (inLong && s.predictor == 1 && got[b] != 0)
+                    ++foreign;
+            }
+        }
+        EXPECT_EQ(foreign, 0);
+        if (c.longUnit < 0)
+            EXPECT_EQ(differing, 0);
+    }
+}
+
+// The collection's files: a single strip of two rows for an image of one
+// (the row is the strip's first), and a tile whose data runs on past it.
+TEST_F(TiffDecode, DeflateReproducersGiveTheSamePictureWhateverTheHeapHeld)
+{
+    if (TestSupport::DecodeAsHeapFillChild(TiffTestLoadForFill))
+        return;
+    const QString dir = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/decode/");
+    const QStringList paths = { dir + QStringLiteral("tiff_deflate_rgba16_len1_strip2rows_whole_picture_uninit.tif"),
+                                dir + QStringLiteral("tiff_deflate_rgb8_tile_tail_uninit.tif") };
+    QString failure;
+    const auto results = TestSupport::DecodeUnderTwoHeapFills(paths, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    for (size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(paths[qsizetype(i)].toStdString());
+        ASSERT_TRUE(results[i][0].loaded) << results[i][0].error.toStdString();
+        EXPECT_TRUE(results[i][0] == results[i][1]) << "the pixels differ with the heap's fill";
+    }
+    // the strip's first row, RGBA 16-bit: its data inflated, the first 24 bytes
+    const QByteArray file = TiffTestBytes(paths[0]);
+    const qsizetype offsets = TiffTestTagField(file, 273), counts = TiffTestTagField(file, 279);
+    ASSERT_GE(offsets, 0);
+    ASSERT_GE(counts, 0);
+    const QByteArray stream = file.mid(TiffTestLE32(file, offsets), TiffTestLE32(file, counts));
+    QByteArray strip(48, '\0');
+    uLongf size = uLongf(strip.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(strip.data()), &size,
+                         reinterpret_cast<const Bytef*>(stream.constData()), uLong(stream.size())),
+              Z_OK);
+    EXPECT_EQ(results[0][0].width, 3u);
+    EXPECT_EQ(results[0][0].height, 1u);
+    EXPECT_EQ(results[0][0].pixels.toHex().toStdString(), strip.left(24).toHex().toStdString());
+    EXPECT_EQ(results[1][0].width, 53u);
+    EXPECT_EQ(results[1][0].height, 37u);
 }

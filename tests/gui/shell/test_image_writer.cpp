@@ -326,51 +326,67 @@ TEST_F(ImageWriter, FloatWriterUsesLzwForTheFloatTiff)
 // PFM rows go from the bottom row up, as the format says and other programs
 // read them: the file's first row is the bitmap's scan line 0 (read here
 // without any image library), the program reads its own file back unchanged,
-// and ImageMagick shows the bitmap's top row on top.
+// and ImageMagick shows the bitmap's top row on top. Colour is "PF" with
+// three samples a pixel, grey (FIT_FLOAT) "Pf" with one.
 TEST_F(ImageWriter, PfmRowsGoFromTheBottomUp)
 {
-    FIBITMAP* rgbf = FreeImage_AllocateT(FIT_RGBF, W, H);
-    ASSERT_NE(rgbf, nullptr);
-    for (int y = 0; y < H; ++y) {   // scan line H - 1 (the top row) white, 0 black
-        float* line = reinterpret_cast<float*>(FreeImage_GetScanLine(rgbf, y));
-        for (int i = 0; i < W * 3; ++i)
-            line[i] = float(y) / float(H - 1) + (i == 0 ? 0.0f : float(i) * 1e-6f);
+    const struct
+    {
+        FREE_IMAGE_TYPE type;
+        int samples;
+        const char* magic;
+    } cases[] = { { FIT_RGBF, 3, "PF" }, { FIT_FLOAT, 1, "Pf" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.magic);
+        FIBITMAP* source = FreeImage_AllocateT(c.type, W, H);
+        ASSERT_NE(source, nullptr);
+        for (int y = 0; y < H; ++y) {   // scan line H - 1 (the top row) white, 0 black
+            float* line = reinterpret_cast<float*>(FreeImage_GetScanLine(source, y));
+            for (int i = 0; i < W * c.samples; ++i)
+                line[i] = float(y) / float(H - 1) + (i == 0 ? 0.0f : float(i) * 1e-6f);
+        }
+        const QString path = file(QStringLiteral("rows-%1.pfm").arg(c.samples));
+        ASSERT_TRUE(w().writeFloatImageFile(path, W, H, source));
+
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        const QByteArray header =
+            QByteArray(c.magic) + '\n' + QByteArray::number(W) + ' ' + QByteArray::number(H) + "\n-1.000000\n";
+        ASSERT_TRUE(bytes.startsWith(header));
+        const qsizetype rowBytes = qsizetype(W) * c.samples * 4;
+        ASSERT_EQ(bytes.size(), header.size() + rowBytes * H);
+        for (int r = 0; r < H; ++r) {
+            std::vector<float> row(size_t(W) * c.samples);
+            std::memcpy(row.data(), bytes.constData() + header.size() + r * rowBytes, size_t(rowBytes));
+            const float* line = reinterpret_cast<const float*>(FreeImage_GetScanLine(source, r));
+            ASSERT_EQ(std::memcmp(row.data(), line, size_t(rowBytes)), 0) << "file row " << r;
+        }
+
+        FIBITMAP* back = TestSupport::LoadDecoded(FIF_PFM, Local(path).c_str(), 0);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(FreeImage_GetImageType(back), c.type);
+        ASSERT_EQ(FreeImage_GetWidth(back), unsigned(W));
+        ASSERT_EQ(FreeImage_GetHeight(back), unsigned(H));
+        for (int y = 0; y < H; ++y)
+            ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(back, y), FreeImage_GetScanLine(source, y), size_t(rowBytes)),
+                      0)
+                << "scan line " << y;
+        FreeImage_Unload(back);
+        FreeImage_Unload(source);
+
+        const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+        if (convert.isEmpty())
+            continue;
+        QProcess p;
+        p.start(convert, { path, QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("txt:-") });
+        ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        const QString text = QString::fromLatin1(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("\n0,0: (65535,65535,65535)"))) << text.left(300).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\n0,%1: (0,0,0)").arg(H - 1))) << text.left(300).toStdString();
     }
-    const QString path = file(QStringLiteral("rows.pfm"));
-    ASSERT_TRUE(w().writeFloatImageFile(path, W, H, rgbf));
-
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray bytes = written.readAll();
-    const QByteArray header = QByteArray("PF\n") + QByteArray::number(W) + ' ' + QByteArray::number(H) + "\n-1.000000\n";
-    ASSERT_TRUE(bytes.startsWith(header));
-    const qsizetype rowBytes = qsizetype(W) * 12;
-    ASSERT_EQ(bytes.size(), header.size() + rowBytes * H);
-    for (int r = 0; r < H; ++r) {
-        std::vector<float> row(size_t(W) * 3);
-        std::memcpy(row.data(), bytes.constData() + header.size() + r * rowBytes, size_t(rowBytes));
-        const float* line = reinterpret_cast<const float*>(FreeImage_GetScanLine(rgbf, r));
-        ASSERT_EQ(std::memcmp(row.data(), line, size_t(rowBytes)), 0) << "file row " << r;
-    }
-
-    FIBITMAP* back = TestSupport::LoadDecoded(FIF_PFM, Local(path).c_str(), 0);
-    ASSERT_NE(back, nullptr);
-    ASSERT_EQ(FreeImage_GetImageType(back), FIT_RGBF);
-    for (int y = 0; y < H; ++y)
-        ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(back, y), FreeImage_GetScanLine(rgbf, y), size_t(rowBytes)), 0)
-            << "scan line " << y;
-    FreeImage_Unload(back);
-    FreeImage_Unload(rgbf);
-
-    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
-    if (convert.isEmpty())
-        GTEST_SKIP() << "ImageMagick (scripts/deps) is not installed";
-    QProcess p;
-    p.start(convert, { path, QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("txt:-") });
-    ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
-    const QString text = QString::fromLatin1(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QStringLiteral("\n0,0: (65535,65535,65535)"))) << text.left(300).toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\n0,%1: (0,0,0)").arg(H - 1))) << text.left(300).toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("convert")).isEmpty())
+        GTEST_SKIP() << "ImageMagick (scripts/deps) is not installed: the files were not shown";
 }
 
 // Makes the folder unwritable for this process: read-only for a user, the
