@@ -79,6 +79,9 @@ void ProcessWorkEvents(bool allowInput)
         const std::function<void(bool)> hook = s_fnWorkEventsHook;
         hook(allowInput);
     }
+    // The pass is a nested loop of work, also where its caller marked none:
+    // what it delivers finds work running.
+    const CWorkScope pass("event pass");
     QCoreApplication::processEvents(allowInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 

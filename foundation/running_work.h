@@ -36,11 +36,12 @@ QStringList RunningWork();
 std::function<void()> SetWorkEndedHook(std::function<void()> hook);
 
 // One pass over the GUI thread's pending events inside running work:
-// repaints, timers and queued calls. User input waits in the queue for the
-// next pass that takes it (normally the main loop once the work has ended),
-// unless allowInput: a loop whose own window must answer its user (the
-// progress window's buttons) lets input through, and the main window's
-// command guard keeps its commands out. Other threads process nothing.
+// repaints, timers and queued calls. The pass counts as work itself ("event
+// pass"). User input waits in the queue for the next pass that takes it
+// (normally the main loop once the work has ended), unless allowInput: a
+// loop whose own window must answer its user (the progress window's
+// buttons) lets input through, and the main window's command guard keeps
+// its commands out. Other threads process nothing.
 void ProcessWorkEvents(bool allowInput = false);
 // Test hook: called at the start of every ProcessWorkEvents pass in the GUI
 // thread, with allowInput. Returns the hook it replaces.

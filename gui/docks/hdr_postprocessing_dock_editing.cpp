@@ -525,7 +525,7 @@ void HDRPostProcessingDockWidget::sliderButtonPressed()
     MP_UI_SetCancelRequest(0);
     ++m_iPlaybackDepth;
     {
-        // Keys reach the dock while it plays; the main window's commands wait.
+        // Keys reach the dock while it plays; the main window refuses its commands.
         const CWorkScope work("playback");
         playSlider(page, k, sampleRate, exponent);
     }

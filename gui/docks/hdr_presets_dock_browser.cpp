@@ -27,8 +27,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-
-#include <optional>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
@@ -36,6 +34,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -290,7 +289,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
         const unsigned short* shown = window->getDisplayedImage(&w, &h);
         if (shown)
             window->writeImageFile(imageFolder + name, shown, 100, false, nullptr, w, h, QString(), nullptr);
-        // Esc asks to stop (browser mode); the main window's commands wait.
+        // Esc asks to stop (browser mode); the main window refuses its commands.
         ProcessWorkEvents(true);
         MP_UI_SetBrowserElapsedTime(float(MP_GetElapsedMs(start) - paused));
         if (MP_GetCancelRequest()) {

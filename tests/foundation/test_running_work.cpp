@@ -137,6 +137,23 @@ TEST_F(RunningWorkTest, PassesServeTimersAndQueuedCallsAndTellTheHookWhetherInpu
     ASSERT_FALSE(passes.empty());
     EXPECT_EQ(passes.front(), std::make_pair(false, true));
 
+    // A pass is work itself, also without a scope around it: what it
+    // delivers finds work running, and its end is reported.
+    passes.clear();
+    bool runningInside = false;
+    QStringList namesInside;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] {
+        runningInside = IsWorkRunning();
+        namesInside = RunningWork();
+    }, Qt::QueuedConnection);
+    const int ends = m_iEnds;
+    ProcessWorkEvents(false);
+    EXPECT_TRUE(runningInside);
+    EXPECT_EQ(namesInside, QStringList({ "event pass" }));
+    EXPECT_EQ(passes, (std::vector<std::pair<bool, bool>>{ { false, false } }));
+    EXPECT_EQ(m_iEnds, ends + 1);
+    EXPECT_FALSE(IsWorkRunning());
+
     // Other threads process nothing.
     passes.clear();
     std::thread worker([] { ProcessWorkEvents(true); });
