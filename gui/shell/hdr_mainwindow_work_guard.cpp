@@ -12,7 +12,7 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QMenu>
-#include <QShortcut>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -36,9 +36,11 @@ QWidget* ReceiverWidget(QObject* object)
 
 void HDRMainWindow::installWorkGuard()
 {
-    SetWorkEndedHook([this] {
-        if (!m_lstKeptMessages.isEmpty())
-            QTimer::singleShot(0, this, &HDRMainWindow::runKeptMessages);
+    // Held weakly: a window that goes while another one owns the hook leaves
+    // it behind.
+    SetWorkEndedHook([window = QPointer<HDRMainWindow>(this)] {
+        if (window && !window->m_lstKeptMessages.isEmpty())
+            QTimer::singleShot(0, window.data(), &HDRMainWindow::runKeptMessages);
     });
 }
 
@@ -100,8 +102,10 @@ bool HDRMainWindow::refuseDuringWork(QObject* object, QEvent* event)
         const QString text = load ? tr("Während einer Berechnung können keine neue Bilddaten geladen werden.")
                                   : tr("Während einer Berechnung ist dieser Befehl nicht möglich.");
         statusBar()->showMessage(text, 8000);
+        const QString what =
+            action != nullptr ? action->text() : QString::fromLatin1(object->metaObject()->className());
         LogLine(QStringLiteral("Refused while running ") + RunningWork().join(QStringLiteral(", ")) +
-                QStringLiteral(": ") + (action != nullptr ? action->text() : QString::fromLatin1(object->metaObject()->className())));
+                QStringLiteral(": ") + what);
     }
     return true;
 }

@@ -257,8 +257,9 @@ TEST_F(JourneyNestedWorkX11, TheLoadKeyAndASecondStartInsideALoadAndItsFollowing
             // (the work's own progress windows are application-modal)
             if (qobject_cast<HDRProgressWindow*>(modal))
                 return;
-            const QString what = qobject_cast<QFileDialog*>(modal) ? QStringLiteral("file dialog")
-                                                                   : QString::fromLatin1(modal->metaObject()->className());
+            const QString what = qobject_cast<QFileDialog*>(modal)
+                                     ? QStringLiteral("file dialog")
+                                     : QString::fromLatin1(modal->metaObject()->className());
             modals << what + (IsWorkRunning() ? QStringLiteral(" inside ") + RunningWork().join(QLatin1Char('/'))
                                               : QString());
         });
