@@ -65,8 +65,9 @@ void SleepAndProcessEvents(int milliseconds, bool processEvents)
 {
     if (milliseconds > 0)
         QThread::msleep(static_cast<unsigned long>(milliseconds));
+    // Repaints and timers only: user input waits for the event loop.
     if (processEvents && QCoreApplication::instance() != nullptr)
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 namespace {

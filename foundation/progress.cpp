@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QSet>
@@ -56,8 +55,7 @@ bool InGuiThread()
 // leave the event processing to the GUI thread.
 void ProcessEventsWithoutInput()
 {
-    if (InGuiThread())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessWorkEvents(false);
 }
 
 // The progress thread's own mutex, paired with its wait condition. The wait
@@ -312,7 +310,9 @@ void HDRProgressThread::finish()
                 if (m_bWaitForContinue)
                     lock.Wait(m_Condition, QDeadlineTimer(50));
             }
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            // Input too: the window's continue button and keys. The main
+            // window keeps its commands out while the calculation runs.
+            ProcessWorkEvents(true);
         }
     }
     wait();

@@ -13,6 +13,8 @@
 // pointer are guarded, signals reach the window through queued connections,
 // and only the GUI thread processes events.
 
+#include "foundation/running_work.h"
+
 #include <QMetaType>
 #include <QMutex>
 #include <QString>
@@ -115,6 +117,9 @@ private:
     // Plan access; the caller holds the module's state lock.
     float overallLocked() const;
 
+    // A calculation is running work for the whole life of its thread object,
+    // the end and the error wait included.
+    CWorkScope m_Work{ "calculation" };
     std::vector<std::pair<quint32, float>> m_Plan;
     int m_iPlannedSteps = 0;
     bool m_bFrozen = false;

@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/app_state.h"
+#include "foundation/running_work.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_gradient_window.h"
 #include "gui/docks/hdr_image_preview.h"
@@ -519,11 +520,15 @@ void HDRPostProcessingDockWidget::sliderButtonPressed()
         MP_UI_SetKernelExponent(c_fPlaybackKernelExponent);
     if (g_pMainWindow)
         g_pMainWindow->markProjectChanged();
-    QCoreApplication::processEvents();
+    ProcessWorkEvents();
     MP_UI_SetRealtimePreview(1);
     MP_UI_SetCancelRequest(0);
     ++m_iPlaybackDepth;
-    playSlider(page, k, sampleRate, exponent);
+    {
+        // Keys reach the dock while it plays; the main window refuses its commands.
+        const CWorkScope work("playback");
+        playSlider(page, k, sampleRate, exponent);
+    }
     --m_iPlaybackDepth;
     MP_UI_SetSampleRate(sampleRate);
     MP_UI_SetKernelExponent(exponent);
@@ -554,7 +559,7 @@ void HDRPostProcessingDockWidget::playSlider(int page, int k, float sampleRate, 
     double g = start;
     double owed = 0.0;  // milliseconds of computing not yet paid for with skipped steps
     for (int step = 0; step < c_iPlaybackSteps; ++step) {
-        QCoreApplication::processEvents();
+        ProcessWorkEvents(true);
         if (m_fnPlaybackStepHook)
             m_fnPlaybackStepHook(step);
         bool same = stillPlaying();
@@ -570,7 +575,7 @@ void HDRPostProcessingDockWidget::playSlider(int page, int k, float sampleRate, 
             MP_UI_SetRealtimePreview(0);
             if (MP_GetCancelRequest() == 0 && same)
                 slider->setValueRelAsReported(start);
-            QCoreApplication::processEvents();
+            ProcessWorkEvents(true);
             same = same && stillPlaying();
         } else if (owed >= c_dPlaybackStepMs) {
             owed -= c_dPlaybackStepMs;

@@ -10,6 +10,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_state.h"
 #include "foundation/progress.h"
+#include "foundation/running_work.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -58,7 +59,7 @@ public:
     CNNTrainEscapeWatch() { qApp->installEventFilter(this); }
     ~CNNTrainEscapeWatch() override { qApp->removeEventFilter(this); }
     // Lets the queued input arrive.
-    void poll() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    void poll() { ProcessWorkEvents(true); }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override

@@ -7,6 +7,7 @@
 
 #include "engine/operators/ai/mp_ai_looks.h"
 #include "engine/runtime/mp_settings.h"
+#include "foundation/running_work.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_position_picker.h"
@@ -299,7 +300,8 @@ void HDRPostProcessingDockWidget::selectOperator(int row)
         m_pRadiusDisplayButton->setEnabled(radius);
     if (!radius)
         MP_UI_SetDisplayRadius(0.0f);
-    QCoreApplication::processEvents();
+    // Only the page's repaint: this runs inside the post-processing work.
+    ProcessWorkEvents();
     if (g_pMainWindow && g_pMainWindow->m_pImagePreview)
         g_pMainWindow->m_pImagePreview->repaint();
 }

@@ -9,6 +9,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_state.h"
+#include "foundation/running_work.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_presets_dock.h"
@@ -400,7 +401,8 @@ void HDRPostProcessingDockWidget::openTool(ETool tool, bool transferWindow, bool
         w->togglePreviewModeButton();
     else
         requestPostProcessingRun();
-    QCoreApplication::processEvents();
+    // The run requested above; no input while the tool window is prepared.
+    ProcessWorkEvents();
     HDRPresetsDockWidget* const presets = w->m_pPresetsDockWidget;
     if (presets && presets->isVisible())
         presets->stopPreviewCalculation();

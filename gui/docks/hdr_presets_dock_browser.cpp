@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/app_state.h"
+#include "foundation/running_work.h"
 #include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_exposure_label.h"
@@ -33,6 +34,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -273,6 +275,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     const double start = MP_GetTimestamp();
     double paused = 0.0;
     int done = 0;
+    std::optional<CWorkScope> work(std::in_place, "gallery");
     for (const QPointer<HDRPresetGroupBox>& tile : tiles) {
         if (!tile)
             continue;
@@ -286,7 +289,8 @@ void HDRPresetsDockWidget::galleryButtonClicked()
         const unsigned short* shown = window->getDisplayedImage(&w, &h);
         if (shown)
             window->writeImageFile(imageFolder + name, shown, 100, false, nullptr, w, h, QString(), nullptr);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // Esc asks to stop (browser mode); the main window refuses its commands.
+        ProcessWorkEvents(true);
         MP_UI_SetBrowserElapsedTime(float(MP_GetElapsedMs(start) - paused));
         if (MP_GetCancelRequest()) {
             const double asked = MP_GetTimestamp();
@@ -300,6 +304,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
         }
     }
 
+    work.reset();
     MP_UI_SetBrowserMode(0);
     if (HDRPresetGroupBox* prev = getPresetGroupBox(previous))
         applyPresetForCapture(prev);

@@ -4,6 +4,7 @@
 
 #include "gui/docks/hdr_presets_dock.h"
 
+#include "foundation/running_work.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "model/postprocessing.h"
 
@@ -26,6 +27,8 @@ void HDRPresetsDockWidget::createOnePreview()
     } countDown{m_iRunningPreviews};
     if (!isVisible())
         return;
+    // A tile's preview is work: its nested loops take no command.
+    const CWorkScope work("preset preview");
 
     QString key;
     for (int i = 1; i < m_vFilterButtons.size(); ++i)

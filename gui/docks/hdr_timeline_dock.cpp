@@ -6,6 +6,7 @@
 #include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
 #include "foundation/progress.h"
+#include "foundation/running_work.h"
 #include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_exposure_label.h"
@@ -254,7 +255,8 @@ void HDRTimelineDockWidget::addEntry(const unsigned short* thumbnail, int undoIn
         l->setHighlighted(l == label);
 
     m_pEntriesWidget->adjustSize();
-    QCoreApplication::processEvents();
+    // The layout settles before the scroll bar's end is read.
+    ProcessWorkEvents();
     m_pScrollArea->horizontalScrollBar()->setValue(m_pScrollArea->horizontalScrollBar()->maximum());
 
     m_iMaxUndoIndex = undoIndex;

@@ -1,6 +1,7 @@
 #include "gui/raw/raw_module.h"
 
 #include "foundation/app_state.h"
+#include "foundation/running_work.h"
 #include "foundation/safe_save.h"
 #include "foundation/shortcuts.h"
 #include "gui/raw/raw_module_controls.h"
@@ -206,7 +207,7 @@ void CRawModule::showEvent(QShowEvent* event)
     }
     setFocus();
     QDialog::showEvent(event);
-    QCoreApplication::processEvents();
+    ProcessWorkEvents();
     if (m_pOptionsAera) {
         m_pOptionsAera->SetPreviewMode(CAppState::Instance()->m_bPreviewMode);
         m_pOptionsAera->UpdateControls();

@@ -3,10 +3,10 @@
 // first instance polls), the event filter during long previews, and the last
 // line of defence against exceptions from event handlers.
 
+#include "gui/shell/instance_block.h"
+
 #include <QApplication>
-#include <QSharedMemory>
 #include <QString>
-#include <QStringList>
 
 class HDRApplication : public QApplication
 {
@@ -14,7 +14,7 @@ class HDRApplication : public QApplication
 
 public:
     // Size of the single-instance block: marker, UTF-8 command line, NUL.
-    static constexpr int c_iBlockSize = 4096;
+    static constexpr int c_iBlockSize = CInstanceBlock::c_iBlockSize;
 
     // The block's key is the given key made personal with
     // instanceBlockKey(key, Helper::GetUserFolder()).
@@ -23,12 +23,15 @@ public:
 
     // key + "_" + a hash of the user id and the canonical user folder: each
     // user and each user folder has a single instance of its own.
-    static QString instanceBlockKey(const QString& key, const QString& userFolder);
+    static QString instanceBlockKey(const QString& key, const QString& userFolder)
+    {
+        return CInstanceBlock::instanceBlockKey(key, userFolder);
+    }
 
-    bool isRunning() const { return m_bRunning; }
+    bool isRunning() const { return m_InstanceBlock.isRunning(); }
     // Second instance only: writes "1", the UTF-8 text and a NUL into the
     // block (cut at its end). False on a first instance.
-    bool sendMessage(const QString& text);
+    bool sendMessage(const QString& text) { return m_InstanceBlock.sendMessage(text); }
 
     // Whether the running calculations let the event through: false swallows
     // it. Esc during a calculation raises the cancel request and is consumed.
@@ -39,22 +42,17 @@ public:
     bool notify(QObject* receiver, QEvent* e) override;
 
     QString m_strOpenFile;
-    bool m_bRunning = false;
-    QSharedMemory m_SharedMemory;
     QString m_strOperatingSystem;
 
 signals:
     void messageAvailable(QString message);
 
 public slots:
+    // Polls the block; the messages wait until a receiver is connected.
     void checkForMessage();
 
 private:
-    // Takes over from a crashed instance whose block outlived it.
-    bool ownerAlive() const;
-    void writeLockFile() const;
     void showFatalError(const QString& message, const QString& errorLine);
 
-    QStringList m_lstHeldMessages; // polled before anyone listened
-    bool m_bOwnsLockFile = false;
+    CInstanceBlock m_InstanceBlock;
 };

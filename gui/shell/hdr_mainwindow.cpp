@@ -569,6 +569,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     startDownloads();
     onUsageEvent(gpuUnavailable != 0 ? QStringLiteral("0013_GPU_NotAvailable") : QStringLiteral("0012_GPU_Available"));
     qApp->installEventFilter(this);
+    installWorkGuard();
 }
 
 HDRMainWindow::~HDRMainWindow()
@@ -589,6 +590,7 @@ HDRMainWindow::~HDRMainWindow()
         addon = SAddonInfo();
     // The globals would dangle once the children are gone.
     if (g_pMainWindow == this) {
+        removeWorkGuard();
         UsageCounter::SetCount(nullptr);
         g_pMainWindow = nullptr;
         SetDataBufferBatchHandlers(nullptr, nullptr);

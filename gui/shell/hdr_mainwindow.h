@@ -1375,12 +1375,29 @@ public:
     static QString localPathFromOutside(const QString& path);
 
 public slots:
+    // A second start's string. Arriving while work runs (from one of its
+    // nested event loops), or behind strings kept before, it is kept and
+    // opened once the work has ended.
     void receiveMessage(const QString& message);
+    // Opens the oldest kept string when no work runs.
+    void runKeptMessages();
+
+public:
+    // The strings of second starts waiting for the running work's end.
+    QStringList m_lstKeptMessages;
+    // Whether the event is a command of this window (a shortcut, a press on
+    // the window, its docks, tool bars or menus, a drop) arriving while work
+    // runs: it is refused with a notice in the status bar and true returned.
+    // The window's own dialogs, the progress and tool windows are left alone.
+    bool refuseDuringWork(QObject* object, QEvent* event);
 
 protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Hooks the end of running work (kept strings) in and out.
+    void installWorkGuard();
+    void removeWorkGuard();
     // The load-refused box.
     void showLoadRefused(const QString& text);
     // Whether some path is a file that can be read; otherwise says why (a

@@ -333,6 +333,7 @@ void HDRMainWindow::updateCurrentPostProcessing()
 
 void HDRMainWindow::updatePostProcessing(CPostProcessing* setting, HDRPresetGroupBox* tile, bool preview)
 {
+    const CWorkScope work("post-processing");
     const CPresetsRefreshHoldGuard hold;
     CExposureSeries* const series = m_pExposureSeries;
     if (setting && series) {

@@ -337,6 +337,8 @@ void HDRMainWindow::applyRawModuleData(const SRawModuleValueBlock* values)
 
 bool HDRMainWindow::eventFilter(QObject* object, QEvent* event)
 {
+    if (refuseDuringWork(object, event))
+        return true;
     switch (event->type()) {
     case QEvent::ToolTip:
         if (!m_pOptionsWindow || !m_pOptionsWindow->m_pToolTipsCheckBox->isChecked())

@@ -8,6 +8,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/progress.h"
+#include "foundation/running_work.h"
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/widgets/gui_filedialog.h"
 #include "gui/widgets/hdr_messagebox.h"
@@ -109,6 +110,8 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
         return;
     if (bForceNewProject && m_pExposureSeries && !lockedResetProject())
         return;
+    // From here on the load is work: its nested loops take no command.
+    const CWorkScope work("load");
 
     QStringList paths;
     for (const QString& path : std::as_const(FilePaths))
@@ -148,6 +151,7 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
 
 bool HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExp>& vSExp, bool bForceNewProject)
 {
+    const CWorkScope work("load");
     if (!prepareExposureSeries()) {
         lockedResetProject();
         return false;

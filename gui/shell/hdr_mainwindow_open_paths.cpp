@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/file_guard.h"
 #include "foundation/progress.h"
+#include "foundation/running_work.h"
 #include "foundation/screen.h"
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/tools/tool_windows.h"
@@ -119,6 +120,17 @@ void HDRMainWindow::showLoadRefused(const QString& text)
 void HDRMainWindow::receiveMessage(const QString& message)
 {
     LogLine(QStringLiteral("Message received: ") + message);
+    // From a nested loop of running work: kept for its end, so the work
+    // never waits on a box and no load starts inside it. Later strings
+    // queue behind kept ones.
+    if (IsWorkRunning() || !m_lstKeptMessages.isEmpty()) {
+        m_lstKeptMessages << message;
+        LogLine(QStringLiteral("Message kept until the running work has ended: ") +
+                RunningWork().join(QStringLiteral(", ")));
+        if (!IsWorkRunning())
+            QTimer::singleShot(0, this, &HDRMainWindow::runKeptMessages);
+        return;
+    }
     InterpretReceivedMessage(message, false);
 }
 
@@ -139,6 +151,8 @@ void HDRMainWindow::InterpretReceivedMessage(QString message, bool bStartup)
     }
 
     {
+        // What the string opens is work: a second start's string waits for it.
+        const CWorkScope work("hand-over");
         const CLoadFlagsGuard flags;
         MP_UI_SetAskToSave(0);
         if (!message.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_state.h"
 #include "foundation/progress.h"
+#include "foundation/running_work.h"
 #include "gui/docks/hdr_exif_dock.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_infodock.h"
@@ -46,6 +47,8 @@ void HDRMainWindow::setupAfterLoad(bool bFromProject, bool bPostProcessing, bool
     CExposureSeries* const series = m_pExposureSeries;
     if (!series)
         return;
+    // The docks, previews and presets are refreshed in nested loops.
+    const CWorkScope work("setup after load");
     const int firstView = m_pOptionsWindow ? m_pOptionsWindow->m_pAutoFirstImageComboBox->currentIndex() : 0;
     const bool postProcessingMode = bFromProject ? bPostProcessing : firstView != 0;
     // The flag follows the mode chosen, so a project opened in exposure

@@ -11,6 +11,7 @@
 #include "foundation/app_paths.h"
 #include "foundation/file_guard.h"
 #include "foundation/progress.h"
+#include "foundation/running_work.h"
 #include "gui/shell/hdr_system_textures.h"
 #include "gui/widgets/hdr_messagebox.h"
 
@@ -154,7 +155,7 @@ void HDRMainWindow::loadTextureSlot(QString name, int slot, int width, int heigh
         }
     }
     ReportSlotProgress();
-    QCoreApplication::processEvents();
+    ProcessWorkEvents();
 }
 
 void HDRMainWindow::LoadAllTextures()
@@ -162,7 +163,7 @@ void HDRMainWindow::LoadAllTextures()
     if (m_bSystemTexturesLoading)
         return;
     const CFlagScope running(m_bSystemTexturesLoading);
-    QCoreApplication::processEvents();
+    ProcessWorkEvents();
     {
         HDRProgressThread progress(1, getProgressDelay());
         PlanProgressStep(1, false);

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMoveEvent>
 #include <QProgressBar>
@@ -251,6 +252,10 @@ void HDRProgressWindow::showErrorPrompt()
         PostProgressMessage(0, tr("Es ist ein Fehler aufgetreten, Protokoll oder fortfahren"), 2, -1.0f);
     m_pLog->show();
     placeWindow();
+    // The keys reach the window that the user has to answer now.
+    activateWindow();
+    raise();
+    m_pContinueButton->setFocus(Qt::OtherFocusReason);
 }
 
 GUI::CPushButton* HDRProgressWindow::enableCancel(bool showLog)
@@ -294,6 +299,24 @@ void HDRProgressWindow::placeWindow()
 void HDRProgressWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+}
+
+void HDRProgressWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_pContinueButton->isVisible() && m_pContinueButton->isEnabled()) {
+            m_pContinueButton->click();
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HDRProgressWindow::moveEvent(QMoveEvent* event)

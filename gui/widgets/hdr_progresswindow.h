@@ -64,6 +64,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // Stopped at an error, Escape and Return continue as the button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTextEdit* m_pLog = nullptr;

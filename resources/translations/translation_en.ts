@@ -7595,6 +7595,10 @@
         <translation>No new image data can be loaded during a calculation.</translation>
     </message>
     <message>
+        <source>Während einer Berechnung ist dieser Befehl nicht möglich.</source>
+        <translation>This command is not possible during a calculation.</translation>
+    </message>
+    <message>
         <source>Veränderungen an der Bildgröße können im Filter-Plugin-Modus nicht ausgeführt werden.</source>
         <translation>The image size cannot be changed in filter plug-in mode.</translation>
     </message>

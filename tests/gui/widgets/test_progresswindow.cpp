@@ -284,6 +284,57 @@ TEST_F(ProgressWindowTest, ErrorWaitsForContinue)
     EXPECT_TRUE(logText.contains(QStringLiteral("Es ist ein Fehler aufgetreten")));
 }
 
+TEST_F(ProgressWindowTest, ErrorPromptClosesWithEscapeAndReturnAsWithItsButton)
+{
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+    } cases[] = { { "Escape", Qt::Key_Escape }, { "Return", Qt::Key_Return }, { "Enter (keypad)", Qt::Key_Enter } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool pressed = false, watchdog = false, focusOnButton = false;
+        int clicksBeforeError = -1;
+        {
+            auto thread = std::make_unique<HDRProgressThread>(1, 60000);
+            HDRProgressWindow* window = HDRProgressWindow::Active();
+            ASSERT_NE(window, nullptr);
+            PlanProgressStep(4, false);
+            // Running, without an error: the keys change nothing.
+            window->show();
+            ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+            int clicks = 0;
+            QObject::connect(window->continuePushButton(), &QPushButton::clicked, [&clicks] { ++clicks; });
+            QTest::keyClick(window, c.key);
+            clicksBeforeError = clicks;
+            AddProgressText(4, QStringLiteral("Datei nicht gespeichert"), 2);
+
+            // Once the prompt is up, the key goes where the keyboard is.
+            QTimer presser;
+            QObject::connect(&presser, &QTimer::timeout, [&] {
+                if (pressed || !window->isVisible() || window->continuePushButton()->isHidden())
+                    return;
+                pressed = true;
+                QWidget* focus = QApplication::focusWidget();
+                focusOnButton = focus == window->continuePushButton();
+                QTest::keyClick(focus != nullptr ? focus : window, c.key);
+            });
+            presser.start(20);
+            QTimer::singleShot(15000, &presser, [&] {
+                if (g_pProgressThread != nullptr && g_pProgressThread->isWaitingForContinue()) {
+                    watchdog = true;
+                    g_pProgressThread->continueClicked();
+                }
+            });
+            thread.reset(); // blocks until the key continued
+        }
+        EXPECT_EQ(clicksBeforeError, 0);
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(focusOnButton);
+        EXPECT_FALSE(watchdog);
+    }
+}
+
 TEST_F(ProgressWindowTest, WarningsDoNotHoldTheEnd)
 {
     HDRProgressThread thread(1, 60000);

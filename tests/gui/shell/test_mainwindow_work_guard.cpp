@@ -1,0 +1,250 @@
+// The main window while work runs: its commands are refused with a notice
+// in the status bar, a second start's string is kept and opened once the
+// work has ended; nothing opens a box or loads inside the work.
+
+#include "tests/gui/shell/calc_fixture.h"
+
+#include "foundation/running_work.h"
+#include "gui/raw/hdr_raw_development_window.h"
+#include "gui/widgets/hdr_messagebox.h"
+#include "gui/windows/batch_windows.h"
+#include "gui/windows/hdr_statistic.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using TestSupport::CCalcWindowTest;
+
+const char* const c_szLoadRefused = "Während einer Berechnung können keine neue Bilddaten geladen werden.";
+const char* const c_szCommandRefused = "Während einer Berechnung ist dieser Befehl nicht möglich.";
+
+class WorkGuard : public CCalcWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CCalcWindowTest::SetUp();
+        ASSERT_TRUE(m_Dir.isValid());
+        HDRMainWindow& w = window();
+        w.m_strPluginType.clear();
+        w.m_lstKeptMessages.clear();
+        w.m_pOptionsWindow->m_pAutoRawDevOnImportCheckBox->setChecked(false);
+        w.m_pRAWDevelopmentWindow->m_pShowAgainCheckBox->setChecked(false);
+        if (w.m_pBatchWindow)
+            w.m_pBatchWindow->hide();
+        MP_UI_SetRawDevelopmentAllowed(0);
+        w.statusBar()->clearMessage();
+        // Every modal window is noted with whether work ran, then closed.
+        QObject::connect(&m_ModalWatch, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible() || modal->property("guardSeen").toBool())
+                return;
+            modal->setProperty("guardSeen", true);
+            m_lstModals << QString::fromLatin1(modal->metaObject()->className()) +
+                               (IsWorkRunning() ? QStringLiteral(" in work") : QString());
+            QTimer::singleShot(0, modal, [modal] { modal->close(); });
+        });
+        m_ModalWatch.start(5);
+    }
+    void TearDown() override
+    {
+        m_ModalWatch.stop();
+        window().m_lstKeptMessages.clear();
+        CCalcWindowTest::TearDown();
+    }
+    QString WriteImage(const QString& name, int brightness)
+    {
+        const QString path = m_Dir.filePath(name);
+        EXPECT_TRUE(TestSupport::WriteGreyPhoto(path, 64, 48, [=](int x, int y) { return brightness + x + y; },
+                                                FIF_JPEG));
+        return path;
+    }
+    // The window active, so that its shortcuts fire.
+    void Activate()
+    {
+        HDRMainWindow& w = window();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    void Quiet(const std::function<void()>& step)
+    {
+        testing::internal::CaptureStdout();
+        step();
+        m_strLog = QString::fromStdString(testing::internal::GetCapturedStdout());
+    }
+
+    QTemporaryDir m_Dir;
+    QTimer m_ModalWatch;
+    QStringList m_lstModals;
+    QString m_strLog;
+};
+
+} // namespace
+
+TEST_F(WorkGuard, CommandsOfTheWindowAreRefusedInsideWorkAndTheRestGoesOn)
+{
+    HDRMainWindow& w = window();
+    QToolBar* bar = w.toolBar;
+    ASSERT_NE(bar, nullptr);
+    QWidget* loadButton = bar->widgetForAction(w.loadExposureLatitudeAct);
+    ASSERT_NE(loadButton, nullptr);
+    QWidget* dockChild = w.m_pPostProcessingDockWidget->widget();
+    ASSERT_NE(dockChild, nullptr);
+    auto* shortcut = w.findChild<QShortcut*>();
+    ASSERT_NE(shortcut, nullptr);
+    // Windows of their own answer for themselves, the work's boxes too.
+    HDRMessageBox box(&w, QMessageBox::Information, QStringLiteral("t"), QStringLiteral("x"), QString(),
+                      QStringLiteral("Ok"));
+    QWidget* boxButton = box.findChild<QAbstractButton*>();
+    ASSERT_NE(boxButton, nullptr);
+    HDRProgressWindow progressWindow;
+    QWidget* progressButton = progressWindow.continuePushButton();
+    const CWorkScope work("calculation");
+
+    QMimeData urls;
+    urls.setUrls({ QUrl::fromLocalFile(m_Dir.filePath(QStringLiteral("a.jpg"))) });
+    QShortcutEvent shortcutEvent(QKeySequence(QStringLiteral("Ctrl+L")), false);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &urls, Qt::LeftButton, Qt::NoModifier);
+    QPaintEvent paint(QRect(0, 0, 1, 1));
+
+    struct SCase
+    {
+        const char* name;
+        QObject* receiver;
+        QEvent* event;
+        bool refused;
+        const char* notice; // null: refused quietly
+    };
+    const SCase cases[] = {
+        { "load shortcut", w.loadExposureLatitudeAct, &shortcutEvent, true, c_szLoadRefused },
+        { "other action's shortcut", w.propertiesAct, &shortcutEvent, true, c_szCommandRefused },
+        { "free shortcut of the window", shortcut, &shortcutEvent, true, c_szCommandRefused },
+        { "tool bar button pressed", loadButton, &press, true, c_szLoadRefused },
+        { "menu bar pressed", w.menuBar(), &press, true, c_szCommandRefused },
+        { "dock control pressed", dockChild, &press, true, c_szCommandRefused },
+        { "release on the tool bar", loadButton, &release, true, nullptr },
+        { "drop on the window", &w, &drop, true, c_szLoadRefused },
+        { "key to a dock control", dockChild, &key, false, nullptr },
+        { "paint of the window", &w, &paint, false, nullptr },
+        { "button of a box of the work", boxButton, &press, false, nullptr },
+        { "progress window's button", progressButton, &press, false, nullptr },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.receiver, nullptr);
+        w.statusBar()->clearMessage();
+        c.event->setAccepted(true);
+        Quiet([&] { EXPECT_EQ(w.refuseDuringWork(c.receiver, c.event), c.refused); });
+        EXPECT_EQ(w.statusBar()->currentMessage(), c.notice ? QString::fromUtf8(c.notice) : QString());
+        if (c.event == &drop)
+            EXPECT_FALSE(drop.isAccepted());
+    }
+}
+
+TEST_F(WorkGuard, NothingIsRefusedWithoutWork)
+{
+    HDRMainWindow& w = window();
+    ASSERT_FALSE(IsWorkRunning());
+    QShortcutEvent shortcutEvent(QKeySequence(QStringLiteral("Ctrl+L")), false);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    EXPECT_FALSE(w.refuseDuringWork(w.loadExposureLatitudeAct, &shortcutEvent));
+    EXPECT_FALSE(w.refuseDuringWork(w.menuBar(), &press));
+    EXPECT_TRUE(w.statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(WorkGuard, TheLoadKeyOpensItsDialogWhenIdleAndIsRefusedInsideWork)
+{
+    HDRMainWindow& w = window();
+    ASSERT_EQ(w.loadExposureLatitudeAct->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    Activate();
+    // Idle: the key reaches the command, whose file dialog opens.
+    Quiet([&] { QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier); });
+    ASSERT_EQ(m_lstModals, QStringList({ "QFileDialog" }));
+
+    // Inside work (a calculation, and one marked by a command): refused.
+    for (const bool calculation : { true, false }) {
+        SCOPED_TRACE(calculation ? "calculation" : "command");
+        m_lstModals.clear();
+        w.statusBar()->clearMessage();
+        Activate();
+        {
+            std::unique_ptr<HDRProgressThread> progress;
+            std::unique_ptr<CWorkScope> scope;
+            if (calculation)
+                progress = std::make_unique<HDRProgressThread>(1, 60000);
+            else
+                scope = std::make_unique<CWorkScope>("load");
+            Quiet([&] { QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier); });
+            QTest::qWait(30);
+        }
+        EXPECT_TRUE(m_lstModals.isEmpty()) << m_lstModals.join('|').toStdString();
+        EXPECT_EQ(w.statusBar()->currentMessage(), QString::fromUtf8(c_szLoadRefused));
+        EXPECT_TRUE(m_strLog.contains(QStringLiteral("Refused while running "))) << m_strLog.toStdString();
+    }
+}
+
+TEST_F(WorkGuard, SecondStartStringsInsideWorkAreKeptInOrderAndOpenedAfterIt)
+{
+    HDRMainWindow& w = window();
+    const QString first = WriteImage(QStringLiteral("first.jpg"), 60);
+    const QString second = WriteImage(QStringLiteral("second.jpg"), 120);
+    const int singles = w.m_pHDRStatistic ? w.m_pHDRStatistic->value(QStringLiteral("m_iSingleImagesLoaded")) : 0;
+
+    // A calculation runs: the string arrives from one of its nested loops.
+    {
+        HDRProgressThread progress(1, 60000);
+        Quiet([&] { w.receiveMessage(first); });
+        EXPECT_EQ(w.m_lstKeptMessages, QStringList({ first }));
+        EXPECT_TRUE(m_strLog.contains(QStringLiteral("Message kept until the running work has ended: calculation")))
+            << m_strLog.toStdString();
+        EXPECT_FALSE(m_strLog.contains(QStringLiteral("Command Line Load:")));
+        EXPECT_EQ(w.m_pExposureSeries, nullptr);
+    }
+    // The work has ended; before the event loop opens it, a later string
+    // queues behind it.
+    Quiet([&] { w.receiveMessage(second); });
+    EXPECT_EQ(w.m_lstKeptMessages, QStringList({ first, second }));
+    EXPECT_EQ(w.m_pExposureSeries, nullptr);
+
+    testing::internal::CaptureStdout();
+    const bool opened = QTest::qWaitFor([&] {
+        return w.m_lstKeptMessages.isEmpty() && !IsWorkRunning() &&
+               TestSupport::LoadedExposureNames(w) == QStringList({ "second.jpg" });
+    }, 60000);
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStdout());
+    ASSERT_TRUE(opened) << log.toStdString();
+    EXPECT_LT(log.indexOf(QStringLiteral("Kept message opened: ") + first),
+              log.indexOf(QStringLiteral("Kept message opened: ") + second));
+    EXPECT_GE(log.indexOf(QStringLiteral("Kept message opened: ") + first), 0);
+    if (w.m_pHDRStatistic)
+        EXPECT_EQ(w.m_pHDRStatistic->value(QStringLiteral("m_iSingleImagesLoaded")), singles + 2);
+    // No box at any time, and nothing opened inside work.
+    EXPECT_TRUE(m_lstModals.isEmpty()) << m_lstModals.join('|').toStdString();
+
+    // Idle, with nothing kept: opened at once, as before.
+    const QString third = WriteImage(QStringLiteral("third.jpg"), 180);
+    Quiet([&] { w.receiveMessage(third); });
+    EXPECT_TRUE(w.m_lstKeptMessages.isEmpty());
+    EXPECT_EQ(TestSupport::LoadedExposureNames(w), QStringList({ "third.jpg" }));
+}
