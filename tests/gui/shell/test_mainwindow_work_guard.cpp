@@ -4,6 +4,7 @@
 
 #include "tests/gui/shell/calc_fixture.h"
 
+#include "foundation/app_paths.h"
 #include "foundation/running_work.h"
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/widgets/hdr_messagebox.h"
@@ -12,7 +13,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
@@ -33,9 +36,39 @@ using TestSupport::CCalcWindowTest;
 const char* const c_szLoadRefused = "Während einer Berechnung können keine neue Bilddaten geladen werden.";
 const char* const c_szCommandRefused = "Während einer Berechnung ist dieser Befehl nicht möglich.";
 
+// The shipped key file as the build copies it, in a program folder of the
+// suite's own: what the working directory holds must not decide the keys.
+QTemporaryDir* ShippedShortcutFolder()
+{
+    static QTemporaryDir dir;
+    QDir up(QCoreApplication::applicationDirPath());
+    for (int i = 0; i < 4; ++i) {
+        const QString shipped = up.filePath(QStringLiteral("settings/shortcuts.ini"));
+        if (QFile::exists(shipped)) {
+            QDir(dir.path()).mkpath(QStringLiteral("settings"));
+            const QString copy = dir.path() + QStringLiteral("/settings/shortcuts.ini");
+            if (QFile::exists(copy) || QFile::copy(shipped, copy))
+                return &dir;
+            break;
+        }
+        if (!up.cdUp())
+            break;
+    }
+    return nullptr;
+}
+
 class WorkGuard : public CCalcWindowTest
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        QTemporaryDir* folder = ShippedShortcutFolder();
+        EXPECT_NE(folder, nullptr) << "no settings/shortcuts.ini beside the build";
+        if (folder != nullptr)
+            Helper::SetAppFolderOverride(folder->path());
+        CCalcWindowTest::SetUpTestSuite();
+        Helper::SetAppFolderOverride(QString());
+    }
     void SetUp() override
     {
         CCalcWindowTest::SetUp();
