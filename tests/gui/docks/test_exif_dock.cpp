@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTemporaryDir>
 #include <QTextTable>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -97,11 +98,20 @@ std::vector<bool> Shown(const HDRExifDockwidget& dock)
 class ExifDockTest : public TestSupport::CDockWindowSuite
 {
 protected:
+    // The link file is read from a program folder of the test's own, never
+    // from the settings beside the build.
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_App.isValid());
+        ASSERT_TRUE(QDir(m_App.path()).mkpath(QStringLiteral("settings")));
+        Helper::SetAppFolderOverride(m_App.path());
+    }
     void TearDown() override
     {
         CDockWindowSuite::TearDown();
-        QFile::remove(Helper::GetSettingsFolder() + QStringLiteral("link_tarvo.ini"));
+        Helper::SetAppFolderOverride(QString());
     }
+    QTemporaryDir m_App;
 
     // A series of the file, its only exposure the master (whose metadata the
     // choice of the master reads).

@@ -6,6 +6,7 @@
 #include "tests/support/decoded_file.h"
 #include "tests/gui/shell/image_fixtures.h"
 
+#include "gui/docks/hdr_exposure_label.h"
 #include "gui/docks/hdr_position_picker.h"
 #include "gui/tools/crop/crop_window.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cmath>
 #include <vector>
@@ -210,12 +212,34 @@ TEST_F(ResultSave, ThePointOfInterestIsLeftOutOfTheSavedResultWhenAskedAndShownA
     HDRMainWindow& w = window();
     g_Options.m_bPreviewMode = false;
     MakeSeries(3);
-    CPostProcessing setting;
-    setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
-    w.m_pCurrentPostProcessing = &setting;
     w.updateDockWidgets(3);
     HDRPostProcessingDockWidget& d = *w.m_pPostProcessingDockWidget;
-    d.setPostProcessing(&setting);
+    // The brightening is a preset the user clicked, behind another one (and
+    // behind the installed presets, where there are any): saving refreshes
+    // the preset previews, which keep the clicked preset applied.
+    struct STiles
+    {
+        HDRMainWindow& w;
+        HDRPresetGroupBox* other = w.m_pPresetsDockWidget->addPresetGroupBox(QString(), true);
+        HDRPresetGroupBox* chosen = w.m_pPresetsDockWidget->addPresetGroupBox(QString(), true);
+        ~STiles()
+        {
+            w.m_pPresetsDockWidget->stopPreviewCalculation();
+            w.m_pPostProcessingDockWidget->setPostProcessing(nullptr);
+            w.m_pCurrentPostProcessing = nullptr;
+            for (HDRPresetGroupBox* tile : {other, chosen}) {
+                w.m_pPresetsDockWidget->m_vPresetGroupBoxes.removeOne(tile);
+                delete tile;
+            }
+        }
+    } tiles{w};
+    CPostProcessing* const setting = tiles.chosen->m_pPostProcessing;
+    setting->m_vecOperators.push_back(TestSupport::BrightenOperator());
+    testing::internal::CaptureStdout();
+    QTest::mouseClick(tiles.chosen->m_pPreviewLabel, Qt::LeftButton);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(w.m_pCurrentPostProcessing, setting);
+    ASSERT_EQ(d.postProcessing(), setting);
     ASSERT_TRUE(d.isVisible());
     auto displayed = [&w] {
         int dw = 0, dh = 0;
@@ -241,13 +265,13 @@ TEST_F(ResultSave, ThePointOfInterestIsLeftOutOfTheSavedResultWhenAskedAndShownA
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(saved);
         EXPECT_EQ(ReadTiff16(path), remove ? whole : local);
-        // The view shows the point of interest again.
+        // The view shows the clicked preset with the point of interest again.
+        EXPECT_EQ(w.m_pCurrentPostProcessing, setting);
         EXPECT_TRUE(d.isPointOfInterestOn());
         EXPECT_EQ(displayed(), local);
     }
     d.disablePointOfInterest(false);
     d.m_pPOIOnSaveRemoveButton->setChecked(true);
-    d.setPostProcessing(nullptr);
     g_Options.m_bPreviewMode = true;
 }
 
