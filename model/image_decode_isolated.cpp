@@ -103,18 +103,19 @@ private:
         CMemoryHandle* self = Of(handle);
         if (size == 0 || count == 0)
             return 0;
-        const qint64 left = std::max<qint64>(0, self->m_File.size - self->m_iPos);
-        const qint64 items = std::min<qint64>(qint64(count), left / qint64(size));
-        if (items > 0)
-            std::memcpy(buffer, self->m_File.data + self->m_iPos, size_t(items) * size);
-        // What the file cannot fill is cleared: decoders that read ahead, or
-        // ignore the count, would take the rest of their buffer as data.
-        if (items < qint64(count))
-            std::memset(static_cast<char*>(buffer) + size_t(items) * size, 0, size_t(count - unsigned(items)) * size);
-        self->m_iPos += items * qint64(size);
-        if (items < qint64(count))
+        // As fread: whole items and the start of a cut one. What the file
+        // cannot fill is cleared: decoders that read ahead, or ignore the
+        // count, take the rest of their buffer for data.
+        const qint64 wanted = qint64(size) * qint64(count);
+        const qint64 got = std::clamp<qint64>(self->m_File.size - self->m_iPos, 0, wanted);
+        if (got > 0)
+            std::memcpy(buffer, self->m_File.data + self->m_iPos, size_t(got));
+        if (got < wanted) {
+            std::memset(static_cast<char*>(buffer) + got, 0, size_t(wanted - got));
             self->m_bShortRead = true;
-        return unsigned(items);
+        }
+        self->m_iPos += got;
+        return unsigned(got / qint64(size));
     }
     static unsigned Write(void*, unsigned, unsigned, fi_handle) { return 0; }
     static int Seek(fi_handle handle, long offset, int origin)
@@ -710,6 +711,8 @@ void IsoClearFreshBlocks()
                 void* block = ::malloc(size);
                 if (!block)
                     return;
+                // (the compiler may neither drop the block nor assume what it holds)
+                __asm__ volatile("" : : "r"(block) : "memory");
                 uintptr_t first = 0;
                 std::memcpy(&first, block, sizeof(first));
                 cleared = first == 0 ? cleared + 1 : 0;

@@ -468,6 +468,8 @@ namespace {
 // Files whose decoders leave parts of their buffers unwritten: the collected
 // ones (a DNG cut inside its raw data, a PCX and a run-length TGA whose data
 // ends before their rows) and damaged files of other formats made here.
+// The PSD's width was raised from 13 to 1,300: its run-length rows fill the
+// first 13 bytes of FreeImage's row buffer.
 struct SIsolatedDamaged
 {
     const char* file;
@@ -482,6 +484,7 @@ const SIsolatedDamaged c_IsolatedDamaged[] = {
     { "pcx_1bit_lastrow_uninit.pcx", FIF_PCX, "decoded 53x37" },
     // 560 bytes of runs for 592 rows
     { "tga_rle_pal_nondeterministic_b.tga", FIF_TARGA, "short" },
+    { "psd_rle_rows_short_of_width.psd", FIF_PSD, "decoded 1300x9" },
 };
 
 QString IsolatedDamagedFile(const char* name)
@@ -732,5 +735,112 @@ TEST(ImageDecodeIsolated, RawWhoseDataIsCutShortIsRefusedAndTheWholeFileLoads)
                   EOutcome::Damaged);
         EXPECT_EQ(dib, nullptr);
         EXPECT_EQ(reason.toStdString(), ImageDecode::ReasonShortFile().toStdString());
+    }
+}
+
+namespace {
+
+// A run-length 8-bit PCX with a grey palette: each pixel a byte of its own
+// (values below 192 code themselves), never 0.
+int IsolatedPcxPixel(int x, int y)
+{
+    return 1 + (x + 3 * y) % 190;
+}
+
+QByteArray IsolatedPcx(int width, int height)
+{
+    QByteArray out(128, '\0');
+    out[0] = 0x0a; // ZSoft
+    out[1] = 5;
+    out[2] = 1; // run-length
+    out[3] = 8;
+    auto put16 = [&](int at, int value) {
+        out[at] = char(value & 0xff);
+        out[at + 1] = char(value >> 8);
+    };
+    put16(8, width - 1);
+    put16(10, height - 1);
+    out[65] = 1; // planes
+    put16(66, width);
+    put16(68, 2); // grey
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out += char(IsolatedPcxPixel(x, y));
+    return out;
+}
+
+} // namespace
+
+TEST(ImageDecodeIsolated, WhatACutFileDoesNotHoldDecodesAsZeros)
+{
+    // FreeImage's PCX reader reads 2 KB blocks into one buffer and goes on
+    // past the end of the file: the pixels it could not read are index 0,
+    // not what the buffer held from the block before.
+    constexpr int c_iWidth = 40, c_iHeight = 128, c_iCutRow = 100, c_iCutAt = 17;
+    const QByteArray whole = IsolatedPcx(c_iWidth, c_iHeight);
+    const QByteArray cut = whole.left(128 + c_iCutRow * c_iWidth + c_iCutAt);
+    FIBITMAP* dib = nullptr;
+    QString reason;
+    ASSERT_EQ(IsolatedDecode(FIF_PCX, cut, 0, &dib, &reason), EOutcome::Decoded) << reason.toStdString();
+    ASSERT_EQ(FreeImage_GetBPP(dib), 8u);
+    ASSERT_EQ(FreeImage_GetHeight(dib), unsigned(c_iHeight));
+    for (int y = 0; y < c_iHeight; ++y) {
+        SCOPED_TRACE(y);
+        const BYTE* row = FreeImage_GetScanLine(dib, c_iHeight - 1 - y);
+        const int fromFile = y < c_iCutRow ? c_iWidth : y == c_iCutRow ? c_iCutAt : 0;
+        for (int x = 0; x < c_iWidth; ++x)
+            ASSERT_EQ(int(row[x]), x < fromFile ? IsolatedPcxPixel(x, y) : 0) << "x " << x;
+    }
+    FreeImage_Unload(dib);
+}
+
+TEST(ImageDecodeIsolated, RunLengthTgaWithLessThanAPixelARowIsRefused)
+{
+    // FreeImage reads a run-length TGA through a cache of its bytes after
+    // the header divided by its rows: with fewer than a pixel's bytes a row
+    // the cache is empty or shorter than a pixel, and it decodes the heap.
+    struct STgaCase
+    {
+        const char* name;
+        int height;
+        bool rowPackets; // a packet a row, else runs of 128 pixels across rows
+        int filler;      // bytes after the pixels
+        bool loads;
+    };
+    const STgaCase cases[] = {
+        { "a packet a row", 64, true, 0, true },
+        { "fewer bytes than rows", 640, false, 0, false },
+        { "fewer than four bytes a row", 64, false, 100, false },
+    };
+    for (const STgaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray tga(18, '\0');
+        tga[2] = 10; // run-length true colour
+        tga[12] = 2; // width
+        tga[14] = char(c.height & 0xff);
+        tga[15] = char(c.height >> 8);
+        tga[16] = 32;
+        const QByteArray pixel("\x10\x20\x30\x40", 4);
+        if (c.rowPackets) {
+            for (int y = 0; y < c.height; ++y)
+                tga += char(0x81) + pixel; // a run of 2
+        } else {
+            for (int y = 0; y < c.height; y += 64)
+                tga += char(0xff) + pixel; // a run of 128
+        }
+        tga += QByteArray(c.filler, '\0');
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        const EOutcome outcome = IsolatedDecode(FIF_TARGA, tga, 0, &dib, &reason);
+        if (c.loads) {
+            ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+            EXPECT_EQ(FreeImage_GetHeight(dib), unsigned(c.height));
+            EXPECT_EQ(FreeImage_GetScanLine(dib, c.height - 1)[FI_RGBA_ALPHA], 0x40);
+            FreeImage_Unload(dib);
+        } else {
+            EXPECT_EQ(outcome, EOutcome::Damaged);
+            EXPECT_EQ(dib, nullptr);
+            EXPECT_EQ(reason.toStdString(), ImageDecode::ReasonShortFile().toStdString());
+        }
     }
 }
