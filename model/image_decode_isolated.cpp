@@ -697,7 +697,9 @@ void IsoFreeHook(const volatile void* ptr)
 // allocator moves into it from its bins of the same size) is emptied here
 // once: a block from it starts with the cache's link word, never 0, while a
 // cleared one starts with 0. The blocks taken stay allocated (the child ends
-// soon). Blocks the decode itself frees and gets back hold its own data.
+// soon). Left open: a small block the decode frees and gets back through
+// the cache holds the link word in its first 8 bytes, and past what its
+// first use asked for (at most 46 bytes) what the heap held there.
 void IsoClearFreshBlocks()
 {
 #if !defined(TARVO_ISOLATED_HEAP_COUNT) && !defined(TARVO_ISOLATED_TSAN) && defined(__GLIBC__)
