@@ -93,8 +93,11 @@ public:
     {
         m_iPos = 0;
         m_bShortRead = false;
+        m_iReadsAtEnd = 0;
     }
     bool ShortRead() const { return m_bShortRead; }
+    // Reads that found nothing left: the decoder wanted bytes after the last.
+    int ReadsAtEnd() const { return m_iReadsAtEnd; }
 
 private:
     static CMemoryHandle* Of(fi_handle handle) { return static_cast<CMemoryHandle*>(handle); }
@@ -113,6 +116,8 @@ private:
         if (got < wanted) {
             std::memset(static_cast<char*>(buffer) + got, 0, size_t(wanted - got));
             self->m_bShortRead = true;
+            if (got == 0 && self->m_iReadsAtEnd < 2)
+                ++self->m_iReadsAtEnd;
         }
         self->m_iPos += got;
         return unsigned(got / qint64(size));
@@ -133,12 +138,17 @@ private:
     ImageDecode::SSource m_File;
     qint64 m_iPos = 0;
     bool m_bShortRead = false;
+    int m_iReadsAtEnd = 0;
     FreeImageIO m_IO = { Read, Write, Seek, Tell };
 };
 
-// Decoders that fill a buffer of a fixed size and so ask past the end of
-// every intact file.
-bool DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT format)
+// How far past the end of an intact file a decoder asks for bytes: not at
+// all; by a block (the last read comes short, a second read that finds
+// nothing means the data ran out); or without a bound (libraries that fill
+// a buffer of their own; LibRaw reports missing data itself).
+enum class EIsoReadAhead { None, Block, Unbounded };
+
+EIsoReadAhead DecoderReadAhead(FREE_IMAGE_FORMAT format)
 {
     switch (format) {
     case FIF_JPEG:
@@ -146,11 +156,12 @@ bool DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT format)
     case FIF_JP2:
     case FIF_RAW:
     case FIF_JXR:
+        return EIsoReadAhead::Unbounded;
     case FIF_TARGA:
     case FIF_PCX:
-        return true;
+        return EIsoReadAhead::Block;
     default:
-        return false;
+        return EIsoReadAhead::None;
     }
 }
 
@@ -260,9 +271,10 @@ constexpr uint32_t c_uIsoMaxMessages = 64;
 constexpr uint32_t c_uIsoMaxMessageBytes = 1024;
 constexpr int c_iIsoModels = FIMD_EXIF_RAW + 1;
 // The decoder asked for bytes past the end of the file; it reported data
-// it could not read (LibRaw).
+// it could not read (LibRaw); two of its reads or more found nothing left.
 constexpr uint32_t c_uIsoReadShort = 1;
 constexpr uint32_t c_uIsoDataMissing = 2;
+constexpr uint32_t c_uIsoReadsPastEnd = 4;
 
 enum EIsoOutcome : uint32_t {
     eIsoDecoded = 0,
@@ -917,7 +929,8 @@ int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
     }
     writer.U32(c_uIsoMagic);
     writer.U32(outcome);
-    writer.U32((handle.ShortRead() ? c_uIsoReadShort : 0) | (g_bIsoDataError ? c_uIsoDataMissing : 0));
+    writer.U32((handle.ShortRead() ? c_uIsoReadShort : 0) | (handle.ReadsAtEnd() > 1 ? c_uIsoReadsPastEnd : 0) |
+               (g_bIsoDataError ? c_uIsoDataMissing : 0));
     g_pIsoMessages = nullptr;
     writer.U32(uint32_t(messages.size()));
     for (const auto& [format, text] : messages) {
@@ -1129,7 +1142,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     CIsoReader r(static_cast<const unsigned char*>(mapped), size);
     const uint32_t magic = r.U32(), outcome = r.U32();
     const uint32_t readEnd = r.U32();
-    if (readEnd > (c_uIsoReadShort | c_uIsoDataMissing))
+    if (readEnd > (c_uIsoReadShort | c_uIsoDataMissing | c_uIsoReadsPastEnd))
         r.Fail();
     const bool shortRead = readEnd & c_uIsoReadShort;
     const uint32_t count = r.U32();
@@ -1171,10 +1184,13 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     }
     QString damage;
     // A decoder that ran out of bytes decoded what the file does not hold
-    // (those that read ahead in blocks stop at the end by design, unless
-    // they report data they could not read).
-    const bool dataMissing = shortRead && (readEnd & c_uIsoDataMissing);
-    if (((decoded && shortRead && !DecoderReadsAheadInBlocks(fif)) || dataMissing) && !(flags & FIF_LOAD_NOPIXELS))
+    // (those that read ahead stop at the end by design, unless they read on
+    // or report data they could not read).
+    const EIsoReadAhead readAhead = DecoderReadAhead(fif);
+    const bool ranOut = decoded && shortRead &&
+                        (readAhead == EIsoReadAhead::None ||
+                         (readAhead == EIsoReadAhead::Block && (readEnd & c_uIsoReadsPastEnd)));
+    if ((ranOut || (shortRead && (readEnd & c_uIsoDataMissing))) && !(flags & FIF_LOAD_NOPIXELS))
         damage = ImageDecode::ReasonShortFile();
     for (const auto& [messageFormat, message] : capture.m_Messages)
         if (ImageDecode::IsDamageMessage(QString::fromLocal8Bit(message.c_str()), messageFormat == FIF_JPEG)) {
