@@ -27,6 +27,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -92,8 +93,11 @@ public:
     {
         m_iPos = 0;
         m_bShortRead = false;
+        m_iReadsAtEnd = 0;
     }
     bool ShortRead() const { return m_bShortRead; }
+    // Reads that found nothing left: the decoder wanted bytes after the last.
+    int ReadsAtEnd() const { return m_iReadsAtEnd; }
 
 private:
     static CMemoryHandle* Of(fi_handle handle) { return static_cast<CMemoryHandle*>(handle); }
@@ -102,14 +106,21 @@ private:
         CMemoryHandle* self = Of(handle);
         if (size == 0 || count == 0)
             return 0;
-        const qint64 left = std::max<qint64>(0, self->m_File.size - self->m_iPos);
-        const qint64 items = std::min<qint64>(qint64(count), left / qint64(size));
-        if (items > 0)
-            std::memcpy(buffer, self->m_File.data + self->m_iPos, size_t(items) * size);
-        self->m_iPos += items * qint64(size);
-        if (items < qint64(count))
+        // As fread: whole items and the start of a cut one. What the file
+        // cannot fill is cleared: decoders that read ahead, or ignore the
+        // count, take the rest of their buffer for data.
+        const qint64 wanted = qint64(size) * qint64(count);
+        const qint64 got = std::clamp<qint64>(self->m_File.size - self->m_iPos, 0, wanted);
+        if (got > 0)
+            std::memcpy(buffer, self->m_File.data + self->m_iPos, size_t(got));
+        if (got < wanted) {
+            std::memset(static_cast<char*>(buffer) + got, 0, size_t(wanted - got));
             self->m_bShortRead = true;
-        return unsigned(items);
+            if (got == 0 && self->m_iReadsAtEnd < 2)
+                ++self->m_iReadsAtEnd;
+        }
+        self->m_iPos += got;
+        return unsigned(got / qint64(size));
     }
     static unsigned Write(void*, unsigned, unsigned, fi_handle) { return 0; }
     static int Seek(fi_handle handle, long offset, int origin)
@@ -127,12 +138,17 @@ private:
     ImageDecode::SSource m_File;
     qint64 m_iPos = 0;
     bool m_bShortRead = false;
+    int m_iReadsAtEnd = 0;
     FreeImageIO m_IO = { Read, Write, Seek, Tell };
 };
 
-// Decoders that fill a buffer of a fixed size and so ask past the end of
-// every intact file.
-bool DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT format)
+// How far past the end of an intact file a decoder asks for bytes: not at
+// all; by a block (the last read comes short, a second read that finds
+// nothing means the data ran out); or without a bound (libraries that fill
+// a buffer of their own; LibRaw reports missing data itself).
+enum class EIsoReadAhead { None, Block, Unbounded };
+
+EIsoReadAhead DecoderReadAhead(FREE_IMAGE_FORMAT format)
 {
     switch (format) {
     case FIF_JPEG:
@@ -140,11 +156,12 @@ bool DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT format)
     case FIF_JP2:
     case FIF_RAW:
     case FIF_JXR:
+        return EIsoReadAhead::Unbounded;
     case FIF_TARGA:
     case FIF_PCX:
-        return true;
+        return EIsoReadAhead::Block;
     default:
-        return false;
+        return EIsoReadAhead::None;
     }
 }
 
@@ -225,10 +242,32 @@ bool IsoBmpForFreeImage(const ImageDecode::SSource& file, std::vector<unsigned c
     return changed;
 }
 
+// FreeImage's run-length TGA decoder reads through a cache of the bytes
+// after the header (and the colour map it skips) divided by the rows: with
+// fewer bytes than rows the cache is empty, with fewer than a pixel a row it
+// is shorter than a pixel, and the decoder takes the heap behind it for the
+// file's data.
+bool IsoTgaCacheTooSmall(const ImageDecode::SSource& file)
+{
+    const unsigned char* d = file.data;
+    if (file.size < 18 || (d[2] != 9 && d[2] != 10 && d[2] != 11))
+        return false;
+    const qint64 height = d[14] | d[15] << 8, colours = d[5] | d[6] << 8;
+    const int depth = d[16], colourBits = d[7];
+    qint64 offset = 18 + d[0];
+    if (depth == 8 && d[1] != 0)
+        offset += colours * colourBits / 8;
+    else if ((depth == 15 || depth == 16) && d[1] != 0)
+        offset += colours * ((colourBits + 7) / 8);
+    const qint64 pixelBytes = std::max(1, (depth + 7) / 8);
+    return height > 0 && file.size - offset < height * pixelBytes;
+}
+
 // ---- The result the child sends -----------------------------------------------------
 //
 // All values are 32-bit words in this machine's order: a magic word, the
-// outcome, whether the decoder read past the end, the decoder's messages,
+// outcome, how the decoder met the end of the file (c_uIsoRead...), the
+// decoder's messages,
 // the bitmap (for eIsoDecoded) and a closing magic word. A bitmap is its
 // type, size, bits per pixel, colour masks, whether it has pixels, the
 // palette, the transparency table, the resolution, the background colour,
@@ -239,6 +278,11 @@ constexpr uint32_t c_uIsoEndMagic = 0x454e4431; // "END1"
 constexpr uint32_t c_uIsoMaxMessages = 64;
 constexpr uint32_t c_uIsoMaxMessageBytes = 1024;
 constexpr int c_iIsoModels = FIMD_EXIF_RAW + 1;
+// The decoder asked for bytes past the end of the file; it reported data
+// it could not read (LibRaw); two of its reads or more found nothing left.
+constexpr uint32_t c_uIsoReadShort = 1;
+constexpr uint32_t c_uIsoDataMissing = 2;
+constexpr uint32_t c_uIsoReadsPastEnd = 4;
 
 enum EIsoOutcome : uint32_t {
     eIsoDecoded = 0,
@@ -595,14 +639,64 @@ void IsoChildTiffError(const char* module, const char* fmt, va_list ap)
 
 void IsoChildTiffWarning(const char*, const char*, va_list) {}
 
+// LibRaw tells of raw data it could not read (a cut or damaged file) only
+// through its default data callback, which prints "<file>: data corrupted
+// at <offset>" or "<file>: Unexpected end of file" to stderr. A child gives
+// stderr a stream of its own (without a lock another thread may have held
+// at the fork): what is printed goes on to the standard error unchanged,
+// and that report is noted.
+bool g_bIsoDataError = false;
+char g_IsoStderrLine[256];
+size_t g_iIsoStderrLine = 0;
+
+ssize_t IsoStderrWrite(void*, const char* data, size_t size)
+{
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(STDERR_FILENO, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] != '\n') {
+            if (g_iIsoStderrLine + 1 < sizeof(g_IsoStderrLine))
+                g_IsoStderrLine[g_iIsoStderrLine++] = data[i];
+            continue;
+        }
+        g_IsoStderrLine[g_iIsoStderrLine] = 0;
+        if (std::strstr(g_IsoStderrLine, ": data corrupted at ") ||
+            std::strstr(g_IsoStderrLine, ": Unexpected end of file"))
+            g_bIsoDataError = true;
+        g_iIsoStderrLine = 0;
+    }
+    return ssize_t(size);
+}
+
+void IsoCaptureStderr()
+{
+    cookie_io_functions_t io{};
+    io.write = IsoStderrWrite;
+    if (FILE* stream = ::fopencookie(nullptr, "w", io)) {
+        ::setvbuf(stream, nullptr, _IONBF, 0);
+        stderr = stream;
+    }
+}
+
 #ifdef TARVO_ISOLATED_HEAP_COUNT
 std::atomic<qint64> g_iIsoHeap{ 0 };
 std::atomic<qint64> g_iIsoHeapLimit{ INT64_MAX };
 
-void IsoMallocHook(const volatile void*, size_t size)
+void IsoMallocHook(const volatile void* ptr, size_t size)
 {
-    if (g_bIsoChild && g_iIsoHeap.fetch_add(qint64(size)) + qint64(size) > g_iIsoHeapLimit.load())
+    if (!g_bIsoChild)
+        return;
+    if (g_iIsoHeap.fetch_add(qint64(size)) + qint64(size) > g_iIsoHeapLimit.load())
         IsoExit(c_iIsoExitMemory);
+    // (see IsoClearFreshBlocks)
+    if (ptr)
+        std::memset(const_cast<void*>(ptr), 0, size);
 }
 
 void IsoFreeHook(const volatile void* ptr)
@@ -611,6 +705,47 @@ void IsoFreeHook(const volatile void* ptr)
         g_iIsoHeap.fetch_sub(qint64(__sanitizer_get_allocated_size(ptr)));
 }
 #endif
+
+// Decoders leave parts of their buffers unwritten on damaged files (rows
+// past the data, a line wider than the bytes read into it) and take them as
+// pixels. In a child every block the heap hands out is cleared first, so
+// that those parts hold 0 and not what this program's heap held at the fork.
+// Under AddressSanitizer its malloc hook clears each block; with glibc's
+// allocator its perturb byte does (0xff: blocks come out filled with 0,
+// freed ones are filled with 0xff), except on the fast path through the
+// forking thread's cache of small freed blocks. That cache (and what the
+// allocator moves into it from its bins of the same size) is emptied here
+// once: a block from it starts with the cache's link word, never 0, while a
+// cleared one starts with 0. The blocks taken stay allocated (the child ends
+// soon). Left open: a small block the decode frees and gets back through
+// the cache holds the link word in its first 8 bytes, and past what its
+// first use asked for (at most 46 bytes) what the heap held there.
+void IsoClearFreshBlocks()
+{
+#if !defined(TARVO_ISOLATED_HEAP_COUNT) && !defined(TARVO_ISOLATED_TSAN) && defined(__GLIBC__)
+    ::mallopt(M_PERTURB, 0xff);
+    constexpr size_t c_iLargestCached = 1032; // glibc's largest cached request
+    for (int pass = 0; pass < 4; ++pass) {
+        bool cached = false;
+        for (size_t size = 24; size <= c_iLargestCached; size += 16) {
+            // until three blocks in a row come cleared from the bins or the top
+            for (int cleared = 0, n = 0; cleared < 3 && n < (1 << 16); ++n) {
+                void* block = ::malloc(size);
+                if (!block)
+                    return;
+                // (the compiler may neither drop the block nor assume what it holds)
+                __asm__ volatile("" : : "r"(block) : "memory");
+                uintptr_t first = 0;
+                std::memcpy(&first, block, sizeof(first));
+                cleared = first == 0 ? cleared + 1 : 0;
+                cached = cached || first != 0;
+            }
+        }
+        if (!cached)
+            break;
+    }
+#endif
+}
 
 // The child's address space now, from /proc (0 when unreadable).
 qint64 IsoVmSize()
@@ -728,6 +863,7 @@ int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
     g_pIsoMessages = &messages;
     g_bIsoChild = true;
     FreeImage_SetOutputMessage(IsoChildMessage);
+    IsoCaptureStderr();
     TIFFSetErrorHandler(IsoChildTiffError);
     TIFFSetWarningHandler(IsoChildTiffWarning);
     if (g_pIsoSetOmpThreads)
@@ -738,6 +874,7 @@ int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
 #endif
     CIsoWriter writer(job.resultFd);
     IsoLimitMemory(base, vm);
+    IsoClearFreshBlocks();
 
     std::vector<unsigned char> patched;
     const ImageDecode::SSource source =
@@ -792,6 +929,7 @@ int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
         break;
     }
     if (outcome == eIsoDecoded) {
+        g_bIsoDataError = false;
         errno = 0;
         decoded = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags);
         if (!decoded)
@@ -799,7 +937,8 @@ int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
     }
     writer.U32(c_uIsoMagic);
     writer.U32(outcome);
-    writer.U32(handle.ShortRead() ? 1 : 0);
+    writer.U32((handle.ShortRead() ? c_uIsoReadShort : 0) | (handle.ReadsAtEnd() > 1 ? c_uIsoReadsPastEnd : 0) |
+               (g_bIsoDataError ? c_uIsoDataMissing : 0));
     g_pIsoMessages = nullptr;
     writer.U32(uint32_t(messages.size()));
     for (const auto& [format, text] : messages) {
@@ -954,6 +1093,8 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
         return damaged(IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "kein lesbares Bildformat")));
     if (!file.data || file.size <= 0)
         return damaged(ImageDecode::ReasonShortFile());
+    if (fif == FIF_TARGA && !(flags & FIF_LOAD_NOPIXELS) && IsoTgaCacheTooSmall(file))
+        return damaged(ImageDecode::ReasonShortFile());
 
     const SIsoJob job{ fif, file, flags, IsolationLimits(), ::getpid(), IsoResultFile(),
                        t_eIsoFaultForTests };
@@ -1008,7 +1149,10 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
         return damaged(IsoMalformedText());
     CIsoReader r(static_cast<const unsigned char*>(mapped), size);
     const uint32_t magic = r.U32(), outcome = r.U32();
-    const bool shortRead = r.U32() != 0;
+    const uint32_t readEnd = r.U32();
+    if (readEnd > (c_uIsoReadShort | c_uIsoDataMissing | c_uIsoReadsPastEnd))
+        r.Fail();
+    const bool shortRead = readEnd & c_uIsoReadShort;
     const uint32_t count = r.U32();
     std::vector<std::pair<int, std::string>> messages;
     if (count > c_uIsoMaxMessages)
@@ -1048,8 +1192,13 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     }
     QString damage;
     // A decoder that ran out of bytes decoded what the file does not hold
-    // (those that read ahead in blocks stop at the end by design).
-    if (decoded && shortRead && !DecoderReadsAheadInBlocks(fif) && !(flags & FIF_LOAD_NOPIXELS))
+    // (those that read ahead stop at the end by design, unless they read on
+    // or report data they could not read).
+    const EIsoReadAhead readAhead = DecoderReadAhead(fif);
+    const bool ranOut = decoded && shortRead &&
+                        (readAhead == EIsoReadAhead::None ||
+                         (readAhead == EIsoReadAhead::Block && (readEnd & c_uIsoReadsPastEnd)));
+    if ((ranOut || (shortRead && (readEnd & c_uIsoDataMissing))) && !(flags & FIF_LOAD_NOPIXELS))
         damage = ImageDecode::ReasonShortFile();
     for (const auto& [messageFormat, message] : capture.m_Messages)
         if (ImageDecode::IsDamageMessage(QString::fromLocal8Bit(message.c_str()), messageFormat == FIF_JPEG)) {

@@ -11,12 +11,18 @@
 
 #include <FreeImage.h>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -453,4 +459,388 @@ TEST(ImageDecodeIsolated, SeveralThreadsDecodeAtOnce)
     }
     for (FIBITMAP* w : want)
         FreeImage_Unload(w);
+}
+
+// ---- Damaged files: one picture whatever the heap held ------------------------------------
+
+namespace {
+
+// Files whose decoders leave parts of their buffers unwritten: the collected
+// ones (a DNG cut inside its raw data, a PCX and a run-length TGA whose data
+// ends before their rows) and damaged files of other formats made here.
+// The PSD's width was raised from 13 to 1,300: its run-length rows fill the
+// first 13 bytes of FreeImage's row buffer.
+struct SIsolatedDamaged
+{
+    const char* file;
+    FREE_IMAGE_FORMAT fif;
+    // "decoded <width>x<height>", "refused", or "short": refused as a file
+    // that ends before its image data
+    const char* outcome;
+};
+
+const SIsolatedDamaged c_IsolatedDamaged[] = {
+    { "dng_cfa_truncated_uninit.dng", FIF_RAW, "short" },
+    { "pcx_1bit_lastrow_uninit.pcx", FIF_PCX, "decoded 53x37" },
+    // 560 bytes of runs for 592 rows
+    { "tga_rle_pal_nondeterministic_b.tga", FIF_TARGA, "short" },
+    { "psd_rle_rows_short_of_width.psd", FIF_PSD, "decoded 1300x9" },
+};
+
+QString IsolatedDamagedFile(const char* name)
+{
+    const QString file = QLatin1String(name);
+    return file.contains(QLatin1Char('/')) ? QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/") + file
+                                           : IsolatedDataFile(name);
+}
+
+// What the child gives for the file, as a line: the refusal and its reason,
+// or the bitmap's kind and size and a digest of its palette, transparency
+// and pixels.
+std::string IsolatedOutcome(const SIsolatedDamaged& c)
+{
+    const QByteArray bytes = IsolatedReadFile(IsolatedDamagedFile(c.file));
+    if (bytes.isEmpty())
+        return "missing";
+    FIBITMAP* dib = nullptr;
+    QString reason;
+    if (IsolatedDecode(c.fif, bytes, 0, &dib, &reason) != EOutcome::Decoded || !dib)
+        return "refused: " + reason.toStdString();
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const unsigned height = FreeImage_GetHeight(dib);
+    for (unsigned y = 0; y < height; ++y)
+        digest.addData(QByteArrayView(reinterpret_cast<const char*>(FreeImage_GetScanLine(dib, int(y))),
+                                      qsizetype(FreeImage_GetLine(dib))));
+    if (const RGBQUAD* palette = FreeImage_GetPalette(dib))
+        digest.addData(QByteArrayView(reinterpret_cast<const char*>(palette),
+                                      qsizetype(FreeImage_GetColorsUsed(dib) * sizeof(RGBQUAD))));
+    digest.addData(QByteArrayView(reinterpret_cast<const char*>(FreeImage_GetTransparencyTable(dib)),
+                                  qsizetype(FreeImage_GetTransparencyCount(dib))));
+    const std::string line = "decoded " + std::to_string(FreeImage_GetWidth(dib)) + "x" + std::to_string(height) +
+                             " type " + std::to_string(FreeImage_GetImageType(dib)) + " bpp " +
+                             std::to_string(FreeImage_GetBPP(dib)) + " " + digest.result().toHex().toStdString();
+    FreeImage_Unload(dib);
+    return line;
+}
+
+void ExpectIsolatedOutcome(const SIsolatedDamaged& c, const std::string& got)
+{
+    if (std::strcmp(c.outcome, "short") == 0)
+        EXPECT_EQ(got, "refused: " + ImageDecode::ReasonShortFile().toStdString());
+    else
+        EXPECT_EQ(got.substr(0, std::strlen(c.outcome)), std::string(c.outcome)) << got;
+}
+
+// Blocks of every size the allocator caches and bins, written with the
+// pattern and freed (every other one first, so that they stay apart): this
+// thread's heap then holds the pattern where a child's decoder may look.
+void IsolatedDirtyHeap(unsigned char pattern)
+{
+    std::vector<size_t> sizes;
+    for (size_t size = 8; size <= 2048; size += 8)
+        sizes.insert(sizes.end(), 10, size);
+    for (size_t size = 4096; size <= (size_t(1) << 20); size *= 2)
+        sizes.insert(sizes.end(), { size, size + 24 });
+    std::vector<void*> blocks;
+    for (size_t size : sizes) {
+        void* block = std::malloc(size);
+        if (block)
+            std::memset(block, pattern, size);
+        blocks.push_back(block);
+    }
+    for (size_t i = 0; i < blocks.size(); i += 2)
+        std::free(blocks[i]);
+    for (size_t i = 1; i < blocks.size(); i += 2)
+        std::free(blocks[i]);
+}
+
+} // namespace
+
+namespace {
+
+// ThreadSanitizer's allocator hands a child's decoders blocks without
+// clearing them (it calls no allocation hooks in a child).
+bool IsolatedUnderThreadSanitizer()
+{
+#if defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+// A w x h DNG: 16-bit samples under a 2 x 2 colour filter, uncompressed,
+// with the tags LibRaw needs; the samples last in the file.
+QByteArray IsolatedDng(int width, int height)
+{
+    struct SEntry
+    {
+        quint16 tag, type;
+        quint32 count;
+        QByteArray value; // empty: the offset of the samples
+    };
+    auto le16 = [](quint32 v) {
+        QByteArray b(2, '\0');
+        b[0] = char(v & 0xff);
+        b[1] = char(v >> 8 & 0xff);
+        return b;
+    };
+    auto le32 = [&](quint32 v) { return le16(v & 0xffff) + le16(v >> 16); };
+    auto text = [](const char* s) { return QByteArray(s, qsizetype(std::strlen(s) + 1)); };
+    const quint32 sampleBytes = quint32(width * height * 2);
+    const std::vector<SEntry> entries = {
+        { 254, 4, 1, le32(0) },
+        { 256, 4, 1, le32(quint32(width)) },
+        { 257, 4, 1, le32(quint32(height)) },
+        { 258, 3, 1, le16(16) + le16(0) },
+        { 259, 3, 1, le16(1) + le16(0) },
+        { 262, 3, 1, le16(32803) + le16(0) },
+        { 271, 2, 6, text("Canon") },
+        { 272, 2, 5, text("Test") },
+        { 273, 4, 1, QByteArray() },
+        { 277, 3, 1, le16(1) + le16(0) },
+        { 278, 4, 1, le32(quint32(height)) },
+        { 279, 4, 1, le32(sampleBytes) },
+        { 284, 3, 1, le16(1) + le16(0) },
+        { 33421, 3, 2, le16(2) + le16(2) },
+        { 33422, 1, 4, QByteArray("\x00\x01\x01\x02", 4) },
+        { 50706, 1, 4, QByteArray("\x01\x04\x00\x00", 4) },
+        { 50707, 1, 4, QByteArray("\x01\x01\x00\x00", 4) },
+        { 50708, 2, 9, text("Test Cam") },
+    };
+    const quint32 extra = 8 + 2 + 12 * quint32(entries.size()) + 4;
+    QByteArray values;
+    for (const SEntry& e : entries)
+        if (e.value.size() > 4)
+            values += e.value + QByteArray(e.value.size() & 1, '\0');
+    const quint32 samplesAt = extra + quint32(values.size());
+    QByteArray out = QByteArray("II*\0", 4) + le32(8) + le16(quint32(entries.size()));
+    quint32 valueAt = extra;
+    for (const SEntry& e : entries) {
+        out += le16(e.tag) + le16(e.type) + le32(e.count);
+        if (e.value.isEmpty()) {
+            out += le32(samplesAt);
+        } else if (e.value.size() <= 4) {
+            out += e.value + QByteArray(4 - e.value.size(), '\0');
+        } else {
+            out += le32(valueAt);
+            valueAt += quint32(e.value.size() + (e.value.size() & 1));
+        }
+    }
+    out += le32(0) + values;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out += le16(quint32((x * 37 + y * 91 + (x * y) % 200) % 4000));
+    return out;
+}
+
+} // namespace
+
+TEST(ImageDecodeIsolated, WhatThisProcessesHeapHeldNeverReachesADamagedFilesPicture)
+{
+    if (IsolatedUnderThreadSanitizer())
+        GTEST_SKIP() << "ThreadSanitizer's allocator does not clear a child's blocks";
+    // A child is a copy of this process: its decoders get their buffers from
+    // the heap filled here, each time with another pattern.
+    std::vector<std::string> first;
+    for (unsigned char pattern : { 0x01, 0x5a, 0xff }) {
+        SCOPED_TRACE(int(pattern));
+        for (size_t i = 0; i < std::size(c_IsolatedDamaged); ++i) {
+            const SIsolatedDamaged& c = c_IsolatedDamaged[i];
+            SCOPED_TRACE(c.file);
+            IsolatedDirtyHeap(pattern);
+            const std::string got = IsolatedOutcome(c);
+            ExpectIsolatedOutcome(c, got);
+            if (first.size() <= i)
+                first.push_back(got);
+            else
+                EXPECT_EQ(got, first[i]);
+        }
+    }
+}
+
+TEST(ImageDecodeIsolated, DamagedFilesDecodeAlikeInFreshProcessesWhateverTheirHeapFill)
+{
+    // In a fresh process: the outcomes, a line a file, into the file named.
+    const QString out = qEnvironmentVariable("TARVO_ISOLATED_OUTCOMES");
+    if (!out.isEmpty()) {
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const SIsolatedDamaged& c : c_IsolatedDamaged)
+            file.write(QByteArray::fromStdString(IsolatedOutcome(c)) + '\n');
+        return;
+    }
+    if (IsolatedUnderThreadSanitizer())
+        GTEST_SKIP() << "ThreadSanitizer's allocator does not clear a child's blocks";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
+                               .arg(QString::fromUtf8(self->test_suite_name()), QString::fromUtf8(self->name()));
+    std::vector<QList<QByteArray>> runs;
+    for (int fill : { 85, 170 }) {
+        SCOPED_TRACE(fill);
+        const QString path = dir.filePath(QString::number(fill));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        env.insert(QStringLiteral("TARVO_ISOLATED_OUTCOMES"), path);
+        // glibc's fill of the blocks it hands out and takes back, and
+        // AddressSanitizer's
+        env.insert(QStringLiteral("MALLOC_PERTURB_"), QString::number(fill));
+        QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        asan += QStringLiteral("%1malloc_fill_byte=%2:max_malloc_fill_size=%3:free_fill_byte=%2:max_free_fill_size=%3")
+                    .arg(asan.isEmpty() ? QString() : QStringLiteral(":"), QString::number(fill),
+                         QString::number(1 << 30));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
+        QProcess fresh;
+        fresh.setProcessEnvironment(env);
+        fresh.setProcessChannelMode(QProcess::MergedChannels);
+        fresh.start(QCoreApplication::applicationFilePath(), { filter });
+        ASSERT_TRUE(fresh.waitForFinished(-1));
+        const QByteArray log = fresh.readAll();
+        ASSERT_EQ(fresh.exitCode(), 0) << log.right(3000).toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << log.right(3000).toStdString();
+        runs.push_back(file.readAll().split('\n'));
+        ASSERT_GE(runs.back().size(), qsizetype(std::size(c_IsolatedDamaged)));
+    }
+    for (size_t i = 0; i < std::size(c_IsolatedDamaged); ++i) {
+        const SIsolatedDamaged& c = c_IsolatedDamaged[i];
+        SCOPED_TRACE(c.file);
+        ExpectIsolatedOutcome(c, runs[0][qsizetype(i)].toStdString());
+        EXPECT_EQ(runs[1][qsizetype(i)].toStdString(), runs[0][qsizetype(i)].toStdString());
+    }
+}
+
+TEST(ImageDecodeIsolated, RawWhoseDataIsCutShortIsRefusedAndTheWholeFileLoads)
+{
+    // LibRaw fills what it cannot read with what its buffer held; it only
+    // reports that the data ran out.
+    const QByteArray whole = IsolatedDng(64, 48);
+    FIBITMAP* dib = nullptr;
+    QString reason;
+    ASSERT_EQ(IsolatedDecode(FIF_RAW, whole, RAW_DEFAULT, &dib, &reason), EOutcome::Decoded) << reason.toStdString();
+    EXPECT_EQ(FreeImage_GetImageType(dib), FIT_RGB16);
+    EXPECT_EQ(FreeImage_GetWidth(dib), 64u);
+    EXPECT_EQ(FreeImage_GetHeight(dib), 48u);
+    FreeImage_Unload(dib);
+    for (int cut : { 1, 2, 3001 }) {
+        SCOPED_TRACE(cut);
+        dib = nullptr;
+        EXPECT_EQ(IsolatedDecode(FIF_RAW, whole.left(whole.size() - cut), RAW_DEFAULT, &dib, &reason),
+                  EOutcome::Damaged);
+        EXPECT_EQ(dib, nullptr);
+        EXPECT_EQ(reason.toStdString(), ImageDecode::ReasonShortFile().toStdString());
+    }
+}
+
+namespace {
+
+// A run-length 8-bit PCX with a grey palette: each pixel a byte of its own
+// (values below 192 code themselves), never 0.
+int IsolatedPcxPixel(int x, int y)
+{
+    return 1 + (x + 3 * y) % 190;
+}
+
+QByteArray IsolatedPcx(int width, int height)
+{
+    QByteArray out(128, '\0');
+    out[0] = 0x0a; // ZSoft
+    out[1] = 5;
+    out[2] = 1; // run-length
+    out[3] = 8;
+    auto put16 = [&](int at, int value) {
+        out[at] = char(value & 0xff);
+        out[at + 1] = char(value >> 8);
+    };
+    put16(8, width - 1);
+    put16(10, height - 1);
+    out[65] = 1; // planes
+    put16(66, width);
+    put16(68, 2); // grey
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out += char(IsolatedPcxPixel(x, y));
+    return out;
+}
+
+} // namespace
+
+TEST(ImageDecodeIsolated, WhatACutFileDoesNotHoldDecodesAsZeros)
+{
+    // FreeImage's PCX reader reads 2 KB blocks into one buffer and goes on
+    // past the end of the file: the pixels it could not read are index 0,
+    // not what the buffer held from the block before.
+    constexpr int c_iWidth = 40, c_iHeight = 128, c_iCutRow = 100, c_iCutAt = 17;
+    const QByteArray whole = IsolatedPcx(c_iWidth, c_iHeight);
+    const QByteArray cut = whole.left(128 + c_iCutRow * c_iWidth + c_iCutAt);
+    FIBITMAP* dib = nullptr;
+    QString reason;
+    ASSERT_EQ(IsolatedDecode(FIF_PCX, cut, 0, &dib, &reason), EOutcome::Decoded) << reason.toStdString();
+    ASSERT_EQ(FreeImage_GetBPP(dib), 8u);
+    ASSERT_EQ(FreeImage_GetHeight(dib), unsigned(c_iHeight));
+    for (int y = 0; y < c_iHeight; ++y) {
+        SCOPED_TRACE(y);
+        const BYTE* row = FreeImage_GetScanLine(dib, c_iHeight - 1 - y);
+        const int fromFile = y < c_iCutRow ? c_iWidth : y == c_iCutRow ? c_iCutAt : 0;
+        for (int x = 0; x < c_iWidth; ++x)
+            ASSERT_EQ(int(row[x]), x < fromFile ? IsolatedPcxPixel(x, y) : 0) << "x " << x;
+    }
+    FreeImage_Unload(dib);
+}
+
+TEST(ImageDecodeIsolated, RunLengthTgaWithLessThanAPixelARowIsRefused)
+{
+    // FreeImage reads a run-length TGA through a cache of its bytes after
+    // the header divided by its rows: with fewer than a pixel's bytes a row
+    // the cache is empty or shorter than a pixel, and it decodes the heap.
+    struct STgaCase
+    {
+        const char* name;
+        int height;
+        bool rowPackets; // a packet a row, else runs of 128 pixels across rows
+        int filler;      // bytes after the pixels
+        bool loads;
+    };
+    const STgaCase cases[] = {
+        { "a packet a row", 64, true, 0, true },
+        { "fewer bytes than rows", 640, false, 0, false },
+        { "fewer than four bytes a row", 64, false, 100, false },
+    };
+    for (const STgaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray tga(18, '\0');
+        tga[2] = 10; // run-length true colour
+        tga[12] = 2; // width
+        tga[14] = char(c.height & 0xff);
+        tga[15] = char(c.height >> 8);
+        tga[16] = 32;
+        const QByteArray pixel("\x10\x20\x30\x40", 4);
+        if (c.rowPackets) {
+            for (int y = 0; y < c.height; ++y)
+                tga += char(0x81) + pixel; // a run of 2
+        } else {
+            for (int y = 0; y < c.height; y += 64)
+                tga += char(0xff) + pixel; // a run of 128
+        }
+        tga += QByteArray(c.filler, '\0');
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        const EOutcome outcome = IsolatedDecode(FIF_TARGA, tga, 0, &dib, &reason);
+        if (c.loads) {
+            ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+            EXPECT_EQ(FreeImage_GetHeight(dib), unsigned(c.height));
+            EXPECT_EQ(FreeImage_GetScanLine(dib, c.height - 1)[FI_RGBA_ALPHA], 0x40);
+            FreeImage_Unload(dib);
+        } else {
+            EXPECT_EQ(outcome, EOutcome::Damaged);
+            EXPECT_EQ(dib, nullptr);
+            EXPECT_EQ(reason.toStdString(), ImageDecode::ReasonShortFile().toStdString());
+        }
+    }
 }
