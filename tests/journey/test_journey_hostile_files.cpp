@@ -8,7 +8,8 @@
 // main window instead, with the load command's file dialog (its default key
 // Ctrl+L, the path typed into its name field); the load is over when, once the
 // program is quiet, the command's dialog opens again outside a progress window
-// (it is cancelled then): the window answers its user again.
+// (it is cancelled then): the window answers its user again. The program
+// takes no .dds at all: those files come under .tga as well.
 
 #include "tests/support/hostile_collected.h"
 #include "tests/journey/journey_support.h"
@@ -125,6 +126,8 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
     for (const TestSupport::SHostileFile& c : TestSupport::c_HostileFiles) {
         // the command line takes no .gif or .j2k: the file dialog opens those
         const QString suffix = QFileInfo(QLatin1String(c.file)).suffix();
+        if (suffix == QLatin1String("dds"))
+            continue;
         const bool viaDialog = suffix == QLatin1String("gif") || suffix == QLatin1String("j2k");
         SCOPED_TRACE(c.file);
         QTemporaryDir home;
@@ -283,7 +286,9 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
             EXPECT_GE(output.indexOf(QFile::encodeName(path), given), given) << "the file was not opened\n"
                                                                              << tail.toStdString();
         const QByteArray size = QStringLiteral("Size (%1/%2)").arg(c.width).arg(c.height).toLatin1();
-        if (c.loads && c.shown) {
+        if (c.either) {
+            // refused or loaded: the model test weighs its pixels
+        } else if (c.loads && c.shown) {
             // shown with the file's name and size
             EXPECT_TRUE(title.contains(QLatin1String(c.file))) << title.toStdString();
             EXPECT_TRUE(output.contains(size)) << tail.toStdString();

@@ -11,8 +11,13 @@
 //    loaded with its true size and pixels.
 // A file fails when its load ends by a signal or an abnormal exit, asks for
 // more than 1 GB (one allocation, the address-space limit, or the peak
-// resident size), takes more than 10 s, or "loads" at a size its bytes cannot
-// hold. Each type prints a totals line: mutants, refused, loaded, faults.
+// resident size), takes more than 10 s, "loads" at a size its bytes cannot
+// hold, or gives another picture when it is loaded again with other bytes in
+// the heap: every probe runs with a defined heap fill (glibc's
+// MALLOC_PERTURB_, AddressSanitizer's malloc_fill_byte; the decoder child is
+// a fork and inherits it), and every file that loads is loaded again in
+// fresh probes under a second fill; its digest must not change. Each type
+// prints a totals line: mutants, refused, loaded, faults.
 // TARVO_HOSTILE_MUTANTS=<n> sets the mutants per type (600 by default, a
 // quarter of them in sanitizer builds).
 
@@ -55,9 +60,32 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HOSTILE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOSTILE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define HOSTILE_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define HOSTILE_TSAN 1
+#endif
+#endif
+#ifndef HOSTILE_ASAN
+#define HOSTILE_ASAN 0
+#endif
+#ifndef HOSTILE_TSAN
+#define HOSTILE_TSAN 0
+#endif
+
 namespace {
 
 constexpr long long c_iHostileMemoryKb = 1LL << 20;   // 1 GB
+// The heap fills of the first load and of the load again.
+constexpr int c_iHostileFill[2] = { 85, 170 };
 constexpr int c_iHostileMutants = 600;                 // per type, without a sanitizer
 // A load may take this long (a file under 100 KB); sanitizer builds are slower.
 const int c_iHostileSecondsPerFile = TestSupport::kSanitizerSlowdown > 1 ? 30 : 10;
@@ -74,6 +102,8 @@ struct SHostileResult
     QString log;                       // the end of the child's output for a fault
     int previous = -1;                 // the file the same child loaded before (a fault's suspect too)
     QString note;                      // how the fault was pinned on the file, when not plainly
+    QString digest;                    // of the loaded picture (the probe's)
+    long long childKb = 0;             // the largest peak of the probe's decoder children so far
 };
 
 QString HostileKindName(const SHostileResult& r)
@@ -99,32 +129,49 @@ QByteArray HostileTail(const QString& path)
     return f.readAll();
 }
 
+// Appends options to a colon-separated variable of env (made when missing).
+void HostileAppendOption(std::vector<std::string>* env, const char* name, const std::string& options)
+{
+    const std::string prefix = std::string(name) + '=';
+    auto it = std::find_if(env->begin(), env->end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    if (it == env->end())
+        env->push_back(prefix + options);
+    else
+        *it += (it->size() > prefix.size() ? ":" : "") + options;
+}
+
 // Environment of the probe: under a sanitizer the limits are the runtime's
 // (RLIMIT_AS does not work beside its shadow memory): an allocation over
-// 1 GB or a resident size over 1 GB ends the child with a report.
-std::vector<std::string> HostileChildEnvironment()
+// 1 GB or a resident size over 1 GB ends the child with a report. The heap
+// fill: glibc fills every block it hands out with the fill's complement and
+// every block freed with the fill (without its per-thread cache, which would
+// hand out blocks unfilled); AddressSanitizer fills what it hands out with
+// the fill (up to 64 MB of a block); ThreadSanitizer has no fill.
+std::vector<std::string> HostileChildEnvironment(int fill)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
+        if (std::strncmp(*e, "MALLOC_PERTURB_=", 16) != 0)
+            env.emplace_back(*e);
     if (TestSupport::kSanitizerSlowdown > 1) {
         const std::string limits = "allocator_may_return_null=0:max_allocation_size_mb=1024:hard_rss_limit_mb=1024";
-        for (const char* name : { "ASAN_OPTIONS", "TSAN_OPTIONS" }) {
-            const std::string prefix = std::string(name) + '=';
-            auto it = std::find_if(env.begin(), env.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
-            if (it == env.end())
-                env.push_back(prefix + limits);
-            else
-                *it += ':' + limits;
-        }
+        for (const char* name : { "ASAN_OPTIONS", "TSAN_OPTIONS" })
+            HostileAppendOption(&env, name, limits);
     }
+#if HOSTILE_ASAN
+    HostileAppendOption(&env, "ASAN_OPTIONS",
+                        "malloc_fill_byte=" + std::to_string(fill) + ":max_malloc_fill_size=" + std::to_string(64 << 20));
+#elif !HOSTILE_TSAN
+    env.push_back("MALLOC_PERTURB_=" + std::to_string(fill));
+    HostileAppendOption(&env, "GLIBC_TUNABLES", "glibc.malloc.tcache_count=0");
+#endif
     return env;
 }
 
 // Runs the probe over files (indices of `files` given by `mine`), restarting
 // it after a file that ended it; fills results[index].
 void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, const QString& workDir, int worker,
-                      const QString& dumpDir, std::vector<SHostileResult>* results)
+                      const QString& dumpDir, int fill, std::vector<SHostileResult>* results)
 {
     if (mine.empty())
         return;
@@ -136,7 +183,7 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
         for (int index : mine)
             list.write(files[index].toUtf8() + '\n');
     }
-    const std::vector<std::string> envStrings = HostileChildEnvironment();
+    const std::vector<std::string> envStrings = HostileChildEnvironment(fill);
     std::vector<char*> envp;
     for (const std::string& s : envStrings)
         envp.push_back(const_cast<char*>(s.c_str()));
@@ -212,10 +259,13 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
                         r.type = words[6].toInt();
                         r.peakKb = words[7].toLongLong();
                         r.refused = words[8].toULongLong();
+                        r.digest = words.value(9);
+                        r.childKb = words.value(10).toLongLong();
                     } else if (words.size() >= 5) {
                         r.kind = SHostileResult::eREFUSED;
                         r.peakKb = words[3].toLongLong();
                         r.refused = words[4].toULongLong();
+                        r.childKb = words.value(5).toLongLong();
                     }
                     current = -1;
                     next = at + 1;
@@ -259,9 +309,11 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
     }
 }
 
-// Loads every file in probe children (two at a time), one result per file.
+// Loads every file in probe children (two at a time) under the heap fill,
+// one result per file.
 std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString& workDir,
-                                        const QString& dumpDir = QString(), int workers = 2)
+                                        const QString& dumpDir = QString(), int workers = 2,
+                                        int fill = c_iHostileFill[0])
 {
     std::vector<SHostileResult> results(size_t(files.size()));
     std::vector<std::vector<int>> shares(size_t(std::max(1, workers)));
@@ -269,7 +321,7 @@ std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString&
         shares[size_t(i) % shares.size()].push_back(i);
     std::vector<std::thread> threads;
     for (size_t w = 0; w < shares.size(); ++w)
-        threads.emplace_back([&, w] { HostileRunWorker(files, shares[w], workDir, int(w), dumpDir, &results); });
+        threads.emplace_back([&, w] { HostileRunWorker(files, shares[w], workDir, int(w), dumpDir, fill, &results); });
     for (std::thread& t : threads)
         t.join();
     // A child that ends while a file loads may have been hurt by the file
@@ -280,7 +332,7 @@ std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString&
         if ((r.kind != SHostileResult::eSIGNAL && r.kind != SHostileResult::eEXIT) || r.previous < 0)
             continue;
         std::vector<SHostileResult> alone(size_t(files.size()));
-        HostileRunWorker(files, { i }, workDir, 1000 + i, dumpDir, &alone);
+        HostileRunWorker(files, { i }, workDir, 1000 + i, dumpDir, fill, &alone);
         const SHostileResult::EKind again = alone[size_t(i)].kind;
         if (again != SHostileResult::eREFUSED && again != SHostileResult::eLOADED)
             continue;
@@ -292,6 +344,76 @@ std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString&
         r = alone[size_t(i)];
     }
     return results;
+}
+
+// Why a file's second load, alone in another probe run under the other heap
+// fill, is not the first one's (the same picture, or a refusal again);
+// empty when it is.
+QString HostileInstability(const SHostileResult& first, const SHostileResult& again)
+{
+    if (first.kind == SHostileResult::eLOADED && again.kind == SHostileResult::eLOADED) {
+        if (first.digest == again.digest && first.width == again.width && first.height == again.height &&
+            first.bpp == again.bpp && first.type == again.type)
+            return {};
+        return QStringLiteral("pixels change with the heap's contents: %1 (digest %2) under heap fill %3, %4 (digest %5) "
+                              "under %6")
+            .arg(HostileKindName(first), first.digest)
+            .arg(c_iHostileFill[0])
+            .arg(HostileKindName(again), again.digest)
+            .arg(c_iHostileFill[1]);
+    }
+    if (first.kind == again.kind && first.kind == SHostileResult::eREFUSED)
+        return {};
+    return QStringLiteral("the outcome changes with the heap's contents: %1 under heap fill %2, %3 under %4")
+        .arg(HostileKindName(first))
+        .arg(c_iHostileFill[0])
+        .arg(HostileKindName(again))
+        .arg(c_iHostileFill[1]);
+}
+
+// Loads files[which] again under the second heap fill, in the same batches as
+// the first load (two probes, each file after others of its kind); one note
+// per file of which, empty where the outcome is the first load's.
+std::vector<QString> HostileLoadAgain(const QStringList& files, const std::vector<int>& which,
+                                      const std::vector<SHostileResult>& first, const QString& workDir)
+{
+    QStringList again;
+    for (int i : which)
+        again << files[i];
+    const std::vector<SHostileResult> second = HostileLoad(again, workDir, QString(), 2, c_iHostileFill[1]);
+    std::vector<QString> notes(which.size());
+    for (size_t k = 0; k < which.size(); ++k)
+        notes[k] = HostileInstability(first[size_t(which[k])], second[k]);
+    return notes;
+}
+
+// For a report: the file alone in a probe under each heap fill, and how many
+// of its picture's bytes differ then.
+QString HostileDifferenceAlone(const QString& path, const QString& workDir)
+{
+    QByteArray pixels[2];
+    SHostileResult results[2];
+    for (int f = 0; f < 2; ++f) {
+        const QString dump = workDir + QStringLiteral("/alone-%1").arg(f);
+        QDir(dump).removeRecursively();
+        QDir().mkpath(dump);
+        results[f] = HostileLoad({ path }, workDir, dump, 1, c_iHostileFill[f])[0];
+        QFile raw(dump + QStringLiteral("/0.pixels"));
+        if (raw.open(QIODevice::ReadOnly))
+            pixels[f] = raw.readAll();
+    }
+    if (results[0].kind != SHostileResult::eLOADED || results[1].kind != SHostileResult::eLOADED)
+        return QStringLiteral("alone: %1 under heap fill %2, %3 under %4")
+            .arg(HostileKindName(results[0]))
+            .arg(c_iHostileFill[0])
+            .arg(HostileKindName(results[1]))
+            .arg(c_iHostileFill[1]);
+    if (pixels[0] == pixels[1])
+        return QStringLiteral("alone: the same picture under both fills");
+    qsizetype differ = std::abs(pixels[0].size() - pixels[1].size());
+    for (qsizetype i = 0; i < std::min(pixels[0].size(), pixels[1].size()); ++i)
+        differ += pixels[0][i] != pixels[1][i];
+    return QStringLiteral("alone: %1 of %2 picture bytes differ").arg(differ).arg(pixels[0].size());
 }
 
 // The most pixels the file's coding can stand for, as the structure check
@@ -786,29 +908,45 @@ TEST_P(HostileImages, MutantsNeverFaultTakeTooMuchOrLoadMadeUpSizes)
     }
     const auto start = std::chrono::steady_clock::now();
     const std::vector<SHostileResult> results = HostileLoad(files, dir.path());
+    std::vector<QString> faults(size_t(files.size()));
+    std::vector<int> loadedFiles;
+    for (int i = 0; i < files.size(); ++i) {
+        faults[size_t(i)] = HostileFault(results[size_t(i)], files[i]);
+        if (faults[size_t(i)].isEmpty() && results[size_t(i)].kind == SHostileResult::eLOADED)
+            loadedFiles.push_back(i);
+    }
+    // every mutant that loads: again under the other heap fill
+    const std::vector<QString> unstable = HostileLoadAgain(files, loadedFiles, results, dir.path());
+    std::vector<bool> heap(size_t(files.size()), false);
+    for (size_t k = 0; k < loadedFiles.size(); ++k) {
+        faults[size_t(loadedFiles[k])] = unstable[k];
+        heap[size_t(loadedFiles[k])] = !unstable[k].isEmpty();
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    int refused = 0, loaded = 0, faults = 0;
+    int refused = 0, loaded = 0, faulty = 0, changing = 0;
     QStringList report;
     for (int i = 0; i < files.size(); ++i) {
         const SHostileResult& r = results[size_t(i)];
-        const QString fault = HostileFault(r, files[i]);
+        const QString& fault = faults[size_t(i)];
         if (!fault.isEmpty()) {
-            ++faults;
+            ++faulty;
+            changing += heap[size_t(i)] ? 1 : 0;
             HostileKeep(files[i]);
             if (report.size() < 12)
-                report << QStringLiteral("%1 (%2): %3%4").arg(QFileInfo(files[i]).fileName(), damages[i], fault,
-                                                             r.log.isEmpty() ? QString() : QStringLiteral("\n    ") + r.log.right(300).trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n    ")));
+                report << QStringLiteral("%1 (%2): %3%4%5").arg(QFileInfo(files[i]).fileName(), damages[i], fault,
+                                                               heap[size_t(i)] ? QStringLiteral(" (%1)").arg(HostileDifferenceAlone(files[i], dir.path())) : QString(),
+                                                               r.log.isEmpty() ? QString() : QStringLiteral("\n    ") + r.log.right(300).trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n    ")));
         } else if (r.kind == SHostileResult::eLOADED) {
             ++loaded;
         } else {
             ++refused;
         }
     }
-    std::printf("hostile totals %-20s mutants %4d  refused %4d  loaded %4d  faults %4d  (%.1f s)\n", t.name,
-                int(files.size()), refused, loaded, faults, seconds);
+    std::printf("hostile totals %-20s mutants %4d  refused %4d  loaded %4d  faults %4d  (heap-dependent %d; %.1f s)\n",
+                t.name, int(files.size()), refused, loaded, faulty, changing, seconds);
     std::fflush(stdout);
-    EXPECT_EQ(faults, 0) << faults << " of " << files.size() << " mutants fault (kept in " HOSTILE_ARTIFACT_DIR
+    EXPECT_EQ(faulty, 0) << faulty << " of " << files.size() << " mutants fault (kept in " HOSTILE_ARTIFACT_DIR
                          << "):\n" << report.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -882,13 +1020,27 @@ TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
     const SHostileResult& r = results[0];
     const QString fault = HostileFault(r, path);
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << "\n" << r.log.toStdString();
-    if (!c.loads) {
+    // the same outcome and picture again in a fresh probe under the other heap fill
+    const SHostileResult again = HostileLoad({ path }, dir.path(), QString(), 1, c_iHostileFill[1])[0];
+    const QString unstable = HostileInstability(r, again);
+    EXPECT_TRUE(unstable.isEmpty()) << unstable.toStdString() << " (" << HostileDifferenceAlone(path, dir.path()).toStdString()
+                                    << ")";
+    if (c.childMb > 0) {
+        EXPECT_LT(r.childKb, c.childMb * 1024LL) << "the decoder child's peak resident size";
+        EXPECT_LT(again.childKb, c.childMb * 1024LL) << "the decoder child's peak resident size";
+    }
+    if (c.either && r.kind == SHostileResult::eREFUSED)
+        return;
+    if (!c.loads && !c.either) {
         EXPECT_EQ(r.kind, SHostileResult::eREFUSED) << HostileKindName(r).toStdString();
         return;
     }
     ASSERT_EQ(r.kind, SHostileResult::eLOADED) << HostileKindName(r).toStdString() << "\n" << r.log.toStdString();
     EXPECT_EQ(r.width, c.width);
     EXPECT_EQ(r.height, c.height);
+    // a damaged file's picture is its decoder's own: no other reader to compare with
+    if (c.either)
+        return;
     // the pixels are the file's: ImageMagick's decode of it, within JPEG's rounding
     if (HostileConvert().isEmpty())
         return;

@@ -8,9 +8,11 @@
 // LIST holds one path per line; loading starts at index FIRST. The report goes
 // to descriptor 3 (stdout and stderr stay free for what libraries print):
 //   start <i>
-//   done <i> loaded <width> <height> <bpp> <type> <peak kB> <refused bytes> <digest>
-//   done <i> refused <peak kB> <refused bytes>
-// peak kB is the peak resident size while the file loaded; refused bytes the
+//   done <i> loaded <width> <height> <bpp> <type> <peak kB> <refused bytes> <digest> <child kB>
+//   done <i> refused <peak kB> <refused bytes> <child kB>
+// peak kB is the peak resident size while the file loaded; child kB the
+// largest peak of a decoder child this process has waited for so far (the
+// children are forks of this process); refused bytes the
 // largest allocation the memory limit refused (0 when none); digest a hash of
 // the decoded picture (type, depth, size, palette and every pixel byte, not
 // the rows' padding), the same for the same picture in any process. Without
@@ -281,8 +283,11 @@ int main(int argc, char** argv)
         FIBITMAP* bitmap = LoadImageToFiBitmap(paths[i], nullptr);
         const std::string peak = std::to_string(ProbeStatusKb("VmHWM"));
         const std::string refused = std::to_string(g_ProbeRefused.load());
+        rusage children{};
+        ::getrusage(RUSAGE_CHILDREN, &children);
+        const std::string child = std::to_string(children.ru_maxrss);
         if (!bitmap) {
-            ProbeReport("done " + std::to_string(i) + " refused " + peak + ' ' + refused);
+            ProbeReport("done " + std::to_string(i) + " refused " + peak + ' ' + refused + ' ' + child);
             continue;
         }
         const QByteArray picture = ProbePictureBytes(bitmap);
@@ -296,7 +301,7 @@ int main(int argc, char** argv)
         ProbeReport("done " + std::to_string(i) + " loaded " + std::to_string(FreeImage_GetWidth(bitmap)) + ' ' +
                     std::to_string(FreeImage_GetHeight(bitmap)) + ' ' + std::to_string(FreeImage_GetBPP(bitmap)) +
                     ' ' + std::to_string(int(FreeImage_GetImageType(bitmap))) + ' ' + peak + ' ' + refused + ' ' +
-                    digest.toStdString());
+                    digest.toStdString() + ' ' + child);
         FreeImage_Unload(bitmap);
     }
     return 0;
