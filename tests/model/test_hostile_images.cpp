@@ -6,7 +6,10 @@
 //    ImageMagick, FreeImage and exiv2 at test time, then damaged with fixed
 //    seeds (byte and bit flips, 16- and 32-bit fields overwritten with
 //    boundary values, cuts, spans repeated, copied or removed, entries of
-//    TIFF and EXIF directories changed, PNG checksums made right again);
+//    TIFF and EXIF directories changed, PNG checksums made right again),
+//    and then with the file's own structure: sizes in its headers
+//    multiplied or shrunk while the data stays, cuts at the boundaries of
+//    its strips, tiles, rows, chunks and directories;
 //  - the collected files of tests/model/fixtures/hostile/, each refused or
 //    loaded with its true size and pixels.
 // A file fails when its load ends by a signal or an abnormal exit, asks for
@@ -17,11 +20,13 @@
 // MALLOC_PERTURB_, AddressSanitizer's malloc_fill_byte; the decoder child is
 // a fork and inherits it), and every file that loads is loaded again in
 // fresh probes under a second fill; its digest must not change. Each type
-// prints a totals line: mutants, refused, loaded, faults.
-// TARVO_HOSTILE_MUTANTS=<n> sets the mutants per type (600 by default, a
-// quarter of them in sanitizer builds).
+// prints a totals line for each style: mutants, refused, loaded, faults.
+// TARVO_HOSTILE_MUTANTS=<n> sets the mutants per type (600 by default, 200
+// for the types added last, a quarter of them in sanitizer builds);
+// TARVO_HOSTILE_SIZES_CUTS=<n> the sized and cut ones (a twelfth of 600).
 
 #include "tests/support/hostile_collected.h"
+#include "tests/support/hostile_layout.h"
 #include "model/image_decode.h"
 #include "model/image_file_check.h"
 #include "model/image_loader.h"
@@ -104,6 +109,7 @@ struct SHostileResult
     QString note;                      // how the fault was pinned on the file, when not plainly
     QString digest;                    // of the loaded picture (the probe's)
     long long childKb = 0;             // the largest peak of the probe's decoder children so far
+    double seconds = 0;                // the load's time
 };
 
 QString HostileKindName(const SHostileResult& r)
@@ -158,6 +164,9 @@ std::vector<std::string> HostileChildEnvironment(int fill)
         for (const char* name : { "ASAN_OPTIONS", "TSAN_OPTIONS" })
             HostileAppendOption(&env, name, limits);
     }
+    // Every decoder child is a fresh fork: symbols bound lazily would be
+    // looked up again in each (a sixth of its time); bound once here.
+    env.push_back("LD_BIND_NOW=1");
 #if HOSTILE_ASAN
     HostileAppendOption(&env, "ASAN_OPTIONS",
                         "malloc_fill_byte=" + std::to_string(fill) + ":max_malloc_fill_size=" + std::to_string(64 << 20));
@@ -267,6 +276,7 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
                         r.refused = words[4].toULongLong();
                         r.childKb = words.value(5).toLongLong();
                     }
+                    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
                     current = -1;
                     next = at + 1;
                     lastDone = mine[size_t(at)];
@@ -371,19 +381,16 @@ QString HostileInstability(const SHostileResult& first, const SHostileResult& ag
         .arg(c_iHostileFill[1]);
 }
 
-// Loads files[which] again under the second heap fill, in the same batches as
-// the first load (two probes, each file after others of its kind); one note
-// per file of which, empty where the outcome is the first load's.
-std::vector<QString> HostileLoadAgain(const QStringList& files, const std::vector<int>& which,
-                                      const std::vector<SHostileResult>& first, const QString& workDir)
+// Loads the files again under the second heap fill, batched as the first
+// load was (two probes, each file after others of its kind); one note per
+// file, empty where the outcome is the first load's (first).
+std::vector<QString> HostileLoadAgain(const QStringList& files, const std::vector<SHostileResult>& first,
+                                      const QString& workDir)
 {
-    QStringList again;
-    for (int i : which)
-        again << files[i];
-    const std::vector<SHostileResult> second = HostileLoad(again, workDir, QString(), 2, c_iHostileFill[1]);
-    std::vector<QString> notes(which.size());
-    for (size_t k = 0; k < which.size(); ++k)
-        notes[k] = HostileInstability(first[size_t(which[k])], second[k]);
+    const std::vector<SHostileResult> second = HostileLoad(files, workDir, QString(), 2, c_iHostileFill[1]);
+    std::vector<QString> notes(size_t(files.size()));
+    for (size_t k = 0; k < notes.size(); ++k)
+        notes[k] = HostileInstability(first[k], second[k]);
     return notes;
 }
 
@@ -474,14 +481,15 @@ QString HostileFault(const SHostileResult& r, const QString& path)
 
 constexpr int c_iHostileW = 48, c_iHostileH = 32;
 
-enum class EHostileMaker { Convert, FreeImageExr, Exif };
+enum class EHostileMaker { Convert, FreeImageExr, Exif, Dng };
 
 struct SHostileType
 {
     const char* name;
     const char* file;              // name with the extension; a "FMT:" prefix goes to convert
     EHostileMaker maker;
-    std::vector<const char*> options;   // convert's options, or FreeImage's flags as one number
+    std::vector<const char*> options;   // convert's options ("{dir}": the folder), or FreeImage's flags as one number
+    int share = 1;                 // by default a 1/share part of the mutants (of the types added last, a third)
 };
 
 const std::vector<SHostileType>& HostileTypes()
@@ -535,6 +543,23 @@ const std::vector<SHostileType>& HostileTypes()
         { "sgi_rle", "a.sgi", EHostileMaker::Convert, { "-depth", "8", "-compress", "RLE" } },
         { "dds_dxt1", "a.dds", EHostileMaker::Convert,
           { "-define", "dds:compression=dxt1", "-define", "dds:mipmaps=0" } },
+        // layouts where decoders left parts of the picture unwritten: Adobe
+        // Deflate 16-bit RGBA in one strip taller than the image, Deflate with
+        // the floating-point predictor, OpenEXR B44, a CFA DNG, 1-bit PCX,
+        // run-length TGA with a palette and in grey, uncompressed DDS
+        { "tiff_deflate_rgba16_tallstrip", "tallstrip.tif", EHostileMaker::Convert,
+          { "-alpha", "set", "-depth", "16", "-compress", "Zip", "-define", "tiff:rows-per-strip=64" }, 3 },
+        { "tiff_deflate_float_predictor", "floatpred.tif", EHostileMaker::Convert,
+          { "-depth", "32", "-define", "quantum:format=floating-point", "-define", "tiff:predictor=3", "-compress", "Zip",
+            "-define", "tiff:rows-per-strip=8" }, 3 },
+        { "exr_half_b44", "b44.exr", EHostileMaker::FreeImageExr, { "B44" }, 3 },
+        { "dng_cfa", "cfa.dng", EHostileMaker::Dng, {}, 3 },
+        // (ImageMagick writes 1-bit PCX from a two-colour BMP it read, not from its own picture)
+        { "pcx_1bit", "bit.pcx", EHostileMaker::Convert,
+          { "-monochrome", "-write", "BMP3:{dir}/bit.bmp", "+delete", "{dir}/bit.bmp" }, 3 },
+        { "tga_rle_palette", "rlepal.tga", EHostileMaker::Convert, { "-colors", "40", "-type", "Palette", "-compress", "RLE" }, 3 },
+        { "tga_rle_grey", "rlegrey.tga", EHostileMaker::Convert, { "-type", "Grayscale", "-compress", "RLE" }, 3 },
+        { "dds_none", "none.dds", EHostileMaker::Convert, { "-define", "dds:compression=none", "-define", "dds:mipmaps=0" }, 3 },
     };
     return types;
 }
@@ -567,6 +592,92 @@ bool HostileRunConvert(const QStringList& arguments, QString* error)
     return true;
 }
 
+bool HostileWrite(const QString& path, const QByteArray& bytes);
+
+// A DNG of the picture (16-bit RGB, little-endian, rows from the top): an
+// RGGB mosaic of 12-bit values in uncompressed strips of 8 rows, with the
+// tags LibRaw needs.
+QByteArray HostileDng(const QByteArray& rgb)
+{
+    const int w = c_iHostileW, h = c_iHostileH, rowsPerStrip = 8, strips = (h + rowsPerStrip - 1) / rowsPerStrip;
+    QByteArray mosaic;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int channel = (y & 1) + (x & 1);   // R, G, G, B
+            const uint64_t value = TestSupport::HostileLayoutGet(rgb, (qsizetype(y) * w + x) * 6 + 2 * channel, 2, false) >> 4;
+            mosaic.append(char(value & 0xff)).append(char(value >> 8));
+        }
+    struct SEntry
+    {
+        uint16_t tag, type;
+        uint32_t count;
+        QByteArray values;   // little-endian
+    };
+    auto u16 = [](std::initializer_list<unsigned> v) {
+        QByteArray b;
+        for (unsigned x : v)
+            b.append(char(x & 0xff)).append(char(x >> 8));
+        return b;
+    };
+    auto u32 = [](std::initializer_list<unsigned> v) {
+        QByteArray b;
+        for (unsigned x : v)
+            b.append(char(x & 0xff)).append(char((x >> 8) & 0xff)).append(char((x >> 16) & 0xff)).append(char(x >> 24));
+        return b;
+    };
+    const uint32_t stripBytes = uint32_t(w) * rowsPerStrip * 2;
+    std::vector<SEntry> entries = {
+        { 254, 4, 1, u32({ 0 }) },
+        { 256, 4, 1, u32({ unsigned(w) }) },
+        { 257, 4, 1, u32({ unsigned(h) }) },
+        { 258, 3, 1, u16({ 16 }) },
+        { 259, 3, 1, u16({ 1 }) },
+        { 262, 3, 1, u16({ 32803 }) },
+        { 271, 2, 8, QByteArray("Hostile", 8) },
+        { 272, 2, 8, QByteArray("Probe 1", 8) },
+        { 273, 4, uint32_t(strips), QByteArray(4 * strips, '\0') },   // the strips' offsets, below
+        { 274, 3, 1, u16({ 1 }) },
+        { 277, 3, 1, u16({ 1 }) },
+        { 278, 4, 1, u32({ unsigned(rowsPerStrip) }) },
+        { 279, 4, uint32_t(strips), QByteArray(4 * strips, '\0') },
+        { 284, 3, 1, u16({ 1 }) },
+        { 33421, 3, 2, u16({ 2, 2 }) },
+        { 33422, 1, 4, QByteArray("\0\1\1\2", 4) },
+        { 50706, 1, 4, QByteArray("\1\4\0\0", 4) },
+        { 50707, 1, 4, QByteArray("\1\1\0\0", 4) },
+        { 50708, 2, 16, QByteArray("Hostile Probe 1", 16) },
+        { 50717, 4, 1, u32({ 4095 }) },
+    };
+    // header, directory, values that do not fit in an entry, strips
+    const uint32_t directoryEnd = 8 + 2 + 12 * uint32_t(entries.size()) + 4;
+    uint32_t valuesSize = 0;
+    for (const SEntry& e : entries)
+        if (e.values.size() > 4)
+            valuesSize += uint32_t(e.values.size());
+    const uint32_t data = directoryEnd + valuesSize;
+    for (SEntry& e : entries) {
+        if (e.tag != 273 && e.tag != 279)
+            continue;
+        e.values.clear();
+        for (int k = 0; k < strips; ++k)
+            e.values += e.tag == 273 ? u32({ data + uint32_t(k) * stripBytes }) : u32({ stripBytes });
+    }
+    QByteArray file("II*\0", 4);
+    file += u32({ 8 }) + u16({ unsigned(entries.size()) });
+    QByteArray values;
+    for (const SEntry& e : entries) {
+        file += u16({ e.tag, e.type }) + u32({ e.count });
+        if (e.values.size() <= 4) {
+            file += e.values + QByteArray(4 - e.values.size(), '\0');
+        } else {
+            file += u32({ directoryEnd + uint32_t(values.size()) });
+            values += e.values;
+        }
+    }
+    file += u32({ 0 }) + values + mosaic;
+    return file;
+}
+
 // Writes the valid file of the type into dir; its path, or empty with *error.
 QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* error)
 {
@@ -581,7 +692,7 @@ QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* err
     case EHostileMaker::Convert: {
         QStringList arguments = HostilePicture();
         for (const char* o : t.options)
-            arguments << QLatin1String(o);
+            arguments << QString::fromLatin1(o).replace(QLatin1String("{dir}"), dir);
         if (!HostileRunConvert(arguments << format + path, error))
             return {};
         return path;
@@ -602,7 +713,7 @@ QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* err
         return path;
     }
     case EHostileMaker::FreeImageExr: {
-        // FreeImage's EXR writer: half or float, ZIP or PIZ, from the picture
+        // FreeImage's EXR writer: half or float, ZIP, PIZ or B44, from the picture
         // ImageMagick drew.
         const QString png = dir + QStringLiteral("/exr-source.png");
         if (!HostileRunConvert(HostilePicture() << png, error))
@@ -610,7 +721,10 @@ QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* err
         FIBITMAP* source = FreeImage_Load(FIF_PNG, QFile::encodeName(png).constData(), 0);
         FIBITMAP* rgbf = source ? FreeImage_ConvertToRGBF(source) : nullptr;
         const QByteArray kind = t.options.empty() ? QByteArray() : QByteArray(t.options.front());
-        const int flags = kind == "ZIP" ? EXR_ZIP : kind == "FLOAT" ? EXR_FLOAT | EXR_NONE : EXR_PIZ;
+        const int flags = kind == "ZIP"     ? EXR_ZIP
+                          : kind == "FLOAT" ? EXR_FLOAT | EXR_NONE
+                          : kind == "B44"   ? EXR_B44
+                                            : EXR_PIZ;
         const bool saved = rgbf && FreeImage_Save(FIF_EXR, rgbf, QFile::encodeName(path).constData(), flags);
         if (rgbf)
             FreeImage_Unload(rgbf);
@@ -618,6 +732,19 @@ QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* err
             FreeImage_Unload(source);
         if (!saved) {
             *error = QStringLiteral("FreeImage cannot write %1").arg(path);
+            return {};
+        }
+        return path;
+    }
+    case EHostileMaker::Dng: {
+        const QString raw = dir + QStringLiteral("/dng-source.rgb");
+        if (!HostileRunConvert(HostilePicture() << QStringLiteral("-depth") << QStringLiteral("16") << QStringLiteral("-endian")
+                                                << QStringLiteral("LSB") << QStringLiteral("rgb:") + raw,
+                               error))
+            return {};
+        QFile source(raw);
+        if (!source.open(QIODevice::ReadOnly) || !HostileWrite(path, HostileDng(source.readAll()))) {
+            *error = QStringLiteral("cannot write %1").arg(path);
             return {};
         }
         return path;
@@ -830,14 +957,161 @@ QByteArray HostileMutant(const QByteArray& valid, const char* type, int index, Q
     return d;
 }
 
-int HostileMutantCount()
+int HostileMutantCount(int share = 1)
 {
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("TARVO_HOSTILE_MUTANTS", &ok);
     if (ok && asked > 0)
         return asked;
     // a sanitizer build runs a quarter of them
-    return TestSupport::kSanitizerSlowdown > 1 ? c_iHostileMutants / 4 : c_iHostileMutants;
+    return (TestSupport::kSanitizerSlowdown > 1 ? c_iHostileMutants / 4 : c_iHostileMutants) / share;
+}
+
+// ---- Sizes and cuts ----------------------------------------------------------------------
+// The second style of damage, from the valid file's own structure
+// (tests/support/hostile_layout.h): a size in a header multiplied or shrunk
+// while the data stays, and a cut at a boundary (the end of a strip, tile,
+// row, chunk, segment or directory, or a byte before it).
+
+using TestSupport::SHostileCut;
+using TestSupport::SHostileLayout;
+using TestSupport::SHostileSize;
+
+const char* const c_HostileScales[] = { "x2", "x16", "x256", "/2", "-1", "=1" };
+constexpr int c_iHostileScales = 6;
+
+uint64_t HostileScaled(uint64_t old, int how)
+{
+    switch (how) {
+    case 0: return old * 2;
+    case 1: return old * 16;
+    case 2: return old * 256;
+    case 3: return old / 2;
+    case 4: return old - 1;
+    default: return 1;
+    }
+}
+
+// The size field changed by the factor `how`.
+void HostileScaleSize(QByteArray& d, const SHostileSize& f, int how, QString* what)
+{
+    uint64_t old = 0, value = 0;
+    if (f.bytes == 0) {   // decimal text
+        if (f.at + f.length > d.size())
+            return;
+        old = d.mid(f.at, f.length).toULongLong();
+        value = HostileScaled(old, how) & 0xffffffffu;
+        d.replace(f.at, f.length, QByteArray::number(qulonglong(value)));
+    } else {
+        if (f.at + f.bytes > d.size())
+            return;
+        uint64_t raw = HostileGet(d, f.at, f.bytes, f.big);
+        const int bits = f.bits ? f.bits : 8 * f.bytes;
+        const uint64_t mask = bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+        old = (raw >> f.shift) & mask;
+        value = HostileScaled(old, how) & mask;
+        raw = (raw & ~(mask << f.shift)) | (value << f.shift);
+        HostilePut(d, f.at, raw, f.bytes, f.big);
+    }
+    *what += QStringLiteral(" size %1@%2 %3->%4 (%5)").arg(f.name).arg(f.at).arg(old).arg(value).arg(QLatin1String(c_HostileScales[how]));
+}
+
+void HostileCutAt(QByteArray& d, const SHostileCut& c, int delta, QString* what)
+{
+    const qsizetype at = std::clamp<qsizetype>(c.at + delta, 1, d.size());
+    if (at >= d.size())
+        return;
+    d.truncate(at);
+    *what += QStringLiteral(" cut@%1 (%2%3)").arg(at).arg(c.name, delta > 0 ? QStringLiteral(" +%1").arg(delta) : delta < 0 ? QStringLiteral(" %1").arg(delta) : QString());
+}
+
+// The sized-and-cut mutants of one valid file: first every single change
+// (each size by each factor, a cut at each boundary and one a byte before
+// it) in an order shuffled with the type's seed, then seeded combinations
+// (a size and a cut, two sizes, a cut a few bytes off a boundary). PNG
+// checksums are made right again.
+class CHostileSizesAndCuts
+{
+public:
+    CHostileSizesAndCuts(const QByteArray& valid, const char* type)
+        : m_Valid(valid), m_Type(type), m_Layout(TestSupport::HostileLayout(valid))
+    {
+        for (size_t i = 0; i < m_Layout.sizes.size(); ++i)
+            for (int how = 0; how < c_iHostileScales; ++how)
+                m_Singles.push_back({ 0, int(i), how });
+        for (size_t i = 0; i < m_Layout.cuts.size(); ++i)
+            for (int delta : { 0, -1 })
+                m_Singles.push_back({ 1, int(i), delta });
+        // Fisher-Yates with the table's own random source (std::shuffle differs between libraries)
+        CHostileRandom random(HostileSeed(type, 0x5eed0000));
+        for (size_t i = m_Singles.size(); i > 1; --i)
+            std::swap(m_Singles[i - 1], m_Singles[random.Below(uint32_t(i))]);
+    }
+
+    const SHostileLayout& Layout() const { return m_Layout; }
+
+    QByteArray Mutant(int index, QString* what) const
+    {
+        QByteArray d = m_Valid;
+        std::vector<std::pair<int, int>> sizes;   // field, factor
+        if (size_t(index) < m_Singles.size()) {
+            const SSingle& single = m_Singles[size_t(index)];
+            if (single.kind == 0)
+                sizes.push_back({ single.item, single.arg });
+            else
+                HostileCutAt(d, m_Layout.cuts[size_t(single.item)], single.arg, what);
+        } else {
+            CHostileRandom random(HostileSeed(m_Type, 0x40000000 + index));
+            const uint32_t nSizes = uint32_t(m_Layout.sizes.size()), nCuts = uint32_t(m_Layout.cuts.size());
+            uint32_t style = random.Below(3);
+            if (nSizes == 0)
+                style = 2;
+            else if (nCuts == 0)
+                style = 1;
+            if (nSizes == 0 && nCuts == 0) {
+                HostileMutateOnce(d, random, what);
+                return d;
+            }
+            if (style == 0 || style == 2) {
+                const SHostileCut& cut = m_Layout.cuts[random.Below(nCuts)];
+                HostileCutAt(d, cut, style == 0 ? -int(random.Below(2)) : int(random.Below(21)) - 16, what);
+            }
+            for (int k = style == 0 ? 1 : style == 1 ? 2 : 0; k > 0; --k)
+                sizes.push_back({ int(random.Below(nSizes)), int(random.Below(c_iHostileScales)) });
+        }
+        // (from the end: a text field that changes its length moves what follows)
+        std::sort(sizes.begin(), sizes.end(), [&](const auto& a, const auto& b) {
+            return m_Layout.sizes[size_t(a.first)].at > m_Layout.sizes[size_t(b.first)].at;
+        });
+        for (const auto& [field, how] : sizes)
+            HostileScaleSize(d, m_Layout.sizes[size_t(field)], how, what);
+        if (d.startsWith("\x89PNG\r\n\x1a\n"))
+            HostileFixPngCrcs(d);
+        return d;
+    }
+
+private:
+    struct SSingle
+    {
+        int kind;   // 0 a size, 1 a cut
+        int item;
+        int arg;    // the factor, or the cut's offset from its boundary
+    };
+    QByteArray m_Valid;
+    const char* m_Type;
+    SHostileLayout m_Layout;
+    std::vector<SSingle> m_Singles;
+};
+
+// Sized-and-cut mutants per type: TARVO_HOSTILE_SIZES_CUTS, else a twelfth
+// of the other mutants of a type of full share.
+int HostileSizesAndCutsCount()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("TARVO_HOSTILE_SIZES_CUTS", &ok);
+    if (ok && asked >= 0)
+        return asked;
+    return HostileMutantCount() / 12;
 }
 
 bool HostileWrite(const QString& path, const QByteArray& bytes)
@@ -895,7 +1169,7 @@ TEST_P(HostileImages, MutantsNeverFaultTakeTooMuchOrLoadMadeUpSizes)
     }
 
     const QString suffix = QFileInfo(validPath).suffix();
-    const int count = HostileMutantCount();
+    const int count = HostileMutantCount(t.share);
     QStringList files;
     QStringList damages;
     for (int i = 0; i < count; ++i) {
@@ -906,48 +1180,81 @@ TEST_P(HostileImages, MutantsNeverFaultTakeTooMuchOrLoadMadeUpSizes)
         files << path;
         damages << what.trimmed();
     }
+    // then the sizes and cuts
+    const CHostileSizesAndCuts sizesAndCuts(valid, t.name);
+    // (a valid file's structure is read: at least its width and height and two boundaries)
+    EXPECT_GE(sizesAndCuts.Layout().sizes.size(), 2u) << "the size fields of " << t.file;
+    EXPECT_GE(sizesAndCuts.Layout().cuts.size(), 2u) << "the boundaries of " << t.file;
+    const int sized = HostileSizesAndCutsCount();
+    for (int i = 0; i < sized; ++i) {
+        QString what;
+        const QByteArray mutant = sizesAndCuts.Mutant(i, &what);
+        const QString path = dir.path() + QStringLiteral("/%1-s%2.%3").arg(QLatin1String(t.name)).arg(i, 4, 10, QLatin1Char('0')).arg(suffix);
+        ASSERT_TRUE(HostileWrite(path, mutant));
+        files << path;
+        damages << what.trimmed();
+    }
     const auto start = std::chrono::steady_clock::now();
     const std::vector<SHostileResult> results = HostileLoad(files, dir.path());
     std::vector<QString> faults(size_t(files.size()));
-    std::vector<int> loadedFiles;
+    // the intact file and every mutant that loads, again under the other heap fill
+    QStringList again = { validPath };
+    std::vector<SHostileResult> first = { intact[0] };
+    std::vector<int> loadedFiles = { -1 };
     for (int i = 0; i < files.size(); ++i) {
-        faults[size_t(i)] = HostileFault(results[size_t(i)], files[i]);
-        if (faults[size_t(i)].isEmpty() && results[size_t(i)].kind == SHostileResult::eLOADED)
-            loadedFiles.push_back(i);
+        const SHostileResult& r = results[size_t(i)];
+        faults[size_t(i)] = HostileFault(r, files[i]);
+        if (!faults[size_t(i)].isEmpty() || r.kind != SHostileResult::eLOADED)
+            continue;
+        again << files[i];
+        first.push_back(r);
+        loadedFiles.push_back(i);
     }
-    // every mutant that loads: again under the other heap fill
-    const std::vector<QString> unstable = HostileLoadAgain(files, loadedFiles, results, dir.path());
+    const std::vector<QString> unstable = HostileLoadAgain(again, first, dir.path());
+    EXPECT_TRUE(unstable[0].isEmpty()) << "the valid " << QFileInfo(validPath).fileName().toStdString() << ": "
+                                       << unstable[0].toStdString();
     std::vector<bool> heap(size_t(files.size()), false);
-    for (size_t k = 0; k < loadedFiles.size(); ++k) {
+    for (size_t k = 1; k < loadedFiles.size(); ++k) {
         faults[size_t(loadedFiles[k])] = unstable[k];
         heap[size_t(loadedFiles[k])] = !unstable[k].isEmpty();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    int refused = 0, loaded = 0, faulty = 0, changing = 0;
+    // totals of each style: the mutants as before, then the sizes and cuts
+    int allFaults = 0;
     QStringList report;
-    for (int i = 0; i < files.size(); ++i) {
-        const SHostileResult& r = results[size_t(i)];
-        const QString& fault = faults[size_t(i)];
-        if (!fault.isEmpty()) {
-            ++faulty;
-            changing += heap[size_t(i)] ? 1 : 0;
-            HostileKeep(files[i]);
-            if (report.size() < 12)
-                report << QStringLiteral("%1 (%2): %3%4%5").arg(QFileInfo(files[i]).fileName(), damages[i], fault,
-                                                               heap[size_t(i)] ? QStringLiteral(" (%1)").arg(HostileDifferenceAlone(files[i], dir.path())) : QString(),
-                                                               r.log.isEmpty() ? QString() : QStringLiteral("\n    ") + r.log.right(300).trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n    ")));
-        } else if (r.kind == SHostileResult::eLOADED) {
-            ++loaded;
-        } else {
-            ++refused;
+    for (const bool second : { false, true }) {
+        int refused = 0, loaded = 0, faulty = 0, changing = 0, slowest = -1;
+        for (int i = second ? count : 0; i < (second ? files.size() : count); ++i) {
+            const SHostileResult& r = results[size_t(i)];
+            if (slowest < 0 || r.seconds > results[size_t(slowest)].seconds)
+                slowest = i;
+            const QString& fault = faults[size_t(i)];
+            if (!fault.isEmpty()) {
+                ++faulty;
+                changing += heap[size_t(i)] ? 1 : 0;
+                HostileKeep(files[i]);
+                if (report.size() < 12)
+                    report << QStringLiteral("%1 (%2): %3%4%5").arg(QFileInfo(files[i]).fileName(), damages[i], fault,
+                                                                   heap[size_t(i)] ? QStringLiteral(" (%1)").arg(HostileDifferenceAlone(files[i], dir.path())) : QString(),
+                                                                   r.log.isEmpty() ? QString() : QStringLiteral("\n    ") + r.log.right(300).trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n    ")));
+            } else if (r.kind == SHostileResult::eLOADED) {
+                ++loaded;
+            } else {
+                ++refused;
+            }
         }
+        const QString name = QLatin1String(t.name) + (second ? QStringLiteral("+sizes/cuts") : QString());
+        const QString slow = slowest < 0 ? QString() : QStringLiteral("; slowest %1 s, %2").arg(results[size_t(slowest)].seconds, 0, 'f', 1).arg(QFileInfo(files[slowest]).fileName());
+        const QString more = second ? QStringLiteral("; %1 sizes, %2 boundaries; all %3 s").arg(sizesAndCuts.Layout().sizes.size()).arg(sizesAndCuts.Layout().cuts.size()).arg(seconds, 0, 'f', 1) : QString();
+        std::printf("hostile totals %-32s mutants %4d  refused %4d  loaded %4d  faults %4d  (heap-dependent %d%s%s)\n",
+                    name.toUtf8().constData(), second ? int(files.size()) - count : count, refused, loaded, faulty,
+                    changing, qPrintable(slow), qPrintable(more));
+        allFaults += faulty;
     }
-    std::printf("hostile totals %-20s mutants %4d  refused %4d  loaded %4d  faults %4d  (heap-dependent %d; %.1f s)\n",
-                t.name, int(files.size()), refused, loaded, faulty, changing, seconds);
     std::fflush(stdout);
-    EXPECT_EQ(faulty, 0) << faulty << " of " << files.size() << " mutants fault (kept in " HOSTILE_ARTIFACT_DIR
-                         << "):\n" << report.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(allFaults, 0) << allFaults << " of " << files.size() << " mutants fault (kept in " HOSTILE_ARTIFACT_DIR
+                            << "):\n" << report.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, HostileImages, ::testing::ValuesIn(HostileTypes()),
