@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -545,8 +546,9 @@ const std::vector<SHostileType>& HostileTypes()
           { "-define", "dds:compression=dxt1", "-define", "dds:mipmaps=0" } },
         // layouts where decoders left parts of the picture unwritten: Adobe
         // Deflate 16-bit RGBA in one strip taller than the image, Deflate with
-        // the floating-point predictor, OpenEXR B44, a CFA DNG, 1-bit PCX,
-        // run-length TGA with a palette and in grey, uncompressed DDS
+        // the floating-point predictor, OpenEXR B44, a CFA DNG, 1-bit and
+        // small RGB PCX, run-length TGA with a palette and in grey,
+        // uncompressed DDS
         { "tiff_deflate_rgba16_tallstrip", "tallstrip.tif", EHostileMaker::Convert,
           { "-alpha", "set", "-depth", "16", "-compress", "Zip", "-define", "tiff:rows-per-strip=64" }, 3 },
         { "tiff_deflate_float_predictor", "floatpred.tif", EHostileMaker::Convert,
@@ -557,6 +559,8 @@ const std::vector<SHostileType>& HostileTypes()
         // (ImageMagick writes 1-bit PCX from a two-colour BMP it read, not from its own picture)
         { "pcx_1bit", "bit.pcx", EHostileMaker::Convert,
           { "-monochrome", "-write", "BMP3:{dir}/bit.bmp", "+delete", "{dir}/bit.bmp" }, 3 },
+        // (a flat picture: under the 2 KB its decoder reads at a time)
+        { "pcx_rgb_flat", "flat.pcx", EHostileMaker::Convert, { "-posterize", "4", "-type", "TrueColor" }, 3 },
         { "tga_rle_palette", "rlepal.tga", EHostileMaker::Convert, { "-colors", "40", "-type", "Palette", "-compress", "RLE" }, 3 },
         { "tga_rle_grey", "rlegrey.tga", EHostileMaker::Convert, { "-type", "Grayscale", "-compress", "RLE" }, 3 },
         { "dds_none", "none.dds", EHostileMaker::Convert, { "-define", "dds:compression=none", "-define", "dds:mipmaps=0" }, 3 },
@@ -1223,6 +1227,8 @@ TEST_P(HostileImages, MutantsNeverFaultTakeTooMuchOrLoadMadeUpSizes)
     // totals of each style: the mutants as before, then the sizes and cuts
     int allFaults = 0;
     QStringList report;
+    QByteArray list;   // every fault, one a line
+
     for (const bool second : { false, true }) {
         int refused = 0, loaded = 0, faulty = 0, changing = 0, slowest = -1;
         for (int i = second ? count : 0; i < (second ? files.size() : count); ++i) {
@@ -1234,6 +1240,7 @@ TEST_P(HostileImages, MutantsNeverFaultTakeTooMuchOrLoadMadeUpSizes)
                 ++faulty;
                 changing += heap[size_t(i)] ? 1 : 0;
                 HostileKeep(files[i]);
+                list += QStringLiteral("%1\t%2\t%3\n").arg(QFileInfo(files[i]).fileName(), damages[i], fault).toUtf8();
                 if (report.size() < 12)
                     report << QStringLiteral("%1 (%2): %3%4%5").arg(QFileInfo(files[i]).fileName(), damages[i], fault,
                                                                    heap[size_t(i)] ? QStringLiteral(" (%1)").arg(HostileDifferenceAlone(files[i], dir.path())) : QString(),
@@ -1253,8 +1260,13 @@ TEST_P(HostileImages, MutantsNeverFaultTakeTooMuchOrLoadMadeUpSizes)
         allFaults += faulty;
     }
     std::fflush(stdout);
+    if (allFaults > 0) {
+        QSaveFile faultList(QStringLiteral(HOSTILE_ARTIFACT_DIR "/faults-%1.txt").arg(QLatin1String(t.name)));
+        if (faultList.open(QIODevice::WriteOnly) && faultList.write(list) == list.size())
+            faultList.commit();
+    }
     EXPECT_EQ(allFaults, 0) << allFaults << " of " << files.size() << " mutants fault (kept in " HOSTILE_ARTIFACT_DIR
-                            << "):\n" << report.join(QLatin1Char('\n')).toStdString();
+                            << ", listed in its faults-" << t.name << ".txt):\n" << report.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, HostileImages, ::testing::ValuesIn(HostileTypes()),
