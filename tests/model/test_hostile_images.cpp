@@ -111,6 +111,7 @@ struct SHostileResult
     QString digest;                    // of the loaded picture (the probe's)
     long long childKb = 0;             // the largest peak of the probe's decoder children so far
     double seconds = 0;                // the load's time
+    QString why;                       // the refusal's message
 };
 
 QString HostileKindName(const SHostileResult& r)
@@ -276,6 +277,7 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
                         r.peakKb = words[3].toLongLong();
                         r.refused = words[4].toULongLong();
                         r.childKb = words.value(5).toLongLong();
+                        r.why = words.mid(6).join(QLatin1Char(' '));
                     }
                     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
                     current = -1;
@@ -375,10 +377,13 @@ QString HostileInstability(const SHostileResult& first, const SHostileResult& ag
     }
     if (first.kind == again.kind && first.kind == SHostileResult::eREFUSED)
         return {};
+    auto outcome = [](const SHostileResult& r) {
+        return HostileKindName(r) + (r.why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.why.right(160)));
+    };
     return QStringLiteral("the outcome changes with the heap's contents: %1 under heap fill %2, %3 under %4")
-        .arg(HostileKindName(first))
+        .arg(outcome(first))
         .arg(c_iHostileFill[0])
-        .arg(HostileKindName(again))
+        .arg(outcome(again))
         .arg(c_iHostileFill[1]);
 }
 

@@ -9,7 +9,7 @@
 // to descriptor 3 (stdout and stderr stay free for what libraries print):
 //   start <i>
 //   done <i> loaded <width> <height> <bpp> <type> <peak kB> <refused bytes> <digest> <child kB>
-//   done <i> refused <peak kB> <refused bytes> <child kB>
+//   done <i> refused <peak kB> <refused bytes> <child kB> <why, to the end of the line>
 // peak kB is the peak resident size while the file loaded; child kB the
 // largest peak of a decoder child this process has waited for so far (the
 // children are forks of this process); refused bytes the
@@ -287,7 +287,8 @@ int main(int argc, char** argv)
         ::getrusage(RUSAGE_CHILDREN, &children);
         const std::string child = std::to_string(children.ru_maxrss);
         if (!bitmap) {
-            ProbeReport("done " + std::to_string(i) + " refused " + peak + ' ' + refused + ' ' + child);
+            const std::string why = LastImageLoadError().simplified().toStdString();
+            ProbeReport("done " + std::to_string(i) + " refused " + peak + ' ' + refused + ' ' + child + ' ' + why);
             continue;
         }
         const QByteArray picture = ProbePictureBytes(bitmap);
