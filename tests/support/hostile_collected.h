@@ -78,7 +78,7 @@ inline const SHostileFile c_HostileFiles[] = {
     // loosely. Those marked "either" may be refused or load at their size
     // with stable pixels; the outcome expected is the second field
     { "tiff_deflate_rgba16_len1_strip2rows_whole_picture_uninit.tif", true, 3, 1, true, true }, // ImageLength 1 below RowsPerStrip 2: its first row
-    { "tiff_deflate_rgb8_tile_tail_uninit.tif", false, 53, 37, true, true },      // a tile's last row decodes short
+    { "tiff_deflate_rgb8_tile_tail_uninit.tif", true, 53, 37, true, true },       // a tile's last row decodes short: a defined fill
     { "exr_b44_offset_table_uninit.exr", false, 40, 24, true, true },             // two bytes of the line offsets zeroed
     { "dng_cfa_truncated_uninit.dng", false, 64, 48, true, true },                // cut inside its strip
     { "pcx_1bit_lastrow_uninit.pcx", true, 53, 37, true, true },                  // the last row's end is missing
