@@ -17,6 +17,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // OpenEXR from memory, giving what FreeImage's EXR loader gives: the data
 // window as 32-bit float (FIT_FLOAT for one or two channels, FIT_RGBF for
@@ -320,11 +321,157 @@ bool ExrDecodeRunsTo(const unsigned char* data, qint64 size, qint64 expected)
     return total == expected;
 }
 
+// Whether PIZ data codes exactly values 16-bit values. Its Huffman part (a
+// table of code lengths, then nBits bits of canonical codes, a run code
+// repeating the value before it up to 255 times) must give them all within
+// its bits: OpenEXR's fast decoder reads zero bits past the end and makes up
+// the values a short stream lacks (a window widened over the same data
+// loads at the new size).
+bool ExrDecodePizComplete(const unsigned char* data, qint64 size, qint64 values)
+{
+    qint64 at = 4;
+    if (size < at)
+        return false;
+    const unsigned minNonZero = unsigned(data[0]) | unsigned(data[1]) << 8;
+    const unsigned maxNonZero = unsigned(data[2]) | unsigned(data[3]) << 8;
+    if (minNonZero <= maxNonZero)
+        at += qint64(maxNonZero) - minNonZero + 1;
+    if (size - at < 4)
+        return false;
+    const qint64 length = qint32(ExrDecodeLE32(data + at));
+    at += 4;
+    if (length < 20 || length > size - at)
+        return false;
+    const unsigned char* huf = data + at;
+    const qint64 first = qint32(ExrDecodeLE32(huf)), last = qint32(ExrDecodeLE32(huf + 4));
+    const qint64 bits = qint32(ExrDecodeLE32(huf + 12));
+    constexpr qint64 c_Symbols = (1 << 16) + 1;
+    if (first < 0 || last < first || last >= c_Symbols || bits < 0)
+        return false;
+    // Code lengths from first to last in 6 bits each; 59..62 stand for 2..5
+    // unused symbols, 63 and 8 bits for 6..261.
+    const unsigned char* const end = huf + length;
+    const unsigned char* in = huf + 20;
+    uint64_t buffer = 0;
+    int held = 0;
+    auto take = [&](int n, unsigned* value) {
+        while (held < n) {
+            if (in >= end)
+                return false;
+            buffer = buffer << 8 | *in++;
+            held += 8;
+        }
+        held -= n;
+        *value = unsigned(buffer >> held) & ((1u << n) - 1);
+        return true;
+    };
+    std::vector<uint8_t> lengths(size_t(last - first + 1), 0);
+    for (qint64 s = first; s <= last;) {
+        unsigned l = 0, run = 0;
+        if (!take(6, &l))
+            return false;
+        if (l < 59) {
+            lengths[size_t(s++ - first)] = uint8_t(l);
+            continue;
+        }
+        if (l == 63) {
+            if (!take(8, &run))
+                return false;
+            run += 6;
+        } else {
+            run = l - 57;
+        }
+        if (s + run > last + 1)
+            return false;
+        s += run;
+    }
+    // Canonical codes: per length the first code, counted from the longest
+    // (a shorter code, padded with zeros, is larger than every longer one);
+    // within a length the codes rise with the symbol.
+    qint64 count[59] = {}, start[59] = {};
+    for (const uint8_t l : lengths)
+        ++count[l];
+    // A writer's table is a whole binary tree (its run code makes two
+    // symbols at least): every level pairs up and one root is left. Any
+    // other table is no prefix code, which decoders may read either way.
+    qint64 next = 0;
+    for (int l = 58; l > 0; --l) {
+        start[l] = next;
+        if ((next + count[l]) % 2)
+            return false;
+        next = (next + count[l]) / 2;
+    }
+    if (next != 1)
+        return false;
+    std::vector<int> symbols[59];
+    for (size_t i = 0; i < lengths.size(); ++i)
+        if (lengths[i])
+            symbols[lengths[i]].push_back(int(first + qint64(i)));
+    // The codes within the bits the header gives: the short ones through a
+    // table of their first c_Fast bits, the longer bit after bit.
+    if ((bits + 7) / 8 > end - in)
+        return false;
+    const unsigned char* const codes = in;
+    const qint64 codeBytes = (bits + 7) / 8;
+    constexpr int c_Fast = 12;
+    std::vector<uint8_t> fastLength(size_t(1) << c_Fast, 0);
+    std::vector<int> fastSymbol(size_t(1) << c_Fast, 0);
+    for (int l = 1; l <= c_Fast; ++l)
+        for (qint64 k = 0; k < count[l]; ++k) {
+            const uint64_t from = uint64_t(start[l] + k) << (c_Fast - l);
+            for (uint64_t e = from; e < from + (uint64_t(1) << (c_Fast - l)); ++e) {
+                fastLength[size_t(e)] = uint8_t(l);
+                fastSymbol[size_t(e)] = symbols[l][size_t(k)];
+            }
+        }
+    auto peek = [&](qint64 at) {
+        uint32_t v = 0;
+        for (qint64 b = at >> 3; b < (at >> 3) + 3; ++b)
+            v = v << 8 | (b < codeBytes ? codes[b] : 0);
+        return (v >> (24 - c_Fast - (at & 7))) & ((1u << c_Fast) - 1);
+    };
+    auto bit = [&](qint64 at) { return (codes[at >> 3] >> (7 - (at & 7))) & 1; };
+    const qint64 runSymbol = last;
+    qint64 pos = 0, decoded = 0;
+    while (pos < bits) {
+        int symbol = -1;
+        const unsigned fast = peek(pos);
+        if (fastLength[fast]) {
+            if (fastLength[fast] > bits - pos)
+                return false;
+            symbol = fastSymbol[fast];
+            pos += fastLength[fast];
+        } else {
+            uint64_t code = 0;
+            for (int l = 1; symbol < 0; ++l) {
+                if (pos >= bits || l > 58)
+                    return false;
+                code = code << 1 | uint64_t(bit(pos++));
+                if (count[l] && code >= uint64_t(start[l]) && code - uint64_t(start[l]) < uint64_t(count[l]))
+                    symbol = symbols[l][size_t(code - uint64_t(start[l]))];
+            }
+        }
+        if (symbol == runSymbol) {
+            if (bits - pos < 8 || decoded == 0)
+                return false;
+            qint64 run = 0;
+            for (int i = 0; i < 8; ++i)
+                run = run << 1 | bit(pos++);
+            decoded += run;
+        } else {
+            ++decoded;
+        }
+        if (decoded > values)
+            return false;
+    }
+    return decoded == values;
+}
+
 // Whether a chunk's data gives all the bytes its pixels take. OpenEXR fills
 // what a short zlib or run-length stream lacks from stale memory; PIZ, B44
 // and DWA data are checked by OpenEXR itself, except that PIZ and B44 take a
 // chunk without data for one without pixels and give stale memory for all
-// of them.
+// of them, and PIZ's Huffman stream is read past its end.
 bool ExrDecodeChunkComplete(Imf::Compression compression, const Imf::ChannelList& channels,
                             const Imath::Box2i& box, const unsigned char* data, qint64 size)
 {
@@ -343,6 +490,8 @@ bool ExrDecodeChunkComplete(Imf::Compression compression, const Imf::ChannelList
         return ExrDecodeInflatesTo(data, size, raw);
     case Imf::PXR24_COMPRESSION:
         return ExrDecodeInflatesTo(data, size, ExrDecodeBoxBytes(channels, box, true));
+    case Imf::PIZ_COMPRESSION:
+        return ExrDecodePizComplete(data, size, raw / 2);
     default:
         return true;
     }

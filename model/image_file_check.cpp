@@ -276,7 +276,18 @@ qint64 ExrLevelSize(qint64 size, int level, int rounding)
     return std::max<qint64>(rounding ? (size + div - 1) / div : size / div, 1);
 }
 
-bool CheckExr(const CReader& r, QString* reason)
+// The most bytes of pixels one byte of a chunk's data gives at best, by
+// compression: runs of 128 from 2 bytes; deflate's 1,032; PIZ's run code
+// of 255 values of 2 bytes in 9 bits (a code and a count); PXR24 deflates
+// floats cut to 3 bytes; B44 packs a flat 4 x 4 block of halves into 3
+// bytes. -1: DWA, no bound known.
+qint64 ExrBestRatio(int compression)
+{
+    static const qint64 c_Ratio[10] = { 1, 64, 1032, 1032, 454, 1376, 11, 11, -1, -1 };
+    return c_Ratio[compression];
+}
+
+bool CheckExr(const CReader& r, QString* reason, qint64* maxPixels)
 {
     uint8_t h[8];
     if (!r.Read(0, h, 8))
@@ -293,7 +304,7 @@ bool CheckExr(const CReader& r, QString* reason)
     qint64 pos = 8;
     bool haveChannels = false, haveWindow = false, haveTiles = false;
     int compression = -1;
-    qint64 xMin = 0, yMin = 0, xMax = -1, yMax = -1, pixelBytes = 0;
+    qint64 xMin = 0, yMin = 0, xMax = -1, yMax = -1, pixelBytes = 0, fullPixelBytes = 0;
     uint32_t tileX = 0, tileY = 0;
     int levelMode = 0, rounding = 0;
     auto readString = [&](QByteArray* out) {
@@ -339,6 +350,8 @@ bool CheckExr(const CReader& r, QString* reason)
                 if (pixelType > 2 || xs < 1 || ys < 1)
                     return Fail(reason, BadHeader());
                 pixelBytes += pixelType == 1 ? 2 : 4;
+                if (xs == 1 && ys == 1)
+                    fullPixelBytes += pixelType == 1 ? 2 : 4;
                 p += 16;
             }
         } else if (name == "compression" && type == "compression" && size == 1) {
@@ -390,6 +403,7 @@ bool CheckExr(const CReader& r, QString* reason)
         return Fail(reason, ShortFile());
     const qint64 dataStart = pos + chunks * 8;
     const qint64 chunkHeader = tiled ? 20 : 8;
+    qint64 dataBytes = 0;
     for (qint64 i = 0; i < chunks; ++i) {
         const uint64_t offset = LE64(&table[size_t(i * 8)]);
         uint8_t c[20];
@@ -404,6 +418,14 @@ bool CheckExr(const CReader& r, QString* reason)
             if (y < yMin || y > yMax)
                 return Fail(reason, BadData());
         }
+        dataBytes = std::min<qint64>(dataBytes + size, qint64(1) << 40);
+    }
+    // The full-resolution channels of the top level take their bytes from
+    // the chunks' data (a table may name one chunk many times: each counts).
+    if (ExrBestRatio(compression) > 0 && fullPixelBytes > 0) {
+        *maxPixels = dataBytes * ExrBestRatio(compression) / fullPixelBytes;
+        if (width * height > *maxPixels)
+            return Fail(reason, SizeNotForFile());
     }
     return true;
 }
@@ -1396,7 +1418,7 @@ bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QStrin
         ok = CheckPsd(reader, headerOnly, reason, &bound);
         break;
     case FIF_EXR:
-        ok = CheckExr(reader, reason);
+        ok = CheckExr(reader, reason, &bound);
         break;
     case FIF_TARGA:
         ok = CheckTarga(reader, reason, &bound);

@@ -20,9 +20,10 @@ namespace ImageFileCheck {
 // stand for: the size the check found its data to hold, or its format's
 // best ratio of pixels to bytes times the file's size; -1 where the coding
 // gives no bound (JPEG 2000, whose empty code blocks are valid; WebP and
-// OpenEXR, whose codings pack flat areas without a useful bound; arithmetic
-// JPEG; TIFF compressions without a known best ratio). A decoder that reports
-// a larger image made pixels up.
+// DWA-compressed OpenEXR, whose codings pack flat areas without a useful
+// bound; arithmetic JPEG; TIFF compressions without a known best ratio). A
+// decoder that reports a larger image made pixels up. OpenEXR's bound is its
+// chunks' data at their compression's best ratio; a larger window is refused.
 bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QString* reason,
                     qint64* maxPixels = nullptr);
 

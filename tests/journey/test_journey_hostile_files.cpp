@@ -8,7 +8,8 @@
 // main window instead, with the load command's file dialog (its default key
 // Ctrl+L, the path typed into its name field); the load is over when, once the
 // program is quiet, the command's dialog opens again outside a progress window
-// (it is cancelled then): the window answers its user again.
+// (it is cancelled then): the window answers its user again. The program
+// takes no .dds at all: those files come under .tga as well.
 
 #include "tests/support/hostile_collected.h"
 #include "tests/journey/journey_support.h"
@@ -21,6 +22,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 
 #include <sys/resource.h>
 
@@ -105,26 +107,19 @@ enum class EJourneyHostileOpen
     Done           // it opened outside a progress window and was cancelled
 };
 
-} // namespace
-
-TEST(JourneyHostileFiles, RunsUnderXvfb)
+// Opens the collected files from .. to (indices) one after the other.
+void JourneyHostileOpenEach(size_t from, size_t to)
 {
-    if (Journey::OnX11())
-        GTEST_SKIP() << "this is the run under Xvfb";
-    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyHostileFilesX11.*"), 1, 560000);
-}
-
-TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
-{
-    if (!Journey::OnX11())
-        GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         << "xdotool is missing (scripts/deps installs it)";
     // A start, a load and the main window after its 2.5 s splash.
     const int limitMs = 90000 * TestSupport::kSanitizerSlowdown;
-    for (const TestSupport::SHostileFile& c : TestSupport::c_HostileFiles) {
+    for (size_t index = from; index < to; ++index) {
+        const TestSupport::SHostileFile& c = TestSupport::c_HostileFiles[index];
         // the command line takes no .gif or .j2k: the file dialog opens those
         const QString suffix = QFileInfo(QLatin1String(c.file)).suffix();
+        if (suffix == QLatin1String("dds"))
+            continue;
         const bool viaDialog = suffix == QLatin1String("gif") || suffix == QLatin1String("j2k");
         SCOPED_TRACE(c.file);
         QTemporaryDir home;
@@ -283,7 +278,9 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
             EXPECT_GE(output.indexOf(QFile::encodeName(path), given), given) << "the file was not opened\n"
                                                                              << tail.toStdString();
         const QByteArray size = QStringLiteral("Size (%1/%2)").arg(c.width).arg(c.height).toLatin1();
-        if (c.loads && c.shown) {
+        if (c.either) {
+            // refused or loaded: the model test weighs its pixels
+        } else if (c.loads && c.shown) {
             // shown with the file's name and size
             EXPECT_TRUE(title.contains(QLatin1String(c.file))) << title.toStdString();
             EXPECT_TRUE(output.contains(size)) << tail.toStdString();
@@ -298,4 +295,38 @@ TEST(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
             EXPECT_FALSE(output.contains("Prepare Exposure")) << tail.toStdString();
         }
     }
+}
+
+// The files in two halves, each under an Xvfb of its own: a file costs a
+// start of the program (about 10 s).
+constexpr size_t c_uJourneyHostileFiles = std::size(TestSupport::c_HostileFiles);
+
+} // namespace
+
+TEST(JourneyHostileFiles, FirstHalfRunsUnderXvfb)
+{
+    if (Journey::OnX11())
+        GTEST_SKIP() << "this is the run under Xvfb";
+    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyHostileFilesX11.FirstHalf*"), 1, 560000);
+}
+
+TEST(JourneyHostileFiles, SecondHalfRunsUnderXvfb)
+{
+    if (Journey::OnX11())
+        GTEST_SKIP() << "this is the run under Xvfb";
+    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyHostileFilesX11.SecondHalf*"), 1, 560000);
+}
+
+TEST(JourneyHostileFilesX11, FirstHalfEachFileIsRefusedOrShownWithoutFaultOrGigabytes)
+{
+    if (!Journey::OnX11())
+        GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
+    JourneyHostileOpenEach(0, c_uJourneyHostileFiles / 2);
+}
+
+TEST(JourneyHostileFilesX11, SecondHalfEachFileIsRefusedOrShownWithoutFaultOrGigabytes)
+{
+    if (!Journey::OnX11())
+        GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
+    JourneyHostileOpenEach(c_uJourneyHostileFiles / 2, c_uJourneyHostileFiles);
 }

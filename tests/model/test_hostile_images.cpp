@@ -6,17 +6,27 @@
 //    ImageMagick, FreeImage and exiv2 at test time, then damaged with fixed
 //    seeds (byte and bit flips, 16- and 32-bit fields overwritten with
 //    boundary values, cuts, spans repeated, copied or removed, entries of
-//    TIFF and EXIF directories changed, PNG checksums made right again);
+//    TIFF and EXIF directories changed, PNG checksums made right again),
+//    and then with the file's own structure: sizes in its headers
+//    multiplied or shrunk while the data stays, cuts at the boundaries of
+//    its strips, tiles, rows, chunks and directories;
 //  - the collected files of tests/model/fixtures/hostile/, each refused or
 //    loaded with its true size and pixels.
 // A file fails when its load ends by a signal or an abnormal exit, asks for
 // more than 1 GB (one allocation, the address-space limit, or the peak
-// resident size), takes more than 10 s, or "loads" at a size its bytes cannot
-// hold. Each type prints a totals line: mutants, refused, loaded, faults.
-// TARVO_HOSTILE_MUTANTS=<n> sets the mutants per type (600 by default, a
-// quarter of them in sanitizer builds).
+// resident size), takes more than 10 s, "loads" at a size its bytes cannot
+// hold, or gives another picture when it is loaded again with other bytes in
+// the heap: every probe runs with a defined heap fill (glibc's
+// MALLOC_PERTURB_, AddressSanitizer's malloc_fill_byte; the decoder child is
+// a fork and inherits it), and every file that loads is loaded again in
+// fresh probes under a second fill; its digest must not change. Each type
+// prints a totals line for each style: mutants, refused, loaded, faults.
+// TARVO_HOSTILE_MUTANTS=<n> sets the mutants per type (600 by default, 200
+// for the types added last, a quarter of them in sanitizer builds);
+// TARVO_HOSTILE_SIZES_CUTS=<n> the sized and cut ones (a twelfth of 600).
 
 #include "tests/support/hostile_collected.h"
+#include "tests/support/hostile_layout.h"
 #include "model/image_decode.h"
 #include "model/image_file_check.h"
 #include "model/image_loader.h"
@@ -28,6 +38,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -55,9 +66,32 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HOSTILE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOSTILE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define HOSTILE_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define HOSTILE_TSAN 1
+#endif
+#endif
+#ifndef HOSTILE_ASAN
+#define HOSTILE_ASAN 0
+#endif
+#ifndef HOSTILE_TSAN
+#define HOSTILE_TSAN 0
+#endif
+
 namespace {
 
 constexpr long long c_iHostileMemoryKb = 1LL << 20;   // 1 GB
+// The heap fills of the first load and of the load again.
+constexpr int c_iHostileFill[2] = { 85, 170 };
 constexpr int c_iHostileMutants = 600;                 // per type, without a sanitizer
 // A load may take this long (a file under 100 KB); sanitizer builds are slower.
 const int c_iHostileSecondsPerFile = TestSupport::kSanitizerSlowdown > 1 ? 30 : 10;
@@ -74,6 +108,10 @@ struct SHostileResult
     QString log;                       // the end of the child's output for a fault
     int previous = -1;                 // the file the same child loaded before (a fault's suspect too)
     QString note;                      // how the fault was pinned on the file, when not plainly
+    QString digest;                    // of the loaded picture (the probe's)
+    long long childKb = 0;             // the largest peak of the probe's decoder children so far
+    double seconds = 0;                // the load's time
+    QString why;                       // the refusal's message
 };
 
 QString HostileKindName(const SHostileResult& r)
@@ -99,32 +137,52 @@ QByteArray HostileTail(const QString& path)
     return f.readAll();
 }
 
+// Appends options to a colon-separated variable of env (made when missing).
+void HostileAppendOption(std::vector<std::string>* env, const char* name, const std::string& options)
+{
+    const std::string prefix = std::string(name) + '=';
+    auto it = std::find_if(env->begin(), env->end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    if (it == env->end())
+        env->push_back(prefix + options);
+    else
+        *it += (it->size() > prefix.size() ? ":" : "") + options;
+}
+
 // Environment of the probe: under a sanitizer the limits are the runtime's
 // (RLIMIT_AS does not work beside its shadow memory): an allocation over
-// 1 GB or a resident size over 1 GB ends the child with a report.
-std::vector<std::string> HostileChildEnvironment()
+// 1 GB or a resident size over 1 GB ends the child with a report. The heap
+// fill: glibc fills every block it hands out with the fill's complement and
+// every block freed with the fill (without its per-thread cache, which would
+// hand out blocks unfilled); AddressSanitizer fills what it hands out with
+// the fill (up to 64 MB of a block); ThreadSanitizer has no fill.
+std::vector<std::string> HostileChildEnvironment(int fill)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
+        if (std::strncmp(*e, "MALLOC_PERTURB_=", 16) != 0)
+            env.emplace_back(*e);
     if (TestSupport::kSanitizerSlowdown > 1) {
         const std::string limits = "allocator_may_return_null=0:max_allocation_size_mb=1024:hard_rss_limit_mb=1024";
-        for (const char* name : { "ASAN_OPTIONS", "TSAN_OPTIONS" }) {
-            const std::string prefix = std::string(name) + '=';
-            auto it = std::find_if(env.begin(), env.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
-            if (it == env.end())
-                env.push_back(prefix + limits);
-            else
-                *it += ':' + limits;
-        }
+        for (const char* name : { "ASAN_OPTIONS", "TSAN_OPTIONS" })
+            HostileAppendOption(&env, name, limits);
     }
+    // Every decoder child is a fresh fork: symbols bound lazily would be
+    // looked up again in each (a sixth of its time); bound once here.
+    env.push_back("LD_BIND_NOW=1");
+#if HOSTILE_ASAN
+    HostileAppendOption(&env, "ASAN_OPTIONS",
+                        "malloc_fill_byte=" + std::to_string(fill) + ":max_malloc_fill_size=" + std::to_string(64 << 20));
+#elif !HOSTILE_TSAN
+    env.push_back("MALLOC_PERTURB_=" + std::to_string(fill));
+    HostileAppendOption(&env, "GLIBC_TUNABLES", "glibc.malloc.tcache_count=0");
+#endif
     return env;
 }
 
 // Runs the probe over files (indices of `files` given by `mine`), restarting
 // it after a file that ended it; fills results[index].
 void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, const QString& workDir, int worker,
-                      const QString& dumpDir, std::vector<SHostileResult>* results)
+                      const QString& dumpDir, int fill, std::vector<SHostileResult>* results)
 {
     if (mine.empty())
         return;
@@ -136,7 +194,7 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
         for (int index : mine)
             list.write(files[index].toUtf8() + '\n');
     }
-    const std::vector<std::string> envStrings = HostileChildEnvironment();
+    const std::vector<std::string> envStrings = HostileChildEnvironment(fill);
     std::vector<char*> envp;
     for (const std::string& s : envStrings)
         envp.push_back(const_cast<char*>(s.c_str()));
@@ -212,11 +270,16 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
                         r.type = words[6].toInt();
                         r.peakKb = words[7].toLongLong();
                         r.refused = words[8].toULongLong();
+                        r.digest = words.value(9);
+                        r.childKb = words.value(10).toLongLong();
                     } else if (words.size() >= 5) {
                         r.kind = SHostileResult::eREFUSED;
                         r.peakKb = words[3].toLongLong();
                         r.refused = words[4].toULongLong();
+                        r.childKb = words.value(5).toLongLong();
+                        r.why = words.mid(6).join(QLatin1Char(' '));
                     }
+                    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
                     current = -1;
                     next = at + 1;
                     lastDone = mine[size_t(at)];
@@ -259,9 +322,11 @@ void HostileRunWorker(const QStringList& files, const std::vector<int>& mine, co
     }
 }
 
-// Loads every file in probe children (two at a time), one result per file.
+// Loads every file in probe children (two at a time) under the heap fill,
+// one result per file.
 std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString& workDir,
-                                        const QString& dumpDir = QString(), int workers = 2)
+                                        const QString& dumpDir = QString(), int workers = 2,
+                                        int fill = c_iHostileFill[0])
 {
     std::vector<SHostileResult> results(size_t(files.size()));
     std::vector<std::vector<int>> shares(size_t(std::max(1, workers)));
@@ -269,7 +334,7 @@ std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString&
         shares[size_t(i) % shares.size()].push_back(i);
     std::vector<std::thread> threads;
     for (size_t w = 0; w < shares.size(); ++w)
-        threads.emplace_back([&, w] { HostileRunWorker(files, shares[w], workDir, int(w), dumpDir, &results); });
+        threads.emplace_back([&, w] { HostileRunWorker(files, shares[w], workDir, int(w), dumpDir, fill, &results); });
     for (std::thread& t : threads)
         t.join();
     // A child that ends while a file loads may have been hurt by the file
@@ -280,7 +345,7 @@ std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString&
         if ((r.kind != SHostileResult::eSIGNAL && r.kind != SHostileResult::eEXIT) || r.previous < 0)
             continue;
         std::vector<SHostileResult> alone(size_t(files.size()));
-        HostileRunWorker(files, { i }, workDir, 1000 + i, dumpDir, &alone);
+        HostileRunWorker(files, { i }, workDir, 1000 + i, dumpDir, fill, &alone);
         const SHostileResult::EKind again = alone[size_t(i)].kind;
         if (again != SHostileResult::eREFUSED && again != SHostileResult::eLOADED)
             continue;
@@ -292,6 +357,76 @@ std::vector<SHostileResult> HostileLoad(const QStringList& files, const QString&
         r = alone[size_t(i)];
     }
     return results;
+}
+
+// Why a file's second load, alone in another probe run under the other heap
+// fill, is not the first one's (the same picture, or a refusal again);
+// empty when it is.
+QString HostileInstability(const SHostileResult& first, const SHostileResult& again)
+{
+    if (first.kind == SHostileResult::eLOADED && again.kind == SHostileResult::eLOADED) {
+        if (first.digest == again.digest && first.width == again.width && first.height == again.height &&
+            first.bpp == again.bpp && first.type == again.type)
+            return {};
+        return QStringLiteral("pixels change with the heap's contents: %1 (digest %2) under heap fill %3, %4 (digest %5) "
+                              "under %6")
+            .arg(HostileKindName(first), first.digest)
+            .arg(c_iHostileFill[0])
+            .arg(HostileKindName(again), again.digest)
+            .arg(c_iHostileFill[1]);
+    }
+    if (first.kind == again.kind && first.kind == SHostileResult::eREFUSED)
+        return {};
+    auto outcome = [](const SHostileResult& r) {
+        return HostileKindName(r) + (r.why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.why.right(160)));
+    };
+    return QStringLiteral("the outcome changes with the heap's contents: %1 under heap fill %2, %3 under %4")
+        .arg(outcome(first))
+        .arg(c_iHostileFill[0])
+        .arg(outcome(again))
+        .arg(c_iHostileFill[1]);
+}
+
+// Loads the files again under the second heap fill, batched as the first
+// load was (two probes, each file after others of its kind); one note per
+// file, empty where the outcome is the first load's (first).
+std::vector<QString> HostileLoadAgain(const QStringList& files, const std::vector<SHostileResult>& first,
+                                      const QString& workDir)
+{
+    const std::vector<SHostileResult> second = HostileLoad(files, workDir, QString(), 2, c_iHostileFill[1]);
+    std::vector<QString> notes(size_t(files.size()));
+    for (size_t k = 0; k < notes.size(); ++k)
+        notes[k] = HostileInstability(first[k], second[k]);
+    return notes;
+}
+
+// For a report: the file alone in a probe under each heap fill, and how many
+// of its picture's bytes differ then.
+QString HostileDifferenceAlone(const QString& path, const QString& workDir)
+{
+    QByteArray pixels[2];
+    SHostileResult results[2];
+    for (int f = 0; f < 2; ++f) {
+        const QString dump = workDir + QStringLiteral("/alone-%1").arg(f);
+        QDir(dump).removeRecursively();
+        QDir().mkpath(dump);
+        results[f] = HostileLoad({ path }, workDir, dump, 1, c_iHostileFill[f])[0];
+        QFile raw(dump + QStringLiteral("/0.pixels"));
+        if (raw.open(QIODevice::ReadOnly))
+            pixels[f] = raw.readAll();
+    }
+    if (results[0].kind != SHostileResult::eLOADED || results[1].kind != SHostileResult::eLOADED)
+        return QStringLiteral("alone: %1 under heap fill %2, %3 under %4")
+            .arg(HostileKindName(results[0]))
+            .arg(c_iHostileFill[0])
+            .arg(HostileKindName(results[1]))
+            .arg(c_iHostileFill[1]);
+    if (pixels[0] == pixels[1])
+        return QStringLiteral("alone: the same picture under both fills");
+    qsizetype differ = std::abs(pixels[0].size() - pixels[1].size());
+    for (qsizetype i = 0; i < std::min(pixels[0].size(), pixels[1].size()); ++i)
+        differ += pixels[0][i] != pixels[1][i];
+    return QStringLiteral("alone: %1 of %2 picture bytes differ").arg(differ).arg(pixels[0].size());
 }
 
 // The most pixels the file's coding can stand for, as the structure check
@@ -352,14 +487,15 @@ QString HostileFault(const SHostileResult& r, const QString& path)
 
 constexpr int c_iHostileW = 48, c_iHostileH = 32;
 
-enum class EHostileMaker { Convert, FreeImageExr, Exif };
+enum class EHostileMaker { Convert, FreeImageExr, Exif, Dng };
 
 struct SHostileType
 {
     const char* name;
     const char* file;              // name with the extension; a "FMT:" prefix goes to convert
     EHostileMaker maker;
-    std::vector<const char*> options;   // convert's options, or FreeImage's flags as one number
+    std::vector<const char*> options;   // convert's options ("{dir}": the folder), or FreeImage's flags as one number
+    int share = 1;                 // by default a 1/share part of the mutants (of the types added last, a third)
 };
 
 const std::vector<SHostileType>& HostileTypes()
@@ -413,6 +549,26 @@ const std::vector<SHostileType>& HostileTypes()
         { "sgi_rle", "a.sgi", EHostileMaker::Convert, { "-depth", "8", "-compress", "RLE" } },
         { "dds_dxt1", "a.dds", EHostileMaker::Convert,
           { "-define", "dds:compression=dxt1", "-define", "dds:mipmaps=0" } },
+        // layouts where decoders left parts of the picture unwritten: Adobe
+        // Deflate 16-bit RGBA in one strip taller than the image, Deflate with
+        // the floating-point predictor, OpenEXR B44, a CFA DNG, 1-bit and
+        // small RGB PCX, run-length TGA with a palette and in grey,
+        // uncompressed DDS
+        { "tiff_deflate_rgba16_tallstrip", "tallstrip.tif", EHostileMaker::Convert,
+          { "-alpha", "set", "-depth", "16", "-compress", "Zip", "-define", "tiff:rows-per-strip=64" }, 3 },
+        { "tiff_deflate_float_predictor", "floatpred.tif", EHostileMaker::Convert,
+          { "-depth", "32", "-define", "quantum:format=floating-point", "-define", "tiff:predictor=3", "-compress", "Zip",
+            "-define", "tiff:rows-per-strip=8" }, 3 },
+        { "exr_half_b44", "b44.exr", EHostileMaker::FreeImageExr, { "B44" }, 3 },
+        { "dng_cfa", "cfa.dng", EHostileMaker::Dng, {}, 3 },
+        // (ImageMagick writes 1-bit PCX from a two-colour BMP it read, not from its own picture)
+        { "pcx_1bit", "bit.pcx", EHostileMaker::Convert,
+          { "-monochrome", "-write", "BMP3:{dir}/bit.bmp", "+delete", "{dir}/bit.bmp" }, 3 },
+        // (a flat picture: under the 2 KB its decoder reads at a time)
+        { "pcx_rgb_flat", "flat.pcx", EHostileMaker::Convert, { "-posterize", "4", "-type", "TrueColor" }, 3 },
+        { "tga_rle_palette", "rlepal.tga", EHostileMaker::Convert, { "-colors", "40", "-type", "Palette", "-compress", "RLE" }, 3 },
+        { "tga_rle_grey", "rlegrey.tga", EHostileMaker::Convert, { "-type", "Grayscale", "-compress", "RLE" }, 3 },
+        { "dds_none", "none.dds", EHostileMaker::Convert, { "-define", "dds:compression=none", "-define", "dds:mipmaps=0" }, 3 },
     };
     return types;
 }
@@ -445,6 +601,92 @@ bool HostileRunConvert(const QStringList& arguments, QString* error)
     return true;
 }
 
+bool HostileWrite(const QString& path, const QByteArray& bytes);
+
+// A DNG of the picture (16-bit RGB, little-endian, rows from the top): an
+// RGGB mosaic of 12-bit values in uncompressed strips of 8 rows, with the
+// tags LibRaw needs.
+QByteArray HostileDng(const QByteArray& rgb)
+{
+    const int w = c_iHostileW, h = c_iHostileH, rowsPerStrip = 8, strips = (h + rowsPerStrip - 1) / rowsPerStrip;
+    QByteArray mosaic;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int channel = (y & 1) + (x & 1);   // R, G, G, B
+            const uint64_t value = TestSupport::HostileLayoutGet(rgb, (qsizetype(y) * w + x) * 6 + 2 * channel, 2, false) >> 4;
+            mosaic.append(char(value & 0xff)).append(char(value >> 8));
+        }
+    struct SEntry
+    {
+        uint16_t tag, type;
+        uint32_t count;
+        QByteArray values;   // little-endian
+    };
+    auto u16 = [](std::initializer_list<unsigned> v) {
+        QByteArray b;
+        for (unsigned x : v)
+            b.append(char(x & 0xff)).append(char(x >> 8));
+        return b;
+    };
+    auto u32 = [](std::initializer_list<unsigned> v) {
+        QByteArray b;
+        for (unsigned x : v)
+            b.append(char(x & 0xff)).append(char((x >> 8) & 0xff)).append(char((x >> 16) & 0xff)).append(char(x >> 24));
+        return b;
+    };
+    const uint32_t stripBytes = uint32_t(w) * rowsPerStrip * 2;
+    std::vector<SEntry> entries = {
+        { 254, 4, 1, u32({ 0 }) },
+        { 256, 4, 1, u32({ unsigned(w) }) },
+        { 257, 4, 1, u32({ unsigned(h) }) },
+        { 258, 3, 1, u16({ 16 }) },
+        { 259, 3, 1, u16({ 1 }) },
+        { 262, 3, 1, u16({ 32803 }) },
+        { 271, 2, 8, QByteArray("Hostile", 8) },
+        { 272, 2, 8, QByteArray("Probe 1", 8) },
+        { 273, 4, uint32_t(strips), QByteArray(4 * strips, '\0') },   // the strips' offsets, below
+        { 274, 3, 1, u16({ 1 }) },
+        { 277, 3, 1, u16({ 1 }) },
+        { 278, 4, 1, u32({ unsigned(rowsPerStrip) }) },
+        { 279, 4, uint32_t(strips), QByteArray(4 * strips, '\0') },
+        { 284, 3, 1, u16({ 1 }) },
+        { 33421, 3, 2, u16({ 2, 2 }) },
+        { 33422, 1, 4, QByteArray("\0\1\1\2", 4) },
+        { 50706, 1, 4, QByteArray("\1\4\0\0", 4) },
+        { 50707, 1, 4, QByteArray("\1\1\0\0", 4) },
+        { 50708, 2, 16, QByteArray("Hostile Probe 1", 16) },
+        { 50717, 4, 1, u32({ 4095 }) },
+    };
+    // header, directory, values that do not fit in an entry, strips
+    const uint32_t directoryEnd = 8 + 2 + 12 * uint32_t(entries.size()) + 4;
+    uint32_t valuesSize = 0;
+    for (const SEntry& e : entries)
+        if (e.values.size() > 4)
+            valuesSize += uint32_t(e.values.size());
+    const uint32_t data = directoryEnd + valuesSize;
+    for (SEntry& e : entries) {
+        if (e.tag != 273 && e.tag != 279)
+            continue;
+        e.values.clear();
+        for (int k = 0; k < strips; ++k)
+            e.values += e.tag == 273 ? u32({ data + uint32_t(k) * stripBytes }) : u32({ stripBytes });
+    }
+    QByteArray file("II*\0", 4);
+    file += u32({ 8 }) + u16({ unsigned(entries.size()) });
+    QByteArray values;
+    for (const SEntry& e : entries) {
+        file += u16({ e.tag, e.type }) + u32({ e.count });
+        if (e.values.size() <= 4) {
+            file += e.values + QByteArray(4 - e.values.size(), '\0');
+        } else {
+            file += u32({ directoryEnd + uint32_t(values.size()) });
+            values += e.values;
+        }
+    }
+    file += u32({ 0 }) + values + mosaic;
+    return file;
+}
+
 // Writes the valid file of the type into dir; its path, or empty with *error.
 QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* error)
 {
@@ -459,7 +701,7 @@ QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* err
     case EHostileMaker::Convert: {
         QStringList arguments = HostilePicture();
         for (const char* o : t.options)
-            arguments << QLatin1String(o);
+            arguments << QString::fromLatin1(o).replace(QLatin1String("{dir}"), dir);
         if (!HostileRunConvert(arguments << format + path, error))
             return {};
         return path;
@@ -480,7 +722,7 @@ QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* err
         return path;
     }
     case EHostileMaker::FreeImageExr: {
-        // FreeImage's EXR writer: half or float, ZIP or PIZ, from the picture
+        // FreeImage's EXR writer: half or float, ZIP, PIZ or B44, from the picture
         // ImageMagick drew.
         const QString png = dir + QStringLiteral("/exr-source.png");
         if (!HostileRunConvert(HostilePicture() << png, error))
@@ -488,7 +730,10 @@ QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* err
         FIBITMAP* source = FreeImage_Load(FIF_PNG, QFile::encodeName(png).constData(), 0);
         FIBITMAP* rgbf = source ? FreeImage_ConvertToRGBF(source) : nullptr;
         const QByteArray kind = t.options.empty() ? QByteArray() : QByteArray(t.options.front());
-        const int flags = kind == "ZIP" ? EXR_ZIP : kind == "FLOAT" ? EXR_FLOAT | EXR_NONE : EXR_PIZ;
+        const int flags = kind == "ZIP"     ? EXR_ZIP
+                          : kind == "FLOAT" ? EXR_FLOAT | EXR_NONE
+                          : kind == "B44"   ? EXR_B44
+                                            : EXR_PIZ;
         const bool saved = rgbf && FreeImage_Save(FIF_EXR, rgbf, QFile::encodeName(path).constData(), flags);
         if (rgbf)
             FreeImage_Unload(rgbf);
@@ -496,6 +741,19 @@ QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* err
             FreeImage_Unload(source);
         if (!saved) {
             *error = QStringLiteral("FreeImage cannot write %1").arg(path);
+            return {};
+        }
+        return path;
+    }
+    case EHostileMaker::Dng: {
+        const QString raw = dir + QStringLiteral("/dng-source.rgb");
+        if (!HostileRunConvert(HostilePicture() << QStringLiteral("-depth") << QStringLiteral("16") << QStringLiteral("-endian")
+                                                << QStringLiteral("LSB") << QStringLiteral("rgb:") + raw,
+                               error))
+            return {};
+        QFile source(raw);
+        if (!source.open(QIODevice::ReadOnly) || !HostileWrite(path, HostileDng(source.readAll()))) {
+            *error = QStringLiteral("cannot write %1").arg(path);
             return {};
         }
         return path;
@@ -708,14 +966,161 @@ QByteArray HostileMutant(const QByteArray& valid, const char* type, int index, Q
     return d;
 }
 
-int HostileMutantCount()
+int HostileMutantCount(int share = 1)
 {
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("TARVO_HOSTILE_MUTANTS", &ok);
     if (ok && asked > 0)
         return asked;
     // a sanitizer build runs a quarter of them
-    return TestSupport::kSanitizerSlowdown > 1 ? c_iHostileMutants / 4 : c_iHostileMutants;
+    return (TestSupport::kSanitizerSlowdown > 1 ? c_iHostileMutants / 4 : c_iHostileMutants) / share;
+}
+
+// ---- Sizes and cuts ----------------------------------------------------------------------
+// The second style of damage, from the valid file's own structure
+// (tests/support/hostile_layout.h): a size in a header multiplied or shrunk
+// while the data stays, and a cut at a boundary (the end of a strip, tile,
+// row, chunk, segment or directory, or a byte before it).
+
+using TestSupport::SHostileCut;
+using TestSupport::SHostileLayout;
+using TestSupport::SHostileSize;
+
+const char* const c_HostileScales[] = { "x2", "x16", "x256", "/2", "-1", "=1" };
+constexpr int c_iHostileScales = 6;
+
+uint64_t HostileScaled(uint64_t old, int how)
+{
+    switch (how) {
+    case 0: return old * 2;
+    case 1: return old * 16;
+    case 2: return old * 256;
+    case 3: return old / 2;
+    case 4: return old - 1;
+    default: return 1;
+    }
+}
+
+// The size field changed by the factor `how`.
+void HostileScaleSize(QByteArray& d, const SHostileSize& f, int how, QString* what)
+{
+    uint64_t old = 0, value = 0;
+    if (f.bytes == 0) {   // decimal text
+        if (f.at + f.length > d.size())
+            return;
+        old = d.mid(f.at, f.length).toULongLong();
+        value = HostileScaled(old, how) & 0xffffffffu;
+        d.replace(f.at, f.length, QByteArray::number(qulonglong(value)));
+    } else {
+        if (f.at + f.bytes > d.size())
+            return;
+        uint64_t raw = HostileGet(d, f.at, f.bytes, f.big);
+        const int bits = f.bits ? f.bits : 8 * f.bytes;
+        const uint64_t mask = bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+        old = (raw >> f.shift) & mask;
+        value = HostileScaled(old, how) & mask;
+        raw = (raw & ~(mask << f.shift)) | (value << f.shift);
+        HostilePut(d, f.at, raw, f.bytes, f.big);
+    }
+    *what += QStringLiteral(" size %1@%2 %3->%4 (%5)").arg(f.name).arg(f.at).arg(old).arg(value).arg(QLatin1String(c_HostileScales[how]));
+}
+
+void HostileCutAt(QByteArray& d, const SHostileCut& c, int delta, QString* what)
+{
+    const qsizetype at = std::clamp<qsizetype>(c.at + delta, 1, d.size());
+    if (at >= d.size())
+        return;
+    d.truncate(at);
+    *what += QStringLiteral(" cut@%1 (%2%3)").arg(at).arg(c.name, delta > 0 ? QStringLiteral(" +%1").arg(delta) : delta < 0 ? QStringLiteral(" %1").arg(delta) : QString());
+}
+
+// The sized-and-cut mutants of one valid file: first every single change
+// (each size by each factor, a cut at each boundary and one a byte before
+// it) in an order shuffled with the type's seed, then seeded combinations
+// (a size and a cut, two sizes, a cut a few bytes off a boundary). PNG
+// checksums are made right again.
+class CHostileSizesAndCuts
+{
+public:
+    CHostileSizesAndCuts(const QByteArray& valid, const char* type)
+        : m_Valid(valid), m_Type(type), m_Layout(TestSupport::HostileLayout(valid))
+    {
+        for (size_t i = 0; i < m_Layout.sizes.size(); ++i)
+            for (int how = 0; how < c_iHostileScales; ++how)
+                m_Singles.push_back({ 0, int(i), how });
+        for (size_t i = 0; i < m_Layout.cuts.size(); ++i)
+            for (int delta : { 0, -1 })
+                m_Singles.push_back({ 1, int(i), delta });
+        // Fisher-Yates with the table's own random source (std::shuffle differs between libraries)
+        CHostileRandom random(HostileSeed(type, 0x5eed0000));
+        for (size_t i = m_Singles.size(); i > 1; --i)
+            std::swap(m_Singles[i - 1], m_Singles[random.Below(uint32_t(i))]);
+    }
+
+    const SHostileLayout& Layout() const { return m_Layout; }
+
+    QByteArray Mutant(int index, QString* what) const
+    {
+        QByteArray d = m_Valid;
+        std::vector<std::pair<int, int>> sizes;   // field, factor
+        if (size_t(index) < m_Singles.size()) {
+            const SSingle& single = m_Singles[size_t(index)];
+            if (single.kind == 0)
+                sizes.push_back({ single.item, single.arg });
+            else
+                HostileCutAt(d, m_Layout.cuts[size_t(single.item)], single.arg, what);
+        } else {
+            CHostileRandom random(HostileSeed(m_Type, 0x40000000 + index));
+            const uint32_t nSizes = uint32_t(m_Layout.sizes.size()), nCuts = uint32_t(m_Layout.cuts.size());
+            uint32_t style = random.Below(3);
+            if (nSizes == 0)
+                style = 2;
+            else if (nCuts == 0)
+                style = 1;
+            if (nSizes == 0 && nCuts == 0) {
+                HostileMutateOnce(d, random, what);
+                return d;
+            }
+            if (style == 0 || style == 2) {
+                const SHostileCut& cut = m_Layout.cuts[random.Below(nCuts)];
+                HostileCutAt(d, cut, style == 0 ? -int(random.Below(2)) : int(random.Below(21)) - 16, what);
+            }
+            for (int k = style == 0 ? 1 : style == 1 ? 2 : 0; k > 0; --k)
+                sizes.push_back({ int(random.Below(nSizes)), int(random.Below(c_iHostileScales)) });
+        }
+        // (from the end: a text field that changes its length moves what follows)
+        std::sort(sizes.begin(), sizes.end(), [&](const auto& a, const auto& b) {
+            return m_Layout.sizes[size_t(a.first)].at > m_Layout.sizes[size_t(b.first)].at;
+        });
+        for (const auto& [field, how] : sizes)
+            HostileScaleSize(d, m_Layout.sizes[size_t(field)], how, what);
+        if (d.startsWith("\x89PNG\r\n\x1a\n"))
+            HostileFixPngCrcs(d);
+        return d;
+    }
+
+private:
+    struct SSingle
+    {
+        int kind;   // 0 a size, 1 a cut
+        int item;
+        int arg;    // the factor, or the cut's offset from its boundary
+    };
+    QByteArray m_Valid;
+    const char* m_Type;
+    SHostileLayout m_Layout;
+    std::vector<SSingle> m_Singles;
+};
+
+// Sized-and-cut mutants per type: TARVO_HOSTILE_SIZES_CUTS, else a twelfth
+// of the other mutants of a type of full share.
+int HostileSizesAndCutsCount()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("TARVO_HOSTILE_SIZES_CUTS", &ok);
+    if (ok && asked >= 0)
+        return asked;
+    return HostileMutantCount() / 12;
 }
 
 bool HostileWrite(const QString& path, const QByteArray& bytes)
@@ -773,7 +1178,7 @@ TEST_P(HostileImages, MutantsNeverFaultTakeTooMuchOrLoadMadeUpSizes)
     }
 
     const QString suffix = QFileInfo(validPath).suffix();
-    const int count = HostileMutantCount();
+    const int count = HostileMutantCount(t.share);
     QStringList files;
     QStringList damages;
     for (int i = 0; i < count; ++i) {
@@ -784,32 +1189,89 @@ TEST_P(HostileImages, MutantsNeverFaultTakeTooMuchOrLoadMadeUpSizes)
         files << path;
         damages << what.trimmed();
     }
+    // then the sizes and cuts
+    const CHostileSizesAndCuts sizesAndCuts(valid, t.name);
+    // (a valid file's structure is read: at least its width and height and two boundaries)
+    EXPECT_GE(sizesAndCuts.Layout().sizes.size(), 2u) << "the size fields of " << t.file;
+    EXPECT_GE(sizesAndCuts.Layout().cuts.size(), 2u) << "the boundaries of " << t.file;
+    const int sized = HostileSizesAndCutsCount();
+    for (int i = 0; i < sized; ++i) {
+        QString what;
+        const QByteArray mutant = sizesAndCuts.Mutant(i, &what);
+        const QString path = dir.path() + QStringLiteral("/%1-s%2.%3").arg(QLatin1String(t.name)).arg(i, 4, 10, QLatin1Char('0')).arg(suffix);
+        ASSERT_TRUE(HostileWrite(path, mutant));
+        files << path;
+        damages << what.trimmed();
+    }
     const auto start = std::chrono::steady_clock::now();
     const std::vector<SHostileResult> results = HostileLoad(files, dir.path());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    int refused = 0, loaded = 0, faults = 0;
-    QStringList report;
+    std::vector<QString> faults(size_t(files.size()));
+    // the intact file and every mutant that loads, again under the other heap fill
+    QStringList again = { validPath };
+    std::vector<SHostileResult> first = { intact[0] };
+    std::vector<int> loadedFiles = { -1 };
     for (int i = 0; i < files.size(); ++i) {
         const SHostileResult& r = results[size_t(i)];
-        const QString fault = HostileFault(r, files[i]);
-        if (!fault.isEmpty()) {
-            ++faults;
-            HostileKeep(files[i]);
-            if (report.size() < 12)
-                report << QStringLiteral("%1 (%2): %3%4").arg(QFileInfo(files[i]).fileName(), damages[i], fault,
-                                                             r.log.isEmpty() ? QString() : QStringLiteral("\n    ") + r.log.right(300).trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n    ")));
-        } else if (r.kind == SHostileResult::eLOADED) {
-            ++loaded;
-        } else {
-            ++refused;
-        }
+        faults[size_t(i)] = HostileFault(r, files[i]);
+        if (!faults[size_t(i)].isEmpty() || r.kind != SHostileResult::eLOADED)
+            continue;
+        again << files[i];
+        first.push_back(r);
+        loadedFiles.push_back(i);
     }
-    std::printf("hostile totals %-20s mutants %4d  refused %4d  loaded %4d  faults %4d  (%.1f s)\n", t.name,
-                int(files.size()), refused, loaded, faults, seconds);
+    const std::vector<QString> unstable = HostileLoadAgain(again, first, dir.path());
+    EXPECT_TRUE(unstable[0].isEmpty()) << "the valid " << QFileInfo(validPath).fileName().toStdString() << ": "
+                                       << unstable[0].toStdString();
+    std::vector<bool> heap(size_t(files.size()), false);
+    for (size_t k = 1; k < loadedFiles.size(); ++k) {
+        faults[size_t(loadedFiles[k])] = unstable[k];
+        heap[size_t(loadedFiles[k])] = !unstable[k].isEmpty();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    // totals of each style: the mutants as before, then the sizes and cuts
+    int allFaults = 0;
+    QStringList report;
+    QByteArray list;   // every fault, one a line
+
+    for (const bool second : { false, true }) {
+        int refused = 0, loaded = 0, faulty = 0, changing = 0, slowest = -1;
+        for (int i = second ? count : 0; i < (second ? files.size() : count); ++i) {
+            const SHostileResult& r = results[size_t(i)];
+            if (slowest < 0 || r.seconds > results[size_t(slowest)].seconds)
+                slowest = i;
+            const QString& fault = faults[size_t(i)];
+            if (!fault.isEmpty()) {
+                ++faulty;
+                changing += heap[size_t(i)] ? 1 : 0;
+                HostileKeep(files[i]);
+                list += QStringLiteral("%1\t%2\t%3\n").arg(QFileInfo(files[i]).fileName(), damages[i], fault).toUtf8();
+                if (report.size() < 12)
+                    report << QStringLiteral("%1 (%2): %3%4%5").arg(QFileInfo(files[i]).fileName(), damages[i], fault,
+                                                                   heap[size_t(i)] ? QStringLiteral(" (%1)").arg(HostileDifferenceAlone(files[i], dir.path())) : QString(),
+                                                                   r.log.isEmpty() ? QString() : QStringLiteral("\n    ") + r.log.right(300).trimmed().replace(QLatin1Char('\n'), QStringLiteral("\n    ")));
+            } else if (r.kind == SHostileResult::eLOADED) {
+                ++loaded;
+            } else {
+                ++refused;
+            }
+        }
+        const QString name = QLatin1String(t.name) + (second ? QStringLiteral("+sizes/cuts") : QString());
+        const QString slow = slowest < 0 ? QString() : QStringLiteral("; slowest %1 s, %2").arg(results[size_t(slowest)].seconds, 0, 'f', 1).arg(QFileInfo(files[slowest]).fileName());
+        const QString more = second ? QStringLiteral("; %1 sizes, %2 boundaries; all %3 s").arg(sizesAndCuts.Layout().sizes.size()).arg(sizesAndCuts.Layout().cuts.size()).arg(seconds, 0, 'f', 1) : QString();
+        std::printf("hostile totals %-32s mutants %4d  refused %4d  loaded %4d  faults %4d  (heap-dependent %d%s%s)\n",
+                    name.toUtf8().constData(), second ? int(files.size()) - count : count, refused, loaded, faulty,
+                    changing, qPrintable(slow), qPrintable(more));
+        allFaults += faulty;
+    }
     std::fflush(stdout);
-    EXPECT_EQ(faults, 0) << faults << " of " << files.size() << " mutants fault (kept in " HOSTILE_ARTIFACT_DIR
-                         << "):\n" << report.join(QLatin1Char('\n')).toStdString();
+    if (allFaults > 0) {
+        QSaveFile faultList(QStringLiteral(HOSTILE_ARTIFACT_DIR "/faults-%1.txt").arg(QLatin1String(t.name)));
+        if (faultList.open(QIODevice::WriteOnly) && faultList.write(list) == list.size())
+            faultList.commit();
+    }
+    EXPECT_EQ(allFaults, 0) << allFaults << " of " << files.size() << " mutants fault (kept in " HOSTILE_ARTIFACT_DIR
+                            << ", listed in its faults-" << t.name << ".txt):\n" << report.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, HostileImages, ::testing::ValuesIn(HostileTypes()),
@@ -882,13 +1344,27 @@ TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
     const SHostileResult& r = results[0];
     const QString fault = HostileFault(r, path);
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << "\n" << r.log.toStdString();
-    if (!c.loads) {
+    // the same outcome and picture again in a fresh probe under the other heap fill
+    const SHostileResult again = HostileLoad({ path }, dir.path(), QString(), 1, c_iHostileFill[1])[0];
+    const QString unstable = HostileInstability(r, again);
+    EXPECT_TRUE(unstable.isEmpty()) << unstable.toStdString() << " (" << HostileDifferenceAlone(path, dir.path()).toStdString()
+                                    << ")";
+    if (c.childMb > 0) {
+        EXPECT_LT(r.childKb, c.childMb * 1024LL) << "the decoder child's peak resident size";
+        EXPECT_LT(again.childKb, c.childMb * 1024LL) << "the decoder child's peak resident size";
+    }
+    if (c.either && r.kind == SHostileResult::eREFUSED)
+        return;
+    if (!c.loads && !c.either) {
         EXPECT_EQ(r.kind, SHostileResult::eREFUSED) << HostileKindName(r).toStdString();
         return;
     }
     ASSERT_EQ(r.kind, SHostileResult::eLOADED) << HostileKindName(r).toStdString() << "\n" << r.log.toStdString();
     EXPECT_EQ(r.width, c.width);
     EXPECT_EQ(r.height, c.height);
+    // a damaged file's picture is its decoder's own: no other reader to compare with
+    if (c.either)
+        return;
     // the pixels are the file's: ImageMagick's decode of it, within JPEG's rounding
     if (HostileConvert().isEmpty())
         return;

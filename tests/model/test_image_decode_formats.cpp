@@ -7,6 +7,7 @@
 // refused as damaged without large allocations.
 
 #include "model/image_decode.h"
+#include "model/image_file_check.h"
 #include "model/image_files.h"
 #include "support/heap_fill_decode.h"
 
@@ -22,6 +23,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <exiv2/exiv2.hpp>
@@ -35,7 +38,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -591,7 +596,7 @@ const SExrCase c_ExrCases[] = {
       false },
 };
 
-QByteArray WriteExr(const SExrCase& c, int width = 45, int height = 37, unsigned seed = 9)
+QByteArray WriteExr(const SExrCase& c, int width = 45, int height = 37, unsigned seed = 9, bool flat = false)
 {
     const Imath::Box2i display(Imath::V2i(0, 0), Imath::V2i(width + 9, height + 13));
     const Imath::V2i origin = c.shifted ? Imath::V2i(-3, 5) : Imath::V2i(0, 0);
@@ -620,14 +625,14 @@ QByteArray WriteExr(const SExrCase& c, int width = 45, int height = 37, unsigned
             std::vector<char>& plane = (*planes)[i];
             plane.resize(size_t(w * h) * size);
             for (size_t p = 0; p < size_t(w * h); ++p) {
-                const float v = value(random);
+                const float v = flat ? 0.75f : value(random);
                 if (type == Imf::HALF) {
                     const half x(v);
                     std::memcpy(&plane[p * 2], &x, 2);
                 } else if (type == Imf::FLOAT) {
                     std::memcpy(&plane[p * 4], &v, 4);
                 } else {
-                    const unsigned u = unsigned(random() & 0xffff);
+                    const unsigned u = flat ? 7u : unsigned(random() & 0xffff);
                     std::memcpy(&plane[p * 4], &u, 4);
                 }
             }
@@ -936,11 +941,201 @@ TEST(ImageDecodeFormats, ExrChunksWithoutDataAreRefusedWhateverTheHeapHeld)
         if (names[i].endsWith(QStringLiteral("intact"))) {
             EXPECT_TRUE(first.loaded) << first.error.toStdString();
         } else {
+            // by the decoder's chunk check, or before it by the file check:
+            // chunks whose data cannot give the window at their coding's best
             EXPECT_FALSE(first.loaded);
-            EXPECT_TRUE(first.error.contains(QStringLiteral("ungültige komprimierte Bilddaten")))
+            EXPECT_TRUE(first.error.contains(QStringLiteral("ungültige komprimierte Bilddaten")) ||
+                        first.error.contains(QStringLiteral("passt nicht zur Dateigröße")))
                 << first.error.toStdString();
         }
     }
+}
+
+namespace {
+
+// The file check's verdict and its bound of the file's pixels.
+bool ExrCheck(const QString& path, qint64* maxPixels, QString* reason)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ImageFileCheck::CheckStructure(fd, QFileInfo(path).size(), FIF_EXR, false, reason, maxPixels);
+    ::close(fd);
+    return ok;
+}
+
+// The file with its data window's right edge moved to xMax.
+QByteArray ExrWidened(QByteArray d, qint64 xMax)
+{
+    const qsizetype at = d.indexOf(QByteArray("dataWindow\0box2i\0", 17));
+    if (at >= 0)
+        DecodeFormatsPutLE(d, at + 17 + 4 + 8, uint64_t(xMax), 4);
+    return d;
+}
+
+bool ExrWrite(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ExrRead(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// FreeImage's EXR writer: an RGB float picture, flat or a gradient with noise.
+QByteArray ExrByFreeImage(int width, int height, bool flat, int flags, const QString& path)
+{
+    FIBITMAP* dib = FreeImage_AllocateT(FIT_RGBF, width, height);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(0.0f, 0.2f);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(dib, y));
+        for (int x = 0; x < width; ++x) {
+            const float g = flat ? 0.5f : float(x) / float(width) + noise(random);
+            row[x] = FIRGBF{ g, flat ? 0.25f : float(y) / float(height), 1.0f - g };
+        }
+    }
+    const bool saved = FreeImage_Save(FIF_EXR, dib, QFile::encodeName(path).constData(), flags);
+    FreeImage_Unload(dib);
+    return saved ? ExrRead(path) : QByteArray();
+}
+
+} // namespace
+
+// Valid files of every writer at hand load, and the file check's bound (the
+// chunks' data at their compression's best ratio) is never below their
+// pixels: OpenEXR's own writer in every variant, noisy and flat; FreeImage's
+// writer in each of its compressions, with a flat picture of 4000 x 320
+// (the most a coding packs, in chunks of the widest lines); OpenEXR's tool
+// making tiles and levels of a flat picture.
+TEST(ImageDecodeFormats, ExrValidFilesLoadWithinTheirCodingBound)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto expectLoads = [&](const QString& path, int width, int height) {
+        qint64 bound = -2;
+        QString reason;
+        ASSERT_TRUE(ExrCheck(path, &bound, &reason)) << reason.toStdString();
+        EXPECT_TRUE(bound == -1 || bound >= qint64(width) * height) << bound;
+        QString error;
+        FIBITMAP* bitmap = LoadImageFileChecked(FIF_EXR, path, 0, &error);
+        ASSERT_NE(bitmap, nullptr) << error.toStdString();
+        EXPECT_EQ(FreeImage_GetWidth(bitmap), unsigned(width));
+        EXPECT_EQ(FreeImage_GetHeight(bitmap), unsigned(height));
+        FreeImage_Unload(bitmap);
+    };
+    const QString path = dir.filePath(QStringLiteral("valid.exr"));
+    for (const SExrCase& c : c_ExrCases) {
+        for (const bool flat : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (flat ? " flat" : " noisy"));
+            ASSERT_TRUE(ExrWrite(path, WriteExr(c, 45, 37, 9, flat)));
+            expectLoads(path, 45, 37);
+        }
+    }
+    const struct
+    {
+        const char* name;
+        int flags;
+    } c_FreeImage[] = {
+        { "default (half piz)", EXR_DEFAULT }, { "float", EXR_FLOAT },  { "none", EXR_NONE },
+        { "zip", EXR_ZIP },                    { "piz", EXR_PIZ },      { "pxr24", EXR_PXR24 },
+        { "b44", EXR_B44 },                    { "float zip", EXR_FLOAT | EXR_ZIP },
+        { "luminance and chroma b44", EXR_B44 | EXR_LC },
+    };
+    for (const auto& c : c_FreeImage) {
+        for (const bool flat : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (flat ? " flat" : " noisy"));
+            ASSERT_FALSE(ExrByFreeImage(48, 38, flat, c.flags, path).isEmpty());
+            expectLoads(path, 48, 38);
+        }
+        SCOPED_TRACE(std::string(c.name) + " flat 4000 x 320");
+        ASSERT_FALSE(ExrByFreeImage(4000, 320, true, c.flags, path).isEmpty());
+        expectLoads(path, 4000, 320);
+    }
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("exrmaketiled"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "OpenEXR's tools (scripts/deps) are not installed";
+    const QString flat = dir.filePath(QStringLiteral("flat.exr"));
+    ASSERT_FALSE(ExrByFreeImage(640, 480, true, EXR_ZIP, flat).isEmpty());
+    for (const char* compression : { "none", "rle", "zip", "piz", "pxr24", "b44", "b44a" }) {
+        for (const char* levels : { "-o", "-m" }) {
+            SCOPED_TRACE(std::string("exrmaketiled ") + compression + " " + levels);
+            const QString tiled = dir.filePath(QStringLiteral("tiled.exr"));
+            QFile::remove(tiled);
+            QProcess p;
+            p.start(tool, { QLatin1String(levels), QStringLiteral("-z"), QLatin1String(compression), flat, tiled });
+            ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+            expectLoads(tiled, 640, 480);
+        }
+    }
+}
+
+// A data window widened over the same chunks (one PIZ chunk of 48 x 32
+// became 12,033 x 32: OpenEXR's Huffman decoder read zero bits past the
+// stream's end and gave 4.6 MB of made-up pixels from 7.6 KB). Each
+// compression refuses the widened file, in the decoder or in the file
+// check, and loads the intact one; the collection's widened PIZ file too.
+TEST(ImageDecodeFormats, ExrWindowWidenedOverItsChunksIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Imf::Compression c_Compressions[] = {
+        Imf::NO_COMPRESSION,    Imf::RLE_COMPRESSION, Imf::ZIPS_COMPRESSION, Imf::ZIP_COMPRESSION,
+        Imf::PIZ_COMPRESSION,   Imf::PXR24_COMPRESSION, Imf::B44_COMPRESSION, Imf::B44A_COMPRESSION,
+    };
+    const QString path = dir.filePath(QStringLiteral("window.exr"));
+    for (const Imf::Compression compression : c_Compressions) {
+        for (const char* type : { "half", "float" }) {
+            for (const bool flat : { false, true }) {
+                SCOPED_TRACE(std::to_string(int(compression)) + " " + type + (flat ? " flat" : " noisy"));
+                const SExrCase exr{ "window", "RGB", std::string(type) == "half" ? Imf::HALF : Imf::FLOAT, compression,
+                                    false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false };
+                const QByteArray intact = WriteExr(exr, 48, 32, 3, flat);
+                ASSERT_TRUE(ExrWrite(path, intact));
+                QString error;
+                FIBITMAP* bitmap = LoadImageFileChecked(FIF_EXR, path, 0, &error);
+                ASSERT_NE(bitmap, nullptr) << error.toStdString();
+                FreeImage_Unload(bitmap);
+                for (const qint64 xMax : { 48, 95, 12032 }) {
+                    SCOPED_TRACE(xMax);
+                    ASSERT_TRUE(ExrWrite(path, ExrWidened(intact, xMax)));
+                    bitmap = LoadImageFileChecked(FIF_EXR, path, 0, &error);
+                    EXPECT_EQ(bitmap, nullptr);
+                    if (bitmap) {
+                        ADD_FAILURE() << "loaded as " << FreeImage_GetWidth(bitmap) << " x "
+                                      << FreeImage_GetHeight(bitmap);
+                        FreeImage_Unload(bitmap);
+                    }
+                    EXPECT_TRUE(error.contains(QStringLiteral("ungültige komprimierte Bilddaten")) ||
+                                error.contains(QStringLiteral("passt nicht zur Dateigröße")))
+                        << error.toStdString();
+                    // 250 times the width: flat chunks, and noisy ones
+                    // without deflate or Huffman codes, cannot give it at
+                    // their coding's best; the check refuses them itself
+                    const bool packed = compression == Imf::NO_COMPRESSION || compression == Imf::RLE_COMPRESSION ||
+                                        compression == Imf::B44_COMPRESSION || compression == Imf::B44A_COMPRESSION;
+                    if (xMax == 12032 && (flat || packed)) {
+                        qint64 bound = -2;
+                        QString reason;
+                        EXPECT_FALSE(ExrCheck(path, &bound, &reason));
+                        EXPECT_TRUE(reason.contains(QStringLiteral("passt nicht zur Dateigröße")))
+                            << reason.toStdString();
+                    }
+                }
+            }
+        }
+    }
+    QString error;
+    FIBITMAP* bitmap = LoadImageFileChecked(
+        FIF_EXR, QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/exr_piz_window_12033_from_7626B.exr"), 0,
+        &error);
+    EXPECT_EQ(bitmap, nullptr);
+    if (bitmap)
+        FreeImage_Unload(bitmap);
+    EXPECT_TRUE(error.contains(QStringLiteral("ungültige komprimierte Bilddaten"))) << error.toStdString();
 }
 
 // ---- WebP ------------------------------------------------------------------------------

@@ -556,8 +556,9 @@ TEST(RareFormatChecks, CollectedFilesClaimingMoreThanTheirCodingHoldsAreRefusedB
     // bytes (shorter than its header says; it still ends with the end of the
     // bitmap, after 19 of 24 rows), an SGI and a Radiance file far
     // larger than their bytes, a one-dimensional Group 3 TIFF of 65,535 x 37
-    // from rows coded for 53 pixels, DDS headers of 2,097,152 rows of DXT1
-    // blocks without data and of 8,388,661 pixels a row at a pitch of 159.
+    // from rows coded for 53 pixels, DDS headers of 2,097,152 and 4,194,336
+    // rows of DXT1 blocks without data and of 8,388,661 pixels a row at a
+    // pitch of 159.
     for (const char* name : { "falsesuccess_tiff_1bit_isolated_40x65560.tif", "falsesuccess_tiff_1bit_40x1048576_from_2176B.tif",
                               "falsesuccess_tiff_logl_photometric_40x65560.tif", "falsesuccess_tiff_oldjpeg_flat_40x65535.tif",
                               "memrefused_tiff_tiled_child_limit.tif", "falsesuccess_dng_55762x48_from_873B.dng",
@@ -566,7 +567,8 @@ TEST(RareFormatChecks, CollectedFilesClaimingMoreThanTheirCodingHoldsAreRefusedB
                               "childcrash_xpm_null_write.xpm", "falsesuccess_rle8_bmp_shifted_stream_flat.bmp",
                               "memrefused_sgi_child_limit.sgi",
                               "childcrash_hdr_height_minus1.hdr", "falsesuccess_tiff_g3_1d_65535x37_from_556B.tif",
-                              "dds_dxt1_height2M_header_only_128B.dds", "dds_none_width_x_1188B_child_917MB.dds" }) {
+                              "dds_dxt1_height2M_header_only_128B.dds", "dds_none_width_x_1188B_child_917MB.dds",
+                              "dds_dxt1_height4M_two_cuts_158B.dds" }) {
         SCOPED_TRACE(name);
         const QString path = RareDataFile(name);
         const int format = ReadableImageFormat(path);
@@ -662,25 +664,52 @@ TEST(RareFormatChecks, DdsReproducersAreRefusedBeforeTheDecoderUnderAnyImageSuff
     // content: under .tga the same bytes reached the decoder's child, which
     // took 400 MB (a DXT1 header of 2,097,152 rows, no data) and 915 MB
     // (8,388,661 pixels a row) before the result was refused.
+    // The mutation campaign's DXT1 header of 4,194,336 rows, cut twice to
+    // 158 bytes (its pixel format's size damaged too), took the child to
+    // 792 MB and 6.8 s; with that size mended it is a DDS by content.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : { "dds_dxt1_height2M_header_only_128B.dds", "dds_none_width_x_1188B_child_917MB.dds" }) {
+    QByteArray mended = RareReadAll(RareDataFile("dds_dxt1_height4M_two_cuts_158B.dds"));
+    ASSERT_EQ(mended.size(), 158);
+    mended[76] = 32;
+    mended[77] = 0;
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool dds; // a DDS by content, under any suffix
+    } c_Files[] = {
+        { "dds_dxt1_height2M_header_only_128B.dds", RareReadAll(RareDataFile("dds_dxt1_height2M_header_only_128B.dds")),
+          true },
+        { "dds_none_width_x_1188B_child_917MB.dds", RareReadAll(RareDataFile("dds_none_width_x_1188B_child_917MB.dds")),
+          true },
+        { "dds_dxt1_height4M_two_cuts_158B.dds", RareReadAll(RareDataFile("dds_dxt1_height4M_two_cuts_158B.dds")),
+          false },
+        { "dds_dxt1_height4M_two_cuts_158B.dds, format size mended", mended, true },
+    };
+    for (const auto& file : c_Files) {
         for (const char* suffix : { ".dds", ".tga", ".png" }) {
-            SCOPED_TRACE(std::string(name) + suffix);
+            SCOPED_TRACE(std::string(file.name) + suffix);
             const QString path = dir.filePath(QStringLiteral("copy") + QLatin1String(suffix));
             QFile::remove(path);
-            ASSERT_TRUE(RareWriteAll(path, RareReadAll(RareDataFile(name))));
-            ASSERT_EQ(ReadableImageFormat(path), int(FIF_DDS));
-            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-            ASSERT_GE(fd, 0);
-            QString reason;
-            EXPECT_FALSE(ImageFileCheck::CheckStructure(fd, QFileInfo(path).size(), FIF_DDS, false, &reason));
-            ::close(fd);
+            ASSERT_TRUE(RareWriteAll(path, file.bytes));
+            const int format = ReadableImageFormat(path);
+            if (file.dds)
+                ASSERT_EQ(format, int(FIF_DDS));
             FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
             EXPECT_EQ(bitmap, nullptr);
             if (bitmap)
                 FreeImage_Unload(bitmap);
-            EXPECT_TRUE(LastImageLoadError().contains(reason)) << LastImageLoadError().toStdString();
+            // taken for a DDS (by content, or by the suffix): by the check
+            if (format == FIF_DDS) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                QString reason;
+                EXPECT_FALSE(ImageFileCheck::CheckStructure(fd, QFileInfo(path).size(), FIF_DDS, false, &reason));
+                ::close(fd);
+                EXPECT_FALSE(reason.isEmpty());
+                EXPECT_TRUE(LastImageLoadError().contains(reason)) << LastImageLoadError().toStdString();
+            }
         }
     }
 }

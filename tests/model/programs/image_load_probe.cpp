@@ -8,19 +8,24 @@
 // LIST holds one path per line; loading starts at index FIRST. The report goes
 // to descriptor 3 (stdout and stderr stay free for what libraries print):
 //   start <i>
-//   done <i> loaded <width> <height> <bpp> <type> <peak kB> <refused bytes>
-//   done <i> refused <peak kB> <refused bytes>
-// peak kB is the peak resident size while the file loaded; refused bytes the
-// largest allocation the memory limit refused (0 when none). Without a
-// sanitizer the process limits its own address space to its size at start
+//   done <i> loaded <width> <height> <bpp> <type> <peak kB> <refused bytes> <digest> <child kB>
+//   done <i> refused <peak kB> <refused bytes> <child kB> <why, to the end of the line>
+// peak kB is the peak resident size while the file loaded; child kB the
+// largest peak of a decoder child this process has waited for so far (the
+// children are forks of this process); refused bytes the
+// largest allocation the memory limit refused (0 when none); digest a hash of
+// the decoded picture (type, depth, size, palette and every pixel byte, not
+// the rows' padding), the same for the same picture in any process. Without
+// a sanitizer the process limits its own address space to its size at start
 // plus 1 GB, and an allocation above 1 GB is refused and noted. With
 // DUMP_DIR each loaded image is also written there as <i>.ppm (8-bit RGB,
-// rows from the top).
+// rows from the top) and <i>.pixels (the bytes the digest hashes).
 
 #include "model/image_files.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -28,9 +33,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -222,6 +229,33 @@ bool ProbeDump(FIBITMAP* bitmap, const QString& path)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(out) == out.size();
 }
 
+// What the digest hashes: type, bpp, width, height and palette size (32-bit
+// words), the palette, then every row bottom-up with its bytes up to the
+// width; in a row of less than 8 bits a pixel the bits past the width are
+// left out (cleared).
+QByteArray ProbePictureBytes(FIBITMAP* bitmap)
+{
+    const unsigned w = FreeImage_GetWidth(bitmap), h = FreeImage_GetHeight(bitmap), bpp = FreeImage_GetBPP(bitmap);
+    const unsigned colours = FreeImage_GetPalette(bitmap) ? FreeImage_GetColorsUsed(bitmap) : 0;
+    const uint32_t head[] = { uint32_t(FreeImage_GetImageType(bitmap)), bpp, w, h, colours };
+    QByteArray bytes(reinterpret_cast<const char*>(head), sizeof head);
+    if (colours)
+        bytes.append(reinterpret_cast<const char*>(FreeImage_GetPalette(bitmap)), qsizetype(colours) * 4);
+    const BYTE* bits = FreeImage_GetBits(bitmap);
+    if (!bits || !FreeImage_HasPixels(bitmap))
+        return bytes;
+    const unsigned line = FreeImage_GetLine(bitmap), pitch = FreeImage_GetPitch(bitmap);
+    const unsigned tailBits = (w * bpp) % 8;
+    bytes.reserve(bytes.size() + qsizetype(line) * h);
+    for (unsigned y = 0; y < h; ++y) {
+        const qsizetype start = bytes.size();
+        bytes.append(reinterpret_cast<const char*>(bits + size_t(y) * pitch), qsizetype(line));
+        if (tailBits && line)
+            bytes[start + line - 1] = char(uint8_t(bytes[start + line - 1]) & uint8_t(0xff00u >> tailBits));
+    }
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -249,15 +283,26 @@ int main(int argc, char** argv)
         FIBITMAP* bitmap = LoadImageToFiBitmap(paths[i], nullptr);
         const std::string peak = std::to_string(ProbeStatusKb("VmHWM"));
         const std::string refused = std::to_string(g_ProbeRefused.load());
+        rusage children{};
+        ::getrusage(RUSAGE_CHILDREN, &children);
+        const std::string child = std::to_string(children.ru_maxrss);
         if (!bitmap) {
-            ProbeReport("done " + std::to_string(i) + " refused " + peak + ' ' + refused);
+            const std::string why = LastImageLoadError().simplified().toStdString();
+            ProbeReport("done " + std::to_string(i) + " refused " + peak + ' ' + refused + ' ' + child + ' ' + why);
             continue;
         }
-        if (!dumpDir.isEmpty())
+        const QByteArray picture = ProbePictureBytes(bitmap);
+        if (!dumpDir.isEmpty()) {
             ProbeDump(bitmap, dumpDir + QStringLiteral("/%1.ppm").arg(i));
+            QFile raw(dumpDir + QStringLiteral("/%1.pixels").arg(i));
+            if (raw.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                raw.write(picture);
+        }
+        const QByteArray digest = QCryptographicHash::hash(picture, QCryptographicHash::Sha1).toHex().left(24);
         ProbeReport("done " + std::to_string(i) + " loaded " + std::to_string(FreeImage_GetWidth(bitmap)) + ' ' +
                     std::to_string(FreeImage_GetHeight(bitmap)) + ' ' + std::to_string(FreeImage_GetBPP(bitmap)) +
-                    ' ' + std::to_string(int(FreeImage_GetImageType(bitmap))) + ' ' + peak + ' ' + refused);
+                    ' ' + std::to_string(int(FreeImage_GetImageType(bitmap))) + ' ' + peak + ' ' + refused + ' ' +
+                    digest.toStdString() + ' ' + child);
         FreeImage_Unload(bitmap);
     }
     return 0;
