@@ -242,6 +242,23 @@ bool IsoBmpForFreeImage(const ImageDecode::SSource& file, std::vector<unsigned c
     return changed;
 }
 
+// Where FreeImage's TGA reader finds the pixels of a run-length file: after
+// the header, the image id and the colour map it skips (-1: no such file).
+qint64 IsoTgaRlePixels(const ImageDecode::SSource& file)
+{
+    const unsigned char* d = file.data;
+    if (file.size < 18 || (d[2] != 9 && d[2] != 10 && d[2] != 11))
+        return -1;
+    const qint64 colours = d[5] | d[6] << 8;
+    const int depth = d[16], colourBits = d[7];
+    qint64 offset = 18 + d[0];
+    if (depth == 8 && d[1] != 0)
+        offset += colours * colourBits / 8;
+    else if ((depth == 15 || depth == 16) && d[1] != 0)
+        offset += colours * ((colourBits + 7) / 8);
+    return offset;
+}
+
 // FreeImage's run-length TGA decoder reads through a cache of the bytes
 // after the header (and the colour map it skips) divided by the rows: with
 // fewer bytes than rows the cache is empty, with fewer than a pixel a row it
@@ -249,18 +266,41 @@ bool IsoBmpForFreeImage(const ImageDecode::SSource& file, std::vector<unsigned c
 // file's data.
 bool IsoTgaCacheTooSmall(const ImageDecode::SSource& file)
 {
-    const unsigned char* d = file.data;
-    if (file.size < 18 || (d[2] != 9 && d[2] != 10 && d[2] != 11))
+    const qint64 offset = IsoTgaRlePixels(file);
+    if (offset < 0)
         return false;
-    const qint64 height = d[14] | d[15] << 8, colours = d[5] | d[6] << 8;
-    const int depth = d[16], colourBits = d[7];
-    qint64 offset = 18 + d[0];
-    if (depth == 8 && d[1] != 0)
-        offset += colours * colourBits / 8;
-    else if ((depth == 15 || depth == 16) && d[1] != 0)
-        offset += colours * ((colourBits + 7) / 8);
-    const qint64 pixelBytes = std::max(1, (depth + 7) / 8);
+    const unsigned char* d = file.data;
+    const qint64 height = d[14] | d[15] << 8;
+    const qint64 pixelBytes = std::max(1, (d[16] + 7) / 8);
     return height > 0 && file.size - offset < height * pixelBytes;
+}
+
+// FreeImage's run-length TGA decoder checks a packet against the bitmap's
+// end as if its pixels lay without row padding, and writes a last packet
+// that runs past the picture's last pixel behind the bitmap (padded rows:
+// a width of 1 at 8 bits writes three times as far). Such a packet is cut
+// to the pixels left; what it held past them is no part of the picture.
+bool IsoTgaForFreeImage(const ImageDecode::SSource& file, std::vector<unsigned char>* out)
+{
+    const qint64 offset = IsoTgaRlePixels(file);
+    if (offset < 0)
+        return false;
+    const unsigned char* d = file.data;
+    const qint64 total = qint64(d[12] | d[13] << 8) * qint64(d[14] | d[15] << 8);
+    const qint64 pixelBytes = std::max(1, (d[16] + 7) / 8);
+    qint64 pixels = 0;
+    for (qint64 pos = offset; pos < file.size && pixels < total;) {
+        const int packet = d[pos];
+        const qint64 count = (packet & 0x7f) + 1;
+        if (pixels + count > total) {
+            out->assign(d, d + file.size);
+            (*out)[size_t(pos)] = (unsigned char)((packet & 0x80) | (total - pixels - 1));
+            return true;
+        }
+        pixels += count;
+        pos += 1 + ((packet & 0x80) ? pixelBytes : count * pixelBytes);
+    }
+    return false;
 }
 
 // ---- The result the child sends -----------------------------------------------------
@@ -878,7 +918,8 @@ int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
 
     std::vector<unsigned char> patched;
     const ImageDecode::SSource source =
-        job.format == FIF_BMP && IsoBmpForFreeImage(job.file, &patched)
+        (job.format == FIF_BMP && IsoBmpForFreeImage(job.file, &patched)) ||
+                (job.format == FIF_TARGA && IsoTgaForFreeImage(job.file, &patched))
             ? ImageDecode::SSource{ patched.data(), qint64(patched.size()) }
             : job.file;
     CMemoryHandle handle(source);

@@ -278,9 +278,7 @@ void JourneyHostileOpenEach(size_t from, size_t to)
             EXPECT_GE(output.indexOf(QFile::encodeName(path), given), given) << "the file was not opened\n"
                                                                              << tail.toStdString();
         const QByteArray size = QStringLiteral("Size (%1/%2)").arg(c.width).arg(c.height).toLatin1();
-        if (c.either) {
-            // refused or loaded: the model test weighs its pixels
-        } else if (c.loads && c.shown) {
+        if (c.loads && c.shown) {
             // shown with the file's name and size
             EXPECT_TRUE(title.contains(QLatin1String(c.file))) << title.toStdString();
             EXPECT_TRUE(output.contains(size)) << tail.toStdString();

@@ -1299,7 +1299,10 @@ std::string HostileFileCaseName(const ::testing::TestParamInfo<SHostileFile>& in
 QByteArray HostileReferencePixels(const QString& path, int* width, int* height)
 {
     QProcess p;
-    p.start(HostileConvert(), { path, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-") });
+    // (ImageMagick keeps a TGA stored from the bottom row up as stored, with
+    // its orientation noted: turned, as every viewer shows it)
+    p.start(HostileConvert(), { path, QStringLiteral("-auto-orient"), QStringLiteral("-depth"), QStringLiteral("8"),
+                                QStringLiteral("rgb:-") });
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     QProcess size;
@@ -1353,9 +1356,7 @@ TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
         EXPECT_LT(r.childKb, c.childMb * 1024LL) << "the decoder child's peak resident size";
         EXPECT_LT(again.childKb, c.childMb * 1024LL) << "the decoder child's peak resident size";
     }
-    if (c.either && r.kind == SHostileResult::eREFUSED)
-        return;
-    if (!c.loads && !c.either) {
+    if (!c.loads) {
         EXPECT_EQ(r.kind, SHostileResult::eREFUSED) << HostileKindName(r).toStdString();
         return;
     }
@@ -1363,7 +1364,7 @@ TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
     EXPECT_EQ(r.width, c.width);
     EXPECT_EQ(r.height, c.height);
     // a damaged file's picture is its decoder's own: no other reader to compare with
-    if (c.either)
+    if (!c.reference)
         return;
     // the pixels are the file's: ImageMagick's decode of it, within JPEG's rounding
     if (HostileConvert().isEmpty())

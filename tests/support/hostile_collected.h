@@ -14,11 +14,11 @@ struct SHostileFile
     // shown in the main window; a picture that keeps a side under 500 after
     // the load-time raise is refused by the series as too small
     bool shown = true;
-    // refused, or loaded at width x height with the same picture under any
-    // heap contents, both taken (`loads` is the outcome expected)
-    bool either = false;
     // the decoder child's peak resident size stays under this many MB (0: not weighed)
     int childMb = 0;
+    // a loaded picture is compared with ImageMagick's decode; not where the
+    // file is damaged (the picture is its decoder's) or ImageMagick misreads it
+    bool reference = true;
 };
 
 inline const SHostileFile c_HostileFiles[] = {
@@ -63,7 +63,7 @@ inline const SHostileFile c_HostileFiles[] = {
     { "falsesuccess_dng_height65536.dng", false },                 // one strip of 64 x 48 for 64 x 65,536
     { "falsesuccess_dng_64x100000.dng", false },                   // the same for 64 x 100,000
     { "falsesuccess_xpm_width65535.xpm", false },                  // 65,535 x 24 from 5,905 characters
-    { "falsesuccess_rle8_bmp_shifted_stream_flat.bmp", false },    // RLE8 stream out of step: 19 of 24 rows
+    { "falsesuccess_rle8_bmp_shifted_stream_flat.bmp", false },    // RLE8 stream out of step, 762 of the 884 bytes its header names
     { "falsesuccess_j2k_flat_grey.j2k", true },                    // flat grey, as other readers give it
     // faults of FreeImage's decoders in the child: refused before it runs
     { "childcrash_xpm_null_write.xpm", false },        // a height of 99,999,999,999
@@ -75,22 +75,26 @@ inline const SHostileFile c_HostileFiles[] = {
     { "valid_png_8x16000_tall.png", true, 8, 16000, false },
     // third collection: pictures that held what the heap held before (the
     // same file, other pixels in each process), and files weighed too
-    // loosely. Those marked "either" may be refused or load at their size
-    // with stable pixels; the outcome expected is the second field
-    { "tiff_deflate_rgba16_len1_strip2rows_whole_picture_uninit.tif", true, 3, 1, true, true }, // ImageLength 1 below RowsPerStrip 2: its first row
-    { "tiff_deflate_rgb8_tile_tail_uninit.tif", true, 53, 37, true, true },       // a tile's last row decodes short: a defined fill
-    { "exr_b44_offset_table_uninit.exr", false, 40, 24, true, true },             // two bytes of the line offsets zeroed
-    { "dng_cfa_truncated_uninit.dng", false, 64, 48, true, true },                // cut inside its strip
-    { "pcx_1bit_lastrow_uninit.pcx", true, 53, 37, true, true },                  // the last row's end is missing
-    { "tga_rle_pal_nondeterministic_b.tga", false, 53, 592, true, true },         // damaged run-length packets
+    // loosely; every one of them keeps its outcome and picture under any
+    // heap contents
+    { "tiff_deflate_rgba16_len1_strip2rows_whole_picture_uninit.tif", true, 3, 1, true, 0, false }, // ImageLength 1 below RowsPerStrip 2: its first row (ImageMagick gives zeros)
+    { "tiff_deflate_rgb8_tile_tail_uninit.tif", true, 53, 37, true },       // a tile's last row decodes short: a defined fill
+    { "exr_b44_offset_table_uninit.exr", false, 40, 24, true },             // two bytes of the line offsets zeroed
+    { "dng_cfa_truncated_uninit.dng", false, 64, 48, true },                // cut inside its strip
+    { "pcx_1bit_lastrow_uninit.pcx", true, 53, 37, true, 0, false },        // the last row's end is missing: zeros
+    { "tga_rle_pal_nondeterministic_b.tga", false, 53, 592, true },       // damaged run-length packets
+    // 1 x 32 grey under packets of 48 pixels: the first ends past the last
+    // pixel, and FreeImage wrote the rest behind its bitmap (rows padded to
+    // four bytes); too small for a series
+    { "tga_rle_grey_last_packet_past_end.tga", true, 1, 32, false },
     // DDS headers claiming 2,097,152 rows of DXT1 blocks (128 bytes, no data)
     // and 8,388,661 columns uncompressed (1,188 bytes): weighed before the
     // child decodes them; the command line takes no .dds, so each is here
     // under .tga as well (the decoder goes by content)
-    { "dds_dxt1_height2M_header_only_128B.dds", false, 40, 24, true, false, 300 },
-    { "dds_dxt1_height2M_header_only_128B.tga", false, 40, 24, true, false, 300 },
-    { "dds_none_width_x_1188B_child_917MB.dds", false, 40, 24, true, false, 300 },
-    { "dds_none_width_x_1188B_child_917MB.tga", false, 40, 24, true, false, 300 },
+    { "dds_dxt1_height2M_header_only_128B.dds", false, 40, 24, true, 300 },
+    { "dds_dxt1_height2M_header_only_128B.tga", false, 40, 24, true, 300 },
+    { "dds_none_width_x_1188B_child_917MB.dds", false, 40, 24, true, 300 },
+    { "dds_none_width_x_1188B_child_917MB.tga", false, 40, 24, true, 300 },
     // CCITT Group 3, 1-D only: 373 bytes of 53-pixel rows under a width of
     // 65,535 (a 1-D row that wide needs about 41 bytes)
     { "falsesuccess_tiff_g3_1d_65535x37_from_556B.tif", false },
