@@ -18,6 +18,12 @@ namespace ImageFileCheck {
 
 namespace {
 
+// a * b, or limit + 1 where that exceeds limit (non-negative factors)
+qint64 TimesWithin(qint64 a, qint64 b, qint64 limit)
+{
+    return b > 0 && a > limit / b ? limit + 1 : a * b;
+}
+
 // An integer as sscanf's %d reads it (white space, a sign, digits); false
 // for anything else and for values an int does not hold.
 bool ScanInt(const QByteArray& text, qsizetype* at, qint64* value)
@@ -219,20 +225,6 @@ bool CheckHdr(const CReader& r, QString* reason, qint64* maxPixels)
     *maxPixels = width * height;
     return true;
 }
-
-} // namespace ImageFileCheck
-
-namespace ImageFileCheck {
-
-namespace {
-
-// a * b, or limit + 1 where that exceeds limit (non-negative factors)
-qint64 TimesWithin(qint64 a, qint64 b, qint64 limit)
-{
-    return b > 0 && a > limit / b ? limit + 1 : a * b;
-}
-
-} // namespace
 
 // ---- DDS ------------------------------------------------------------------------------
 
