@@ -1,6 +1,9 @@
 #include "model/image_decode.h"
 #include "model/freeimage_header_alloc.h"
 
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+
 #include <FreeImage.h>
 #include <OpenEXR/ImfChannelList.h>
 #include <OpenEXR/ImfFrameBuffer.h>
@@ -13,6 +16,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -431,6 +435,13 @@ bool ExrDecodePizComplete(const unsigned char* data, qint64 size, qint64 values)
         return (v >> (24 - c_Fast - (at & 7))) & ((1u << c_Fast) - 1);
     };
     auto bit = [&](qint64 at) { return (codes[at >> 3] >> (7 - (at & 7))) & 1; };
+    // the 57 bits from bit at on, in the top bits
+    auto peekLong = [&](qint64 at) {
+        uint64_t v = 0;
+        for (qint64 b = at >> 3; b < (at >> 3) + 8; ++b)
+            v = v << 8 | (b < codeBytes ? codes[b] : 0);
+        return v << (at & 7);
+    };
     const qint64 runSymbol = last;
     qint64 pos = 0, decoded = 0;
     while (pos < bits) {
@@ -442,13 +453,15 @@ bool ExrDecodePizComplete(const unsigned char* data, qint64 size, qint64 values)
             symbol = fastSymbol[fast];
             pos += fastLength[fast];
         } else {
-            uint64_t code = 0;
-            for (int l = 1; symbol < 0; ++l) {
-                if (pos >= bits || l > 58)
+            const uint64_t ahead = peekLong(pos);
+            for (int l = c_Fast + 1; symbol < 0; ++l) {
+                if (l > 58 || l > bits - pos)
                     return false;
-                code = code << 1 | uint64_t(bit(pos++));
-                if (count[l] && code >= uint64_t(start[l]) && code - uint64_t(start[l]) < uint64_t(count[l]))
+                const uint64_t code = l <= 57 ? ahead >> (64 - l) : (ahead >> 7) << 1 | uint64_t(bit(pos + 57));
+                if (count[l] && code >= uint64_t(start[l]) && code - uint64_t(start[l]) < uint64_t(count[l])) {
                     symbol = symbols[l][size_t(code - uint64_t(start[l]))];
+                    pos += l;
+                }
             }
         }
         if (symbol == runSymbol) {
@@ -499,35 +512,42 @@ bool ExrDecodeChunkComplete(Imf::Compression compression, const Imf::ChannelList
 
 enum class EExrChunks { eWHOLE, eOUTSIDE, eINCOMPLETE };
 
-// Every entry of the offset table points at a whole chunk inside the file
-// after the table; a scan-line chunk holds the lines its place in the table
-// says, a tile lies in its level; with checkData each chunk's data gives all
-// its pixels.
-EExrChunks ExrDecodeCheckChunks(const ImageDecode::SSource& file, const Imf::Header& header, bool tiled,
-                                qint64 tableStart, bool checkData)
+// The chunks of a file's offset table: where each one's data lies and the
+// pixels it holds.
+struct SExrChunkTable
 {
-    constexpr EExrChunks c_Outside = EExrChunks::eOUTSIDE;
-    const qint64 chunks = ExrDecodeChunkCount(header, tiled);
-    if (chunks <= 0 || chunks > (file.size - tableStart) / 8)
-        return c_Outside;
-    const qint64 dataStart = tableStart + chunks * 8;
-    const qint64 chunkHeader = tiled ? 20 : 8;
-    const Imath::Box2i& window = header.dataWindow();
-    const qint64 width = qint64(window.max.x) - window.min.x + 1, height = qint64(window.max.y) - window.min.y + 1;
-    const qint64 linesPerChunk = ExrDecodeLinesPerChunk(header.compression());
-    for (qint64 i = 0; i < chunks; ++i) {
+    const ImageDecode::SSource& file;
+    const Imf::Header& header;
+    bool tiled;
+    qint64 tableStart;
+    qint64 chunks = ExrDecodeChunkCount(header, tiled);
+    qint64 dataStart = tableStart + chunks * 8;
+    qint64 chunkHeader = tiled ? 20 : 8;
+    Imath::Box2i window = header.dataWindow();
+    qint64 width = qint64(window.max.x) - window.min.x + 1, height = qint64(window.max.y) - window.min.y + 1;
+    qint64 linesPerChunk = ExrDecodeLinesPerChunk(header.compression());
+
+    bool Whole() const { return chunks > 0 && chunks <= (file.size - tableStart) / 8; }
+
+    // Entry i points at a whole chunk inside the file after the table; a
+    // scan-line chunk holds the lines its place in the table says, a tile
+    // lies in its level. (Whole() first.)
+    bool Locate(qint64 i, const unsigned char** data, qint64* dataSize, Imath::Box2i* pixels) const
+    {
         const uint64_t offset = ExrDecodeLE64(file.data + tableStart + 8 * i);
         if (offset < uint64_t(dataStart) || offset > uint64_t(file.size - chunkHeader))
-            return c_Outside;
+            return false;
         const unsigned char* chunk = file.data + offset;
         const qint64 size = qint32(ExrDecodeLE32(chunk + chunkHeader - 4));
         if (size < 0 || size > file.size - qint64(offset) - chunkHeader)
-            return c_Outside;
-        Imath::Box2i box;
+            return false;
+        *data = chunk + chunkHeader;
+        *dataSize = size;
+        Imath::Box2i& box = *pixels;
         if (!tiled) {
             const qint64 y = qint32(ExrDecodeLE32(chunk));
             if (y != window.min.y + i * linesPerChunk)
-                return c_Outside;
+                return false;
             box = Imath::Box2i(Imath::V2i(window.min.x, int(y)),
                                Imath::V2i(window.max.x, int(std::min<qint64>(y + linesPerChunk - 1, window.max.y))));
         } else {
@@ -541,18 +561,91 @@ EExrChunks ExrDecodeCheckChunks(const ImageDecode::SSource& file, const Imf::Hea
             const int levelsY =
                 tiles.mode == Imf::RIPMAP_LEVELS ? ExrDecodeLevels(height, tiles.roundingMode) : levelsX;
             if (lx < 0 || ly < 0 || lx >= levelsX || ly >= levelsY || (tiles.mode == Imf::MIPMAP_LEVELS && lx != ly))
-                return c_Outside;
+                return false;
             const qint64 levelW = ExrDecodeLevelSize(width, int(lx), tiles.roundingMode);
             const qint64 levelH = ExrDecodeLevelSize(height, int(ly), tiles.roundingMode);
             const qint64 tileX = tiles.xSize, tileY = tiles.ySize;
             if (dx < 0 || dy < 0 || dx * tileX >= levelW || dy * tileY >= levelH)
-                return c_Outside;
+                return false;
             box = Imath::Box2i(Imath::V2i(int(dx * tileX), int(dy * tileY)),
                                Imath::V2i(int(std::min((dx + 1) * tileX, levelW) - 1),
                                           int(std::min((dy + 1) * tileY, levelH) - 1)));
         }
-        if (checkData &&
-            !ExrDecodeChunkComplete(header.compression(), header.channels(), box, chunk + chunkHeader, size))
+        return true;
+    }
+};
+
+// A decode's data checks for the bands: each band checks a run of chunks.
+struct SExrChunkCheck
+{
+    const SExrChunkTable* table = nullptr;
+    std::vector<uint8_t> ran, failed;
+};
+
+bool ExrDecodeChunksComplete(const SExrChunkTable& table, qint64 first, qint64 end)
+{
+    for (qint64 i = first; i < end; ++i) {
+        const unsigned char* data = nullptr;
+        qint64 size = 0;
+        Imath::Box2i box;
+        if (!table.Locate(i, &data, &size, &box) ||
+            !ExrDecodeChunkComplete(table.header.compression(), table.header.channels(), box, data, size))
+            return false;
+    }
+    return true;
+}
+
+void ExrDecodeCheckBand(TaskFuncParams p)
+{
+    SExrChunkCheck* check = static_cast<SExrChunkCheck*>(p.job);
+    check->failed[size_t(p.task_index)] = !ExrDecodeChunksComplete(*check->table, p.y0, p.y1);
+    check->ran[size_t(p.task_index)] = 1;
+}
+
+// Chunk data a band of the checks is worth.
+constexpr qint64 c_ExrCheckBandBytes = qint64(1) << 20;
+
+// Every entry of the offset table points at a whole chunk (SExrChunkTable);
+// with checkData each chunk's data gives all its pixels. The data checks
+// decode what the chunk codes once more (a PIZ chunk's Huffman codes, zlib's
+// stream): a large file's chunks are checked in bands on the engine's
+// threads.
+EExrChunks ExrDecodeCheckChunks(const ImageDecode::SSource& file, const Imf::Header& header, bool tiled,
+                                qint64 tableStart, bool checkData)
+{
+    const SExrChunkTable table{ file, header, tiled, tableStart };
+    if (!table.Whole())
+        return EExrChunks::eOUTSIDE;
+    qint64 dataBytes = 0;
+    for (qint64 i = 0; i < table.chunks; ++i) {
+        const unsigned char* data = nullptr;
+        qint64 size = 0;
+        Imath::Box2i box;
+        if (!table.Locate(i, &data, &size, &box))
+            return EExrChunks::eOUTSIDE;
+        dataBytes = std::min<qint64>(dataBytes + size, qint64(1) << 40);
+    }
+    if (!checkData)
+        return EExrChunks::eWHOLE;
+    const int bands = table.chunks > INT_MAX
+                          ? 1
+                          : int(std::min<qint64>({ qint64(MP_GetThreadCount()), table.chunks,
+                                                   std::max<qint64>(1, dataBytes / c_ExrCheckBandBytes) }));
+    if (bands <= 1)
+        return ExrDecodeChunksComplete(table, 0, table.chunks) ? EExrChunks::eWHOLE : EExrChunks::eINCOMPLETE;
+    SExrChunkCheck check;
+    check.table = &table;
+    check.ran.assign(size_t(bands), 0);
+    check.failed.assign(size_t(bands), 0);
+    TaskFuncParams tmpl{};
+    tmpl.job = &check;
+    MP_MT_RunBands(ExrDecodeCheckBand, &tmpl, int(table.chunks), bands);
+    for (int b = 0; b < bands; ++b) {
+        // a band the pool did not run (an engine abort) is checked here
+        if (!check.ran[size_t(b)])
+            check.failed[size_t(b)] = !ExrDecodeChunksComplete(table, MP_BandEnd(b, int(table.chunks), bands),
+                                                               MP_BandEnd(b + 1, int(table.chunks), bands));
+        if (check.failed[size_t(b)])
             return EExrChunks::eINCOMPLETE;
     }
     return EExrChunks::eWHOLE;

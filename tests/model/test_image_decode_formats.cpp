@@ -6,6 +6,7 @@
 // claiming a huge size, an OpenEXR chunk table pointing past the end) are
 // refused as damaged without large allocations.
 
+#include "engine/runtime/mp_settings.h"
 #include "model/image_decode.h"
 #include "model/image_file_check.h"
 #include "model/image_files.h"
@@ -885,6 +886,31 @@ TEST(ImageDecodeFormats, ExrChunksGivingTooFewBytesAreRefused)
     EXPECT_EQ(rebuilt.outcome, EOutcome::Decoded) << rebuilt.reason.toStdString();
     ExpectDamaged(ImageDecode::DecodeExr, ExrWithChunkData(intact, 9, 4, ZlibOf(QByteArray(100, '\1')), true),
                   "a tile short");
+}
+
+// A large file's chunk data is checked in bands on the engine's threads: a
+// chunk inflating short (which OpenEXR would fill from stale memory) is found
+// in a later band as in the first, also while the engine's calculation is
+// cancelled (its pool then runs no band).
+TEST(ImageDecodeFormats, LargeExrChunksAreCheckedInBandsAlsoWhileTheEngineIsCancelled)
+{
+    const SExrCase c{ "large zip", "RGB", Imf::HALF, Imf::ZIP_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y,
+                      false, false };
+    constexpr int width = 1200, height = 900, chunks = (height + 15) / 16;
+    const QByteArray intact = WriteExr(c, width, height);
+    ASSERT_GT(intact.size(), 4 << 20); // several bands' worth of chunk data
+    for (const bool cancelled : { false, true }) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "running");
+        MP_UI_SetCalcAbort(cancelled ? 1 : 0);
+        SDecoded whole;
+        DecodeWith(ImageDecode::DecodeExr, intact, 0, &whole);
+        EXPECT_EQ(whole.outcome, EOutcome::Decoded) << whole.reason.toStdString();
+        for (const int chunk : { 0, chunks * 3 / 4, chunks - 1 })
+            ExpectDamaged(ImageDecode::DecodeExr,
+                          ExrWithChunkData(intact, chunks, chunk, ZlibOf(QByteArray(100, '\1'))),
+                          QStringLiteral("chunk %1 short").arg(chunk).toUtf8().constData());
+    }
+    MP_UI_SetCalcAbort(0);
 }
 
 // A chunk whose data size is zero while it has pixels: PIZ and B44 take it
