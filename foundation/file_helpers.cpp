@@ -1,8 +1,8 @@
 #include "foundation/file_helpers.h"
 
+#include "foundation/running_work.h"
 #include "foundation/safe_save.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,8 +66,8 @@ void SleepAndProcessEvents(int milliseconds, bool processEvents)
     if (milliseconds > 0)
         QThread::msleep(static_cast<unsigned long>(milliseconds));
     // Repaints and timers only: user input waits for the event loop.
-    if (processEvents && QCoreApplication::instance() != nullptr)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (processEvents)
+        ProcessWorkEvents(false);
 }
 
 namespace {

@@ -45,19 +45,6 @@ int ProgressOption()
     return query != nullptr ? query() : -1;
 }
 
-bool InGuiThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && QThread::currentThread() == app->thread();
-}
-
-// Lets the GUI thread repaint while a calculation blocks it; other threads
-// leave the event processing to the GUI thread.
-void ProcessEventsWithoutInput()
-{
-    ProcessWorkEvents(false);
-}
-
 // The progress thread's own mutex, paired with its wait condition. The wait
 // unlocks and relocks the mutex inside Qt, out of the thread sanitizer's
 // sight, after which it no longer orders the lock holders by the mutex: every
@@ -144,14 +131,14 @@ HDRProgressThread::HDRProgressThread(int plannedSteps, int showDelayMs)
     const int option = ProgressOption();
     if (option == 0) {
         // Errors of this calculation are reported together when it ends.
-        if (QCoreApplication::instance() == nullptr || InGuiThread()) {
+        if (QCoreApplication::instance() == nullptr || IsGuiThread()) {
             QMutexLocker lock(&s_StateLock);
             s_SilentRuns.insert(this);
         }
         return;
     }
     // The window and the event processing belong to the GUI thread.
-    if (QCoreApplication::instance() != nullptr && !InGuiThread())
+    if (QCoreApplication::instance() != nullptr && !IsGuiThread())
         return;
     {
         QMutexLocker lock(&s_StateLock);
@@ -189,7 +176,7 @@ HDRProgressThread::HDRProgressThread(int plannedSteps, int showDelayMs)
     if (m_iShowDelayMs <= 0) {
         emit showWindow();
         emit repaintWindow();
-        ProcessEventsWithoutInput();
+        ProcessWorkEvents();
     }
     start(QThread::InheritPriority);
 }
@@ -286,7 +273,7 @@ void HDRProgressThread::finish()
         return;
     // Deliver the messages that other threads queued, so the window knows
     // every level before the end is decided.
-    ProcessEventsWithoutInput();
+    ProcessWorkEvents();
 
     bool error = false;
     {
@@ -302,7 +289,7 @@ void HDRProgressThread::finish()
     if (error)
         m_pWindow->showErrorPrompt();
 
-    if (error && InGuiThread()) {
+    if (error && IsGuiThread()) {
         // Let the user read the log and press continue.
         while (isRunning()) {
             {
@@ -354,7 +341,7 @@ void SMessage::Post() const
             s_dLastRepaint = MP_GetTimestamp();
         }
     }
-    ProcessEventsWithoutInput();
+    ProcessWorkEvents();
 }
 
 // ---- Progress functions -----------------------------------------------------
@@ -452,7 +439,7 @@ QStringList PendingProgressErrors()
 
 void FlushProgressErrors()
 {
-    if (QCoreApplication::instance() != nullptr && !InGuiThread())
+    if (QCoreApplication::instance() != nullptr && !IsGuiThread())
         return;
     QStringList errors;
     {
@@ -480,7 +467,7 @@ void AddProgressText(unsigned step, const QString& text, int level)
 
 void FinishProgress()
 {
-    if (!IsProgressEnabled() || !InGuiThread())
+    if (!IsProgressEnabled() || !IsGuiThread())
         return;
     HDRProgressThread* t = nullptr;
     {

@@ -17,17 +17,17 @@ std::vector<std::pair<const CWorkScope*, const char*>> s_vWorkNames;
 std::function<void()> s_fnWorkEnded;
 std::function<void(bool)> s_fnWorkEventsHook;
 
-bool WorkInGuiThread()
+} // namespace
+
+bool IsGuiThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
-} // namespace
-
 CWorkScope::CWorkScope(const char* name)
 {
-    if (!WorkInGuiThread())
+    if (!IsGuiThread())
         return;
     m_bCounted = true;
     s_vWorkNames.emplace_back(this, name);
@@ -38,6 +38,7 @@ CWorkScope::~CWorkScope()
 {
     if (!m_bCounted)
         return;
+    Q_ASSERT(IsGuiThread()); // a counted scope ends where it began
     // Held by pointer, scopes may also end out of order.
     for (auto it = s_vWorkNames.rbegin(); it != s_vWorkNames.rend(); ++it)
         if (it->first == this) {
@@ -59,7 +60,7 @@ bool IsWorkRunning()
 QStringList RunningWork()
 {
     QStringList names;
-    if (!WorkInGuiThread())
+    if (!IsGuiThread())
         return names;
     for (const auto& entry : s_vWorkNames)
         names << QString::fromLatin1(entry.second);
@@ -73,7 +74,7 @@ std::function<void()> SetWorkEndedHook(std::function<void()> hook)
 
 void ProcessWorkEvents(bool allowInput)
 {
-    if (!WorkInGuiThread())
+    if (!IsGuiThread())
         return;
     if (s_fnWorkEventsHook) {
         const std::function<void(bool)> hook = s_fnWorkEventsHook;

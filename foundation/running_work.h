@@ -27,6 +27,9 @@ private:
     bool m_bCounted = false;
 };
 
+// Whether the caller runs in the application's GUI thread (false without an
+// application object).
+bool IsGuiThread();
 // Whether work runs in the GUI thread; readable from any thread.
 bool IsWorkRunning();
 // The names of the running scopes, outermost first.

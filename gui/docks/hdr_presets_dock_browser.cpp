@@ -34,7 +34,6 @@
 #include <iostream>
 #include <memory>
 #include <new>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -275,36 +274,36 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     const double start = MP_GetTimestamp();
     double paused = 0.0;
     int done = 0;
-    std::optional<CWorkScope> work(std::in_place, "gallery");
-    for (const QPointer<HDRPresetGroupBox>& tile : tiles) {
-        if (!tile)
-            continue;
-        MP_UI_SetBrowserProgress(float(done) / float(n));
-        ++done;
-        applyPresetForCapture(tile);
-        const QString name =
-            PresetGalleryImageName(done, tile ? tile->m_pPostProcessing->GetCategoryDisplayName() : QString());
-        files.append(name);
-        int w = 0, h = 0;
-        const unsigned short* shown = window->getDisplayedImage(&w, &h);
-        if (shown)
-            window->writeImageFile(imageFolder + name, shown, 100, false, nullptr, w, h, QString(), nullptr);
-        // Esc asks to stop (browser mode); the main window refuses its commands.
-        ProcessWorkEvents(true);
-        MP_UI_SetBrowserElapsedTime(float(MP_GetElapsedMs(start) - paused));
-        if (MP_GetCancelRequest()) {
-            const double asked = MP_GetTimestamp();
-            MP_UI_SetBrowserMode(0);
-            if (askPresetQuestion(tr("Berechnung abbrechen?"),
-                                  tr("Soll die Berechnung der Galerie wirklich abgebrochen werden?")))
-                break;
-            MP_UI_SetCancelRequest(0);
-            MP_UI_SetBrowserMode(2);
-            paused += MP_GetElapsedMs(asked);
+    {
+        const CWorkScope work("gallery");
+        for (const QPointer<HDRPresetGroupBox>& tile : tiles) {
+            if (!tile)
+                continue;
+            MP_UI_SetBrowserProgress(float(done) / float(n));
+            ++done;
+            applyPresetForCapture(tile);
+            const QString name =
+                PresetGalleryImageName(done, tile ? tile->m_pPostProcessing->GetCategoryDisplayName() : QString());
+            files.append(name);
+            int w = 0, h = 0;
+            const unsigned short* shown = window->getDisplayedImage(&w, &h);
+            if (shown)
+                window->writeImageFile(imageFolder + name, shown, 100, false, nullptr, w, h, QString(), nullptr);
+            // Esc asks to stop (browser mode); the main window refuses its commands.
+            ProcessWorkEvents(true);
+            MP_UI_SetBrowserElapsedTime(float(MP_GetElapsedMs(start) - paused));
+            if (MP_GetCancelRequest()) {
+                const double asked = MP_GetTimestamp();
+                MP_UI_SetBrowserMode(0);
+                if (askPresetQuestion(tr("Berechnung abbrechen?"),
+                                      tr("Soll die Berechnung der Galerie wirklich abgebrochen werden?")))
+                    break;
+                MP_UI_SetCancelRequest(0);
+                MP_UI_SetBrowserMode(2);
+                paused += MP_GetElapsedMs(asked);
+            }
         }
     }
-
-    work.reset();
     MP_UI_SetBrowserMode(0);
     if (HDRPresetGroupBox* prev = getPresetGroupBox(previous))
         applyPresetForCapture(prev);

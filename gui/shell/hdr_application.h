@@ -13,20 +13,10 @@ class HDRApplication : public QApplication
     Q_OBJECT
 
 public:
-    // Size of the single-instance block: marker, UTF-8 command line, NUL.
-    static constexpr int c_iBlockSize = CInstanceBlock::c_iBlockSize;
-
     // The block's key is the given key made personal with
-    // instanceBlockKey(key, Helper::GetUserFolder()).
+    // CInstanceBlock::instanceBlockKey(key, Helper::GetUserFolder()).
     HDRApplication(int& argc, char** argv, const QString& key);
     ~HDRApplication() override;
-
-    // key + "_" + a hash of the user id and the canonical user folder: each
-    // user and each user folder has a single instance of its own.
-    static QString instanceBlockKey(const QString& key, const QString& userFolder)
-    {
-        return CInstanceBlock::instanceBlockKey(key, userFolder);
-    }
 
     bool isRunning() const { return m_InstanceBlock.isRunning(); }
     // Second instance only: writes "1", the UTF-8 text and a NUL into the

@@ -125,8 +125,11 @@ void HDRMainWindow::receiveMessage(const QString& message)
     // queue behind kept ones.
     if (IsWorkRunning() || !m_lstKeptMessages.isEmpty()) {
         m_lstKeptMessages << message;
-        LogLine(QStringLiteral("Message kept until the running work has ended: ") +
-                RunningWork().join(QStringLiteral(", ")));
+        if (IsWorkRunning())
+            LogLine(QStringLiteral("Message kept until the running work has ended: ") +
+                    RunningWork().join(QStringLiteral(", ")));
+        else
+            LogLine(QStringLiteral("Message kept behind %1 earlier ones").arg(m_lstKeptMessages.size() - 1));
         if (!IsWorkRunning())
             QTimer::singleShot(0, this, &HDRMainWindow::runKeptMessages);
         return;

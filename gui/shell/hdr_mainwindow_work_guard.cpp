@@ -32,12 +32,16 @@ QWidget* ReceiverWidget(QObject* object)
     return nullptr;
 }
 
+// The window whose hook runs when work ends (the last one installed).
+const HDRMainWindow* s_pWorkGuardOwner = nullptr;
+
 } // namespace
 
 void HDRMainWindow::installWorkGuard()
 {
-    // Held weakly: a window that goes while another one owns the hook leaves
-    // it behind.
+    // Held weakly, and removed only by its own window: a window that goes
+    // while another one owns the hook leaves it behind.
+    s_pWorkGuardOwner = this;
     SetWorkEndedHook([window = QPointer<HDRMainWindow>(this)] {
         if (window && !window->m_lstKeptMessages.isEmpty())
             QTimer::singleShot(0, window.data(), &HDRMainWindow::runKeptMessages);
@@ -46,6 +50,9 @@ void HDRMainWindow::installWorkGuard()
 
 void HDRMainWindow::removeWorkGuard()
 {
+    if (s_pWorkGuardOwner != this)
+        return;
+    s_pWorkGuardOwner = nullptr;
     SetWorkEndedHook(nullptr);
 }
 

@@ -60,8 +60,7 @@ QString CInstanceBlock::instanceBlockKey(const QString& key, const QString& user
     return key + QLatin1Char('_') + QString::fromLatin1(hash.result().toHex().left(16));
 }
 
-CInstanceBlock::CInstanceBlock(const QString& key, QObject* parent)
-    : QObject(parent)
+CInstanceBlock::CInstanceBlock(const QString& key)
 {
     m_SharedMemory.setKey(instanceBlockKey(key, Helper::GetUserFolder()));
 

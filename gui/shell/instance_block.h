@@ -7,23 +7,22 @@
 // Block layout: byte 0 is the marker ('0' nothing waiting, '1' a message
 // waits), then the message in UTF-8 and a NUL, cut at the block's end.
 
-#include <QObject>
 #include <QSharedMemory>
 #include <QString>
 #include <QStringList>
 
-class CInstanceBlock : public QObject
+class CInstanceBlock
 {
-    Q_OBJECT
-
 public:
     // Size of the block: marker, UTF-8 command line, NUL.
     static constexpr int c_iBlockSize = 4096;
 
     // Attaches to the block of a living first instance (isRunning() true)
     // or creates it; the user folder is read from Helper::GetUserFolder().
-    explicit CInstanceBlock(const QString& key, QObject* parent = nullptr);
-    ~CInstanceBlock() override;
+    explicit CInstanceBlock(const QString& key);
+    ~CInstanceBlock();
+    CInstanceBlock(const CInstanceBlock&) = delete;
+    CInstanceBlock& operator=(const CInstanceBlock&) = delete;
 
     // key + "_" + a hash of the user id and the canonical user folder: each
     // user and each user folder has a single instance of its own.

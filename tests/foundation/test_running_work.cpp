@@ -117,15 +117,16 @@ TEST_F(RunningWorkTest, PassesServeTimersAndQueuedCallsAndTellTheHookWhetherInpu
         const CWorkScope work("load");
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { queued = true; }, Qt::QueuedConnection);
         QTimer::singleShot(0, QCoreApplication::instance(), [&] { timed = true; });
+        ProcessWorkEvents(false);
         for (int i = 0; i < 50 && !(queued && timed); ++i)
-            ProcessWorkEvents(i % 2 == 1);
+            ProcessWorkEvents(false);
+        ProcessWorkEvents(true);
     }
     EXPECT_TRUE(queued);
     EXPECT_TRUE(timed);
-    ASSERT_FALSE(passes.empty());
+    ASSERT_GE(passes.size(), 2u);
     EXPECT_EQ(passes.front(), std::make_pair(false, true));
-    if (passes.size() > 1)
-        EXPECT_EQ(passes[1], std::make_pair(true, true));
+    EXPECT_EQ(passes.back(), std::make_pair(true, true));
 
     // A progress report is such a pass, without input.
     passes.clear();

@@ -33,7 +33,7 @@ protected:
         for (const QString& home : { m_Home.path(), m_strHome }) {
             if (home.isEmpty())
                 continue;
-            QSharedMemory block(HDRApplication::instanceBlockKey(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"),
+            QSharedMemory block(CInstanceBlock::instanceBlockKey(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"),
                                                                  home + QStringLiteral("/Tarvo 6 Pro/")));
             if (block.attach())
                 block.detach();

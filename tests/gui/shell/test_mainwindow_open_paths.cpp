@@ -554,10 +554,12 @@ TEST_F(OpenPaths, DropsTable)
         testing::internal::CaptureStdout();
         SDropAccess::Drop(w, &drop);
         testing::internal::GetCapturedStdout();
-        // a box that comes later (the folder's browser, opened from a timer) is waited for
+        // a box that comes later (the folder's browser, opened from a timer) is waited for;
+        // where none is due, what the drop posted is delivered first
         if (!c.box.isEmpty())
             QTRY_VERIFY_WITH_TIMEOUT(!Box().isEmpty(), 30000);
-        QTest::qWait(30);
+        else
+            QCoreApplication::processEvents();
         EXPECT_TRUE(drop.isAccepted());
         EXPECT_EQ(Box(), c.box);
         if (c.counter) {

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(WorkGuard, CommandsOfTheWindowAreRefusedInsideWorkAndTheRestGoesOn)
         w.statusBar()->clearMessage();
         c.event->setAccepted(true);
         Quiet([&] { EXPECT_EQ(w.refuseDuringWork(c.receiver, c.event), c.refused); });
-        EXPECT_EQ(w.statusBar()->currentMessage(), c.notice ? QString::fromUtf8(c.notice) : QString());
+        EXPECT_EQ(w.statusBar()->currentMessage().toStdString(), std::string(c.notice ? c.notice : ""));
         if (c.event == &drop)
             EXPECT_FALSE(drop.isAccepted());
     }
@@ -229,10 +230,9 @@ TEST_F(WorkGuard, TheLoadKeyOpensItsDialogWhenIdleAndIsRefusedInsideWork)
             else
                 scope = std::make_unique<CWorkScope>("load");
             Quiet([&] { QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier); });
-            QTest::qWait(30);
         }
         EXPECT_TRUE(m_lstModals.isEmpty()) << m_lstModals.join('|').toStdString();
-        EXPECT_EQ(w.statusBar()->currentMessage(), QString::fromUtf8(c_szLoadRefused));
+        EXPECT_EQ(w.statusBar()->currentMessage().toStdString(), c_szLoadRefused);
         EXPECT_TRUE(m_strLog.contains(QStringLiteral("Refused while running "))) << m_strLog.toStdString();
     }
 }
@@ -242,7 +242,16 @@ TEST_F(WorkGuard, SecondStartStringsInsideWorkAreKeptInOrderAndOpenedAfterIt)
     HDRMainWindow& w = window();
     const QString first = WriteImage(QStringLiteral("first.jpg"), 60);
     const QString second = WriteImage(QStringLiteral("second.jpg"), 120);
+    const QString third = WriteImage(QStringLiteral("third.jpg"), 180);
     const int singles = w.m_pHDRStatistic ? w.m_pHDRStatistic->value(QStringLiteral("m_iSingleImagesLoaded")) : 0;
+    const auto openedAfterWork = [&](const QStringList& names, QString* log) {
+        testing::internal::CaptureStdout();
+        const bool opened = QTest::qWaitFor([&] {
+            return w.m_lstKeptMessages.isEmpty() && !IsWorkRunning() && TestSupport::LoadedExposureNames(w) == names;
+        }, 60000);
+        *log = QString::fromStdString(testing::internal::GetCapturedStdout());
+        return opened;
+    };
 
     // A calculation runs: the string arrives from one of its nested loops.
     {
@@ -254,30 +263,31 @@ TEST_F(WorkGuard, SecondStartStringsInsideWorkAreKeptInOrderAndOpenedAfterIt)
         EXPECT_FALSE(m_strLog.contains(QStringLiteral("Command Line Load:")));
         EXPECT_EQ(w.m_pExposureSeries, nullptr);
     }
-    // The work has ended; before the event loop opens it, a later string
-    // queues behind it.
-    Quiet([&] { w.receiveMessage(second); });
-    EXPECT_EQ(w.m_lstKeptMessages, QStringList({ first, second }));
-    EXPECT_EQ(w.m_pExposureSeries, nullptr);
-
-    testing::internal::CaptureStdout();
-    const bool opened = QTest::qWaitFor([&] {
-        return w.m_lstKeptMessages.isEmpty() && !IsWorkRunning() &&
-               TestSupport::LoadedExposureNames(w) == QStringList({ "second.jpg" });
-    }, 60000);
-    const QString log = QString::fromStdString(testing::internal::GetCapturedStdout());
-    ASSERT_TRUE(opened) << log.toStdString();
-    EXPECT_LT(log.indexOf(QStringLiteral("Kept message opened: ") + first),
-              log.indexOf(QStringLiteral("Kept message opened: ") + second));
+    // The end of the work opens it, with nothing else to call for it.
+    QString log;
+    ASSERT_TRUE(openedAfterWork({ "first.jpg" }, &log)) << log.toStdString();
     EXPECT_GE(log.indexOf(QStringLiteral("Kept message opened: ") + first), 0);
+
+    // Another calculation: its string is kept, and once the work has ended,
+    // before the event loop opens it, a later string queues behind it.
+    {
+        HDRProgressThread progress(1, 60000);
+        Quiet([&] { w.receiveMessage(second); });
+    }
+    Quiet([&] { w.receiveMessage(third); });
+    EXPECT_EQ(w.m_lstKeptMessages, QStringList({ second, third }));
+    EXPECT_TRUE(m_strLog.contains(QStringLiteral("Message kept behind 1 earlier ones"))) << m_strLog.toStdString();
+    ASSERT_TRUE(openedAfterWork({ "third.jpg" }, &log)) << log.toStdString();
+    EXPECT_LT(log.indexOf(QStringLiteral("Kept message opened: ") + second),
+              log.indexOf(QStringLiteral("Kept message opened: ") + third));
+    EXPECT_GE(log.indexOf(QStringLiteral("Kept message opened: ") + second), 0);
     if (w.m_pHDRStatistic)
-        EXPECT_EQ(w.m_pHDRStatistic->value(QStringLiteral("m_iSingleImagesLoaded")), singles + 2);
+        EXPECT_EQ(w.m_pHDRStatistic->value(QStringLiteral("m_iSingleImagesLoaded")), singles + 3);
     // No box at any time, and nothing opened inside work.
     EXPECT_TRUE(m_lstModals.isEmpty()) << m_lstModals.join('|').toStdString();
 
     // Idle, with nothing kept: opened at once, as before.
-    const QString third = WriteImage(QStringLiteral("third.jpg"), 180);
-    Quiet([&] { w.receiveMessage(third); });
+    Quiet([&] { w.receiveMessage(first); });
     EXPECT_TRUE(w.m_lstKeptMessages.isEmpty());
-    EXPECT_EQ(TestSupport::LoadedExposureNames(w), QStringList({ "third.jpg" }));
+    EXPECT_EQ(TestSupport::LoadedExposureNames(w), QStringList({ "first.jpg" }));
 }

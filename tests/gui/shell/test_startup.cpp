@@ -174,7 +174,7 @@ TEST_F(StartupTest, ABlockLeftUnderTheKeyOfANewKeyFileDoesNotStopTheFirstInstanc
     const QByteArray savedTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", tmpDir().toLocal8Bit());
     const QString keyFile =
-        QSharedMemory(HDRApplication::instanceBlockKey(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"), userFolder()))
+        QSharedMemory(CInstanceBlock::instanceBlockKey(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"), userFolder()))
             .nativeKey();
     qputenv("TMPDIR", savedTmp);
     const QByteArray path = QFile::encodeName(keyFile);
@@ -268,7 +268,7 @@ TEST(InstanceBlockKey, FollowsTheCanonicalUserFolder)
     ASSERT_TRUE(QDir().mkpath(root.path() + QStringLiteral("/b")));
     ASSERT_TRUE(QFile::link(a, root.path() + QStringLiteral("/link")));
     const QString key = QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664");
-    const auto blockKey = [&key](const QString& folder) { return HDRApplication::instanceBlockKey(key, folder); };
+    const auto blockKey = [&key](const QString& folder) { return CInstanceBlock::instanceBlockKey(key, folder); };
     const QString mine = blockKey(a + QStringLiteral("/Tarvo 6 Pro/"));
     EXPECT_TRUE(mine.startsWith(key + QLatin1Char('_')));
     EXPECT_EQ(mine.size(), key.size() + 17);
