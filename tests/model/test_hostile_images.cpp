@@ -25,6 +25,7 @@
 // for the types added last, a quarter of them in sanitizer builds);
 // TARVO_HOSTILE_SIZES_CUTS=<n> the sized and cut ones (a twelfth of 600).
 
+#include "tests/support/dng_file.h"
 #include "tests/support/hostile_collected.h"
 #include "tests/support/hostile_layout.h"
 #include "model/image_decode.h"
@@ -608,83 +609,12 @@ bool HostileWrite(const QString& path, const QByteArray& bytes);
 // tags LibRaw needs.
 QByteArray HostileDng(const QByteArray& rgb)
 {
-    const int w = c_iHostileW, h = c_iHostileH, rowsPerStrip = 8, strips = (h + rowsPerStrip - 1) / rowsPerStrip;
-    QByteArray mosaic;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int channel = (y & 1) + (x & 1);   // R, G, G, B
-            const uint64_t value = TestSupport::HostileLayoutGet(rgb, (qsizetype(y) * w + x) * 6 + 2 * channel, 2, false) >> 4;
-            mosaic.append(char(value & 0xff)).append(char(value >> 8));
-        }
-    struct SEntry
-    {
-        uint16_t tag, type;
-        uint32_t count;
-        QByteArray values;   // little-endian
-    };
-    auto u16 = [](std::initializer_list<unsigned> v) {
-        QByteArray b;
-        for (unsigned x : v)
-            b.append(char(x & 0xff)).append(char(x >> 8));
-        return b;
-    };
-    auto u32 = [](std::initializer_list<unsigned> v) {
-        QByteArray b;
-        for (unsigned x : v)
-            b.append(char(x & 0xff)).append(char((x >> 8) & 0xff)).append(char((x >> 16) & 0xff)).append(char(x >> 24));
-        return b;
-    };
-    const uint32_t stripBytes = uint32_t(w) * rowsPerStrip * 2;
-    std::vector<SEntry> entries = {
-        { 254, 4, 1, u32({ 0 }) },
-        { 256, 4, 1, u32({ unsigned(w) }) },
-        { 257, 4, 1, u32({ unsigned(h) }) },
-        { 258, 3, 1, u16({ 16 }) },
-        { 259, 3, 1, u16({ 1 }) },
-        { 262, 3, 1, u16({ 32803 }) },
-        { 271, 2, 8, QByteArray("Hostile", 8) },
-        { 272, 2, 8, QByteArray("Probe 1", 8) },
-        { 273, 4, uint32_t(strips), QByteArray(4 * strips, '\0') },   // the strips' offsets, below
-        { 274, 3, 1, u16({ 1 }) },
-        { 277, 3, 1, u16({ 1 }) },
-        { 278, 4, 1, u32({ unsigned(rowsPerStrip) }) },
-        { 279, 4, uint32_t(strips), QByteArray(4 * strips, '\0') },
-        { 284, 3, 1, u16({ 1 }) },
-        { 33421, 3, 2, u16({ 2, 2 }) },
-        { 33422, 1, 4, QByteArray("\0\1\1\2", 4) },
-        { 50706, 1, 4, QByteArray("\1\4\0\0", 4) },
-        { 50707, 1, 4, QByteArray("\1\1\0\0", 4) },
-        { 50708, 2, 16, QByteArray("Hostile Probe 1", 16) },
-        { 50717, 4, 1, u32({ 4095 }) },
-    };
-    // header, directory, values that do not fit in an entry, strips
-    const uint32_t directoryEnd = 8 + 2 + 12 * uint32_t(entries.size()) + 4;
-    uint32_t valuesSize = 0;
-    for (const SEntry& e : entries)
-        if (e.values.size() > 4)
-            valuesSize += uint32_t(e.values.size());
-    const uint32_t data = directoryEnd + valuesSize;
-    for (SEntry& e : entries) {
-        if (e.tag != 273 && e.tag != 279)
-            continue;
-        e.values.clear();
-        for (int k = 0; k < strips; ++k)
-            e.values += e.tag == 273 ? u32({ data + uint32_t(k) * stripBytes }) : u32({ stripBytes });
-    }
-    QByteArray file("II*\0", 4);
-    file += u32({ 8 }) + u16({ unsigned(entries.size()) });
-    QByteArray values;
-    for (const SEntry& e : entries) {
-        file += u16({ e.tag, e.type }) + u32({ e.count });
-        if (e.values.size() <= 4) {
-            file += e.values + QByteArray(4 - e.values.size(), '\0');
-        } else {
-            file += u32({ directoryEnd + uint32_t(values.size()) });
-            values += e.values;
-        }
-    }
-    file += u32({ 0 }) + values + mosaic;
-    return file;
+    // each sample the 12 bits of its filter colour: R, G, G, B
+    return TestSupport::CfaDngFile(c_iHostileW, c_iHostileH, 8, [&rgb](int x, int y) {
+        const int channel = (y & 1) + (x & 1);
+        const qsizetype at = (qsizetype(y) * c_iHostileW + x) * 6 + 2 * channel;
+        return uint16_t(TestSupport::HostileLayoutGet(rgb, at, 2, false) >> 4);
+    }, "Hostile", "Probe 1");
 }
 
 // Writes the valid file of the type into dir; its path, or empty with *error.

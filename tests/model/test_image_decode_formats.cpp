@@ -917,7 +917,8 @@ TEST(ImageDecodeFormats, LargeExrChunksAreCheckedInBandsAlsoWhileTheEngineIsCanc
 // for a chunk without pixels and hand OpenEXR stale memory for all of them.
 // Every compression refuses it, in scan lines and in tiles, the same under
 // either heap fill; the intact files load the same under both. Also the
-// collection's B44 file whose only chunk was left without data.
+// collection's B44 file with two bytes of its line offsets zeroed (its file
+// check refuses it before OpenEXR reads a chunk).
 TEST(ImageDecodeFormats, ExrChunksWithoutDataAreRefusedWhateverTheHeapHeld)
 {
     const auto load = [](const QString& path, QString* error) {
@@ -955,8 +956,8 @@ TEST(ImageDecodeFormats, ExrChunksWithoutDataAreRefusedWhateverTheHeapHeld)
             add(name + QStringLiteral(" empty"), ExrWithChunkData(intact, chunks, chunks - 1, QByteArray(), tiled));
         }
     }
-    paths << QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/decode/exr_b44_offset_table_uninit.exr");
-    names << QStringLiteral("exr_b44_offset_table_uninit.exr empty");
+    paths << QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/exr_b44_offset_table_uninit.exr");
+    names << QStringLiteral("exr_b44_offset_table_uninit.exr");
     QString failure;
     const auto results = TestSupport::DecodeUnderTwoHeapFills(paths, &failure);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();

@@ -5,17 +5,17 @@
 // only its child; several threads decode at once.
 
 #include "support/bmp_rle8.h"
+#include "tests/support/dng_file.h"
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
 #include "support/exif_files.h"
+#include "support/heap_fill_decode.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -487,19 +487,12 @@ const SIsolatedDamaged c_IsolatedDamaged[] = {
     { "psd_rle_rows_short_of_width.psd", FIF_PSD, "decoded 1300x9" },
 };
 
-QString IsolatedDamagedFile(const char* name)
-{
-    const QString file = QLatin1String(name);
-    return file.contains(QLatin1Char('/')) ? QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/") + file
-                                           : IsolatedDataFile(name);
-}
-
 // What the child gives for the file, as a line: the refusal and its reason,
 // or the bitmap's kind and size and a digest of its palette, transparency
 // and pixels.
 std::string IsolatedOutcome(const SIsolatedDamaged& c)
 {
-    const QByteArray bytes = IsolatedReadFile(IsolatedDamagedFile(c.file));
+    const QByteArray bytes = IsolatedReadFile(IsolatedDataFile(c.file));
     if (bytes.isEmpty())
         return "missing";
     FIBITMAP* dib = nullptr;
@@ -531,29 +524,6 @@ void ExpectIsolatedOutcome(const SIsolatedDamaged& c, const std::string& got)
         EXPECT_EQ(got.substr(0, std::strlen(c.outcome)), std::string(c.outcome)) << got;
 }
 
-// Blocks of every size the allocator caches and bins, written with the
-// pattern and freed (every other one first, so that they stay apart): this
-// thread's heap then holds the pattern where a child's decoder may look.
-void IsolatedDirtyHeap(unsigned char pattern)
-{
-    std::vector<size_t> sizes;
-    for (size_t size = 8; size <= 2048; size += 8)
-        sizes.insert(sizes.end(), 10, size);
-    for (size_t size = 4096; size <= (size_t(1) << 20); size *= 2)
-        sizes.insert(sizes.end(), { size, size + 24 });
-    std::vector<void*> blocks;
-    for (size_t size : sizes) {
-        void* block = std::malloc(size);
-        if (block)
-            std::memset(block, pattern, size);
-        blocks.push_back(block);
-    }
-    for (size_t i = 0; i < blocks.size(); i += 2)
-        std::free(blocks[i]);
-    for (size_t i = 1; i < blocks.size(); i += 2)
-        std::free(blocks[i]);
-}
-
 } // namespace
 
 namespace {
@@ -572,69 +542,12 @@ bool IsolatedUnderThreadSanitizer()
     return false;
 }
 
-// A w x h DNG: 16-bit samples under a 2 x 2 colour filter, uncompressed,
-// with the tags LibRaw needs; the samples last in the file.
+// A w x h DNG in one strip, the samples last in the file.
 QByteArray IsolatedDng(int width, int height)
 {
-    struct SEntry
-    {
-        quint16 tag, type;
-        quint32 count;
-        QByteArray value; // empty: the offset of the samples
-    };
-    auto le16 = [](quint32 v) {
-        QByteArray b(2, '\0');
-        b[0] = char(v & 0xff);
-        b[1] = char(v >> 8 & 0xff);
-        return b;
-    };
-    auto le32 = [&](quint32 v) { return le16(v & 0xffff) + le16(v >> 16); };
-    auto text = [](const char* s) { return QByteArray(s, qsizetype(std::strlen(s) + 1)); };
-    const quint32 sampleBytes = quint32(width * height * 2);
-    const std::vector<SEntry> entries = {
-        { 254, 4, 1, le32(0) },
-        { 256, 4, 1, le32(quint32(width)) },
-        { 257, 4, 1, le32(quint32(height)) },
-        { 258, 3, 1, le16(16) + le16(0) },
-        { 259, 3, 1, le16(1) + le16(0) },
-        { 262, 3, 1, le16(32803) + le16(0) },
-        { 271, 2, 6, text("Canon") },
-        { 272, 2, 5, text("Test") },
-        { 273, 4, 1, QByteArray() },
-        { 277, 3, 1, le16(1) + le16(0) },
-        { 278, 4, 1, le32(quint32(height)) },
-        { 279, 4, 1, le32(sampleBytes) },
-        { 284, 3, 1, le16(1) + le16(0) },
-        { 33421, 3, 2, le16(2) + le16(2) },
-        { 33422, 1, 4, QByteArray("\x00\x01\x01\x02", 4) },
-        { 50706, 1, 4, QByteArray("\x01\x04\x00\x00", 4) },
-        { 50707, 1, 4, QByteArray("\x01\x01\x00\x00", 4) },
-        { 50708, 2, 9, text("Test Cam") },
-    };
-    const quint32 extra = 8 + 2 + 12 * quint32(entries.size()) + 4;
-    QByteArray values;
-    for (const SEntry& e : entries)
-        if (e.value.size() > 4)
-            values += e.value + QByteArray(e.value.size() & 1, '\0');
-    const quint32 samplesAt = extra + quint32(values.size());
-    QByteArray out = QByteArray("II*\0", 4) + le32(8) + le16(quint32(entries.size()));
-    quint32 valueAt = extra;
-    for (const SEntry& e : entries) {
-        out += le16(e.tag) + le16(e.type) + le32(e.count);
-        if (e.value.isEmpty()) {
-            out += le32(samplesAt);
-        } else if (e.value.size() <= 4) {
-            out += e.value + QByteArray(4 - e.value.size(), '\0');
-        } else {
-            out += le32(valueAt);
-            valueAt += quint32(e.value.size() + (e.value.size() & 1));
-        }
-    }
-    out += le32(0) + values;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            out += le16(quint32((x * 37 + y * 91 + (x * y) % 200) % 4000));
-    return out;
+    return TestSupport::CfaDngFile(width, height, height, [](int x, int y) {
+        return uint16_t((x * 37 + y * 91 + (x * y) % 200) % 4000);
+    });
 }
 
 } // namespace
@@ -651,7 +564,7 @@ TEST(ImageDecodeIsolated, WhatThisProcessesHeapHeldNeverReachesADamagedFilesPict
         for (size_t i = 0; i < std::size(c_IsolatedDamaged); ++i) {
             const SIsolatedDamaged& c = c_IsolatedDamaged[i];
             SCOPED_TRACE(c.file);
-            IsolatedDirtyHeap(pattern);
+            TestSupport::HeapFillDetail::FillFreedBlocks(pattern);
             const std::string got = IsolatedOutcome(c);
             ExpectIsolatedOutcome(c, got);
             if (first.size() <= i)
@@ -664,55 +577,38 @@ TEST(ImageDecodeIsolated, WhatThisProcessesHeapHeldNeverReachesADamagedFilesPict
 
 TEST(ImageDecodeIsolated, DamagedFilesDecodeAlikeInFreshProcessesWhateverTheirHeapFill)
 {
-    // In a fresh process: the outcomes, a line a file, into the file named.
-    const QString out = qEnvironmentVariable("TARVO_ISOLATED_OUTCOMES");
-    if (!out.isEmpty()) {
-        QFile file(out);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (const SIsolatedDamaged& c : c_IsolatedDamaged)
-            file.write(QByteArray::fromStdString(IsolatedOutcome(c)) + '\n');
+    const auto decode = [](const QString& path, QString* error) -> FIBITMAP* {
+        for (const SIsolatedDamaged& c : c_IsolatedDamaged) {
+            if (QFileInfo(path).fileName() != QLatin1String(c.file))
+                continue;
+            FIBITMAP* dib = nullptr;
+            if (IsolatedDecode(c.fif, IsolatedReadFile(path), 0, &dib, error) == EOutcome::Decoded)
+                return dib;
+            if (dib)
+                FreeImage_Unload(dib);
+            return nullptr;
+        }
+        *error = QStringLiteral("not in the table");
+        return nullptr;
+    };
+    if (TestSupport::DecodeAsHeapFillChild(decode))
         return;
-    }
     if (IsolatedUnderThreadSanitizer())
         GTEST_SKIP() << "ThreadSanitizer's allocator does not clear a child's blocks";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
-                               .arg(QString::fromUtf8(self->test_suite_name()), QString::fromUtf8(self->name()));
-    std::vector<QList<QByteArray>> runs;
-    for (int fill : { 85, 170 }) {
-        SCOPED_TRACE(fill);
-        const QString path = dir.filePath(QString::number(fill));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        env.insert(QStringLiteral("TARVO_ISOLATED_OUTCOMES"), path);
-        // glibc's fill of the blocks it hands out and takes back, and
-        // AddressSanitizer's
-        env.insert(QStringLiteral("MALLOC_PERTURB_"), QString::number(fill));
-        QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-        asan += QStringLiteral("%1malloc_fill_byte=%2:max_malloc_fill_size=%3:free_fill_byte=%2:max_free_fill_size=%3")
-                    .arg(asan.isEmpty() ? QString() : QStringLiteral(":"), QString::number(fill),
-                         QString::number(1 << 30));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
-        QProcess fresh;
-        fresh.setProcessEnvironment(env);
-        fresh.setProcessChannelMode(QProcess::MergedChannels);
-        fresh.start(QCoreApplication::applicationFilePath(), { filter });
-        ASSERT_TRUE(fresh.waitForFinished(-1));
-        const QByteArray log = fresh.readAll();
-        ASSERT_EQ(fresh.exitCode(), 0) << log.right(3000).toStdString();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << log.right(3000).toStdString();
-        runs.push_back(file.readAll().split('\n'));
-        ASSERT_GE(runs.back().size(), qsizetype(std::size(c_IsolatedDamaged)));
-    }
+    QStringList paths;
+    for (const SIsolatedDamaged& c : c_IsolatedDamaged)
+        paths << IsolatedDataFile(c.file);
+    QString failure;
+    const auto results = TestSupport::DecodeUnderTwoHeapFills(paths, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     for (size_t i = 0; i < std::size(c_IsolatedDamaged); ++i) {
         const SIsolatedDamaged& c = c_IsolatedDamaged[i];
         SCOPED_TRACE(c.file);
-        ExpectIsolatedOutcome(c, runs[0][qsizetype(i)].toStdString());
-        EXPECT_EQ(runs[1][qsizetype(i)].toStdString(), runs[0][qsizetype(i)].toStdString());
+        const TestSupport::SFillDecoded& first = results[i][0];
+        ExpectIsolatedOutcome(c, first.loaded ? "decoded " + std::to_string(first.width) + "x" +
+                                                    std::to_string(first.height)
+                                              : "refused: " + first.error.toStdString());
+        EXPECT_TRUE(results[i][1] == first) << "the outcome or the pixels differ with the heap's fill";
     }
 }
 

@@ -1286,7 +1286,7 @@ TEST_F(TiffDecode, DeflateReproducersGiveTheSamePictureWhateverTheHeapHeld)
 {
     if (TestSupport::DecodeAsHeapFillChild(TiffTestLoadForFill))
         return;
-    const QString dir = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/decode/");
+    const QString dir = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/");
     const QStringList paths = { dir + QStringLiteral("tiff_deflate_rgba16_len1_strip2rows_whole_picture_uninit.tif"),
                                 dir + QStringLiteral("tiff_deflate_rgb8_tile_tail_uninit.tif") };
     QString failure;

@@ -49,6 +49,22 @@ bool RareWriteAll(const QString& path, const QByteArray& data)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
 }
 
+// The structure check of the file as the loader makes it (all of it, not
+// the header alone).
+bool RareCheckFile(const QString& path, int format, qint64* maxPixels = nullptr, QString* reason = nullptr)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return false;
+    }
+    QString why;
+    const bool ok =
+        ImageFileCheck::CheckStructure(fd, QFileInfo(path).size(), format, false, reason ? reason : &why, maxPixels);
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 TEST(RareFormatChecks, BmpsWithTheVersion5HeaderLoad)
@@ -526,10 +542,7 @@ TEST_P(RareFormatBounds, IntactFilesLoadAndHeadersClaimingMoreThanTheCodingHolds
     // by the check, before any decoder reads it
     const int format = ReadableImageFormat(claiming);
     ASSERT_GE(format, 0);
-    const int fd = ::open(QFile::encodeName(claiming).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    EXPECT_FALSE(ImageFileCheck::CheckStructure(fd, more.size(), format, false, nullptr));
-    ::close(fd);
+    EXPECT_FALSE(RareCheckFile(claiming, format));
     bitmap = LoadImageToFiBitmap(claiming, nullptr);
     EXPECT_EQ(bitmap, nullptr);
     if (bitmap) {
@@ -573,11 +586,7 @@ TEST(RareFormatChecks, CollectedFilesClaimingMoreThanTheirCodingHoldsAreRefusedB
         const QString path = RareDataFile(name);
         const int format = ReadableImageFormat(path);
         ASSERT_GE(format, 0);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        QString reason;
-        EXPECT_FALSE(ImageFileCheck::CheckStructure(fd, QFileInfo(path).size(), format, false, &reason));
-        ::close(fd);
+        EXPECT_FALSE(RareCheckFile(path, format));
         FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
         EXPECT_EQ(bitmap, nullptr);
         if (bitmap)
@@ -603,10 +612,7 @@ TEST(RareFormatChecks, TiffBasedRawIsBoundByItsLargestImageDirectory)
         const QString path = dir.filePath(QStringLiteral("a.dng"));
         if (!RareWriteAll(path, bytes))
             return false;
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        const bool ok = ImageFileCheck::CheckStructure(fd, bytes.size(), FIF_RAW, false, reason, maxPixels);
-        ::close(fd);
-        return ok;
+        return RareCheckFile(path, FIF_RAW, maxPixels, reason);
     };
     qint64 maxPixels = -1;
     QString reason;
@@ -702,11 +708,8 @@ TEST(RareFormatChecks, DdsReproducersAreRefusedBeforeTheDecoderUnderAnyImageSuff
                 FreeImage_Unload(bitmap);
             // taken for a DDS (by content, or by the suffix): by the check
             if (format == FIF_DDS) {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-                ASSERT_GE(fd, 0);
                 QString reason;
-                EXPECT_FALSE(ImageFileCheck::CheckStructure(fd, QFileInfo(path).size(), FIF_DDS, false, &reason));
-                ::close(fd);
+                EXPECT_FALSE(RareCheckFile(path, FIF_DDS, nullptr, &reason));
                 EXPECT_FALSE(reason.isEmpty());
                 EXPECT_TRUE(LastImageLoadError().contains(reason)) << LastImageLoadError().toStdString();
             }
@@ -737,11 +740,7 @@ TEST(RareFormatChecks, DdsMipmapsTheHeaderCountsMustBeInTheFile)
         QFile::remove(path);
         if (!RareWriteAll(path, bytes))
             return false;
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        QString reason;
-        const bool ok = ImageFileCheck::CheckStructure(fd, bytes.size(), FIF_DDS, false, &reason, maxPixels);
-        ::close(fd);
-        return ok;
+        return RareCheckFile(path, FIF_DDS, maxPixels);
     };
     qint64 maxPixels = -1;
     EXPECT_TRUE(check(valid, &maxPixels));
@@ -853,14 +852,6 @@ private:
     qint64 m_iUsed = 0;
 };
 
-bool RareCheckFile(const QString& path, int format, qint64* maxPixels = nullptr)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    QString reason;
-    const bool ok = ImageFileCheck::CheckStructure(fd, QFileInfo(path).size(), format, false, &reason, maxPixels);
-    ::close(fd);
-    return ok;
-}
 
 } // namespace
 

@@ -77,12 +77,15 @@ inline const SHostileFile c_HostileFiles[] = {
     // same file, other pixels in each process), and files weighed too
     // loosely; every one of them keeps its outcome and picture under any
     // heap contents
-    { "tiff_deflate_rgba16_len1_strip2rows_whole_picture_uninit.tif", true, 3, 1, true, 0, false }, // ImageLength 1 below RowsPerStrip 2: its first row (ImageMagick gives zeros)
-    { "tiff_deflate_rgb8_tile_tail_uninit.tif", true, 53, 37, true },       // a tile's last row decodes short: a defined fill
-    { "exr_b44_offset_table_uninit.exr", false, 40, 24, true },             // two bytes of the line offsets zeroed
-    { "dng_cfa_truncated_uninit.dng", false, 64, 48, true },                // cut inside its strip
-    { "pcx_1bit_lastrow_uninit.pcx", true, 53, 37, true, 0, false },        // the last row's end is missing: zeros
-    { "tga_rle_pal_nondeterministic_b.tga", false, 53, 592, true },       // damaged run-length packets
+    // ImageLength 1 below RowsPerStrip 2: its first row (ImageMagick gives zeros)
+    { .file = "tiff_deflate_rgba16_len1_strip2rows_whole_picture_uninit.tif", .loads = true, .width = 3, .height = 1,
+      .reference = false },
+    { "tiff_deflate_rgb8_tile_tail_uninit.tif", true, 53, 37 }, // a tile's last row decodes short: a defined fill
+    { "exr_b44_offset_table_uninit.exr", false },                // two bytes of the line offsets zeroed
+    { "dng_cfa_truncated_uninit.dng", false },                   // cut inside its strip
+    // the last row's end is missing: zeros
+    { .file = "pcx_1bit_lastrow_uninit.pcx", .loads = true, .width = 53, .height = 37, .reference = false },
+    { "tga_rle_pal_nondeterministic_b.tga", false },             // damaged run-length packets
     // 1 x 32 grey under packets of 48 pixels: the first ends past the last
     // pixel, and FreeImage wrote the rest behind its bitmap (rows padded to
     // four bytes); too small for a series
@@ -91,10 +94,10 @@ inline const SHostileFile c_HostileFiles[] = {
     // and 8,388,661 columns uncompressed (1,188 bytes): weighed before the
     // child decodes them; the command line takes no .dds, so each is here
     // under .tga as well (the decoder goes by content)
-    { "dds_dxt1_height2M_header_only_128B.dds", false, 40, 24, true, 300 },
-    { "dds_dxt1_height2M_header_only_128B.tga", false, 40, 24, true, 300 },
-    { "dds_none_width_x_1188B_child_917MB.dds", false, 40, 24, true, 300 },
-    { "dds_none_width_x_1188B_child_917MB.tga", false, 40, 24, true, 300 },
+    { .file = "dds_dxt1_height2M_header_only_128B.dds", .loads = false, .childMb = 300 },
+    { .file = "dds_dxt1_height2M_header_only_128B.tga", .loads = false, .childMb = 300 },
+    { .file = "dds_none_width_x_1188B_child_917MB.dds", .loads = false, .childMb = 300 },
+    { .file = "dds_none_width_x_1188B_child_917MB.tga", .loads = false, .childMb = 300 },
     // CCITT Group 3, 1-D only: 373 bytes of 53-pixel rows under a width of
     // 65,535 (a 1-D row that wide needs about 41 bytes)
     { "falsesuccess_tiff_g3_1d_65535x37_from_556B.tif", false },

@@ -203,7 +203,7 @@ private:
         for (qsizetype pos = base + 8; In(pos, 12);) {
             const qsizetype length = qsizetype(Get(pos, 4, true));
             const QString type = QString::fromLatin1(m_D.mid(pos + 4, 4));
-            if (length < 0 || !In(pos + 8, length))
+            if (!In(pos + 8, length))
                 break;
             if (type == QLatin1String("IHDR")) {
                 Size(pos + 8, 4, true, in + QStringLiteral("IHDR width"));
@@ -707,11 +707,11 @@ private:
 
     void Pnm()
     {
-        // magic, width, height and (but for PFM) the largest value
+        // magic, width, height and the largest value (PFM: the scale)
         qsizetype p = 2;
         qsizetype numbers[3] = { 0, 0, 0 };
         const bool pfm = m_D[0] == 'P' && (m_D[1] == 'F' || m_D[1] == 'f');
-        for (int k = 0; k < (pfm ? 3 : 3); ++k) {
+        for (int k = 0; k < 3; ++k) {
             while (In(p) && (m_D[p] == ' ' || m_D[p] == '\n' || m_D[p] == '\r' || m_D[p] == '\t' || m_D[p] == '#')) {
                 if (m_D[p] == '#')
                     while (In(p) && m_D[p] != '\n')

@@ -3,7 +3,7 @@
 // processes of the test program, each decoding the same files after the heap
 // was filled with one byte (0x55 in the first, 0xaa in the second): glibc's
 // fill of new and freed blocks (MALLOC_PERTURB_; AddressSanitizer's
-// malloc_fill_byte in a sanitizer build), and freed blocks of every small
+// malloc_fill_byte and free_fill_byte in a sanitizer build), and freed blocks of every small
 // size written with the byte before each file (glibc's fill does not reach
 // the blocks its thread cache hands out again). A pixel a decoder leaves
 // unwritten then differs between the two.
@@ -45,11 +45,12 @@ struct SFillDecoded
     quint32 width = 0, height = 0, bpp = 0;
     qint32 type = 0;
     QByteArray pixels; // the scan lines without their padding, bottom-up
+    QByteArray palette; // the colours used, then the transparency table
 
     bool operator==(const SFillDecoded& other) const
     {
         return loaded == other.loaded && error == other.error && width == other.width && height == other.height &&
-               bpp == other.bpp && type == other.type && pixels == other.pixels;
+               bpp == other.bpp && type == other.type && pixels == other.pixels && palette == other.palette;
     }
     // The bytes of row y counted from the top.
     QByteArray Row(quint32 y) const
@@ -94,12 +95,12 @@ inline void FillFreedBlocks(unsigned char fill)
 
 inline void WriteResult(QDataStream& out, const SFillDecoded& r)
 {
-    out << r.loaded << r.error << r.width << r.height << r.bpp << r.type << r.pixels;
+    out << r.loaded << r.error << r.width << r.height << r.bpp << r.type << r.pixels << r.palette;
 }
 
 inline void ReadResult(QDataStream& in, SFillDecoded* r)
 {
-    in >> r->loaded >> r->error >> r->width >> r->height >> r->bpp >> r->type >> r->pixels;
+    in >> r->loaded >> r->error >> r->width >> r->height >> r->bpp >> r->type >> r->pixels >> r->palette;
 }
 
 } // namespace HeapFillDetail
@@ -133,6 +134,11 @@ inline bool DecodeAsHeapFillChild(const THeapFillDecoder& decode)
             const unsigned line = FreeImage_GetLine(bitmap);
             for (unsigned y = 0; y < r.height; ++y)
                 r.pixels.append(reinterpret_cast<const char*>(FreeImage_GetScanLine(bitmap, int(y))), qsizetype(line));
+            if (const RGBQUAD* palette = FreeImage_GetPalette(bitmap))
+                r.palette.append(reinterpret_cast<const char*>(palette),
+                                 qsizetype(FreeImage_GetColorsUsed(bitmap) * sizeof(RGBQUAD)));
+            r.palette.append(reinterpret_cast<const char*>(FreeImage_GetTransparencyTable(bitmap)),
+                             qsizetype(FreeImage_GetTransparencyCount(bitmap)));
             FreeImage_Unload(bitmap);
         }
         HeapFillDetail::WriteResult(out, r);
@@ -168,7 +174,9 @@ inline std::vector<std::array<SFillDecoded, 2>> DecodeUnderTwoHeapFills(const QS
         const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
         env.insert(QStringLiteral("ASAN_OPTIONS"),
                    (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
-                       QStringLiteral("malloc_fill_byte=%1:max_malloc_fill_size=1073741824").arg(fills[k]));
+                       QStringLiteral("malloc_fill_byte=%1:max_malloc_fill_size=1073741824:free_fill_byte=%1:"
+                                      "max_free_fill_size=1073741824")
+                           .arg(fills[k]));
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
