@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -325,28 +326,17 @@ bool ExrDecodeRunsTo(const unsigned char* data, qint64 size, qint64 expected)
     return total == expected;
 }
 
-// Whether PIZ data codes exactly values 16-bit values. Its Huffman part (a
-// table of code lengths, then nBits bits of canonical codes, a run code
-// repeating the value before it up to 255 times) must give them all within
-// its bits: OpenEXR's fast decoder reads zero bits past the end and makes up
-// the values a short stream lacks (a window widened over the same data
-// loads at the new size).
-bool ExrDecodePizComplete(const unsigned char* data, qint64 size, qint64 values)
+// Whether OpenEXR's Huffman data (a table of code lengths, then nBits bits
+// of canonical codes, a run code repeating the value before it up to 255
+// times) codes exactly values 16-bit values within its length bytes; with
+// out, the values are stored there. They must all come from its bits:
+// OpenEXR's fast decoder reads zero bits past the end and makes up the
+// values a short stream lacks (a window widened over the same data loads at
+// the new size).
+bool ExrDecodeHufComplete(const unsigned char* huf, qint64 length, qint64 values, std::vector<uint16_t>* out)
 {
-    qint64 at = 4;
-    if (size < at)
+    if (length < 20)
         return false;
-    const unsigned minNonZero = unsigned(data[0]) | unsigned(data[1]) << 8;
-    const unsigned maxNonZero = unsigned(data[2]) | unsigned(data[3]) << 8;
-    if (minNonZero <= maxNonZero)
-        at += qint64(maxNonZero) - minNonZero + 1;
-    if (size - at < 4)
-        return false;
-    const qint64 length = qint32(ExrDecodeLE32(data + at));
-    at += 4;
-    if (length < 20 || length > size - at)
-        return false;
-    const unsigned char* huf = data + at;
     const qint64 first = qint32(ExrDecodeLE32(huf)), last = qint32(ExrDecodeLE32(huf + 4));
     const qint64 bits = qint32(ExrDecodeLE32(huf + 12));
     constexpr qint64 c_Symbols = (1 << 16) + 1;
@@ -444,6 +434,10 @@ bool ExrDecodePizComplete(const unsigned char* data, qint64 size, qint64 values)
     };
     const qint64 runSymbol = last;
     qint64 pos = 0, decoded = 0;
+    if (out) {
+        out->clear();
+        out->reserve(size_t(values));
+    }
     while (pos < bits) {
         int symbol = -1;
         const unsigned fast = peek(pos);
@@ -471,20 +465,212 @@ bool ExrDecodePizComplete(const unsigned char* data, qint64 size, qint64 values)
             for (int i = 0; i < 8; ++i)
                 run = run << 1 | bit(pos++);
             decoded += run;
+            if (decoded > values)
+                return false;
+            if (out)
+                out->insert(out->end(), size_t(run), out->back());
         } else {
-            ++decoded;
+            if (++decoded > values)
+                return false;
+            if (out)
+                out->push_back(uint16_t(symbol));
         }
-        if (decoded > values)
-            return false;
     }
     return decoded == values;
 }
 
+// Whether PIZ data codes exactly values 16-bit values in its Huffman part.
+bool ExrDecodePizComplete(const unsigned char* data, qint64 size, qint64 values)
+{
+    qint64 at = 4;
+    if (size < at)
+        return false;
+    const unsigned minNonZero = unsigned(data[0]) | unsigned(data[1]) << 8;
+    const unsigned maxNonZero = unsigned(data[2]) | unsigned(data[3]) << 8;
+    if (minNonZero <= maxNonZero)
+        at += qint64(maxNonZero) - minNonZero + 1;
+    if (size - at < 4)
+        return false;
+    const qint64 length = qint32(ExrDecodeLE32(data + at));
+    at += 4;
+    if (length < 20 || length > size - at)
+        return false;
+    return ExrDecodeHufComplete(data + at, length, values, nullptr);
+}
+
+// DWA chunks: which channels go through which coding follows rules (a
+// channel name's last part and pixel type) that the chunk carries (or older
+// chunks' fixed table); each coding's section has a size in the chunk's
+// header. OpenEXR checks none of these sizes against what the channels the
+// rules pick need, and hands out its buffers' stale contents for the rest: a
+// rule that no longer matches its channel leaves that channel's samples
+// unwritten.
+enum class EDwaScheme : uint8_t { eUNKNOWN = 0, eDCT = 1, eRLE = 2 };
+
+struct SDwaRule
+{
+    std::string suffix;
+    EDwaScheme scheme = EDwaScheme::eUNKNOWN;
+    int type = 0;
+    bool caseInsensitive = false;
+};
+
+// The rules of chunks before version 2 (names in any case).
+const std::vector<SDwaRule>& ExrDecodeDwaLegacyRules()
+{
+    static const std::vector<SDwaRule> s_Rules = [] {
+        std::vector<SDwaRule> rules;
+        for (const char* name : { "r", "red", "g", "grn", "green", "b", "blu", "blue", "y", "by", "ry" })
+            for (int type : { int(Imf::HALF), int(Imf::FLOAT) })
+                rules.push_back({ name, EDwaScheme::eDCT, type, true });
+        for (int type : { int(Imf::UINT), int(Imf::HALF), int(Imf::FLOAT) })
+            rules.push_back({ "a", EDwaScheme::eRLE, type, true });
+        return rules;
+    }();
+    return s_Rules;
+}
+
+// The rules a version 2 chunk carries (at data, ruleBytes long), read as
+// OpenEXR reads them; false where it refuses them.
+bool ExrDecodeDwaRules(const unsigned char* data, qint64 ruleBytes, std::vector<SDwaRule>* rules)
+{
+    rules->clear();
+    for (qint64 at = 0; at < ruleBytes;) {
+        const qint64 left = ruleBytes - at;
+        const auto* name = reinterpret_cast<const char*>(data + at);
+        const qint64 length = qint64(::strnlen(name, size_t(std::min<qint64>(left, 256))));
+        if (length > 255 || left < length + 3)
+            return false;
+        const auto value = static_cast<signed char>(data[at + length + 1]);
+        const auto type = static_cast<signed char>(data[at + length + 2]);
+        const int csc = (value >> 4) - 1, scheme = (value >> 2) & 3;
+        if (csc < -1 || csc >= 3 || scheme > 2 || type < 0 || type > 2)
+            return false;
+        rules->push_back({ std::string(name, size_t(length)), EDwaScheme(scheme), type, (value & 1) != 0 });
+        at += length + 3;
+    }
+    return true;
+}
+
+// Whether a DWA chunk's sections give every sample of the box: the section
+// sizes equal what the channels in each coding need (bytes of the zlib and
+// run-length sections, one DC value for each 8 x 8 block of a DCT channel),
+// the zlib section inflates to exactly its size, and the AC values, which
+// OpenEXR reads block after block until each block ends, are all there.
+bool ExrDecodeDwaComplete(const Imf::ChannelList& channels, const Imath::Box2i& box, const unsigned char* data,
+                          qint64 size)
+{
+    enum { eVERSION, eUNKNOWN_RAW, eUNKNOWN_PACKED, eAC_PACKED, eDC_PACKED, eRLE_PACKED, eRLE_UNPACKED, eRLE_RAW,
+           eAC_COUNT, eDC_COUNT, eAC_CODING, eFIELDS };
+    if (size < eFIELDS * 8)
+        return false;
+    uint64_t field[eFIELDS];
+    for (int i = 0; i < eFIELDS; ++i)
+        field[i] = ExrDecodeLE64(data + 8 * i);
+    if (field[eVERSION] > 2)
+        return false;
+    for (int i : { eUNKNOWN_PACKED, eAC_PACKED, eDC_PACKED, eRLE_PACKED })
+        if (field[i] > uint64_t(size))
+            return false;
+    qint64 at = eFIELDS * 8;
+    std::vector<SDwaRule> chunkRules;
+    const std::vector<SDwaRule>* rules = &ExrDecodeDwaLegacyRules();
+    if (field[eVERSION] == 2) {
+        if (size - at < 2)
+            return false;
+        const qint64 ruleBytes = qint64(data[at]) | qint64(data[at + 1]) << 8;
+        if (ruleBytes < 2 || ruleBytes > size - at || !ExrDecodeDwaRules(data + at + 2, ruleBytes - 2, &chunkRules))
+            return false;
+        at += ruleBytes;
+        rules = &chunkRules;
+    }
+    const qint64 packed = qint64(field[eUNKNOWN_PACKED] + field[eAC_PACKED] + field[eDC_PACKED] + field[eRLE_PACKED]);
+    if (packed > size - at)
+        return false;
+    // Each channel's coding: the last rule that matches it (as OpenEXR picks).
+    qint64 unknownBytes = 0, rleBytes = 0, blocks = 0;
+    for (auto c = channels.begin(); c != channels.end(); ++c) {
+        std::string suffix = c.name();
+        if (const size_t dot = suffix.find_last_of('.'); dot != std::string::npos)
+            suffix.erase(0, dot + 1);
+        std::string lower = suffix;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char ch) { return char(std::tolower(ch)); });
+        const int type = int(c.channel().type);
+        EDwaScheme scheme = EDwaScheme::eUNKNOWN;
+        for (const SDwaRule& rule : *rules)
+            if (rule.type == type && (rule.caseInsensitive ? lower : suffix) == rule.suffix)
+                scheme = rule.scheme;
+        const qint64 w = ExrDecodeSamples(std::max(c.channel().xSampling, 1), box.min.x, box.max.x);
+        const qint64 h = ExrDecodeSamples(std::max(c.channel().ySampling, 1), box.min.y, box.max.y);
+        const qint64 bytes = w * h * (c.channel().type == Imf::HALF ? 2 : 4);
+        switch (scheme) {
+        case EDwaScheme::eUNKNOWN:
+            unknownBytes += bytes;
+            break;
+        case EDwaScheme::eRLE:
+            rleBytes += bytes;
+            break;
+        case EDwaScheme::eDCT:
+            // the DCT decoder writes half floats: a 32-bit integer channel would keep half its bytes
+            if (c.channel().type == Imf::UINT)
+                return false;
+            blocks += ((w + 7) / 8) * ((h + 7) / 8);
+            break;
+        }
+    }
+    if (field[eUNKNOWN_RAW] != uint64_t(unknownBytes) || field[eRLE_RAW] != uint64_t(rleBytes) ||
+        field[eDC_COUNT] != uint64_t(blocks))
+        return false;
+    const unsigned char* unknown = data + at;
+    if (unknownBytes > 0 && !ExrDecodeInflatesTo(unknown, qint64(field[eUNKNOWN_PACKED]), unknownBytes))
+        return false;
+    if (blocks == 0)
+        return true;
+    // The AC values: 0xff00 ends a block, 0xffnn skips nn coefficients, any
+    // other value is the next coefficient; a block has 63.
+    const qint64 acCount = qint64(field[eAC_COUNT]);
+    const unsigned char* ac = unknown + field[eUNKNOWN_PACKED];
+    const qint64 acBytes = qint64(field[eAC_PACKED]);
+    if (acCount == 0 || acBytes == 0 || acCount > blocks * 63)
+        return false;
+    std::vector<uint16_t> values;
+    if (field[eAC_CODING] == 0) {
+        if (!ExrDecodeHufComplete(ac, acBytes, acCount, &values))
+            return false;
+    } else if (field[eAC_CODING] == 1) {
+        values.resize(size_t(acCount));
+        uLongf length = uLongf(acCount * 2);
+        if (uncompress(reinterpret_cast<Bytef*>(values.data()), &length, ac, uLong(acBytes)) != Z_OK ||
+            length != uLongf(acCount * 2))
+            return false;
+        for (uint16_t& v : values) // stored little-endian
+            v = uint16_t(reinterpret_cast<const uint8_t*>(&v)[0] | reinterpret_cast<const uint8_t*>(&v)[1] << 8);
+    } else {
+        return false;
+    }
+    size_t next = 0;
+    for (qint64 b = 0; b < blocks; ++b)
+        for (int coefficient = 1; coefficient < 64;) {
+            if (next >= values.size())
+                return false;
+            const uint16_t v = values[next++];
+            if (v == 0xff00)
+                coefficient = 64;
+            else if (v >> 8 == 0xff)
+                coefficient += v & 0xff;
+            else
+                ++coefficient;
+        }
+    return true;
+}
+
 // Whether a chunk's data gives all the bytes its pixels take. OpenEXR fills
-// what a short zlib or run-length stream lacks from stale memory; PIZ, B44
-// and DWA data are checked by OpenEXR itself, except that PIZ and B44 take a
-// chunk without data for one without pixels and give stale memory for all
-// of them, and PIZ's Huffman stream is read past its end.
+// what a short zlib or run-length stream lacks from stale memory, and takes
+// DWA's section sizes as they come; PIZ and B44 data are checked by OpenEXR
+// itself, except that PIZ and B44 take a chunk without data for one without
+// pixels and give stale memory for all of them, and PIZ's Huffman stream is
+// read past its end.
 bool ExrDecodeChunkComplete(Imf::Compression compression, const Imf::ChannelList& channels,
                             const Imath::Box2i& box, const unsigned char* data, qint64 size)
 {
@@ -505,6 +691,9 @@ bool ExrDecodeChunkComplete(Imf::Compression compression, const Imf::ChannelList
         return ExrDecodeInflatesTo(data, size, ExrDecodeBoxBytes(channels, box, true));
     case Imf::PIZ_COMPRESSION:
         return ExrDecodePizComplete(data, size, raw / 2);
+    case Imf::DWAA_COMPRESSION:
+    case Imf::DWAB_COMPRESSION:
+        return ExrDecodeDwaComplete(channels, box, data, size);
     default:
         return true;
     }

@@ -159,6 +159,30 @@ public:
         return true;
     }
 
+    // The entry's first n bytes as they lie in the file, whatever its type
+    // (as the raw decoder reads byte fields); false when it is missing, has
+    // fewer values or is not all in the file.
+    bool Bytes(const std::vector<STiffEntry>& entries, uint16_t tag, uint64_t n, std::vector<uint8_t>* out) const
+    {
+        out->clear();
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [&](const STiffEntry& e) { return e.tag == tag; });
+        if (it == entries.end() || it->count < n || n > uint64_t(m_R.Size()))
+            return false;
+        out->resize(size_t(n));
+        return m_R.Read(it->valueAt, out->data(), qint64(n));
+    }
+
+    // The entry's count of values (0 when it is missing) and its place in the directory.
+    uint64_t Count(const std::vector<STiffEntry>& entries, uint16_t tag, size_t* index = nullptr) const
+    {
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [&](const STiffEntry& e) { return e.tag == tag; });
+        if (index)
+            *index = size_t(it - entries.begin());
+        return it == entries.end() ? 0 : it->count;
+    }
+
     bool Has(const std::vector<STiffEntry>& entries, uint16_t tag) const
     {
         return std::any_of(entries.begin(), entries.end(), [&](const STiffEntry& e) { return e.tag == tag; });
@@ -214,6 +238,11 @@ enum ETiffTag : uint16_t {
     eJpegInterchange = 513,
     eJpegInterchangeLength = 514,
     eYCbCrSubsampling = 530,
+    eCfaRepeatDim = 33421,
+    eCfaPattern = 33422,
+    eCfaPlaneColor = 50710,
+    eBlackRepeatDim = 50713,
+    eKodakCfaPattern = 64777,
 };
 
 // How a compression bounds what a unit of coded bytes holds.
@@ -430,6 +459,83 @@ bool ReadImage(const CTiff& t, const std::vector<STiffEntry>& e, STiffImage* im,
             *damaged = true;
             return true;
         }
+    }
+    return true;
+}
+
+// The raw decoder's table of repeated black levels (entries past its six
+// fixed ones).
+constexpr uint64_t c_uRawBlackTable = 4097;
+
+// The colour filter fields of a RAW directory, which the raw decoder takes
+// as indices and sizes of its tables: the pattern's colours are looked up in
+// a table filled for the colour planes alone (for CFAPlaneColor's planes, or
+// for as many of 0, 1, 2, 3 as the pattern has colours, or for CMY and GMCY
+// patterns their own), so each must be a plane; the pattern must lie in the
+// file, be read before the planes and be as large as its repeat; the black
+// level's repeat must fit the decoder's table of black levels.
+bool CfaFieldsUsable(const CTiff& t, const std::vector<STiffEntry>& e, uint64_t samples)
+{
+    bool sixBySix = false;
+    uint64_t cells = 0;
+    if (t.Has(e, eCfaRepeatDim)) {
+        std::vector<uint64_t> dim;
+        if (!t.Values(e, eCfaRepeatDim, 2, &dim) || dim.size() != 2 || dim[0] < 1 || dim[1] < 1 || dim[0] > 16 ||
+            dim[1] > 16)
+            return false;
+        sixBySix = dim[0] == 6 && dim[1] == 6;
+        cells = dim[0] * dim[1];
+    }
+    const bool hasPlanes = t.Has(e, eCfaPlaneColor);
+    size_t planesAt = 0;
+    const uint64_t planeCount = t.Count(e, eCfaPlaneColor, &planesAt);
+    bool hasPattern = false;
+    for (const uint16_t tag : { eCfaPattern, eKodakCfaPattern }) {
+        size_t patternAt = 0;
+        const uint64_t count = t.Count(e, tag, &patternAt);
+        if (!t.Has(e, tag))
+            continue;
+        hasPattern = true;
+        // six by six (the Kodak field: 36 values) is read as two bits a colour
+        const bool twoBits = tag == eCfaPattern ? sixBySix : count == 36;
+        std::vector<uint8_t> pattern;
+        if (count < 1 || (tag == eCfaPattern && cells && count != cells) ||
+            !t.Bytes(e, tag, twoBits ? 36 : std::min<uint64_t>(count, 16), &pattern))
+            return false;
+        if (twoBits)
+            continue;
+        // the planes: CFAPlaneColor's (read after the pattern), else as
+        // many of 0, 1, 2, 3 as the pattern has colours, CMY and GMCY their own
+        std::vector<uint8_t> planes;
+        if (hasPlanes) {
+            if (planesAt < patternAt || !t.Bytes(e, eCfaPlaneColor, std::min<uint64_t>(planeCount, 4), &planes))
+                return false;
+        } else {
+            unsigned seen = 0;
+            int colours = 0;
+            for (size_t i = 0; i < pattern.size() && colours < 4; ++i) {
+                if (pattern[i] > 31)
+                    continue;
+                colours += !(seen & (1u << pattern[i]));
+                seen |= 1u << pattern[i];
+            }
+            planes = seen == 070 ? std::vector<uint8_t>{ 3, 4, 5 }
+                     : seen == 072 ? std::vector<uint8_t>{ 5, 3, 4, 1 }
+                                   : std::vector<uint8_t>{ 0, 1, 2, 3 };
+            planes.resize(std::min(size_t(colours), planes.size()));
+        }
+        for (const uint8_t c : pattern)
+            if (std::find(planes.begin(), planes.end(), c) == planes.end())
+                return false;
+    }
+    // planes without a pattern: the decoder maps a pattern it never read
+    if (hasPlanes && !hasPattern && !sixBySix)
+        return false;
+    if (t.Has(e, eBlackRepeatDim)) {
+        std::vector<uint64_t> dim;
+        if (!t.Values(e, eBlackRepeatDim, 2, &dim) || dim.size() != 2 || dim[0] < 1 || dim[1] < 1 ||
+            dim[0] * dim[1] * std::max<uint64_t>(samples, 1) > c_uRawBlackTable)
+            return false;
     }
     return true;
 }
@@ -706,6 +812,8 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
                     return Fail(reason, BadHeader());
                 break; // a later directory unreadable: the chain ends
             }
+            if (!CfaFieldsUsable(t, entries, t.First(entries, eSamplesPerPixel, 1)))
+                return Fail(reason, BadHeader());
             std::vector<uint64_t> subs;
             if (depth < c_iRawMaxDepth && t.Values(entries, eSubIfds, 64, &subs))
                 for (uint64_t s : subs)

@@ -35,6 +35,11 @@
 #include "tests/support/sanitizer_scale.h"
 
 #include <FreeImage.h>
+#include <Imath/half.h>
+#include <OpenEXR/ImfChannelList.h>
+#include <OpenEXR/ImfFrameBuffer.h>
+#include <OpenEXR/ImfHeader.h>
+#include <OpenEXR/ImfOutputFile.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -486,6 +491,49 @@ QString HostileFault(const SHostileResult& r, const QString& path)
 
 // ---- Making the valid files ------------------------------------------------------------
 
+// FreeImage writes no DWA: OpenEXR's own writer, DWAB as half RGBA (alpha
+// from the picture's green), DWAA as float RGB.
+bool HostileWriteDwaExr(FIBITMAP* rgbf, const QString& path, bool dwab)
+{
+    const int w = int(FreeImage_GetWidth(rgbf)), h = int(FreeImage_GetHeight(rgbf));
+    const Imf::PixelType type = dwab ? Imf::HALF : Imf::FLOAT;
+    const int channels = dwab ? 4 : 3;
+    const size_t size = dwab ? 2 : 4;
+    std::vector<char> pixels(size_t(w) * size_t(h) * size_t(channels) * size);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(rgbf, h - 1 - y));
+        for (int x = 0; x < w; ++x) {
+            const float v[4] = { row[x].red, row[x].green, row[x].blue, row[x].green };
+            for (int c = 0; c < channels; ++c) {
+                char* to = &pixels[((size_t(y) * size_t(w) + size_t(x)) * size_t(channels) + size_t(c)) * size];
+                if (dwab) {
+                    const half value(v[c]);
+                    std::memcpy(to, &value, 2);
+                } else {
+                    std::memcpy(to, &v[c], 4);
+                }
+            }
+        }
+    }
+    try {
+        Imf::Header header(w, h);
+        header.compression() = dwab ? Imf::DWAB_COMPRESSION : Imf::DWAA_COMPRESSION;
+        static const char* const c_Names[4] = { "R", "G", "B", "A" };
+        Imf::FrameBuffer frame;
+        for (int c = 0; c < channels; ++c) {
+            header.channels().insert(c_Names[c], Imf::Channel(type));
+            frame.insert(c_Names[c], Imf::Slice(type, pixels.data() + size_t(c) * size, size_t(channels) * size,
+                                                size_t(channels) * size * size_t(w)));
+        }
+        Imf::OutputFile file(QFile::encodeName(path).constData(), header);
+        file.setFrameBuffer(frame);
+        file.writePixels(h);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 constexpr int c_iHostileW = 48, c_iHostileH = 32;
 
 enum class EHostileMaker { Convert, FreeImageExr, Exif, Dng };
@@ -561,6 +609,10 @@ const std::vector<SHostileType>& HostileTypes()
           { "-depth", "32", "-define", "quantum:format=floating-point", "-define", "tiff:predictor=3", "-compress", "Zip",
             "-define", "tiff:rows-per-strip=8" }, 3 },
         { "exr_half_b44", "b44.exr", EHostileMaker::FreeImageExr, { "B44" }, 3 },
+        // OpenEXR DWA: channels to their codings by rules each chunk carries
+        // (RGB by DCT, alpha run-length)
+        { "exr_half_dwab_rgba", "dwab.exr", EHostileMaker::FreeImageExr, { "DWAB" }, 3 },
+        { "exr_float_dwaa_rgb", "dwaa.exr", EHostileMaker::FreeImageExr, { "DWAA" }, 3 },
         { "dng_cfa", "cfa.dng", EHostileMaker::Dng, {}, 3 },
         // (ImageMagick writes 1-bit PCX from a two-colour BMP it read, not from its own picture)
         { "pcx_1bit", "bit.pcx", EHostileMaker::Convert,
@@ -664,7 +716,9 @@ QString HostileMakeValid(const SHostileType& t, const QString& dir, QString* err
                           : kind == "FLOAT" ? EXR_FLOAT | EXR_NONE
                           : kind == "B44"   ? EXR_B44
                                             : EXR_PIZ;
-        const bool saved = rgbf && FreeImage_Save(FIF_EXR, rgbf, QFile::encodeName(path).constData(), flags);
+        const bool saved = kind.startsWith("DWA")
+                               ? rgbf && HostileWriteDwaExr(rgbf, path, kind == "DWAB")
+                               : rgbf && FreeImage_Save(FIF_EXR, rgbf, QFile::encodeName(path).constData(), flags);
         if (rgbf)
             FreeImage_Unload(rgbf);
         if (source)

@@ -588,6 +588,12 @@ const SExrCase c_ExrCases[] = {
       false },
     { "half rgb b44", "RGB", Imf::HALF, Imf::B44_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false },
     { "half rgb dwab", "RGB", Imf::HALF, Imf::DWAB_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false, false },
+    { "float rgba dwaa", "RGBA", Imf::FLOAT, Imf::DWAA_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false,
+      false },
+    { "half ya dwab shifted", "YA", Imf::HALF, Imf::DWAB_COMPRESSION, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, true,
+      false },
+    { "tiled half rgb and float depth dwaa", "RGBZ", Imf::HALF, Imf::DWAA_COMPRESSION, true, Imf::ONE_LEVEL,
+      Imf::INCREASING_Y, true, false },
     { "tiled half rgb", "RGB", Imf::HALF, Imf::ZIP_COMPRESSION, true, Imf::ONE_LEVEL, Imf::INCREASING_Y, true, false },
     { "tiled mipmap float rgba", "RGBA", Imf::FLOAT, Imf::PIZ_COMPRESSION, true, Imf::MIPMAP_LEVELS, Imf::INCREASING_Y,
       false, false },
@@ -974,6 +980,109 @@ TEST(ImageDecodeFormats, ExrChunksWithoutDataAreRefusedWhateverTheHeapHeld)
             EXPECT_TRUE(first.error.contains(QStringLiteral("ungültige komprimierte Bilddaten")) ||
                         first.error.contains(QStringLiteral("passt nicht zur Dateigröße")))
                 << first.error.toStdString();
+        }
+    }
+}
+
+namespace {
+
+// DWAB data of a window 8 pixels wide with two DCT channels, Q and then Y, by
+// rules of its own: one DC value for each 8 x 8 block of each channel, the
+// AC values deflated (0xff00 ends a block).
+QByteArray DwaTwoChannelChunk(int blocks, const std::vector<uint16_t>& ac)
+{
+    QByteArray acBytes, dcBytes;
+    for (const uint16_t v : ac)
+        acBytes += char(v & 0xff), acBytes += char(v >> 8);
+    for (int b = 0; b < 2 * blocks; ++b)
+        dcBytes += QByteArray("\x00\x38", 2);
+    const QByteArray acPacked = ZlibOf(acBytes), dcPacked = ZlibOf(dcBytes);
+    const uint64_t fields[11] = { 2, 0, 0, uint64_t(acPacked.size()), uint64_t(dcPacked.size()), 0, 0, 0,
+                                  uint64_t(ac.size()), uint64_t(2 * blocks), 1 /* deflate */ };
+    QByteArray chunk(88, '\0');
+    for (int i = 0; i < 11; ++i)
+        DecodeFormatsPutLE(chunk, 8 * i, fields[i], 8);
+    chunk += QByteArray("\x0a\x00" "Q\0\x04\x01" "Y\0\x04\x01", 10); // the rules' bytes; DCT for half Q and Y
+    return chunk + acPacked + dcPacked;
+}
+
+} // namespace
+
+// DWA chunks carry the rules that pick each channel's coding and the sizes
+// of the codings' sections; OpenEXR checks neither against the channels and
+// hands out stale memory for the samples no section gives. A rule renamed or
+// retyped (its channel falls to the zlib section, which holds nothing for
+// it), and AC values that end before the last channel's blocks (Y's block
+// reading on into what the chunk before left), are refused, the same under
+// either heap fill; the intact files load alike under both.
+TEST(ImageDecodeFormats, ExrDwaSectionsShortOfTheirChannelsAreRefusedWhateverTheHeapHeld)
+{
+    const auto load = [](const QString& path, QString* error) {
+        return LoadImageFileChecked(FreeImageGetFileType(path, 0), path, 0, error);
+    };
+    if (TestSupport::DecodeAsHeapFillChild(load))
+        return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList paths, names;
+    auto add = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::number(paths.size()) + QStringLiteral(".exr")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        paths << f.fileName();
+        names << name;
+    };
+    for (const Imf::Compression compression : { Imf::DWAA_COMPRESSION, Imf::DWAB_COMPRESSION })
+        for (const Imf::PixelType type : { Imf::HALF, Imf::FLOAT }) {
+            const SExrCase exr{ "dwa", "RGBA", type, compression, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false,
+                                false };
+            // one chunk, flat (random samples code larger than they are, and are stored as they are)
+            const QByteArray intact = WriteExr(exr, 45, 20, 9, true);
+            const QString name = QStringLiteral("%1 %2").arg(int(compression)).arg(int(type));
+            add(name + QStringLiteral(" intact"), intact);
+            // the chunk: its line and size, 88 bytes of sizes, then the rules' size and the rules,
+            // the first one for R: "R", NUL, its coding, its pixel type
+            const qsizetype rule = qsizetype(DecodeFormatsLE(intact, ExrTableStart(intact), 8)) + 8 + 88 + 2;
+            ASSERT_EQ(intact.mid(rule, 2), QByteArray("R\0", 2));
+            ASSERT_EQ(int(intact[rule + 3]), int(type));
+            QByteArray renamed = intact, retyped = intact;
+            renamed[rule] = 'X';
+            retyped[rule + 3] = char(type == Imf::HALF ? Imf::FLOAT : Imf::HALF);
+            add(name + QStringLiteral(" renamed"), renamed);
+            add(name + QStringLiteral(" retyped"), retyped);
+        }
+    // 8 x 264: a chunk of 256 lines (32 blocks a channel), then one of 8
+    Imf::Header header(8, 264);
+    header.compression() = Imf::DWAB_COMPRESSION;
+    header.channels().insert("Q", Imf::Channel(Imf::HALF));
+    header.channels().insert("Y", Imf::Channel(Imf::HALF));
+    CExrBytesOut out;
+    {
+        std::vector<half> plane(8 * 264, half(0.5f));
+        Imf::OutputFile file(out, header);
+        Imf::FrameBuffer frame;
+        for (const char* n : { "Q", "Y" })
+            frame.insert(n, Imf::Slice(Imf::HALF, reinterpret_cast<char*>(plane.data()), 2, 16));
+        file.setFrameBuffer(frame);
+        file.writePixels(264);
+    }
+    const QByteArray first =
+        ExrWithChunkData(out.m_Bytes, 2, 0, DwaTwoChannelChunk(32, std::vector<uint16_t>(64, 0xff00)));
+    add(QStringLiteral("two channels intact"),
+        ExrWithChunkData(first, 2, 1, DwaTwoChannelChunk(1, { 0xff00, 0xff00 })));
+    add(QStringLiteral("two channels, one AC value"), ExrWithChunkData(first, 2, 1, DwaTwoChannelChunk(1, { 0xff00 })));
+    QString failure;
+    const auto results = TestSupport::DecodeUnderTwoHeapFills(paths, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const TestSupport::SFillDecoded& decoded = results[size_t(i)][0];
+        EXPECT_TRUE(decoded == results[size_t(i)][1]) << "the outcome differs with the heap's fill";
+        if (names[i].endsWith(QStringLiteral("intact"))) {
+            EXPECT_TRUE(decoded.loaded) << decoded.error.toStdString();
+        } else {
+            EXPECT_FALSE(decoded.loaded);
+            EXPECT_TRUE(decoded.error.contains(QStringLiteral("ungültige komprimierte Bilddaten")))
+                << decoded.error.toStdString();
         }
     }
 }

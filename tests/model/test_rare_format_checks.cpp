@@ -11,6 +11,7 @@
 #include "model/image_files.h"
 #include "model/image_loader.h"
 #include "support/bmp_rle8.h"
+#include "tests/support/dng_file.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
@@ -626,6 +627,57 @@ TEST(RareFormatChecks, TiffBasedRawIsBoundByItsLargestImageDirectory)
     EXPECT_FALSE(check(taller, &maxPixels, &reason));
     // a strip past the end
     EXPECT_FALSE(check(tiff.left(tiff.size() / 2), &maxPixels, &reason)) << "cut";
+}
+
+// The colour filter fields LibRaw takes as indices and sizes of its tables:
+// a pattern colour that names no plane (LibRaw reads its plane from a table
+// entry it never set), a pattern it never read or that lies past the end, a
+// pattern other than its repeat, a black level repeat beyond LibRaw's table.
+TEST(RareFormatChecks, RawColourFilterFieldsMustNameTheirPlanes)
+{
+    using TestSupport::SDngField;
+    const QByteArray none;
+    struct
+    {
+        const char* name;
+        std::vector<SDngField> fields;
+        bool usable;
+    } const c_Cases[] = {
+        { "RGGB", {}, true },
+        { "RGGB, planes RGB", { { 50710, 1, 3, QByteArray("\0\1\2", 3) } }, true },
+        { "four colours", { { 33422, 1, 4, QByteArray("\0\1\3\2", 4) } }, true },
+        { "CMY", { { 33422, 1, 4, QByteArray("\3\4\4\5", 4) } }, true },
+        { "GMCY, planes", { { 33422, 1, 4, QByteArray("\1\4\3\5", 4) }, { 50710, 1, 4, QByteArray("\5\3\4\1", 4) } },
+          true },
+        { "six by six", { { 33421, 3, 2, QByteArray("\6\0\6\0", 4) }, { 33422, 1, 36, QByteArray(36, '\1') } }, true },
+        { "black level repeat 2 x 2",
+          { { 50713, 3, 2, QByteArray("\2\0\2\0", 4) }, { 50714, 3, 4, QByteArray(8, '\0') } },
+          true },
+        { "0 2 4 170", { { 33422, 1, 4, QByteArray("\0\2\4\xaa", 4) } }, false },
+        { "0 1 1 3, planes RGB",
+          { { 33422, 1, 4, QByteArray("\0\1\1\3", 4) }, { 50710, 1, 3, QByteArray("\0\1\2", 3) } },
+          false },
+        { "green not a plane", { { 50710, 1, 3, QByteArray("\0\2\3", 3) } }, false },
+        { "planes without a pattern", { { 33422, 1, 0, none }, { 50710, 1, 3, QByteArray("\0\1\2", 3) } }, false },
+        { "no planes", { { 50710, 1, 0, QByteArray("\0\0\0\0", 4) } }, false },
+        { "pattern past the end", { { 33422, 1, 4000, QByteArray("\0\1\1\2", 4) } }, false },
+        { "pattern shorter than its repeat", { { 33421, 3, 2, QByteArray("\3\0\2\0", 4) } }, false },
+        { "repeat of no rows", { { 33421, 3, 2, QByteArray("\0\0\2\0", 4) } }, false },
+        { "black level repeat 0 x 2", { { 50713, 3, 2, QByteArray("\0\0\2\0", 4) } }, false },
+        { "black level repeat 65 x 64", { { 50713, 3, 2, QByteArray("\x41\0\x40\0", 4) } }, false },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : c_Cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("a.dng"));
+        const auto sample = [](int x, int y) { return uint16_t(x * 50 + y); };
+        ASSERT_TRUE(RareWriteAll(path, TestSupport::CfaDngFile(40, 30, 16, sample, "Test", "Cam", c.fields)));
+        QString reason;
+        EXPECT_EQ(RareCheckFile(path, FIF_RAW, nullptr, &reason), c.usable) << reason.toStdString();
+        if (!c.usable)
+            EXPECT_EQ(reason, QStringLiteral("ungültige Kopfdaten"));
+    }
 }
 
 TEST(RareFormatChecks, RunLengthBmpsThatCodeTheirRowPaddingLoad)

@@ -2,6 +2,8 @@
 // A small CFA DNG for decoder tests: width x height 16-bit samples under a
 // 2 x 2 RGGB filter, little-endian, uncompressed in strips of rowsPerStrip
 // rows after the directory and its values, with the tags LibRaw needs.
+// fields replace the entries of their tags or are added in tag order; one
+// without values removes its tag.
 
 #include <QByteArray>
 
@@ -13,9 +15,16 @@
 
 namespace TestSupport {
 
+struct SDngField
+{
+    uint16_t tag, type;
+    uint32_t count;
+    QByteArray values; // little-endian
+};
+
 inline QByteArray CfaDngFile(int width, int height, int rowsPerStrip,
                              const std::function<uint16_t(int x, int y)>& sample, const QByteArray& make = "Test",
-                             const QByteArray& model = "Cam")
+                             const QByteArray& model = "Cam", const std::vector<SDngField>& fields = {})
 {
     const int strips = (height + rowsPerStrip - 1) / rowsPerStrip;
     auto u16 = [](std::initializer_list<unsigned> v) {
@@ -31,12 +40,7 @@ inline QByteArray CfaDngFile(int width, int height, int rowsPerStrip,
         return b;
     };
     auto text = [](const QByteArray& s) { return s + '\0'; };
-    struct SEntry
-    {
-        uint16_t tag, type;
-        uint32_t count;
-        QByteArray values; // little-endian
-    };
+    using SEntry = SDngField;
     const QByteArray unique = make + ' ' + model;
     const uint32_t stripBytes = uint32_t(width) * uint32_t(rowsPerStrip) * 2;
     std::vector<SEntry> entries = {
@@ -61,6 +65,17 @@ inline QByteArray CfaDngFile(int width, int height, int rowsPerStrip,
         { 50708, 2, uint32_t(unique.size() + 1), text(unique) },
         { 50717, 4, 1, u32({ 4095 }) },
     };
+    for (const SDngField& f : fields) {
+        const auto at = std::lower_bound(entries.begin(), entries.end(), f.tag,
+                                         [](const SEntry& e, uint16_t tag) { return e.tag < tag; });
+        const bool present = at != entries.end() && at->tag == f.tag;
+        if (f.values.isEmpty() && present)
+            entries.erase(at);
+        else if (present)
+            *at = f;
+        else if (!f.values.isEmpty())
+            entries.insert(at, f);
+    }
     // header, directory, the values that do not fit in an entry (each at an
     // even offset), the strips (the last one cut to the image)
     const uint32_t directoryEnd = 8 + 2 + 12 * uint32_t(entries.size()) + 4;

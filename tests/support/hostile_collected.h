@@ -101,6 +101,12 @@ inline const SHostileFile c_HostileFiles[] = {
     // CCITT Group 3, 1-D only: 373 bytes of 53-pixel rows under a width of
     // 65,535 (a 1-D row that wide needs about 41 bytes)
     { "falsesuccess_tiff_g3_1d_65535x37_from_556B.tif", false },
+    // fourth collection: a DWAB channel rule renamed (R to X), so that no
+    // rule picks the R channel, whose samples no section of the chunk gives;
+    // a DNG colour pattern naming colours that are no plane (0, 2, 4, 170)
+    { "exr_dwab_float_rule_R_renamed.exr", false },
+    { "exr_dwab_half_rule_R_renamed.exr", false },
+    { "dng_cfa_pattern_0_2_4_170.dng", false },
 };
 
 inline void PrintTo(const SHostileFile& f, std::ostream* out)
