@@ -188,7 +188,18 @@ int main(int argc, char** argv)
             const QString text = CommandLineText(argc, argv);
             Log("Application already running: terminating");
             Log("SendMessage: " + text.toStdString());
-            app.sendMessage(text);
+            // Waits while the running instance has not read earlier messages;
+            // a command line it never took is reported, not dropped.
+            const int timeoutMs = CInstanceBlock::c_iSendTimeoutMs;
+            if (!app.sendMessage(text, timeoutMs)) {
+                const std::string line = "The running program did not take the command line within " +
+                                         std::to_string(timeoutMs / 1000) + " s; not handed over: \"" +
+                                         text.toStdString() + "\"";
+                Log(line);
+                RestoreStdout();
+                std::cerr << line << std::endl;
+                return 1;
+            }
             RestoreStdout();
             return 0;
         }

@@ -19,9 +19,13 @@ public:
     ~HDRApplication() override;
 
     bool isRunning() const { return m_InstanceBlock.isRunning(); }
-    // Second instance only: writes "1", the UTF-8 text and a NUL into the
-    // block (cut at its end). False on a first instance.
-    bool sendMessage(const QString& text) { return m_InstanceBlock.sendMessage(text); }
+    // Second instance only: queues the text behind the messages waiting in
+    // the block, waiting up to timeoutMs for room. False on a first instance
+    // or when the running one did not make room in time.
+    bool sendMessage(const QString& text, int timeoutMs = CInstanceBlock::c_iSendTimeoutMs)
+    {
+        return m_InstanceBlock.sendMessage(text, timeoutMs);
+    }
 
     // Whether the running calculations let the event through: false swallows
     // it. Esc during a calculation raises the cancel request and is consumed.

@@ -6,10 +6,12 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -47,6 +49,31 @@ bool ProcessAlive(qint64 pid)
     if (pid <= 0)
         return false;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+quint32 ReadBlockLength(const char* at)
+{
+    quint32 length = 0;
+    std::memcpy(&length, at, sizeof(length));
+    return length;
+}
+
+void WriteBlockLength(char* at, quint32 length)
+{
+    std::memcpy(at, &length, sizeof(length));
+}
+
+// The text in UTF-8, cut to at most limit bytes in front of a character.
+QByteArray Utf8CutTo(const QString& text, qsizetype limit)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > limit) {
+        qsizetype end = limit;
+        while (end > 0 && (uchar(bytes.at(end)) & 0xC0) == 0x80)
+            --end;
+        bytes.truncate(end);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -90,6 +117,7 @@ CInstanceBlock::CInstanceBlock(const QString& key)
         return;
     }
     m_bOwner = true;
+    // Nothing waiting: marker '0', used length 0.
     m_SharedMemory.lock();
     std::memset(m_SharedMemory.data(), 0, size_t(m_SharedMemory.size()));
     static_cast<char*>(m_SharedMemory.data())[0] = '0';
@@ -124,20 +152,43 @@ void CInstanceBlock::writeLockFile()
         m_bOwnsLockFile = true;
 }
 
-bool CInstanceBlock::sendMessage(const QString& text)
+bool CInstanceBlock::appendRecord(const QByteArray& bytes)
 {
-    if (!m_bRunning)
+    if (!m_SharedMemory.lock())
         return false;
-    QByteArray bytes = QByteArrayLiteral("1") + text.toUtf8();
-    bytes.append('\0');
-    m_SharedMemory.lock();
-    const qsizetype size = m_SharedMemory.size();
-    const qsizetype count = qMin(size, bytes.size());
     char* block = static_cast<char*>(m_SharedMemory.data());
-    std::memcpy(block, bytes.constData(), size_t(count));
-    if (count == size && size > 0)
-        block[size - 1] = '\0';
+    const qint64 area = m_SharedMemory.size() - c_iHeaderSize;
+    // A used length beyond the block counts as full until the owner empties it.
+    const qint64 used = block[0] != '0' ? qint64(ReadBlockLength(block + 1)) : 0;
+    const qint64 end = used + c_iRecordHeaderSize + bytes.size();
+    const bool fits = used <= area && end <= area;
+    if (fits) {
+        char* record = block + c_iHeaderSize + used;
+        WriteBlockLength(record, quint32(bytes.size()));
+        std::memcpy(record + c_iRecordHeaderSize, bytes.constData(), size_t(bytes.size()));
+        WriteBlockLength(block + 1, quint32(end));
+        block[0] = '1';
+    }
     m_SharedMemory.unlock();
+    return fits;
+}
+
+bool CInstanceBlock::sendMessage(const QString& text, int timeoutMs)
+{
+    if (!m_bRunning || !m_SharedMemory.isAttached())
+        return false;
+    const qsizetype limit = m_SharedMemory.size() - c_iHeaderSize - c_iRecordHeaderSize;
+    if (limit < 0)
+        return false;
+    const QByteArray bytes = Utf8CutTo(text, limit);
+    const QDeadlineTimer deadline(qMax(0, timeoutMs));
+    // The records waiting are never overwritten: without room, wait for the
+    // first instance to read them.
+    while (!appendRecord(bytes)) {
+        if (deadline.hasExpired() || !ownerAlive())
+            return false;
+        QThread::msleep(ulong(qBound(qint64(1), deadline.remainingTime(), qint64(50))));
+    }
     return true;
 }
 
@@ -145,16 +196,26 @@ void CInstanceBlock::poll()
 {
     if (!m_bOwner || !m_SharedMemory.isAttached())
         return;
-    // Read and reset under one lock, so a message written in between is
-    // not overwritten.
-    m_SharedMemory.lock();
-    const char* block = static_cast<const char*>(m_SharedMemory.constData());
-    const qsizetype size = m_SharedMemory.size();
-    if (size > 0 && block[0] != '0') {
-        const char* text = block + 1;
-        const qsizetype length = qsizetype(::strnlen(text, size_t(size - 1)));
-        m_lstHeld.append(QString::fromUtf8(text, length));
-        static_cast<char*>(m_SharedMemory.data())[0] = '0';
+    // Read and empty under one lock, so a record written in between is
+    // neither lost nor read twice.
+    if (!m_SharedMemory.lock())
+        return;
+    char* block = static_cast<char*>(m_SharedMemory.data());
+    const qint64 area = m_SharedMemory.size() - c_iHeaderSize;
+    if (area >= 0 && block[0] != '0') {
+        const qint64 used = qMin(qint64(ReadBlockLength(block + 1)), area);
+        const char* records = block + c_iHeaderSize;
+        for (qint64 at = 0; at + c_iRecordHeaderSize <= used;) {
+            const qint64 length = ReadBlockLength(records + at);
+            at += c_iRecordHeaderSize;
+            // A damaged length ends the queue.
+            if (length > used - at)
+                break;
+            m_lstHeld.append(QString::fromUtf8(records + at, length));
+            at += length;
+        }
+        block[0] = '0';
+        WriteBlockLength(block + 1, 0);
     }
     m_SharedMemory.unlock();
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The single-instance block: a small shared block under a key made personal
-// for the user and the user folder. The first instance creates it, writes its
+// The single-instance block: a shared block under a key made personal for
+// the user and the user folder. The first instance creates it, writes its
 // process id into "instance.lock" of the user folder and polls the block; a
-// later start finds it, writes its command line into it and ends.
+// later start finds it, queues its command line in it and ends.
 //
-// Block layout: byte 0 is the marker ('0' nothing waiting, '1' a message
-// waits), then the message in UTF-8 and a NUL, cut at the block's end.
+// Block layout: byte 0 is the marker ('0' nothing waiting, '1' messages
+// wait), bytes 1..4 the used length of the records (a native quint32), then
+// the records, oldest first: a native quint32 length and that many bytes of
+// UTF-8 (no NUL). A start never overwrites a record not yet read.
 
 #include <QSharedMemory>
 #include <QString>
@@ -14,8 +16,16 @@
 class CInstanceBlock
 {
 public:
-    // Size of the block: marker, UTF-8 command line, NUL.
-    static constexpr int c_iBlockSize = 4096;
+    // Size of the block: header and records.
+    static constexpr int c_iBlockSize = 64 * 1024;
+    // Marker and used length.
+    static constexpr int c_iHeaderSize = 5;
+    // The length in front of each record.
+    static constexpr int c_iRecordHeaderSize = 4;
+    // The longest message in bytes: it fills the empty block alone.
+    static constexpr int c_iMaxMessageBytes = c_iBlockSize - c_iHeaderSize - c_iRecordHeaderSize;
+    // How long a second start waits for room by default.
+    static constexpr int c_iSendTimeoutMs = 5000;
 
     // Attaches to the block of a living first instance (isRunning() true)
     // or creates it; the user folder is read from Helper::GetUserFolder().
@@ -32,11 +42,14 @@ public:
     bool isRunning() const { return m_bRunning; }
     // This instance made the block (false also when that failed).
     bool isOwner() const { return m_bOwner; }
-    // Second instance only: writes "1", the UTF-8 text and a NUL into the
-    // block (cut at its end). False on a first instance.
-    bool sendMessage(const QString& text);
-    // First instance: moves a waiting message from the block to the held
-    // ones and clears the marker, under one lock.
+    // Second instance only: appends the UTF-8 text as a record behind the
+    // waiting ones. Without room it tries again every 50 ms until timeoutMs
+    // has passed (0: one try); a text longer than the empty block holds is
+    // cut on a character boundary and waits for the block to be empty.
+    // False on a first instance, when the time is up or the owner has died.
+    bool sendMessage(const QString& text, int timeoutMs = c_iSendTimeoutMs);
+    // First instance: moves every waiting record, oldest first, from the
+    // block to the held messages and empties the block, under one lock.
     void poll();
     // The oldest message polled and not yet taken (held until a receiver
     // takes it).
@@ -47,6 +60,8 @@ private:
     // Takes over from a crashed instance whose block outlived it.
     bool ownerAlive() const;
     void writeLockFile();
+    // One try under the lock: true when the record fitted.
+    bool appendRecord(const QByteArray& bytes);
 
     QSharedMemory m_SharedMemory;
     QStringList m_lstHeld;

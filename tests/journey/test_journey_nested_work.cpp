@@ -5,7 +5,9 @@
 // or opens a photo with a second start of the program. Each is kept and runs
 // once the work has ended: the load command's dialog opens then, the handed
 // photo is loaded then. No dialog or box opens inside the work, and the work
-// finishes. A progress window stopped at an error goes on with Escape.
+// finishes. A progress window stopped at an error goes on with Escape. Two
+// more second starts, half a second apart, inside a load that a second start
+// handed over both open after it, in the order they were started.
 //
 // The keys are pressed from inside the work (a hook on its event passes) and
 // followed by a mark (a property set on the window): once the program has
@@ -24,6 +26,7 @@
 #include <xcb/xproto.h>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -159,22 +162,35 @@ protected:
             return false;
         return NestedWaitWithoutInput([&] { return m_Marks.count(target->winId()) > before; }, 20000);
     }
-    // The second start of the program with path; true when it ended well.
-    bool SecondStart(const QString& path)
+    // A second start of the program with the paths as its arguments, started.
+    static std::unique_ptr<QProcess> LaunchSecondStart(const QStringList& paths)
     {
-        QProcess second;
+        auto second = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        second.setProcessEnvironment(env);
-        second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(QStringLiteral(TARVO_PATH), { path });
-        if (!second.waitForFinished(60000 * TestSupport::kSanitizerSlowdown)) {
-            second.kill();
-            second.waitForFinished();
+        second->setProcessEnvironment(env);
+        second->setProcessChannelMode(QProcess::MergedChannels);
+        second->start(QStringLiteral(TARVO_PATH), paths);
+        return second;
+    }
+    // True when the second start has ended well.
+    static bool EndedWell(const QProcess& second)
+    {
+        return second.state() == QProcess::NotRunning && second.exitStatus() == QProcess::NormalExit &&
+               second.exitCode() == 0;
+    }
+    // The second start of the program with the paths; true when it ended well.
+    bool SecondStart(const QStringList& paths)
+    {
+        const auto second = LaunchSecondStart(paths);
+        if (!second->waitForFinished(60000 * TestSupport::kSanitizerSlowdown)) {
+            second->kill();
+            second->waitForFinished();
             return false;
         }
-        return second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+        return EndedWell(*second);
     }
+    bool SecondStart(const QString& path) { return SecondStart(QStringList{ path }); }
     static bool InPhase(ENestedPhase phase, bool allowInput)
     {
         const QStringList work = RunningWork();
@@ -212,7 +228,7 @@ TEST(JourneyNestedWork, RunsUnderXvfb)
 {
     if (Journey::OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyNestedWorkX11.*"), 2, 400000);
+    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyNestedWorkX11.*"), 3, 400000);
 }
 
 TEST_F(JourneyNestedWorkX11, TheLoadKeyAndASecondStartInsideALoadAndItsFollowingWorkAreKeptAndRunAfterIt)
@@ -392,4 +408,95 @@ TEST_F(JourneyNestedWorkX11, AProgressWindowStoppedAtAnErrorGoesOnWithEscape)
     EXPECT_TRUE(workEnded);
     EXPECT_EQ(TestSupport::LoadedExposureNames(w), good);
     EXPECT_EQ(modals, QStringList({ "QFileDialog" }));
+}
+
+TEST_F(JourneyNestedWorkX11, TwoSecondStartsHalfASecondApartDuringAHandedOverLoadBothOpenAfterItInTheirOrder)
+{
+    HDRMainWindow& w = window();
+    CNestedInstance instance(w);
+    ASSERT_TRUE(instance.owner());
+    QString folder;
+    QStringList names;
+    ASSERT_TRUE(MakeBracket(&folder, &names));
+    // Two more lists: frames of the bracket under names of their own.
+    const auto makeList = [&](const QString& prefix, const QList<int>& frames, QStringList* listNames) {
+        QStringList paths;
+        for (const int i : frames) {
+            const QString name = prefix + names[i];
+            if (!QFile::copy(folder + QLatin1Char('/') + names[i], folder + QLatin1Char('/') + name))
+                return QStringList();
+            paths << folder + QLatin1Char('/') + name;
+            *listNames << name;
+        }
+        return paths;
+    };
+    QStringList secondNames, thirdNames;
+    const QStringList secondList = makeList(QStringLiteral("second_"), { 0, 2 }, &secondNames);
+    const QStringList thirdList = makeList(QStringLiteral("third_"), { 1, 3, 4 }, &thirdNames);
+    ASSERT_EQ(secondList.size(), 2);
+    ASSERT_EQ(thirdList.size(), 3);
+    QStringList bracket;
+    for (const QString& name : names)
+        bracket << folder + QLatin1Char('/') + name;
+
+    CJourneyScript script;
+    QStringList modals;
+    script.OnModal([&](QWidget* modal) {
+        if (!qobject_cast<HDRProgressWindow*>(modal))
+            modals << QString::fromLatin1(modal->metaObject()->className());
+    });
+    // Inside the load the first start handed over: two more starts, half a
+    // second apart, both ended before the load goes on.
+    bool injected = false, bothEnded = false;
+    QStringList workAtInjection;
+    std::unique_ptr<QProcess> second, third;
+    SetWorkEventsHook([&](bool allowInput) {
+        if (injected || !InPhase(ENestedPhase::Load, allowInput))
+            return;
+        injected = true;
+        workAtInjection = RunningWork();
+        second = LaunchSecondStart(secondList);
+        const QDeadlineTimer gap(500);
+        NestedWaitWithoutInput([&] { return gap.hasExpired(); }, 5000);
+        third = LaunchSecondStart(thirdList);
+        bothEnded = NestedWaitWithoutInput(
+            [&] { return second->state() == QProcess::NotRunning && third->state() == QProcess::NotRunning; },
+            60000);
+    });
+    testing::internal::CaptureStdout();
+    const bool firstHanded = SecondStart(bracket);
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    const bool allOpened = firstHanded && QTest::qWaitFor(
+                                              [&] {
+                                                  return injected && !IsWorkRunning() &&
+                                                         w.m_lstKeptMessages.isEmpty() &&
+                                                         sorted(TestSupport::LoadedExposureNames(w)) ==
+                                                             sorted(thirdNames);
+                                              },
+                                              180000 * TestSupport::kSanitizerSlowdown);
+    SetWorkEventsHook(nullptr);
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+    ASSERT_TRUE(firstHanded);
+    ASSERT_TRUE(injected) << "the handed-over load was never seen running";
+    EXPECT_TRUE(workAtInjection.contains(QStringLiteral("hand-over"))) << workAtInjection.join('/').toStdString();
+    EXPECT_TRUE(bothEnded);
+    ASSERT_TRUE(second && third);
+    EXPECT_TRUE(EndedWell(*second)) << second->readAll().toStdString();
+    EXPECT_TRUE(EndedWell(*third)) << third->readAll().toStdString();
+    EXPECT_TRUE(allOpened) << log.right(3000).toStdString();
+    // Each list opened once, in the order of the starts.
+    QStringList opened;
+    for (const QString& line : log.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Command Line Load:")))
+            opened << line.mid(18);
+    const QStringList expected{ bracket.join(' '), secondList.join(' '), thirdList.join(' ') };
+    EXPECT_TRUE(opened == expected) << "opened:\n"
+                                    << opened.join('\n').toStdString() << "\nexpected:\n"
+                                    << expected.join('\n').toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Nothing to load")));
+    EXPECT_TRUE(modals.isEmpty()) << modals.join('|').toStdString();
 }
