@@ -919,6 +919,62 @@ TEST(ImageDecodeFormats, LargeExrChunksAreCheckedInBandsAlsoWhileTheEngineIsCanc
     MP_UI_SetCalcAbort(0);
 }
 
+namespace {
+
+// In a child of DecodeUnderTwoHeapFills: loads its files through the
+// program's checked load. True there.
+bool ExrLoadAsHeapFillChild()
+{
+    return TestSupport::DecodeAsHeapFillChild([](const QString& path, QString* error) {
+        return LoadImageFileChecked(FreeImageGetFileType(path, 0), path, 0, error);
+    });
+}
+
+// Files loaded in fresh processes under two heap fills: each one's outcome
+// and picture are the same under both; the files named "... intact" load,
+// the rest are refused for one of the reasons given.
+class CExrHeapFillFiles
+{
+public:
+    void add(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(m_Dir.filePath(QString::number(m_lstPaths.size()) + QStringLiteral(".exr")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        addPath(name, f.fileName());
+    }
+    void addPath(const QString& name, const QString& path)
+    {
+        m_lstPaths << path;
+        m_lstNames << name;
+    }
+    void expectStableAndRefused(const QStringList& reasons) const
+    {
+        ASSERT_TRUE(m_Dir.isValid());
+        QString failure;
+        const auto results = TestSupport::DecodeUnderTwoHeapFills(m_lstPaths, &failure);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        for (qsizetype i = 0; i < m_lstPaths.size(); ++i) {
+            SCOPED_TRACE(m_lstNames[i].toStdString());
+            const TestSupport::SFillDecoded& first = results[size_t(i)][0];
+            EXPECT_TRUE(first == results[size_t(i)][1]) << "the outcome differs with the heap's fill";
+            if (m_lstNames[i].endsWith(QStringLiteral("intact"))) {
+                EXPECT_TRUE(first.loaded) << first.error.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(first.loaded);
+            EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(),
+                                    [&](const QString& reason) { return first.error.contains(reason); }))
+                << first.error.toStdString();
+        }
+    }
+
+private:
+    QTemporaryDir m_Dir;
+    QStringList m_lstPaths, m_lstNames;
+};
+
+} // namespace
+
 // A chunk whose data size is zero while it has pixels: PIZ and B44 take it
 // for a chunk without pixels and hand OpenEXR stale memory for all of them.
 // Every compression refuses it, in scan lines and in tiles, the same under
@@ -927,10 +983,7 @@ TEST(ImageDecodeFormats, LargeExrChunksAreCheckedInBandsAlsoWhileTheEngineIsCanc
 // check refuses it before OpenEXR reads a chunk).
 TEST(ImageDecodeFormats, ExrChunksWithoutDataAreRefusedWhateverTheHeapHeld)
 {
-    const auto load = [](const QString& path, QString* error) {
-        return LoadImageFileChecked(FreeImageGetFileType(path, 0), path, 0, error);
-    };
-    if (TestSupport::DecodeAsHeapFillChild(load))
+    if (ExrLoadAsHeapFillChild())
         return;
     struct
     {
@@ -942,15 +995,7 @@ TEST(ImageDecodeFormats, ExrChunksWithoutDataAreRefusedWhateverTheHeapHeld)
         { Imf::B44_COMPRESSION, 32 },   { Imf::B44A_COMPRESSION, 32 }, { Imf::DWAA_COMPRESSION, 32 },
         { Imf::DWAB_COMPRESSION, 256 },
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QStringList paths, names;
-    auto add = [&](const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name + QStringLiteral(".exr")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-        paths << f.fileName();
-        names << name;
-    };
+    CExrHeapFillFiles files;
     for (const auto& c : c_Compressions) {
         for (const bool tiled : { false, true }) {
             const SExrCase exr{ "empty", "RGBA", Imf::HALF, c.compression, tiled, Imf::ONE_LEVEL, Imf::INCREASING_Y,
@@ -958,30 +1003,17 @@ TEST(ImageDecodeFormats, ExrChunksWithoutDataAreRefusedWhateverTheHeapHeld)
             const QByteArray intact = WriteExr(exr, 45, tiled ? 37 : 20);
             const int chunks = tiled ? 9 : (20 + c.lines - 1) / c.lines;
             const QString name = QStringLiteral("%1 %2").arg(int(c.compression)).arg(tiled ? "tiles" : "lines");
-            add(name + QStringLiteral(" intact"), intact);
-            add(name + QStringLiteral(" empty"), ExrWithChunkData(intact, chunks, chunks - 1, QByteArray(), tiled));
+            files.add(name + QStringLiteral(" intact"), intact);
+            files.add(name + QStringLiteral(" empty"),
+                      ExrWithChunkData(intact, chunks, chunks - 1, QByteArray(), tiled));
         }
     }
-    paths << QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/exr_b44_offset_table_uninit.exr");
-    names << QStringLiteral("exr_b44_offset_table_uninit.exr");
-    QString failure;
-    const auto results = TestSupport::DecodeUnderTwoHeapFills(paths, &failure);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        SCOPED_TRACE(names[i].toStdString());
-        const TestSupport::SFillDecoded& first = results[size_t(i)][0];
-        EXPECT_TRUE(first == results[size_t(i)][1]) << "the outcome differs with the heap's fill";
-        if (names[i].endsWith(QStringLiteral("intact"))) {
-            EXPECT_TRUE(first.loaded) << first.error.toStdString();
-        } else {
-            // by the decoder's chunk check, or before it by the file check:
-            // chunks whose data cannot give the window at their coding's best
-            EXPECT_FALSE(first.loaded);
-            EXPECT_TRUE(first.error.contains(QStringLiteral("ungültige komprimierte Bilddaten")) ||
-                        first.error.contains(QStringLiteral("passt nicht zur Dateigröße")))
-                << first.error.toStdString();
-        }
-    }
+    files.addPath(QStringLiteral("exr_b44_offset_table_uninit.exr"),
+                  QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile/exr_b44_offset_table_uninit.exr"));
+    // by the decoder's chunk check, or before it by the file check: chunks
+    // whose data cannot give the window at their coding's best
+    files.expectStableAndRefused(
+        { QStringLiteral("ungültige komprimierte Bilddaten"), QStringLiteral("passt nicht zur Dateigröße") });
 }
 
 namespace {
@@ -1017,20 +1049,9 @@ QByteArray DwaTwoChannelChunk(int blocks, const std::vector<uint16_t>& ac)
 // either heap fill; the intact files load alike under both.
 TEST(ImageDecodeFormats, ExrDwaSectionsShortOfTheirChannelsAreRefusedWhateverTheHeapHeld)
 {
-    const auto load = [](const QString& path, QString* error) {
-        return LoadImageFileChecked(FreeImageGetFileType(path, 0), path, 0, error);
-    };
-    if (TestSupport::DecodeAsHeapFillChild(load))
+    if (ExrLoadAsHeapFillChild())
         return;
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QStringList paths, names;
-    auto add = [&](const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(QString::number(paths.size()) + QStringLiteral(".exr")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-        paths << f.fileName();
-        names << name;
-    };
+    CExrHeapFillFiles files;
     for (const Imf::Compression compression : { Imf::DWAA_COMPRESSION, Imf::DWAB_COMPRESSION })
         for (const Imf::PixelType type : { Imf::HALF, Imf::FLOAT }) {
             const SExrCase exr{ "dwa", "RGBA", type, compression, false, Imf::ONE_LEVEL, Imf::INCREASING_Y, false,
@@ -1038,7 +1059,7 @@ TEST(ImageDecodeFormats, ExrDwaSectionsShortOfTheirChannelsAreRefusedWhateverThe
             // one chunk, flat (random samples code larger than they are, and are stored as they are)
             const QByteArray intact = WriteExr(exr, 45, 20, 9, true);
             const QString name = QStringLiteral("%1 %2").arg(int(compression)).arg(int(type));
-            add(name + QStringLiteral(" intact"), intact);
+            files.add(name + QStringLiteral(" intact"), intact);
             // the chunk: its line and size, 88 bytes of sizes, then the rules' size and the rules,
             // the first one for R: "R", NUL, its coding, its pixel type
             const qsizetype rule = qsizetype(DecodeFormatsLE(intact, ExrTableStart(intact), 8)) + 8 + 88 + 2;
@@ -1047,8 +1068,8 @@ TEST(ImageDecodeFormats, ExrDwaSectionsShortOfTheirChannelsAreRefusedWhateverThe
             QByteArray renamed = intact, retyped = intact;
             renamed[rule] = 'X';
             retyped[rule + 3] = char(type == Imf::HALF ? Imf::FLOAT : Imf::HALF);
-            add(name + QStringLiteral(" renamed"), renamed);
-            add(name + QStringLiteral(" retyped"), retyped);
+            files.add(name + QStringLiteral(" renamed"), renamed);
+            files.add(name + QStringLiteral(" retyped"), retyped);
         }
     // 8 x 264: a chunk of 256 lines (32 blocks a channel), then one of 8
     Imf::Header header(8, 264);
@@ -1067,24 +1088,11 @@ TEST(ImageDecodeFormats, ExrDwaSectionsShortOfTheirChannelsAreRefusedWhateverThe
     }
     const QByteArray first =
         ExrWithChunkData(out.m_Bytes, 2, 0, DwaTwoChannelChunk(32, std::vector<uint16_t>(64, 0xff00)));
-    add(QStringLiteral("two channels intact"),
-        ExrWithChunkData(first, 2, 1, DwaTwoChannelChunk(1, { 0xff00, 0xff00 })));
-    add(QStringLiteral("two channels, one AC value"), ExrWithChunkData(first, 2, 1, DwaTwoChannelChunk(1, { 0xff00 })));
-    QString failure;
-    const auto results = TestSupport::DecodeUnderTwoHeapFills(paths, &failure);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        SCOPED_TRACE(names[i].toStdString());
-        const TestSupport::SFillDecoded& decoded = results[size_t(i)][0];
-        EXPECT_TRUE(decoded == results[size_t(i)][1]) << "the outcome differs with the heap's fill";
-        if (names[i].endsWith(QStringLiteral("intact"))) {
-            EXPECT_TRUE(decoded.loaded) << decoded.error.toStdString();
-        } else {
-            EXPECT_FALSE(decoded.loaded);
-            EXPECT_TRUE(decoded.error.contains(QStringLiteral("ungültige komprimierte Bilddaten")))
-                << decoded.error.toStdString();
-        }
-    }
+    files.add(QStringLiteral("two channels intact"),
+              ExrWithChunkData(first, 2, 1, DwaTwoChannelChunk(1, { 0xff00, 0xff00 })));
+    files.add(QStringLiteral("two channels, one AC value"),
+              ExrWithChunkData(first, 2, 1, DwaTwoChannelChunk(1, { 0xff00 })));
+    files.expectStableAndRefused({ QStringLiteral("ungültige komprimierte Bilddaten") });
 }
 
 namespace {
