@@ -258,6 +258,13 @@ int MP_MT_CalcGrey16BlockArtifactMap(float sensitivity, float lambda, float sign
 
 namespace {
 
+// Entry i of the table stretching lo..hi (lo < hi) to 0..65532, in 64 bits:
+// a range of one step takes the product past an int.
+int StretchEntry(int i, int lo, int hi)
+{
+    return int(std::clamp<long long>((static_cast<long long>(i - lo) * 16383 / (hi - lo)) * 4, 0, 65535));
+}
+
 struct SRangeTableJob
 {
     int lo, hi;
@@ -268,7 +275,7 @@ void RangeTableTask(TaskFuncParams t)
 {
     const SRangeTableJob& job = *static_cast<const SRangeTableJob*>(t.job);
     for (int i = t.y0; i < t.y1; ++i)
-        g_aiSharedLUT[i] = std::clamp(((i - job.lo) * 16383 / (job.hi - job.lo)) * 4, 0, 65535);
+        g_aiSharedLUT[i] = StretchEntry(i, job.lo, job.hi);
 }
 
 } // namespace
@@ -337,9 +344,8 @@ int MP_MT_NormalizeGrey16(unsigned short* map, int width, int height, const MP_P
         std::fill(g_aiSharedLUT, g_aiSharedLUT + 65536, 65535);
         return MP_SUCCESS;
     }
-    const int range = job.hi - job.lo;
     for (int i = 0; i < 65536; ++i)
-        g_aiSharedLUT[i] = std::clamp(((i - job.lo) * 16383 / range) * 4, 0, 65535);
+        g_aiSharedLUT[i] = StretchEntry(i, job.lo, job.hi);
     job.lut = g_aiSharedLUT;
     MP_MT_RunGrey16Bands(StretchBand, &tmpl, height, bands);
     return MP_SUCCESS;

@@ -80,6 +80,13 @@ TEST_F(Grey16Toolkit, NormalizeStretchesToTopOfRangeThroughSharedTable)
     MP_MT_NormalizeGrey16(two.data(), 2, 2, nullptr);
     EXPECT_EQ(two, (Grey16Map{0, 65532, 32764, 0}));
 
+    // A range of one step: the table's top entries stay at the top.
+    Grey16Map step = {7, 8};
+    MP_MT_NormalizeGrey16(step.data(), 2, 1, nullptr);
+    EXPECT_EQ(step, (Grey16Map{0, 65532}));
+    EXPECT_EQ(g_aiSharedLUT[40000], 65535);
+    EXPECT_EQ(g_aiSharedLUT[65535], 65535);
+
     std::fill(g_aiSharedLUT, g_aiSharedLUT + 65536, 7);
     Grey16Map flat(12, 4321);
     MP_MT_NormalizeGrey16(flat.data(), 4, 3, nullptr);
