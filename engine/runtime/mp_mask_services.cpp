@@ -258,24 +258,55 @@ int MP_MT_CalcGrey16BlockArtifactMap(float sensitivity, float lambda, float sign
 
 namespace {
 
-// Entry i of the table stretching lo..hi (lo < hi) to 0..65532, in 64 bits:
-// a range of one step takes the product past an int.
-int StretchEntry(int i, int lo, int hi)
-{
-    return int(std::clamp<long long>((static_cast<long long>(i - lo) * 16383 / (hi - lo)) * 4, 0, 65535));
-}
-
 struct SRangeTableJob
 {
     int lo, hi;
 };
 
-// Entries [y0, y1) of the stretch table of lo..hi.
+// Entries [y0, y1) of the stretch table of lo..hi, in 64 bits: a range of
+// one step takes the product past an int.
 void RangeTableTask(TaskFuncParams t)
 {
     const SRangeTableJob& job = *static_cast<const SRangeTableJob*>(t.job);
     for (int i = t.y0; i < t.y1; ++i)
-        g_aiSharedLUT[i] = StretchEntry(i, job.lo, job.hi);
+        g_aiSharedLUT[i] = int(std::clamp<long long>(
+            (static_cast<long long>(i - job.lo) * 16383 / (job.hi - job.lo)) * 4, 0, 65535));
+}
+
+// The map's lowest and highest value, found in bands.
+void MapExtremes(unsigned short* map, int width, int height, int bands, int* lo, int* hi)
+{
+    MinMaxJob job{};
+    job.map = map;
+    job.width = width;
+    for (int i = 0; i < bands; ++i) {
+        job.mins[i] = 65535;
+        job.maxs[i] = 0;
+    }
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunGrey16Bands(MinMaxBand, &tmpl, height, bands);
+    *lo = 65535;
+    *hi = 0;
+    for (int i = 0; i < bands; ++i) {
+        *lo = std::min(*lo, job.mins[i]);
+        *hi = std::max(*hi, job.maxs[i]);
+    }
+}
+
+// The shared table stretching lo..hi to 0..65532; false for a flat range
+// (lo >= hi), whose table is 65535 throughout.
+bool WriteStretchTable(int lo, int hi)
+{
+    if (lo >= hi) {
+        std::fill(g_aiSharedLUT, g_aiSharedLUT + 65536, 65535);
+        return false;
+    }
+    SRangeTableJob table{lo, hi};
+    TaskFuncParams tmpl{};
+    tmpl.job = &table;
+    MP_MT_RunGrey16Bands(RangeTableTask, &tmpl, 65536, std::min(8, MP_GetThreadCount()));
+    return true;
 }
 
 } // namespace
@@ -288,30 +319,10 @@ int MP_MT_CalcGrey16DetailMapRange(float sensitivity, float lumWeight, float sig
                                             destination, params);
     if (r != MP_SUCCESS || width < 2)
         return r;
-    MinMaxJob job{};
-    job.map = destination;
-    job.width = width;
     const int stripes = std::min(64, MP_MT_Grey16CappedBands(std::max(1, bands), width, height));
-    for (int i = 0; i < stripes; ++i) {
-        job.mins[i] = 65535;
-        job.maxs[i] = 0;
-    }
-    TaskFuncParams tmpl{};
-    tmpl.job = &job;
-    MP_MT_RunGrey16Bands(MinMaxBand, &tmpl, height, stripes);
-    int lo = 65535, hi = 0;
-    for (int i = 0; i < stripes; ++i) {
-        lo = std::min(lo, job.mins[i]);
-        hi = std::max(hi, job.maxs[i]);
-    }
-    if (lo >= hi) {
-        std::fill(g_aiSharedLUT, g_aiSharedLUT + 65536, 65535);
-        return MP_SUCCESS;
-    }
-    SRangeTableJob table{lo, hi};
-    TaskFuncParams ttmpl{};
-    ttmpl.job = &table;
-    MP_MT_RunGrey16Bands(RangeTableTask, &ttmpl, 65536, std::min(8, MP_GetThreadCount()));
+    int lo = 0, hi = 0;
+    MapExtremes(destination, width, height, stripes, &lo, &hi);
+    WriteStretchTable(lo, hi);
     return MP_SUCCESS;
 }
 
@@ -321,31 +332,16 @@ int MP_MT_NormalizeGrey16(unsigned short* map, int width, int height, const MP_P
         return MP_ZEROPOINTER;
     if (width <= 0 || height <= 0)
         return MP_BADSIZE;
+    const int bands = MP_MT_Grey16CappedBands(std::min(64, MP_GetThreadCount()), width, height);
     MinMaxJob job{};
     job.map = map;
     job.width = width;
-    int bands = std::min(64, MP_GetThreadCount());
-    bands = MP_MT_Grey16CappedBands(bands, width, height);
-    for (int i = 0; i < bands; ++i) {
-        job.mins[i] = 65535;
-        job.maxs[i] = 0;
-    }
+    MapExtremes(map, width, height, bands, &job.lo, &job.hi);
+    // A flat map keeps its values.
+    if (!WriteStretchTable(job.lo, job.hi))
+        return MP_SUCCESS;
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunGrey16Bands(MinMaxBand, &tmpl, height, bands);
-    job.lo = 65535;
-    job.hi = 0;
-    for (int i = 0; i < bands; ++i) {
-        job.lo = job.mins[i] < job.lo ? job.mins[i] : job.lo;
-        job.hi = job.maxs[i] > job.hi ? job.maxs[i] : job.hi;
-    }
-    // A flat map keeps its values.
-    if (job.lo >= job.hi) {
-        std::fill(g_aiSharedLUT, g_aiSharedLUT + 65536, 65535);
-        return MP_SUCCESS;
-    }
-    for (int i = 0; i < 65536; ++i)
-        g_aiSharedLUT[i] = StretchEntry(i, job.lo, job.hi);
     job.lut = g_aiSharedLUT;
     MP_MT_RunGrey16Bands(StretchBand, &tmpl, height, bands);
     return MP_SUCCESS;
