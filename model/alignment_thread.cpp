@@ -374,23 +374,8 @@ int CAlignmentThread::LoadExposure()
     if (!e || e->m_iWidth <= 0 || e->m_iHeight <= 0)
         return 1;
     const uint64_t pixels = uint64_t(e->m_iWidth) * uint64_t(e->m_iHeight);
-    if (!e->m_bSynthetic) {
-        // Transformed images are read into a scratch block and decoded from
-        // there into the image: no copy of the stored values.
-        std::unique_ptr<uint16_t, decltype(&std::free)> stored(nullptr, &std::free);
-        if (BufferFilesEncoding(m_strImagePath) == MP_STORAGE_MODE_DCT)
-            stored.reset(static_cast<uint16_t*>(MP_AllocLarge(pixels * 6)));
-        uint16_t* target = stored ? stored.get() : e->m_pImage;
-        int encoding = 0;
-        if (LoadBufferFiles(reinterpret_cast<uint8_t*>(target), pixels * 6, m_strImagePath, &encoding, &m_strError))
-            return 1;
-        if (encoding == MP_STORAGE_MODE_DCT &&
-            MP_DecodeBufferFromStorageTo(target, e->m_pImage, e->m_iWidth, e->m_iHeight, encoding) != MP_SUCCESS) {
-            m_strError = QCoreApplication::translate("IExposure",
-                                                     "Es steht nicht genügend Arbeitsspeicher zur Verfügung.");
-            return 1;
-        }
-    }
+    if (!e->m_bSynthetic && LoadImageBufferFiles(e->m_pImage, e->m_iWidth, e->m_iHeight, m_strImagePath, &m_strError))
+        return 1;
     return LoadBufferFiles(reinterpret_cast<uint8_t*>(e->m_pManualWeight), pixels * 2, m_strWeightPath, nullptr,
                            &m_strError);
 }

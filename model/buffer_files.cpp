@@ -4,6 +4,7 @@
 
 #include "model/alignment_thread.h"
 
+#include "engine/imaging/mp_storage.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
@@ -79,6 +80,12 @@ QString Tr(const char* text)
     return QCoreApplication::translate("BufferFiles", text);
 }
 
+// Encodings a chunk header may name: raw bytes and the storage transform.
+bool KnownEncoding(int encoding)
+{
+    return encoding == 0 || encoding == MP_STORAGE_MODE_DCT;
+}
+
 int Fail(QString* error, const QString& text)
 {
     if (error)
@@ -113,7 +120,7 @@ QVector<uint64_t> PlanBufferChunks(uint64_t size, int threads, bool parallel)
 int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const QString& path,
                     SBufferFileHeader header)
 {
-    if (!data || length > kMaxBufferChunk)
+    if (!data || length > kMaxBufferChunk || !KnownEncoding(header.encoding))
         return 1;
     header.chunkOffset = offset;
     header.chunkLength = length;
@@ -210,7 +217,7 @@ int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath,
     const QVector<uint64_t> chunks = PlanBufferChunks(size, MP_GetThreadCount(), parallel);
     if (chunks.isEmpty())
         return parallel ? 0 : 1;
-    if (!data)
+    if (!data || !KnownEncoding(encoding))
         return 1;
 
     SBufferFileHeader header;
@@ -272,6 +279,11 @@ int OpenChunk(QFile& file, uint32_t i, uint64_t size, uint64_t offset, SBufferFi
         return Fail(
             error,
             Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 ist keine Pufferdatei oder beschädigt.")).arg(path));
+    if (!KnownEncoding(h->encoding))
+        return Fail(error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 ist in einer unbekannten Kodierung (%2) "
+                                                               "gespeichert."))
+                               .arg(path)
+                               .arg(h->encoding));
     if (i == 0)
         *first = *h;
     if (h->totalSize != size || h->chunkCount != first->chunkCount || h->chunkIndex != i ||
@@ -309,7 +321,11 @@ int BufferFilesEncoding(const QString& basePath)
     return h.encoding;
 }
 
-int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error)
+namespace {
+
+// Checks every chunk's header and file size in order; *ends (when given)
+// receives the end offset of each chunk found sound.
+int CheckChunks(uint64_t size, const QString& basePath, std::vector<uint64_t>* ends, QString* error)
 {
     SBufferFileHeader first;
     uint64_t offset = 0;
@@ -320,10 +336,19 @@ int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error)
         if (OpenChunk(file, i, size, offset, &first, &h, &stored, error))
             return 1;
         offset += h.chunkLength;
+        if (ends)
+            ends->push_back(offset);
         if (IncompleteBuffer(h, i, offset, size, basePath, error))
             return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error)
+{
+    return CheckChunks(size, basePath, nullptr, error);
 }
 
 namespace {
@@ -332,6 +357,7 @@ namespace {
 // outcome of its reading.
 struct SChunkRead
 {
+    QString path;   // the file opened through a descriptor has no name of its own
     std::unique_ptr<QFile> file;
     SBufferFileHeader header;
     uint64_t stored = 0;
@@ -349,7 +375,7 @@ struct SLoadJob
 void ReadChunk(uint8_t* destination, SChunkRead& c)
 {
     const SBufferFileHeader& h = c.header;
-    const QString path = c.file->fileName();
+    const QString& path = c.path;
     uint8_t* target = destination + h.chunkOffset;
     if (!h.compressed) {
         if (uint64_t(c.file->read(reinterpret_cast<char*>(target), qint64(c.stored))) != c.stored)
@@ -368,10 +394,12 @@ void ReadChunk(uint8_t* destination, SChunkRead& c)
             Fail(&c.error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 kann nicht gelesen werden.")).arg(path));
         return;
     }
-    // qCompress format: big-endian length, then the zlib stream
+    // qCompress format: big-endian length, then the zlib stream, which must
+    // end exactly at the file's end and give exactly the chunk's bytes
     uLongf length = uLongf(h.chunkLength);
+    uLong used = uLong(c.stored >= 4 ? c.stored - 4 : 0);
     if (c.stored < 4 || qFromBigEndian<uint32_t>(bytes.get()) != h.chunkLength ||
-        uncompress(target, &length, bytes.get() + 4, uLong(c.stored - 4)) != Z_OK ||
+        uncompress2(target, &length, bytes.get() + 4, &used) != Z_OK || uint64_t(used) != c.stored - 4 ||
         uint64_t(length) != h.chunkLength)
         c.result = Fail(&c.error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 ist beschädigt.")).arg(path));
 }
@@ -400,9 +428,15 @@ int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath
     uint64_t offset = 0;
     for (uint32_t i = 0; offset < size; ++i) {
         SChunkRead c;
-        c.file = std::make_unique<QFile>(BufferChunkPath(basePath, int(i)));
+        c.path = BufferChunkPath(basePath, int(i));
+        c.file = std::make_unique<QFile>(c.path);
         if (OpenChunk(*c.file, i, size, offset, &first, &c.header, &c.stored, error))
             return 1;
+        // a caller that takes the bytes as they are reads only raw buffers
+        if (!encoding && c.header.encoding != 0)
+            return Fail(error,
+                        Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 gehört nicht zu diesem Bild oder Puffer."))
+                            .arg(c.path));
         offset += c.header.chunkLength;
         if (IncompleteBuffer(c.header, i, offset, size, basePath, error))
             return 1;
@@ -418,5 +452,46 @@ int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath
             return Fail(error, c.error);
     if (encoding)
         *encoding = first.encoding;
+    return 0;
+}
+
+namespace {
+
+// Name of the chunk file that holds byte at of a buffer whose chunks were
+// checked; the base path when the chunks changed since.
+QString ChunkHolding(uint64_t size, const QString& basePath, uint64_t at)
+{
+    std::vector<uint64_t> ends;
+    CheckChunks(size, basePath, &ends, nullptr);
+    const auto end = std::upper_bound(ends.begin(), ends.end(), at);
+    return end == ends.end() ? basePath : BufferChunkPath(basePath, int(end - ends.begin()));
+}
+
+}  // namespace
+
+int LoadImageBufferFiles(uint16_t* image, int width, int height, const QString& basePath, QString* error)
+{
+    if (!image || width <= 0 || height <= 0)
+        return Fail(error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Kein Speicher für die Datei %1.")).arg(basePath));
+    const uint64_t size = uint64_t(width) * uint64_t(height) * 6;
+    // Transformed images are read into a scratch block and decoded from
+    // there into the image: no copy of the stored values.
+    std::unique_ptr<uint16_t, decltype(&std::free)> scratch(nullptr, &std::free);
+    if (BufferFilesEncoding(basePath) == MP_STORAGE_MODE_DCT)
+        scratch.reset(static_cast<uint16_t*>(MP_AllocLarge(size_t(size))));
+    uint16_t* target = scratch ? scratch.get() : image;
+    int encoding = 0;
+    if (LoadBufferFiles(reinterpret_cast<uint8_t*>(target), size, basePath, &encoding, error))
+        return 1;
+    if (encoding != MP_STORAGE_MODE_DCT)
+        return 0;
+    size_t bad = 0;
+    const int checked = MP_CheckStoredBuffer(target, width, height, encoding, &bad);
+    if (checked == MP_BADSTOREDVALUE)
+        return Fail(error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 ist beschädigt."))
+                               .arg(ChunkHolding(size, basePath, uint64_t(bad) * 2)));
+    if (checked != MP_SUCCESS || MP_DecodeBufferFromStorageTo(target, image, width, height, encoding) != MP_SUCCESS)
+        return Fail(error,
+                    QCoreApplication::translate("IExposure", "Es steht nicht genügend Arbeitsspeicher zur Verfügung."));
     return 0;
 }

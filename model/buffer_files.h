@@ -33,7 +33,7 @@ struct SBufferFileHeader
     uint64_t chunkOffset = 0;   // place of this chunk in the buffer
     uint64_t chunkLength = 0;   // its bytes before compression
     bool compressed = false;    // payload passed through qCompress
-    int encoding = 0;           // 0 raw bytes, 8 the storage transform of RGB48 images
+    int encoding = 0;           // 0 raw bytes, 8 the storage transform of RGB48 images; no other
 };
 
 
@@ -49,8 +49,8 @@ QVector<uint64_t> PlanBufferChunks(uint64_t size, int threads, bool parallel);
 // the header (its offset and length are set here); compressed at the engine's
 // compression level when header.compressed is set (the bytes of qCompress).
 // The file is flushed to the disk while BufferFileSync() is on. Returns 0, or
-// 1 when the file cannot be written completely (nothing is left under the
-// path then). Callers write under a temporary name and rename, and flush the
+// 1 when the file cannot be written completely or the header names an
+// encoding other than 0 and 8 (nothing is left under the path then). Callers write under a temporary name and rename, and flush the
 // folder after their rename: this write leaves the folder unflushed.
 int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const QString& path,
                     SBufferFileHeader header);
@@ -74,7 +74,7 @@ bool ExposureStorageTransform();
 // (the engine's multithread-compression flag) the chunks are written by job
 // 18 workers of a pool of its own. Returns 0 when every chunk was written,
 // else 1. N = 0 writes nothing and returns 1 in sequential mode, 0 in
-// parallel mode.
+// parallel mode; an encoding other than 0 and 8 writes nothing and returns 1.
 int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath, int encoding = 0);
 
 // Checks, from the chunk headers and file sizes alone, that the chunk files
@@ -88,10 +88,18 @@ int BufferFilesEncoding(const QString& basePath);
 
 // Reads a buffer written by SaveBufferFiles into destination (size bytes):
 // every chunk's header is checked before any is read, then the chunks are
-// read (or inflated) side by side on the task pool.
+// read (or inflated) side by side on the task pool; a compressed chunk's
+// stream must end at its file's end and give exactly the chunk's bytes.
 // Returns 0 when every byte arrived; 1 when a chunk file is missing, short,
-// damaged or belongs to a buffer of another size, with a message in *error.
-// Never writes past destination + size. *encoding receives the recorded
-// storage encoding.
+// damaged, in an encoding other than 0 and 8 or belongs to a buffer of
+// another size, with a message naming the file in *error. Never writes past
+// destination + size. *encoding receives the recorded storage encoding;
+// without encoding only raw buffers (encoding 0) are read.
 int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath, int* encoding = nullptr,
                     QString* error = nullptr);
+
+// Reads an RGB48 image of width x height written by SaveBufferFiles (raw or
+// through the storage transform) into image and undoes the transform; stored
+// coefficients that no image gives (a raw image marked as transformed) are
+// refused as damage naming the chunk file. 0, or 1 with a message in *error.
+int LoadImageBufferFiles(uint16_t* image, int width, int height, const QString& basePath, QString* error = nullptr);

@@ -4,6 +4,7 @@
 #include "engine/runtime/mp_tasks.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -53,6 +54,49 @@ const SDctTables& Tables()
 {
     static const SDctTables t;
     return t;
+}
+
+// Reach of the stored coefficient at each zig-zag position. The forward
+// transform is linear in the samples, so its extremes come from a block of 0
+// and 65535 picked by the sign of each sample's weight; one unit either side
+// covers the rounding of the float sums.
+struct SCoefficientRange
+{
+    unsigned short lowest[64];
+    unsigned short highest[64];
+
+    static int Stored(double f)
+    {
+        f = f < -32767.0 ? -32767.0 : (f > 32767.0 ? 32767.0 : f);
+        return int(std::floor(f + 0.5)) + 32767;
+    }
+
+    SCoefficientRange()
+    {
+        const SDctTables& t = Tables();
+        for (int z = 0; z < 64; ++z) {
+            const int v = g_aZigZag8x8[z] / 8, u = g_aZigZag8x8[z] % 8;
+            const double scale = (v == 0 ? double(kSqrtHalf) : 1.0) * (u == 0 ? double(kSqrtHalf) : 1.0);
+            double up = 0.0, down = 0.0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const double w = double(t.ci[u * (2 * x + 1)]) * double(t.cf[v * (2 * y + 1)]) * scale * 65535.0;
+                    if (w > 0.0)
+                        up += w;
+                    else
+                        down += w;
+                }
+            const int low = Stored(down) - 1, high = Stored(up) + 1;
+            lowest[z] = (unsigned short)(low < 0 ? 0 : low);
+            highest[z] = (unsigned short)(high > 65534 ? 65534 : high);
+        }
+    }
+};
+
+const SCoefficientRange& CoefficientRange()
+{
+    static const SCoefficientRange r;
+    return r;
 }
 
 struct SPlaneJob
@@ -303,6 +347,74 @@ ScratchPtr BeginTransform(const unsigned short* image, int width, int height, in
 }
 
 }  // namespace
+
+namespace {
+
+// One coefficient run per row of the pass: run r is plane r / 64, zig-zag
+// position r % 64, nb values; firstBad[r] receives the index of its first
+// value out of range, or SIZE_MAX.
+struct SCheckJob
+{
+    const unsigned short* stored;
+    size_t plane;
+    size_t nb;
+    size_t firstBad[3 * 64];
+};
+
+void CheckRunsBand(TaskFuncParams p)
+{
+    SCheckJob& job = *static_cast<SCheckJob*>(p.job);
+    const SCoefficientRange& range = CoefficientRange();
+    for (int r = p.y0; r < p.y1; ++r) {
+        const int z = r % 64;
+        const size_t start = size_t(r / 64) * job.plane + size_t(z) * job.nb;
+        const unsigned short low = range.lowest[z], high = range.highest[z];
+        job.firstBad[r] = SIZE_MAX;
+        for (size_t i = 0; i < job.nb; ++i) {
+            const unsigned short value = job.stored[start + i];
+            if (value < low || value > high) {
+                job.firstBad[r] = start + i;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void MP_StoredCoefficientRange(int z, unsigned short* lowest, unsigned short* highest)
+{
+    const SCoefficientRange& range = CoefficientRange();
+    z = z < 0 ? 0 : (z > 63 ? 63 : z);
+    if (lowest)
+        *lowest = range.lowest[z];
+    if (highest)
+        *highest = range.highest[z];
+}
+
+int MP_CheckStoredBuffer(const unsigned short* stored, int width, int height, int mode, size_t* badIndex)
+{
+    int result = MP_SUCCESS;
+    if (!CheckTransform(stored, width, height, mode, &result))
+        return result;
+    if (width < 8 || height < 8)
+        return MP_SUCCESS;   // no blocks: every value is a sample
+    SCheckJob job;
+    job.stored = stored;
+    job.plane = size_t(width) * size_t(height);
+    job.nb = size_t(width / 8) * size_t(height / 8);
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(CheckRunsBand, &tmpl, 3 * 64);
+    size_t first = SIZE_MAX;
+    for (size_t bad : job.firstBad)
+        first = bad < first ? bad : first;
+    if (first == SIZE_MAX)
+        return MP_SUCCESS;
+    if (badIndex)
+        *badIndex = first;
+    return MP_BADSTOREDVALUE;
+}
 
 void MP_ForwardDCT8x8(const unsigned short* source, unsigned short* destination, int width, int height)
 {

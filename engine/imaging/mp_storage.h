@@ -14,10 +14,13 @@
 
 #include "engine/runtime/mp_defs.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The only storage mode: the block transform above.
 #define MP_STORAGE_MODE_DCT 8
+// Stored values that no image gives (MP_CheckStoredBuffer).
+#define MP_BADSTOREDVALUE (-100)
 
 // In place. Return MP_SUCCESS; MP_OUTOFMEMORY when the scratch buffer cannot
 // be had and MP_ZEROPOINTER / MP_BADSIZE for a null image, a side below 1 or
@@ -30,6 +33,17 @@ int MP_EncodeBufferForStorageTo(const unsigned short* image, unsigned short* out
 // Decodes stored values into out (out may be stored), leaving a different
 // source untouched: the same image as the in-place decoding.
 int MP_DecodeBufferFromStorageTo(const unsigned short* stored, unsigned short* out, int width, int height, int mode);
+
+// Checks stored values before they are decoded: every block coefficient must
+// lie in the range that samples of 0..65535 give at its position (a raw image
+// marked as transformed fails at its first DC value below 32767). Strip and
+// bottom samples can hold anything. MP_SUCCESS; MP_BADSTOREDVALUE with
+// *badIndex (when given) the element index of the first value out of range;
+// MP_ZEROPOINTER / MP_BADSIZE for the arguments the transforms refuse.
+int MP_CheckStoredBuffer(const unsigned short* stored, int width, int height, int mode, size_t* badIndex);
+// Lowest and highest stored value a block coefficient at zig-zag position z
+// (0..63) can take.
+void MP_StoredCoefficientRange(int z, unsigned short* lowest, unsigned short* highest);
 
 // Block transforms over every whole 8 x 8 block of one width x height plane;
 // samples outside the blocks are not touched in the destination. Source and

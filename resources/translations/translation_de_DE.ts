@@ -55,6 +55,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Die Datei %1 ist in einer unbekannten Kodierung (%2) gespeichert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Die Datei %1 gehört nicht zu diesem Bild oder Puffer.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -55,6 +55,10 @@
         <translation>The file %1 is not a buffer file or is damaged.</translation>
     </message>
     <message>
+        <source>Die Datei %1 ist in einer unbekannten Kodierung (%2) gespeichert.</source>
+        <translation>The file %1 is stored in an unknown encoding (%2).</translation>
+    </message>
+    <message>
         <source>Die Datei %1 gehört nicht zu diesem Bild oder Puffer.</source>
         <translation>The file %1 does not belong to this image or buffer.</translation>
     </message>

@@ -127,7 +127,7 @@ void IsolatedAddComment(FIBITMAP* dib, const char* text)
 
 // Everything callers can read from a bitmap, compared; texts of the tags
 // only on one thread (FreeImage_TagToString has one buffer).
-void ExpectSameBitmap(FIBITMAP* want, FIBITMAP* got, bool texts)
+void IsolatedExpectSameBitmap(FIBITMAP* want, FIBITMAP* got, bool texts)
 {
     ASSERT_NE(want, nullptr);
     ASSERT_NE(got, nullptr);
@@ -205,7 +205,7 @@ void ExpectSameBitmap(FIBITMAP* want, FIBITMAP* got, bool texts)
     }
     ASSERT_EQ(FreeImage_GetThumbnail(got) != nullptr, FreeImage_GetThumbnail(want) != nullptr);
     if (FreeImage_GetThumbnail(want))
-        ExpectSameBitmap(FreeImage_GetThumbnail(want), FreeImage_GetThumbnail(got), texts);
+        IsolatedExpectSameBitmap(FreeImage_GetThumbnail(want), FreeImage_GetThumbnail(got), texts);
 }
 
 // An 8-bit BMP run-length coded as ImageMagick and others write it (FreeImage's
@@ -320,7 +320,7 @@ TEST(ImageDecodeIsolated, GivesWhatFreeImageGivesInProcess)
         FIBITMAP* got = nullptr;
         QString reason;
         ASSERT_EQ(IsolatedDecode(c.fif, c.bytes, c.flags, &got, &reason), EOutcome::Decoded) << reason.toStdString();
-        ExpectSameBitmap(want, got, true);
+        IsolatedExpectSameBitmap(want, got, true);
         FreeImage_Unload(want);
         FreeImage_Unload(got);
     }
@@ -452,7 +452,7 @@ TEST(ImageDecodeIsolated, SeveralThreadsDecodeAtOnce)
         EXPECT_EQ(crashes[size_t(t)], int(cases.size()));
         for (size_t k = 0; k < cases.size(); ++k) {
             SCOPED_TRACE(cases[k].name);
-            ExpectSameBitmap(want[k], got[size_t(t)][k], false);
+            IsolatedExpectSameBitmap(want[k], got[size_t(t)][k], false);
             if (got[size_t(t)][k])
                 FreeImage_Unload(got[size_t(t)][k]);
         }

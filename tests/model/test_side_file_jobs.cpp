@@ -130,6 +130,79 @@ TEST_F(SideFileJobs, UncompressedSaveLoadsExactlyWhateverTheOptionsAreLater)
     EXPECT_EQ(SideFileJobsWeights(*target), SideFileJobsWeights(*source));
 }
 
+// Every form the writers use records an encoding the reader knows (images 0
+// or 8, weight maps and data buffers 0) in every chunk, and loads again: the
+// transformed image as decode(encode(image)), the others exactly.
+TEST_F(SideFileJobs, EveryWrittenFormRecordsAKnownEncodingAndLoads)
+{
+    struct SCase
+    {
+        const char* name;
+        bool compression;
+        int level;
+        bool transform;   // the exposure storage transform (off for undo points)
+        int imageEncoding;
+    };
+    const SCase cases[] = {
+        {"compressed", true, 3, true, MP_STORAGE_MODE_DCT},
+        {"level 0", true, 0, true, MP_STORAGE_MODE_DCT},
+        {"uncompressed", false, 3, true, 0},
+        {"undo point", true, 3, false, 0},
+    };
+    auto encodings = [](const QString& base) {
+        std::vector<int> out;
+        for (int i = 0; QFile::exists(BufferChunkPath(base, i)); ++i) {
+            QFile f(BufferChunkPath(base, i));
+            char head[8] = {};
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.read(head, 8) == 8);
+            out.push_back(uint8_t(head[7]));
+        }
+        return out;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MP_UI_SetBufferCompression(c.compression);
+        MP_UI_SetCompressionLevel(c.level);
+        SetExposureStorageTransform(c.transform);
+        auto source = SideFileJobsMakeExposure(21);
+        auto target = SideFileJobsMakeExposure(70);
+        ASSERT_EQ(RunJobs(eJOB_SAVE_EXPOSURE, {source.get()}), std::vector<int>{0});
+        EXPECT_EQ(encodings(PathOf(QStringLiteral("CMap0000.dat"))), std::vector<int>(8, c.imageEncoding));
+        EXPECT_EQ(encodings(PathOf(QStringLiteral("MWMap0000.dat"))), std::vector<int>(8, 0));
+        QStringList errors;
+        ASSERT_EQ(RunJobs(eJOB_LOAD_EXPOSURE, {target.get()}, &errors), std::vector<int>{0})
+            << errors.join(' ').toStdString();
+        std::vector<uint16_t> expected = SideFileJobsImage(*source);
+        if (c.imageEncoding == MP_STORAGE_MODE_DCT) {
+            ASSERT_EQ(MP_EncodeBufferForStorage(expected.data(), kSideFileJobsW, kSideFileJobsH, MP_STORAGE_MODE_DCT),
+                      MP_SUCCESS);
+            ASSERT_EQ(MP_DecodeBufferFromStorage(expected.data(), kSideFileJobsW, kSideFileJobsH, MP_STORAGE_MODE_DCT),
+                      MP_SUCCESS);
+        }
+        EXPECT_EQ(SideFileJobsImage(*target), expected);
+        EXPECT_EQ(SideFileJobsWeights(*target), SideFileJobsWeights(*source));
+
+        CAlignmentThreadPool pool;
+        std::vector<uint8_t> bytes(size_t(kSideFileJobsW) * kSideFileJobsH * 2);
+        std::memcpy(bytes.data(), source->m_pImage, bytes.size());
+        std::vector<uint8_t> back(bytes.size(), 0);
+        for (int job : {eJOB_SAVE_BUFFER, eJOB_LOAD_BUFFER}) {
+            CAlignmentThread* t = pool.AddThread(job);
+            t->m_pBuffer = job == eJOB_SAVE_BUFFER ? bytes.data() : back.data();
+            t->m_iWidth = kSideFileJobsW;
+            t->m_iHeight = kSideFileJobsH;
+            t->m_iBytesPerPixel = 2;
+            t->m_strFilePath = PathOf(QStringLiteral("layer.dat"));
+            pool.Run();
+            EXPECT_EQ(t->m_iResult, 0) << t->m_strError.toStdString();
+        }
+        EXPECT_EQ(encodings(PathOf(QStringLiteral("layer.dat"))), std::vector<int>(8, 0));
+        EXPECT_EQ(back, bytes);
+    }
+    SetExposureStorageTransform(true);
+    MP_UI_SetCompressionLevel(1);
+}
+
 TEST_F(SideFileJobs, SyntheticExposureWritesOnlyItsWeightMap)
 {
     auto e = SideFileJobsMakeExposure(1);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,6 +179,101 @@ TEST_F(StorageTransform, BadArgumentsLeaveTheImageUnchanged)
     EXPECT_EQ(MP_DecodeBufferFromStorage(image.data(), 16, -1, MP_STORAGE_MODE_DCT), MP_BADSIZE);
     EXPECT_EQ(MP_EncodeBufferForStorage(nullptr, 16, 16, MP_STORAGE_MODE_DCT), MP_ZEROPOINTER);
     EXPECT_EQ(image, before);
+}
+
+// The reach of every coefficient: blocks of 0 and 65535 picked by the sign of
+// each sample's weight give each position's extremes, and they pass the check
+// within two units of its bounds.
+TEST_F(StorageTransform, StoredCoefficientRangesHoldEveryImageAndNoMore)
+{
+    const double pi = 3.14159265358979323846;
+    const int w = 16, h = 8;   // block 0 the position's highest, block 1 its lowest
+    for (int z = 0; z < 64; ++z) {
+        SCOPED_TRACE(z);
+        const int v = g_aZigZag8x8[z] / 8, u = g_aZigZag8x8[z] % 8;
+        std::vector<unsigned short> image(size_t(w) * h * 3);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool positive =
+                    std::cos((2 * x + 1) * u * pi / 16) * std::cos((2 * y + 1) * v * pi / 16) > 0.0;
+                for (int c = 0; c < 3; ++c) {
+                    image[(size_t(y) * w + x) * 3 + c] = positive ? 65535 : 0;
+                    image[(size_t(y) * w + x + 8) * 3 + c] = positive ? 0 : 65535;
+                }
+            }
+        ASSERT_EQ(MP_EncodeBufferForStorage(image.data(), w, h, MP_STORAGE_MODE_DCT), MP_SUCCESS);
+        size_t bad = 12345;
+        EXPECT_EQ(MP_CheckStoredBuffer(image.data(), w, h, MP_STORAGE_MODE_DCT, &bad), MP_SUCCESS);
+        EXPECT_EQ(bad, 12345u);
+        unsigned short lowest = 0, highest = 0;
+        MP_StoredCoefficientRange(z, &lowest, &highest);
+        EXPECT_GE(int(image[size_t(z) * 2]), int(highest) - 2);
+        EXPECT_LE(int(image[size_t(z) * 2 + 1]), int(lowest) + 2);
+    }
+    // noise and flat extremes pass too
+    for (unsigned short flat : {0, 65535}) {
+        std::vector<unsigned short> image = Flat(24, 16, flat);
+        ASSERT_EQ(MP_EncodeBufferForStorage(image.data(), 24, 16, MP_STORAGE_MODE_DCT), MP_SUCCESS);
+        EXPECT_EQ(MP_CheckStoredBuffer(image.data(), 24, 16, MP_STORAGE_MODE_DCT, nullptr), MP_SUCCESS) << flat;
+    }
+    std::vector<unsigned short> noise = TestImages::RandomRGB48(203, 77, 9);
+    ASSERT_EQ(MP_EncodeBufferForStorage(noise.data(), 203, 77, MP_STORAGE_MODE_DCT), MP_SUCCESS);
+    EXPECT_EQ(MP_CheckStoredBuffer(noise.data(), 203, 77, MP_STORAGE_MODE_DCT, nullptr), MP_SUCCESS);
+}
+
+// Stored values a transformed image cannot hold are found at their first
+// place; strips and bottom rows hold samples and may be anything.
+TEST_F(StorageTransform, StoredValuesNoImageGivesAreRefused)
+{
+    const int w = 20, h = 17;   // 2 x 2 blocks, a strip of 4, one bottom row
+    const size_t plane = size_t(w) * h, nb = 4;
+    std::vector<unsigned short> source(plane * 3);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = (unsigned short)(i * 97);   // a raw gradient from 0, as a raw side file holds
+    std::vector<unsigned short> encoded = source;
+    ASSERT_EQ(MP_EncodeBufferForStorage(encoded.data(), w, h, MP_STORAGE_MODE_DCT), MP_SUCCESS);
+    unsigned short low5 = 0, high5 = 0, low0 = 0, high0 = 0;
+    MP_StoredCoefficientRange(5, &low5, &high5);
+    MP_StoredCoefficientRange(0, &low0, &high0);
+    ASSERT_GT(low5, 0);
+    ASSERT_LT(high5, 65534);
+    const size_t strip = 64 * nb, bottom = strip + size_t(16) * 4;
+
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::pair<size_t, unsigned short>> edits;   // index, value
+        bool raw;             // the untransformed image instead
+        size_t firstBad;      // SIZE_MAX: accepted
+    };
+    const SCase cases[] = {
+        {"as encoded", {}, false, SIZE_MAX},
+        {"raw image", {}, true, 0},
+        {"coefficient above its reach", {{2 * plane + 5 * nb + 3, (unsigned short)(high5 + 1)}}, false,
+         2 * plane + 5 * nb + 3},
+        {"coefficient below its reach", {{plane + 5 * nb + 1, (unsigned short)(low5 - 1)}}, false, plane + 5 * nb + 1},
+        {"the first of two", {{plane + 2, (unsigned short)(low0 - 1)}, {2 * plane, 65535}}, false, plane + 2},
+        {"a DC value above its reach", {{nb - 1, (unsigned short)(high0 + 1)}}, false, nb - 1},
+        {"coefficients at their bounds", {{5 * nb, high5}, {5 * nb + 1, low5}}, false, SIZE_MAX},
+        {"strip and bottom samples", {{strip, 65535}, {plane + strip + 3, 0}, {2 * plane + bottom, 65535}}, false,
+         SIZE_MAX},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned short> stored = c.raw ? source : encoded;
+        for (const auto& [at, value] : c.edits)
+            stored[at] = value;
+        size_t bad = SIZE_MAX;
+        const int result = MP_CheckStoredBuffer(stored.data(), w, h, MP_STORAGE_MODE_DCT, &bad);
+        EXPECT_EQ(result, c.firstBad == SIZE_MAX ? MP_SUCCESS : MP_BADSTOREDVALUE);
+        EXPECT_EQ(bad, c.firstBad);
+    }
+    // without blocks every value is a sample
+    std::vector<unsigned short> small = Flat(7, 30, 65535);
+    EXPECT_EQ(MP_CheckStoredBuffer(small.data(), 7, 30, MP_STORAGE_MODE_DCT, nullptr), MP_SUCCESS);
+    EXPECT_EQ(MP_CheckStoredBuffer(nullptr, w, h, MP_STORAGE_MODE_DCT, nullptr), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_CheckStoredBuffer(encoded.data(), w, h, 7, nullptr), MP_BADSIZE);
+    EXPECT_EQ(MP_CheckStoredBuffer(encoded.data(), 0, h, MP_STORAGE_MODE_DCT, nullptr), MP_BADSIZE);
 }
 
 } // namespace
