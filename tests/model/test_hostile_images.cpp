@@ -11,7 +11,8 @@
 //    multiplied or shrunk while the data stays, cuts at the boundaries of
 //    its strips, tiles, rows, chunks and directories;
 //  - the collected files of tests/model/fixtures/hostile/, each refused or
-//    loaded with its true size and pixels.
+//    loaded with its true size and pixels (some after another file of the
+//    collection in the same probe, as their fault showed).
 // A file fails when its load ends by a signal or an abnormal exit, asks for
 // more than 1 GB (one allocation, the address-space limit, or the peak
 // resident size), takes more than 10 s, "loads" at a size its bytes cannot

@@ -609,6 +609,40 @@ private:
     int m_Before;
 };
 
+// Writes the pixels of an open file of w x h in tiles or scanlines of
+// c.unit (planes one after another when c.separate), each sample of bytes
+// made by put(at, x, y, sample), x and y within the image. libtiff codes the
+// buffer in place: every unit is made again.
+template <typename TCase, typename TPut>
+bool TiffTestWritePixels(TIFF* out, uint32_t w, uint32_t h, const TCase& c, int bytes, const TPut& put)
+{
+    const int planes = c.separate ? c.samples : 1, perPixel = c.separate ? 1 : c.samples;
+    bool ok = true;
+    if (c.tiled) {
+        std::vector<uint8_t> tile(size_t(c.unit) * c.unit * perPixel * bytes);
+        for (int p = 0; p < planes && ok; ++p)
+            for (uint32_t y0 = 0; y0 < h && ok; y0 += c.unit)
+                for (uint32_t x0 = 0; x0 < w && ok; x0 += c.unit) {
+                    for (uint32_t y = 0; y < c.unit; ++y)
+                        for (uint32_t x = 0; x < c.unit; ++x)
+                            for (int s = 0; s < perPixel; ++s)
+                                put(&tile[((size_t(y) * c.unit + x) * perPixel + s) * bytes],
+                                    std::min(x0 + x, w - 1), std::min(y0 + y, h - 1), c.separate ? p : s);
+                    ok = TIFFWriteTile(out, tile.data(), x0, y0, 0, uint16_t(p)) >= 0;
+                }
+        return ok;
+    }
+    std::vector<uint8_t> row(size_t(w) * perPixel * bytes);
+    for (int p = 0; p < planes && ok; ++p)
+        for (uint32_t y = 0; y < h && ok; ++y) {
+            for (uint32_t x = 0; x < w; ++x)
+                for (int s = 0; s < perPixel; ++s)
+                    put(&row[(size_t(x) * perPixel + s) * bytes], x, y, c.separate ? p : s);
+            ok = TIFFWriteScanline(out, row.data(), y, uint16_t(p)) >= 0;
+        }
+    return ok;
+}
+
 // A large file of many strips or tiles, written with libtiff.
 struct STiffTestLarge
 {
@@ -654,44 +688,14 @@ bool TiffTestWriteLarge(const QString& path, const STiffTestLarge& c, uint32_t w
         return c.bits == 8 ? v / 4 : v * 64 + (x * 7 + y) % 64;
     };
     const int bytes = c.bits / 8;
-    bool ok = true;
-    if (c.tiled) {
-        const int planes = c.separate ? c.samples : 1, perPixel = c.separate ? 1 : c.samples;
-        std::vector<uint8_t> tile(size_t(c.unit) * c.unit * perPixel * bytes);
-        for (int p = 0; p < planes && ok; ++p)
-            for (uint32_t y0 = 0; y0 < h && ok; y0 += c.unit)
-                for (uint32_t x0 = 0; x0 < w && ok; x0 += c.unit) {
-                    for (uint32_t y = 0; y < c.unit; ++y)
-                        for (uint32_t x = 0; x < c.unit; ++x)
-                            for (int s = 0; s < perPixel; ++s) {
-                                const uint32_t v = sample(std::min(x0 + x, w - 1), std::min(y0 + y, h - 1),
-                                                          c.separate ? p : s);
-                                const size_t at = ((size_t(y) * c.unit + x) * perPixel + s) * bytes;
-                                const uint16_t v16 = uint16_t(v);
-                                if (bytes == 1)
-                                    tile[at] = uint8_t(v);
-                                else
-                                    std::memcpy(&tile[at], &v16, 2);
-                            }
-                    ok = TIFFWriteTile(out, tile.data(), x0, y0, 0, uint16_t(p)) >= 0;
-                }
-    } else {
-        std::vector<uint8_t> row(size_t(w) * c.samples * bytes);
-        for (uint32_t y = 0; y < h && ok; ++y) {
-            for (uint32_t x = 0; x < w; ++x)
-                for (int s = 0; s < c.samples; ++s) {
-                    const uint32_t v = sample(x, y, s);
-                    const size_t at = (size_t(x) * c.samples + s) * bytes;
-                    if (bytes == 1) {
-                        row[at] = uint8_t(v);
-                    } else {
-                        const uint16_t v16 = uint16_t(v);
-                        std::memcpy(&row[at], &v16, 2);
-                    }
-                }
-            ok = TIFFWriteScanline(out, row.data(), y, 0) >= 0;
-        }
-    }
+    const bool ok = TiffTestWritePixels(out, w, h, c, bytes, [&](uint8_t* at, uint32_t x, uint32_t y, int s) {
+        const uint32_t v = sample(x, y, s);
+        const uint16_t v16 = uint16_t(v);
+        if (bytes == 1)
+            *at = uint8_t(v);
+        else
+            std::memcpy(at, &v16, 2);
+    });
     TIFFClose(out);
     return ok;
 }
@@ -967,13 +971,11 @@ bool TiffTestWriteHalves(const QString& path, const STiffTestHalfCase& c, bool f
         TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, c.unit);
     }
     const int bytes = floats ? 4 : 2;
-    const int planes = c.separate ? c.samples : 1, perPixel = c.separate ? 1 : c.samples;
     auto put = [&](uint8_t* at, uint32_t x, uint32_t y, int s) {
-        const uint16_t v = TiffTestHalfAt(std::min(x, w - 1), std::min(y, h - 1), w, c.samples, s);
+        const uint16_t v = TiffTestHalfAt(x, y, w, c.samples, s);
         const uint32_t f = TiffTestHalfBits(v);
         std::memcpy(at, floats ? static_cast<const void*>(&f) : static_cast<const void*>(&v), size_t(bytes));
     };
-    // libtiff codes the buffer in place: each unit is made again
     bool ok = true;
     if (ownPredictor && !floats) {
         for (uint32_t y0 = 0; y0 < h && ok; y0 += c.unit) {
@@ -986,27 +988,8 @@ bool TiffTestWriteHalves(const QString& path, const STiffTestHalfCase& c, bool f
             ok = !coded.isEmpty() && TIFFWriteRawStrip(out, y0 / c.unit, const_cast<char*>(coded.constData()),
                                                        tmsize_t(coded.size())) == tmsize_t(coded.size());
         }
-    } else if (c.tiled) {
-        std::vector<uint8_t> tile(size_t(c.unit) * c.unit * perPixel * bytes);
-        for (int p = 0; p < planes && ok; ++p)
-            for (uint32_t y0 = 0; y0 < h && ok; y0 += c.unit)
-                for (uint32_t x0 = 0; x0 < w && ok; x0 += c.unit) {
-                    for (uint32_t y = 0; y < c.unit; ++y)
-                        for (uint32_t x = 0; x < c.unit; ++x)
-                            for (int s = 0; s < perPixel; ++s)
-                                put(&tile[((size_t(y) * c.unit + x) * perPixel + s) * bytes], x0 + x, y0 + y,
-                                    c.separate ? p : s);
-                    ok = TIFFWriteTile(out, tile.data(), x0, y0, 0, uint16_t(p)) >= 0;
-                }
     } else {
-        std::vector<uint8_t> row(size_t(w) * perPixel * bytes);
-        for (int p = 0; p < planes && ok; ++p)
-            for (uint32_t y = 0; y < h && ok; ++y) {
-                for (uint32_t x = 0; x < w; ++x)
-                    for (int s = 0; s < perPixel; ++s)
-                        put(&row[(size_t(x) * perPixel + s) * bytes], x, y, c.separate ? p : s);
-                ok = TIFFWriteScanline(out, row.data(), y, uint16_t(p)) >= 0;
-            }
+        ok = TiffTestWritePixels(out, w, h, c, bytes, put);
     }
     TIFFClose(out);
     return ok;

@@ -22,9 +22,10 @@ struct SHostileFile
     // loaded first in the same process (a file of the collection): what its
     // load leaves in the heap is what the file's fault showed
     const char* after = nullptr;
-    // a TIFF of 16-bit IEEE float samples: the picture holds each of them
-    // widened exactly to a float (as tifffile reads them), grey as FIT_FLOAT,
-    // three samples as FIT_RGBF and four as FIT_RGBAF, as stored
+    // a TIFF of 16-bit IEEE float samples, contiguous and not min-is-white
+    // grey (which is inverted): the picture holds each of them widened
+    // exactly to a float (as tifffile reads them), grey as FIT_FLOAT, three
+    // samples as FIT_RGBF and four as FIT_RGBAF, as stored
     bool halves = false;
 };
 
