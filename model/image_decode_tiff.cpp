@@ -2,11 +2,14 @@
 // loader gives it (same image types, palettes, channel order, resolution and
 // ICC profile), for the layouts photographs come in; unlike FreeImage, 16-bit
 // and float min-is-white grey is inverted, and no TIFF is turned by its
-// orientation tag. Every strip and tile is weighed against the file before
-// anything is allocated, and every one must decode whole without an error or
-// a warning about its data; a Deflate unit whose data holds more than the
-// unit gives its first bytes, or zero where libdeflate stops short of the
-// unit's end (TiffDecodeUnits). Uncompressed strips and tiles go from the
+// orientation tag. Half floats (16-bit IEEE samples) become 32-bit floats,
+// each value exact, mapped as 32-bit floats of the same layout are; a
+// half-float layout not decoded here is refused, never left to FreeImage
+// (which reads most of them wrong). Every strip and tile is weighed against
+// the file before anything is allocated, and every one must decode whole
+// without an error or a warning about its data; a Deflate unit whose data
+// holds more than the unit gives its first bytes, or zero where libdeflate
+// stops short of the unit's end (TiffDecodeUnits). Uncompressed strips and tiles go from the
 // file's bytes straight into the bitmap; a large image is decoded in bands of
 // strips or tiles on the engine's threads, each band with a libtiff handle
 // of its own.
@@ -164,7 +167,9 @@ struct STiffDecodeLayout
     FREE_IMAGE_TYPE type = FIT_UNKNOWN;
     int bpp = 0;            // of the bitmap
     int samples = 0;        // per pixel, decoded
-    int sampleBytes = 0;
+    int sampleBytes = 0;    // of the bitmap
+    int fileSampleBytes = 0; // as decoded from the file (2 for half floats)
+    bool half = false;      // 16-bit IEEE float samples, widened to floats
     bool swapRedBlue = false; // 8-bit RGB(A): BGR(A) in memory
     bool viaRgba = false;   // YCbCr JPEG, decoded to RGB as TIFFReadRGBAImage does
     bool invert = false;    // 16-bit and float min-is-white grey (8-bit gets an inverted palette)
@@ -185,9 +190,33 @@ bool TiffDecodeSupportedCompression(uint16_t compression)
     }
 }
 
+// 16-bit IEEE float samples.
+bool TiffDecodeHalfFloats(TIFF* tif)
+{
+    uint16_t bps = 1, format = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    return bps == 16 && TIFFGetField(tif, TIFFTAG_SAMPLEFORMAT, &format) == 1 && format == SAMPLEFORMAT_IEEEFP;
+}
+
+// Why a half-float layout is not read: its samples, colour model and coding.
+QString TiffDecodeHalfRefused(TIFF* tif)
+{
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE, compression = COMPRESSION_NONE, spp = 1;
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    return TiffDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "16-Bit-Gleitkommawerte mit %1 Kanälen, Farbmodell %2 und "
+                                                        "Kompression %3 werden nicht unterstützt"))
+        .arg(spp)
+        .arg(photometric)
+        .arg(compression);
+}
+
 // FreeImage's choice for the layouts handled here; false for everything else
-// (1/2/4-bit, grey with alpha, CMYK, Lab, LogLuv, YCbCr without JPEG, half
-// floats, signed and 32/64-bit integers, more than four samples, ...).
+// (1/2/4-bit, grey with alpha, CMYK, Lab, LogLuv, YCbCr without JPEG, signed
+// and 32/64-bit integers, more than four samples, ...). Half floats go as
+// FreeImage maps 32-bit floats: grey to FIT_FLOAT, RGB(A) to FIT_RGB(A)F,
+// and three samples under min-is-black or min-is-white to FIT_RGBF as stored.
 bool TiffDecodeLayoutOf(TIFF* tif, STiffDecodeLayout* layout)
 {
     uint16_t photometric = PHOTOMETRIC_MINISWHITE, compression = COMPRESSION_NONE;
@@ -202,24 +231,30 @@ bool TiffDecodeLayoutOf(TIFF* tif, STiffDecodeLayout* layout)
         return false;
     if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
         return false;
-    // Integer samples of 8 or 16 bits, or 32-bit floats.
+    // Integer samples of 8 or 16 bits, or 16- and 32-bit floats.
     const bool integer = (bps == 8 || bps == 16) && (!hasFormat || format == SAMPLEFORMAT_UINT);
-    const bool floating = bps == 32 && hasFormat && format == SAMPLEFORMAT_IEEEFP;
+    const bool floating = (bps == 16 || bps == 32) && hasFormat && format == SAMPLEFORMAT_IEEEFP;
     if (!integer && !floating)
         return false;
     if (compression == COMPRESSION_JPEG && bps != 8)
         return false;
     STiffDecodeLayout l;
     l.samples = spp;
-    l.sampleBytes = bps / 8;
-    l.bpp = bps * spp;
+    l.fileSampleBytes = bps / 8;
+    l.half = floating && bps == 16;
+    l.sampleBytes = floating ? 4 : bps / 8;
+    l.bpp = l.sampleBytes * 8 * spp;
     switch (photometric) {
     case PHOTOMETRIC_MINISBLACK:
     case PHOTOMETRIC_MINISWHITE:
     case PHOTOMETRIC_PALETTE:
+        if (l.half && spp == 3 && photometric != PHOTOMETRIC_PALETTE) {
+            l.type = FIT_RGBF; // FreeImage's 32-bit float reading: the samples as stored, none inverted
+            break;
+        }
         if (spp != 1 || (photometric == PHOTOMETRIC_PALETTE && bps != 8))
             return false;
-        l.type = bps == 8 ? FIT_BITMAP : bps == 16 ? FIT_UINT16 : FIT_FLOAT;
+        l.type = bps == 8 ? FIT_BITMAP : floating ? FIT_FLOAT : FIT_UINT16;
         // 0 is white: 16-bit samples become 65535 - v, floats 1 - v
         // (their range taken as 0 to 1, as for min-is-black)
         l.invert = photometric == PHOTOMETRIC_MINISWHITE && bps != 8;
@@ -230,7 +265,7 @@ bool TiffDecodeLayoutOf(TIFF* tif, STiffDecodeLayout* layout)
         if (bps == 8) {
             l.type = FIT_BITMAP;
             l.swapRedBlue = true;
-        } else if (bps == 16) {
+        } else if (!floating) {
             l.type = spp == 3 ? FIT_RGB16 : FIT_RGBA16;
         } else {
             l.type = spp == 3 ? FIT_RGBF : FIT_RGBAF;
@@ -349,6 +384,39 @@ void TiffDecodeCopySamples(BYTE* out, qint64 stride, const uint8_t* in, qint64 c
     }
 }
 
+// A half float's value as a float, exactly: subnormals normalised, the
+// sign of zero kept, infinities as such, NaNs with their payload.
+inline uint32_t TiffDecodeHalfBits(uint16_t h)
+{
+    const uint32_t sign = uint32_t(h & 0x8000u) << 16;
+    const uint32_t exponent = (h >> 10) & 0x1fu;
+    uint32_t mantissa = h & 0x3ffu;
+    if (exponent == 0x1f)
+        return sign | 0x7f800000u | (mantissa << 13);
+    if (exponent != 0)
+        return sign | ((exponent + 112) << 23) | (mantissa << 13);
+    if (mantissa == 0)
+        return sign;
+    // mantissa * 2^-24: its leading one moved up to the implicit bit
+    const int shift = __builtin_clz(mantissa) - 21;
+    mantissa <<= shift;
+    return sign | (uint32_t(113 - shift) << 23) | ((mantissa & 0x3ffu) << 13);
+}
+
+// count half floats from in to floats in out, stride apart in out, their
+// bytes first reversed when swap is set.
+void TiffDecodeWidenHalves(BYTE* out, qint64 stride, const uint8_t* in, qint64 count, bool swap)
+{
+    for (qint64 i = 0; i < count; ++i, out += stride, in += 2) {
+        uint16_t h;
+        std::memcpy(&h, in, 2);
+        if (swap)
+            h = __builtin_bswap16(h);
+        const uint32_t bits = TiffDecodeHalfBits(h);
+        std::memcpy(out, &bits, 4);
+    }
+}
+
 // Min-is-white grey: count samples from white-is-0 to black-is-0.
 void TiffDecodeInvert(BYTE* out, const STiffDecodeLayout& l, qint64 count)
 {
@@ -381,13 +449,15 @@ void TiffDecodePlace(FIBITMAP* bitmap, const STiffDecodeLayout& l, const uint8_t
     const qint64 pitch = FreeImage_GetPitch(bitmap);
     BYTE* bits = FreeImage_GetBits(bitmap);
     const int pixelBytes = l.samples * l.sampleBytes;
-    swap = swap && l.sampleBytes > 1;
+    swap = swap && l.fileSampleBytes > 1;
     for (int r = 0; r < rows; ++r) {
         BYTE* line = bits + qint64(height - 1 - (y0 + r)) * pitch;
         const uint8_t* in = src + qint64(r) * srcRowBytes;
         if (plane < 0) {
             BYTE* out = line + qint64(x0) * pixelBytes;
-            if (l.swapRedBlue) {
+            if (l.half) {
+                TiffDecodeWidenHalves(out, 4, in, qint64(columns) * l.samples, swap);
+            } else if (l.swapRedBlue) {
                 if (l.samples == 3)
                     TiffDecodeSwapRedBlue<3>(out, in, columns);
                 else
@@ -404,6 +474,10 @@ void TiffDecodePlace(FIBITMAP* bitmap, const STiffDecodeLayout& l, const uint8_t
             continue;
         }
         BYTE* out = line + qint64(x0) * pixelBytes + TiffDecodeChannelOffset(l, plane);
+        if (l.half) {
+            TiffDecodeWidenHalves(out, pixelBytes, in, columns, swap);
+            continue;
+        }
         switch (l.sampleBytes) {
         case 1:
             for (int x = 0; x < columns; ++x)
@@ -612,9 +686,12 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
     if (!tif || session.damaged)
         return damaged(QCoreApplication::translate("ImageFileCheck", "ungültige Kopfdaten"));
 
+    // an intact layout not decoded here goes to FreeImage, save half floats
+    const bool half = TiffDecodeHalfFloats(tif.get());
+    auto unsupported = [&]() { return half ? damaged(TiffDecodeHalfRefused(tif.get())) : EOutcome::Unsupported; };
     STiffDecodeLayout layout;
     if (!TiffDecodeLayoutOf(tif.get(), &layout))
-        return EOutcome::Unsupported;
+        return unsupported();
     uint32_t width = 0, height = 0;
     uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
@@ -623,10 +700,11 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_FILLORDER, &fillOrder);
     QString why;
-    if (!AllowedDecodedSize(width, height, layout.bpp, file.size, &why))
+    // weighed as the file codes it (a half float widens to a float after)
+    if (!AllowedDecodedSize(width, height, qint64(layout.fileSampleBytes) * 8 * layout.samples, file.size, &why))
         return damaged(why);
     if (layout.viaRgba && !TIFFSetField(tif.get(), TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
-        return EOutcome::Unsupported;
+        return unsupported();
 
     // The strips or tiles: their geometry bounded by the image's, each
     // within the file, an uncompressed one holding all of its rows.
@@ -660,12 +738,12 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
     if (qint64(plan.tiled ? TIFFNumberOfTiles(tif.get()) : TIFFNumberOfStrips(tif.get())) != plan.units)
         return damaged(ImageDecode::ReasonShortFile());
     const qint64 pixelBytes = qint64(layout.samples) * layout.sampleBytes;
-    const qint64 unitPixelBytes = plan.separate ? layout.sampleBytes : pixelBytes;
+    const qint64 unitPixelBytes = qint64(plan.separate ? 1 : layout.samples) * layout.fileSampleBytes;
     plan.unitRowBytes = qint64(unitWidth) * unitPixelBytes;
     plan.unitBytes = plan.unitRowBytes * unitHeight;
     if ((plan.tiled ? qint64(TIFFTileRowSize(tif.get())) : qint64(TIFFScanlineSize(tif.get()))) != plan.unitRowBytes ||
         qint64(plan.tiled ? TIFFTileSize(tif.get()) : TIFFStripSize(tif.get())) != plan.unitBytes)
-        return EOutcome::Unsupported;
+        return unsupported();
     plan.direct = compression == COMPRESSION_NONE && fillOrder == FILLORDER_MSB2LSB;
     plan.deflate = compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
     plan.swap = TIFFIsByteSwapped(tif.get()) != 0;

@@ -17914,6 +17914,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>16-Bit-Gleitkommawerte mit %1 Kanälen, Farbmodell %2 und Kompression %3 werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>die angegebene Kachelgröße passt nicht zur Bildgröße</source>
         <translation type="unfinished"></translation>
     </message>

@@ -17918,6 +17918,10 @@
         <translation>the image data is faulty</translation>
     </message>
     <message>
+        <source>16-Bit-Gleitkommawerte mit %1 Kanälen, Farbmodell %2 und Kompression %3 werden nicht unterstützt</source>
+        <translation>16-bit floating-point values with %1 channels, colour model %2 and compression %3 are not supported</translation>
+    </message>
+    <message>
         <source>die angegebene Kachelgröße passt nicht zur Bildgröße</source>
         <translation>the tile size given does not match the image size</translation>
     </message>

@@ -11,7 +11,8 @@
 //    multiplied or shrunk while the data stays, cuts at the boundaries of
 //    its strips, tiles, rows, chunks and directories;
 //  - the collected files of tests/model/fixtures/hostile/, each refused or
-//    loaded with its true size and pixels.
+//    loaded with its true size and pixels (some after another file of the
+//    collection in the same probe, as their fault showed).
 // A file fails when its load ends by a signal or an abnormal exit, asks for
 // more than 1 GB (one allocation, the address-space limit, or the peak
 // resident size), takes more than 10 s, "loads" at a size its bytes cannot
@@ -48,6 +49,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tiffio.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -1315,6 +1317,59 @@ QByteArray HostilePpmPixels(const QString& path, int* width, int* height)
     return all.mid(lines[0].size() + lines[1].size() + lines[2].size() + 3);
 }
 
+// Where the probe's picture (pixelsPath: its digest's bytes) is not the half
+// floats of the TIFF at path, each widened exactly to a float and kept as
+// stored: empty when it is.
+QString HostileHalvesDiffer(const QString& path, const QString& pixelsPath)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tif)
+        return QStringLiteral("libtiff does not open the file");
+    uint32_t w = 0, h = 0;
+    uint16_t spp = 1, planar = PLANARCONFIG_CONTIG;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    std::vector<uint16_t> file(size_t(w) * h * spp);
+    bool read = planar == PLANARCONFIG_CONTIG && qint64(TIFFScanlineSize(tif)) == qint64(w) * spp * 2;
+    for (uint32_t y = 0; y < h && read; ++y)
+        read = TIFFReadScanline(tif, file.data() + size_t(y) * w * spp, y, 0) == 1;
+    TIFFClose(tif);
+    if (!read)
+        return QStringLiteral("libtiff does not read the file's rows");
+    QFile f(pixelsPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("no picture dumped");
+    const QByteArray picture = f.readAll();
+    const uint32_t type = spp == 1 ? FIT_FLOAT : spp == 3 ? FIT_RGBF : FIT_RGBAF;
+    const uint32_t head[5] = { type, 32u * spp, w, h, 0 };
+    const qsizetype row = qsizetype(w) * spp * 4;
+    if (picture.size() != qsizetype(sizeof head) + row * h || std::memcmp(picture.constData(), head, sizeof head) != 0)
+        return QStringLiteral("the picture is not %1 x %2 of type %3 at %4 bpp").arg(w).arg(h).arg(type).arg(32 * spp);
+    int wrong = 0;
+    QString first;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t i = 0; i < w * spp; ++i) {
+            const uint16_t bits = file[size_t(y) * w * spp + i];
+            Imath::half half;
+            half.setBits(bits);
+            const float want = half;
+            uint32_t wantBits, got;
+            std::memcpy(&wantBits, &want, 4);
+            // rows bottom-up
+            std::memcpy(&got, picture.constData() + sizeof head + qsizetype(h - 1 - y) * row + qsizetype(i) * 4, 4);
+            if (got != wantBits && wrong++ == 0)
+                first = QStringLiteral("row %1, sample %2: half 0x%3 gave 0x%4, not 0x%5")
+                            .arg(y)
+                            .arg(i)
+                            .arg(bits, 4, 16, QLatin1Char('0'))
+                            .arg(got, 8, 16, QLatin1Char('0'))
+                            .arg(wantBits, 8, 16, QLatin1Char('0'));
+        }
+    return wrong ? QStringLiteral("%1 samples differ; first %2").arg(wrong).arg(first) : QString();
+}
+
 } // namespace
 
 TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
@@ -1327,12 +1382,20 @@ TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
     const qint64 size = QFileInfo(path).size();
     ASSERT_LT(size, 100 * 1024);
 
-    const std::vector<SHostileResult> results = HostileLoad({ path }, dir.path(), dir.path(), 1);
-    const SHostileResult& r = results[0];
+    // after the file that leaves the heap as its fault needs, in the same probe
+    QStringList files = { path };
+    if (c.after) {
+        const QString before = dir.filePath(QLatin1String(c.after));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(HOSTILE_FILES "/") + QLatin1String(c.after), before)) << c.after;
+        files.prepend(before);
+    }
+    const int at = int(files.size()) - 1;
+    const std::vector<SHostileResult> results = HostileLoad(files, dir.path(), dir.path(), 1);
+    const SHostileResult& r = results[size_t(at)];
     const QString fault = HostileFault(r, path);
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << "\n" << r.log.toStdString();
     // the same outcome and picture again in a fresh probe under the other heap fill
-    const SHostileResult again = HostileLoad({ path }, dir.path(), QString(), 1, c_iHostileFill[1])[0];
+    const SHostileResult again = HostileLoad(files, dir.path(), QString(), 1, c_iHostileFill[1])[size_t(at)];
     const QString unstable = HostileInstability(r, again);
     EXPECT_TRUE(unstable.isEmpty()) << unstable.toStdString() << " (" << HostileDifferenceAlone(path, dir.path()).toStdString()
                                     << ")";
@@ -1347,6 +1410,10 @@ TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
     ASSERT_EQ(r.kind, SHostileResult::eLOADED) << HostileKindName(r).toStdString() << "\n" << r.log.toStdString();
     EXPECT_EQ(r.width, c.width);
     EXPECT_EQ(r.height, c.height);
+    if (c.halves) {
+        const QString differ = HostileHalvesDiffer(path, dir.filePath(QStringLiteral("%1.pixels").arg(at)));
+        EXPECT_TRUE(differ.isEmpty()) << differ.toStdString();
+    }
     // a damaged file's picture is its decoder's own: no other reader to compare with
     if (!c.reference)
         return;
@@ -1354,7 +1421,7 @@ TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
     if (HostileConvert().isEmpty())
         return;
     int w = 0, h = 0, rw = 0, rh = 0;
-    const QByteArray pixels = HostilePpmPixels(dir.filePath(QStringLiteral("0.ppm")), &w, &h);
+    const QByteArray pixels = HostilePpmPixels(dir.filePath(QStringLiteral("%1.ppm").arg(at)), &w, &h);
     const QByteArray reference = HostileReferencePixels(path, &rw, &rh);
     ASSERT_EQ(w, rw);
     ASSERT_EQ(h, rh);

@@ -4,7 +4,8 @@
 // also header-only; where it departs from FreeImage on purpose (16-bit and
 // float min-is-white grey inverted, YCbCr JPEG not turned by its orientation
 // tag) against values known from the files; large files decoded in bands on
-// several threads as on one; the layouts it leaves to FreeImage say so;
+// several threads as on one; half floats of every layout it takes to their
+// exact values, the others refused; the layouts it leaves to FreeImage say so;
 // damaged and hostile files are refused, each in a child process whose
 // address space allows no large allocation.
 
@@ -12,11 +13,13 @@
 #include "engine/runtime/mp_settings.h"
 #include "model/freeimage_header_alloc.h"
 #include "model/image_decode.h"
+#include "model/image_file_check.h"
 #include "model/image_files.h"
 #include "support/exif_files.h"
 #include "support/heap_fill_decode.h"
 
 #include <FreeImage.h>
+#include <Imath/half.h>
 #include <tiffio.h>
 #include <QByteArray>
 #include <QDir>
@@ -28,11 +31,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -218,7 +224,6 @@ w('u-grey-alpha8', img(u8, 2), photometric='minisblack', extrasamples=['unassalp
 w('u-int16', img(np.int16, 1), photometric='minisblack')
 w('u-uint32', img(np.uint32, 1), photometric='minisblack')
 w('u-double', img(np.float64, 1), photometric='minisblack')
-w('u-half-rgb', img(u16, 3).view(np.float16), photometric='rgb')
 w('u-rgb-extra', img(u8, 5), photometric='rgb', extrasamples=['unassalpha', 'unspecified'])
 w('u-cmyk', img(u8, 4), photometric='separated')
 w('u-lzma', img(u8, 3), photometric='rgb', compression='lzma')
@@ -604,6 +609,40 @@ private:
     int m_Before;
 };
 
+// Writes the pixels of an open file of w x h in tiles or scanlines of
+// c.unit (planes one after another when c.separate), each sample of bytes
+// made by put(at, x, y, sample), x and y within the image. libtiff codes the
+// buffer in place: every unit is made again.
+template <typename TCase, typename TPut>
+bool TiffTestWritePixels(TIFF* out, uint32_t w, uint32_t h, const TCase& c, int bytes, const TPut& put)
+{
+    const int planes = c.separate ? c.samples : 1, perPixel = c.separate ? 1 : c.samples;
+    bool ok = true;
+    if (c.tiled) {
+        std::vector<uint8_t> tile(size_t(c.unit) * c.unit * perPixel * bytes);
+        for (int p = 0; p < planes && ok; ++p)
+            for (uint32_t y0 = 0; y0 < h && ok; y0 += c.unit)
+                for (uint32_t x0 = 0; x0 < w && ok; x0 += c.unit) {
+                    for (uint32_t y = 0; y < c.unit; ++y)
+                        for (uint32_t x = 0; x < c.unit; ++x)
+                            for (int s = 0; s < perPixel; ++s)
+                                put(&tile[((size_t(y) * c.unit + x) * perPixel + s) * bytes],
+                                    std::min(x0 + x, w - 1), std::min(y0 + y, h - 1), c.separate ? p : s);
+                    ok = TIFFWriteTile(out, tile.data(), x0, y0, 0, uint16_t(p)) >= 0;
+                }
+        return ok;
+    }
+    std::vector<uint8_t> row(size_t(w) * perPixel * bytes);
+    for (int p = 0; p < planes && ok; ++p)
+        for (uint32_t y = 0; y < h && ok; ++y) {
+            for (uint32_t x = 0; x < w; ++x)
+                for (int s = 0; s < perPixel; ++s)
+                    put(&row[(size_t(x) * perPixel + s) * bytes], x, y, c.separate ? p : s);
+            ok = TIFFWriteScanline(out, row.data(), y, uint16_t(p)) >= 0;
+        }
+    return ok;
+}
+
 // A large file of many strips or tiles, written with libtiff.
 struct STiffTestLarge
 {
@@ -649,44 +688,14 @@ bool TiffTestWriteLarge(const QString& path, const STiffTestLarge& c, uint32_t w
         return c.bits == 8 ? v / 4 : v * 64 + (x * 7 + y) % 64;
     };
     const int bytes = c.bits / 8;
-    bool ok = true;
-    if (c.tiled) {
-        const int planes = c.separate ? c.samples : 1, perPixel = c.separate ? 1 : c.samples;
-        std::vector<uint8_t> tile(size_t(c.unit) * c.unit * perPixel * bytes);
-        for (int p = 0; p < planes && ok; ++p)
-            for (uint32_t y0 = 0; y0 < h && ok; y0 += c.unit)
-                for (uint32_t x0 = 0; x0 < w && ok; x0 += c.unit) {
-                    for (uint32_t y = 0; y < c.unit; ++y)
-                        for (uint32_t x = 0; x < c.unit; ++x)
-                            for (int s = 0; s < perPixel; ++s) {
-                                const uint32_t v = sample(std::min(x0 + x, w - 1), std::min(y0 + y, h - 1),
-                                                          c.separate ? p : s);
-                                const size_t at = ((size_t(y) * c.unit + x) * perPixel + s) * bytes;
-                                const uint16_t v16 = uint16_t(v);
-                                if (bytes == 1)
-                                    tile[at] = uint8_t(v);
-                                else
-                                    std::memcpy(&tile[at], &v16, 2);
-                            }
-                    ok = TIFFWriteTile(out, tile.data(), x0, y0, 0, uint16_t(p)) >= 0;
-                }
-    } else {
-        std::vector<uint8_t> row(size_t(w) * c.samples * bytes);
-        for (uint32_t y = 0; y < h && ok; ++y) {
-            for (uint32_t x = 0; x < w; ++x)
-                for (int s = 0; s < c.samples; ++s) {
-                    const uint32_t v = sample(x, y, s);
-                    const size_t at = (size_t(x) * c.samples + s) * bytes;
-                    if (bytes == 1) {
-                        row[at] = uint8_t(v);
-                    } else {
-                        const uint16_t v16 = uint16_t(v);
-                        std::memcpy(&row[at], &v16, 2);
-                    }
-                }
-            ok = TIFFWriteScanline(out, row.data(), y, 0) >= 0;
-        }
-    }
+    const bool ok = TiffTestWritePixels(out, w, h, c, bytes, [&](uint8_t* at, uint32_t x, uint32_t y, int s) {
+        const uint32_t v = sample(x, y, s);
+        const uint16_t v16 = uint16_t(v);
+        if (bytes == 1)
+            *at = uint8_t(v);
+        else
+            std::memcpy(at, &v16, 2);
+    });
     TIFFClose(out);
     return ok;
 }
@@ -820,7 +829,7 @@ TEST_F(TiffDecode, LayoutsLeftToFreeImageAreUnsupported)
     MakeTifffileCases();
     if (IsSkipped())
         return;
-    QStringList names = { "u-grey-alpha8", "u-int16", "u-uint32", "u-double", "u-half-rgb", "u-rgb-extra",
+    QStringList names = { "u-grey-alpha8", "u-int16", "u-uint32", "u-double", "u-rgb-extra",
                           "u-cmyk", "u-lzma", "u-ycbcr-none", "u-bilevel-tifffile" };
     const QStringList picture = TiffTestPicture();
     const STiffTestMade magick[] = {
@@ -843,6 +852,344 @@ TEST_F(TiffDecode, LayoutsLeftToFreeImageAreUnsupported)
             EXPECT_EQ(outcome, EOutcome::Unsupported) << reason.toStdString();
             EXPECT_EQ(ours, nullptr);
         }
+    }
+}
+
+// ---- Half floats -----------------------------------------------------------------------
+
+namespace {
+
+// Halves that matter and their exact value as a float: zeros of both signs,
+// subnormals, the smallest normal, the largest finite, infinities, NaNs
+// (quiet and signalling, their payload kept, as numpy widens them).
+const struct
+{
+    uint16_t half;
+    uint32_t floatBits;
+} c_TiffTestHalves[] = {
+    { 0x0000, 0x00000000 }, { 0x8000, 0x80000000 }, { 0x0001, 0x33800000 }, { 0x8001, 0xb3800000 },
+    { 0x0200, 0x38000000 }, { 0x03ff, 0x387fc000 }, { 0x0400, 0x38800000 }, { 0x3c00, 0x3f800000 },
+    { 0xc000, 0xc0000000 }, { 0x3555, 0x3eaaa000 }, { 0x7bff, 0x477fe000 }, { 0xfbff, 0xc77fe000 },
+    { 0x7c00, 0x7f800000 }, { 0xfc00, 0xff800000 }, { 0x7e00, 0x7fc00000 }, { 0x7d01, 0x7fa02000 },
+    { 0xfe01, 0xffc02000 },
+};
+
+// Sample s of pixel (x, y): every seventh one of the halves above, the
+// others spread over all 65,536 codes.
+uint16_t TiffTestHalfAt(uint32_t x, uint32_t y, uint32_t w, int samples, int s)
+{
+    const uint32_t i = (y * w + x) * uint32_t(samples) + uint32_t(s);
+    if (i % 7 == 0)
+        return c_TiffTestHalves[(i / 7) % std::size(c_TiffTestHalves)].half;
+    return uint16_t((i * 2654435761u) >> 11);
+}
+
+uint32_t TiffTestHalfBits(uint16_t h)
+{
+    for (const auto& k : c_TiffTestHalves)
+        if (k.half == h)
+            return k.floatBits;
+    Imath::half v;
+    v.setBits(h);
+    const float f = v;
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+
+QByteArray TiffTestDeflate(const QByteArray& raw, int level);
+
+struct STiffTestHalfCase
+{
+    const char* name;
+    uint16_t photometric, samples, compression, predictor;
+    bool tiled, separate, bigEndian;
+    FREE_IMAGE_TYPE type; // of the decoded bitmap
+    uint32_t width = 41, height = 29, unit = 8; // rows per strip, or tile side (a multiple of 16)
+};
+
+// Rows of halves (contiguous samples) under the floating-point predictor as
+// TIFF Technical Note 3 gives it: each row's bytes in planes, the most
+// significant first, each byte less the one a pixel before; deflated.
+QByteArray TiffTestFloatPredicted(const std::vector<uint16_t>& halves, int rowSamples, int samples)
+{
+    QByteArray coded;
+    for (size_t start = 0; start < halves.size(); start += size_t(rowSamples)) {
+        QByteArray row(2 * rowSamples, '\0');
+        for (int i = 0; i < rowSamples; ++i) {
+            row[i] = char(halves[start + size_t(i)] >> 8);
+            row[rowSamples + i] = char(halves[start + size_t(i)] & 0xff);
+        }
+        for (int j = int(row.size()) - 1; j >= samples; --j)
+            row[j] = char(uint8_t(row[j]) - uint8_t(row[j - samples]));
+        coded += row;
+    }
+    return TiffTestDeflate(coded, 6);
+}
+
+// The case's samples (TiffTestHalfAt) written with libtiff as halves, or
+// (floats) as the same values in 32-bit floats. libtiff 4.5 writes the
+// floating-point predictor of a big-endian file with the samples' bytes
+// reversed: such strips are coded here (the floats then little-endian).
+bool TiffTestWriteHalves(const QString& path, const STiffTestHalfCase& c, bool floats = false)
+{
+    const bool ownPredictor = c.bigEndian && c.predictor == PREDICTOR_FLOATINGPOINT;
+    if (ownPredictor && (c.tiled || c.separate || c.compression != COMPRESSION_ADOBE_DEFLATE))
+        return false;
+    TIFF* out = TIFFOpen(QFile::encodeName(path).constData(), c.bigEndian && !(ownPredictor && floats) ? "wb" : "wl");
+    if (!out)
+        return false;
+    const uint32_t w = c.width, h = c.height;
+    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(out, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, floats ? 32 : 16);
+    TIFFSetField(out, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+    TIFFSetField(out, TIFFTAG_PLANARCONFIG, c.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(out, TIFFTAG_COMPRESSION, c.compression);
+    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, c.photometric);
+    if (c.predictor != PREDICTOR_NONE)
+        TIFFSetField(out, TIFFTAG_PREDICTOR, c.predictor);
+    const int extras = c.photometric == PHOTOMETRIC_RGB || c.photometric == PHOTOMETRIC_YCBCR ? c.samples - 3
+                       : c.photometric == PHOTOMETRIC_SEPARATED                              ? c.samples - 4
+                                                                                             : c.samples - 1;
+    if (extras > 0 && extras < 8) {
+        const uint16_t kinds[8] = { EXTRASAMPLE_UNASSALPHA };
+        TIFFSetField(out, TIFFTAG_EXTRASAMPLES, uint16_t(extras), kinds);
+    }
+    std::vector<uint16_t> map;
+    if (c.photometric == PHOTOMETRIC_PALETTE) {
+        map.resize(size_t(3) << 16);
+        TIFFSetField(out, TIFFTAG_COLORMAP, map.data(), map.data() + 65536, map.data() + 2 * 65536);
+    }
+    if (c.photometric == PHOTOMETRIC_YCBCR)
+        TIFFSetField(out, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
+    if (c.tiled) {
+        TIFFSetField(out, TIFFTAG_TILEWIDTH, c.unit);
+        TIFFSetField(out, TIFFTAG_TILELENGTH, c.unit);
+    } else {
+        TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, c.unit);
+    }
+    const int bytes = floats ? 4 : 2;
+    auto put = [&](uint8_t* at, uint32_t x, uint32_t y, int s) {
+        const uint16_t v = TiffTestHalfAt(x, y, w, c.samples, s);
+        const uint32_t f = TiffTestHalfBits(v);
+        std::memcpy(at, floats ? static_cast<const void*>(&f) : static_cast<const void*>(&v), size_t(bytes));
+    };
+    bool ok = true;
+    if (ownPredictor && !floats) {
+        for (uint32_t y0 = 0; y0 < h && ok; y0 += c.unit) {
+            std::vector<uint16_t> strip;
+            for (uint32_t y = y0; y < std::min(h, y0 + c.unit); ++y)
+                for (uint32_t x = 0; x < w; ++x)
+                    for (int s = 0; s < c.samples; ++s)
+                        strip.push_back(TiffTestHalfAt(x, y, w, c.samples, s));
+            const QByteArray coded = TiffTestFloatPredicted(strip, int(w) * c.samples, c.samples);
+            ok = !coded.isEmpty() && TIFFWriteRawStrip(out, y0 / c.unit, const_cast<char*>(coded.constData()),
+                                                       tmsize_t(coded.size())) == tmsize_t(coded.size());
+        }
+    } else {
+        ok = TiffTestWritePixels(out, w, h, c, bytes, put);
+    }
+    TIFFClose(out);
+    return ok;
+}
+
+// Samples of the bitmap that are not the case's halves as floats (grey
+// min-is-white as 1 - v, as 32-bit floats are decoded): a note on the first
+// of them, empty when there are none.
+std::string TiffTestHalvesDiffer(FIBITMAP* b, const STiffTestHalfCase& c)
+{
+    if (!b || FreeImage_GetImageType(b) != c.type || FreeImage_GetWidth(b) != c.width ||
+        FreeImage_GetHeight(b) != c.height || FreeImage_GetBPP(b) != 32u * c.samples)
+        return "not a bitmap of the case's type and size";
+    const bool invert = c.photometric == PHOTOMETRIC_MINISWHITE && c.samples == 1;
+    int wrong = 0;
+    std::string first;
+    for (uint32_t y = 0; y < c.height; ++y) {
+        const BYTE* line = FreeImage_GetScanLine(b, int(c.height - 1 - y));
+        for (uint32_t x = 0; x < c.width; ++x)
+            for (int s = 0; s < c.samples; ++s) {
+                const uint16_t h = TiffTestHalfAt(x, y, c.width, c.samples, s);
+                uint32_t want = TiffTestHalfBits(h), got;
+                if (invert) {
+                    float f;
+                    std::memcpy(&f, &want, 4);
+                    f = 1.0f - f;
+                    std::memcpy(&want, &f, 4);
+                }
+                std::memcpy(&got, line + (size_t(x) * c.samples + s) * 4, 4);
+                if (got != want && wrong++ == 0) {
+                    char note[120];
+                    std::snprintf(note, sizeof note, "pixel %u, %u sample %d: half 0x%04x gave 0x%08x, not 0x%08x", x,
+                                  y, s, h, got, want);
+                    first = note;
+                }
+            }
+    }
+    return wrong ? std::to_string(wrong) + " samples differ; first " + first : std::string();
+}
+
+const STiffTestHalfCase c_TiffTestHalfCases[] = {
+    { "grey-none", PHOTOMETRIC_MINISBLACK, 1, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_FLOAT },
+    { "grey-none-bigendian", PHOTOMETRIC_MINISBLACK, 1, COMPRESSION_NONE, PREDICTOR_NONE, false, false, true,
+      FIT_FLOAT },
+    { "grey-lzw-horizontal-bigendian", PHOTOMETRIC_MINISBLACK, 1, COMPRESSION_LZW, PREDICTOR_HORIZONTAL, false,
+      false, true, FIT_FLOAT },
+    { "grey-miniswhite-deflate-float-tiled", PHOTOMETRIC_MINISWHITE, 1, COMPRESSION_ADOBE_DEFLATE,
+      PREDICTOR_FLOATINGPOINT, true, false, false, FIT_FLOAT, 41, 29, 16 },
+    { "grey-miniswhite-none", PHOTOMETRIC_MINISWHITE, 1, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false,
+      FIT_FLOAT },
+    { "rgb-none", PHOTOMETRIC_RGB, 3, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_RGBF },
+    { "rgb-none-separate-bigendian", PHOTOMETRIC_RGB, 3, COMPRESSION_NONE, PREDICTOR_NONE, false, true, true,
+      FIT_RGBF },
+    { "rgb-deflate-float", PHOTOMETRIC_RGB, 3, COMPRESSION_ADOBE_DEFLATE, PREDICTOR_FLOATINGPOINT, false, false, false,
+      FIT_RGBF },
+    { "rgb-deflate-float-bigendian", PHOTOMETRIC_RGB, 3, COMPRESSION_ADOBE_DEFLATE, PREDICTOR_FLOATINGPOINT, false,
+      false, true, FIT_RGBF },
+    { "grey-deflate-float-bigendian", PHOTOMETRIC_MINISBLACK, 1, COMPRESSION_ADOBE_DEFLATE, PREDICTOR_FLOATINGPOINT,
+      false, false, true, FIT_FLOAT },
+    { "rgb-deflate-horizontal-bigendian", PHOTOMETRIC_RGB, 3, COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, false,
+      false, true, FIT_RGBF },
+    { "rgb-deflate", PHOTOMETRIC_RGB, 3, COMPRESSION_DEFLATE, PREDICTOR_NONE, false, false, false, FIT_RGBF },
+    { "rgb-lzw-float-tiled", PHOTOMETRIC_RGB, 3, COMPRESSION_LZW, PREDICTOR_FLOATINGPOINT, true, false, false,
+      FIT_RGBF, 41, 29, 16 },
+    { "rgb-packbits-tiled-separate", PHOTOMETRIC_RGB, 3, COMPRESSION_PACKBITS, PREDICTOR_NONE, true, true, false,
+      FIT_RGBF, 41, 29, 16 },
+    { "rgba-none-tiled-separate-bigendian", PHOTOMETRIC_RGB, 4, COMPRESSION_NONE, PREDICTOR_NONE, true, true, true,
+      FIT_RGBAF, 41, 29, 16 },
+    { "rgba-deflate-horizontal", PHOTOMETRIC_RGB, 4, COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, false, false,
+      false, FIT_RGBAF },
+    { "rgba-lzw-float-separate", PHOTOMETRIC_RGB, 4, COMPRESSION_LZW, PREDICTOR_FLOATINGPOINT, false, true, false,
+      FIT_RGBAF },
+    { "minisblack3-none", PHOTOMETRIC_MINISBLACK, 3, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_RGBF },
+    { "minisblack3-deflate-float-tiled", PHOTOMETRIC_MINISBLACK, 3, COMPRESSION_ADOBE_DEFLATE,
+      PREDICTOR_FLOATINGPOINT, true, false, false, FIT_RGBF, 41, 29, 16 },
+    { "miniswhite3-lzw-horizontal-separate", PHOTOMETRIC_MINISWHITE, 3, COMPRESSION_LZW, PREDICTOR_HORIZONTAL, false,
+      true, false, FIT_RGBF },
+    { "miniswhite3-none-bigendian", PHOTOMETRIC_MINISWHITE, 3, COMPRESSION_NONE, PREDICTOR_NONE, false, false, true,
+      FIT_RGBF },
+    // large enough for bands of strips and tiles on several threads
+    { "rgb-deflate-float-large", PHOTOMETRIC_RGB, 3, COMPRESSION_ADOBE_DEFLATE, PREDICTOR_FLOATINGPOINT, false, false,
+      false, FIT_RGBF, 700, 600, 16 },
+    { "grey-none-tiled-large-bigendian", PHOTOMETRIC_MINISBLACK, 1, COMPRESSION_NONE, PREDICTOR_NONE, true, false,
+      true, FIT_FLOAT, 1100, 900, 64 },
+};
+
+} // namespace
+
+// Half-float TIFFs of every layout the decoder takes for 16- and 32-bit
+// samples: each half exactly as a float, mapped as the same values in 32-bit
+// floats are (through the program's load path, FreeImage's where it takes the
+// 32-bit layout), also header-only; the file check takes them, and a last
+// strip or tile whose byte count falls short is refused.
+TEST_F(TiffDecode, HalfFloatLayoutsDecodeToTheirExactValues)
+{
+    CTiffTestThreads threads(4);
+    for (const STiffTestHalfCase& c : c_TiffTestHalfCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QLatin1String(c.name));
+        ASSERT_TRUE(TiffTestWriteHalves(path, c));
+        const QByteArray bytes = TiffTestBytes(path);
+        EOutcome outcome;
+        QString reason;
+        const TiffTestBitmap ours = TiffTestDecode(bytes, 0, &outcome, &reason);
+        ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+        const std::string differ = TiffTestHalvesDiffer(ours.get(), c);
+        EXPECT_TRUE(differ.empty()) << differ;
+        const TiffTestBitmap header = TiffTestDecode(bytes, FIF_LOAD_NOPIXELS, &outcome, &reason);
+        ASSERT_EQ(outcome, EOutcome::Decoded) << reason.toStdString();
+        EXPECT_FALSE(FreeImage_HasPixels(header.get()));
+        EXPECT_EQ(FreeImage_GetImageType(header.get()), c.type);
+        EXPECT_EQ(FreeImage_GetBPP(header.get()), 32u * c.samples);
+
+        // the load path: the file check, then this decoder
+        const TiffTestBitmap loaded(LoadImageToFiBitmap(path, nullptr));
+        ASSERT_NE(loaded, nullptr) << LastImageLoadError().toStdString();
+        TiffTestExpectSame(loaded.get(), ours.get());
+        // the same values as 32-bit floats (FreeImage refuses tiled planes)
+        if (!(c.tiled && c.separate)) {
+            const QString floatPath = Path(QLatin1String(c.name) + QStringLiteral("-float32"));
+            ASSERT_TRUE(TiffTestWriteHalves(floatPath, c, true));
+            const TiffTestBitmap floats(LoadImageToFiBitmap(floatPath, nullptr));
+            ASSERT_NE(floats, nullptr) << LastImageLoadError().toStdString();
+            TiffTestExpectSame(ours.get(), floats.get());
+        }
+        // the file check weighs the samples as 16 bits: it takes the file
+        // and gives at least its pixels, and refuses it when the last
+        // uncompressed unit lacks its last bytes, as the decoder does
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            qint64 pixels = 0;
+            EXPECT_TRUE(ImageFileCheck::CheckStructure(f.handle(), f.size(), FIF_TIFF, false, &reason, &pixels))
+                << reason.toStdString();
+            EXPECT_TRUE(pixels < 0 || pixels >= qint64(c.width) * c.height) << pixels;
+        }
+        if (c.bigEndian)
+            continue;
+        QByteArray cut = bytes;
+        const qsizetype field = TiffTestTagField(cut, c.tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS);
+        ASSERT_GE(field, 0);
+        const int type = TiffTestLE16(cut, field - 6), size = type == TIFF_SHORT ? 2 : 4;
+        ASSERT_TRUE(type == TIFF_SHORT || type == TIFF_LONG) << type;
+        const uint32_t units = TiffTestLE32(cut, field - 4);
+        const qsizetype at = (qint64(units) * size <= 4 ? field : qsizetype(TiffTestLE32(cut, field))) +
+                             qsizetype(units - 1) * size;
+        const uint32_t count = size == 2 ? TiffTestLE16(cut, at) : TiffTestLE32(cut, at);
+        for (int k = 0; k < size; ++k)
+            cut[at + k] = char(((count / 2) >> (8 * k)) & 0xff);
+        const QString cutPath = Path(QLatin1String(c.name) + QStringLiteral("-cut"));
+        {
+            QFile f(cutPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(cut), cut.size());
+        }
+        if (c.compression == COMPRESSION_NONE) {
+            QFile f(cutPath);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(ImageFileCheck::CheckStructure(f.handle(), f.size(), FIF_TIFF, false, &reason));
+        }
+        EXPECT_EQ(LoadImageToFiBitmap(cutPath, nullptr), nullptr);
+        EXPECT_TRUE(LastImageLoadError().contains(QFileInfo(cutPath).fileName())) << LastImageLoadError().toStdString();
+    }
+}
+
+// Half-float layouts this decoder does not read are refused, with the
+// reason, never handed to FreeImage (which reads most of them wrong).
+TEST_F(TiffDecode, HalfFloatLayoutsNotReadAreRefusedWithTheirReason)
+{
+    std::vector<STiffTestHalfCase> cases = {
+        { "grey-alpha", PHOTOMETRIC_MINISBLACK, 2, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN },
+        { "minisblack4", PHOTOMETRIC_MINISBLACK, 4, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false,
+          FIT_UNKNOWN },
+        { "palette", PHOTOMETRIC_PALETTE, 1, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN },
+        { "palette3", PHOTOMETRIC_PALETTE, 3, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN },
+        { "cmyk", PHOTOMETRIC_SEPARATED, 4, COMPRESSION_LZW, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN },
+        { "ycbcr", PHOTOMETRIC_YCBCR, 3, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN },
+        { "rgb-extra", PHOTOMETRIC_RGB, 5, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN },
+    };
+    if (TIFFIsCODECConfigured(COMPRESSION_LZMA))
+        cases.push_back(
+            { "rgb-lzma", PHOTOMETRIC_RGB, 3, COMPRESSION_LZMA, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN });
+    for (const STiffTestHalfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QStringLiteral("refused-") + QLatin1String(c.name));
+        ASSERT_TRUE(TiffTestWriteHalves(path, c));
+        const QByteArray bytes = TiffTestBytes(path);
+        for (const int flags : { 0, int(FIF_LOAD_NOPIXELS) }) {
+            EOutcome outcome;
+            QString reason;
+            const TiffTestBitmap ours = TiffTestDecode(bytes, flags, &outcome, &reason);
+            EXPECT_EQ(outcome, EOutcome::Damaged);
+            EXPECT_EQ(ours, nullptr);
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("16-Bit-Gleitkommawerte mit %1 Kanälen").arg(c.samples)))
+                << reason.toStdString();
+        }
+        EXPECT_EQ(LoadImageToFiBitmap(path, nullptr), nullptr);
+        EXPECT_TRUE(LastImageLoadError().contains(QFileInfo(path).fileName()) &&
+                    LastImageLoadError().contains(QStringLiteral("16-Bit-Gleitkommawerte")))
+            << LastImageLoadError().toStdString();
     }
 }
 

@@ -19,6 +19,14 @@ struct SHostileFile
     // a loaded picture is compared with ImageMagick's decode; not where the
     // file is damaged (the picture is its decoder's) or ImageMagick misreads it
     bool reference = true;
+    // loaded first in the same process (a file of the collection): what its
+    // load leaves in the heap is what the file's fault showed
+    const char* after = nullptr;
+    // a TIFF of 16-bit IEEE float samples, contiguous and not min-is-white
+    // grey (which is inverted): the picture holds each of them widened
+    // exactly to a float (as tifffile reads them), grey as FIT_FLOAT, three
+    // samples as FIT_RGBF and four as FIT_RGBAF, as stored
+    bool halves = false;
 };
 
 inline const SHostileFile c_HostileFiles[] = {
@@ -107,6 +115,23 @@ inline const SHostileFile c_HostileFiles[] = {
     { "exr_dwab_float_rule_R_renamed.exr", false },
     { "exr_dwab_half_rule_R_renamed.exr", false },
     { "dng_cfa_pattern_0_2_4_170.dng", false },
+    // fifth collection: half-float TIFFs of 41 x 29 in strips of 8 rows,
+    // uncompressed, once given to FreeImage, which read all but RGB wrong
+    // (grey as the raw 16-bit codes, RGBA as doubles, three samples under
+    // another photometric as floats of two halves each, the last row of a
+    // strip read past its buffer); each loaded after a PNG of 1 x 65,535
+    { .file = "tif_f16_valid_seed.tif", .loads = true, .width = 41, .height = 29, .reference = false,
+      .after = "warmup_png_1x65535_grey.png", .halves = true },
+    { .file = "f16_grey_tifffile.tif", .loads = true, .width = 41, .height = 29, .reference = false,
+      .after = "warmup_png_1x65535_grey.png", .halves = true },
+    { .file = "f16_rgba_tifffile.tif", .loads = true, .width = 41, .height = 29, .reference = false,
+      .after = "warmup_png_1x65535_grey.png", .halves = true },
+    { .file = "f16_minisblack_3spp_tifffile.tif", .loads = true, .width = 41, .height = 29, .reference = false,
+      .after = "warmup_png_1x65535_grey.png", .halves = true },
+    { .file = "tif_f16_photometric_2_to_1_minisblack.tif", .loads = true, .width = 41, .height = 29,
+      .reference = false, .after = "warmup_png_1x65535_grey.png", .halves = true },
+    { .file = "tif_f16_photometric_2_to_0_miniswhite.tif", .loads = true, .width = 41, .height = 29,
+      .reference = false, .after = "warmup_png_1x65535_grey.png", .halves = true },
 };
 
 inline void PrintTo(const SHostileFile& f, std::ostream* out)
