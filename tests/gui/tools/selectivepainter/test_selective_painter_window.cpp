@@ -447,7 +447,7 @@ TEST(SePaWindowProject, FailedSaveIsReportedToTheProjectAndKeepsTheOldFolder)
         const QStringList entries = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         WinPaint(painter, QSize(10, 7), {{Desc::eSTANDARD, 3}}, false);
         bool saved = true;
-        EXPECT_EQ(WinMessages([&] { saved = IProject::SaveAll(nullptr, data); }), QStringList());
+        EXPECT_EQ(WinMessages([&] { saved = IProject::SaveAll(nullptr, data); }).join('|').toStdString(), "");
         EXPECT_FALSE(saved);
         EXPECT_TRUE(IProject::SaveFailureReason().contains(CSePa_ProjectFiles::SavingFolder(data)))
             << IProject::SaveFailureReason().toStdString();
