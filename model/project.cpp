@@ -11,6 +11,7 @@ bool g_bProjectLoading = false;
 
 namespace {
 bool s_bSaveFailed = false;
+QString s_strSaveFailure;
 }
 
 IProject::IProject()
@@ -46,13 +47,21 @@ void Walk(F call)
 bool IProject::SaveAll(QSettings* settings, const QString& dataFolder)
 {
     s_bSaveFailed = false;
+    s_strSaveFailure.clear();
     Walk([&](IProject* p) { p->SaveProject(settings, dataFolder); });
     return !s_bSaveFailed;
 }
 
-void IProject::ReportSaveFailure()
+void IProject::ReportSaveFailure(const QString& reason)
 {
     s_bSaveFailed = true;
+    if (s_strSaveFailure.isEmpty())
+        s_strSaveFailure = reason;
+}
+
+QString IProject::SaveFailureReason()
+{
+    return s_strSaveFailure;
 }
 
 void IProject::LoadAll(QSettings* settings, const QString& dataFolder)

@@ -27,8 +27,13 @@ public:
     // SaveAll is false when a participant reported a failed write.
     static bool SaveAll(QSettings* settings, const QString& dataFolder);
     static void LoadAll(QSettings* settings, const QString& dataFolder);
-    // Called by a participant whose part could not be written completely.
-    static void ReportSaveFailure();
+    // Called by a participant whose part could not be written completely;
+    // it shows nothing itself: the writer of the project cleans up and tells
+    // the user once. reason (the file and what went wrong) is kept for that
+    // message when it is the first of the save.
+    static void ReportSaveFailure(const QString& reason = QString());
+    // The first reason reported since SaveAll began; empty when none was given.
+    static QString SaveFailureReason();
 };
 
 // Strict readers of a project file's values. A missing key passes and leaves

@@ -503,8 +503,9 @@ void CRawModule::SaveProject(QSettings*, const QString& dataFolder)
             if (other.fileName() != QStringLiteral("RawModule.ini"))
                 QFile::remove(other.absoluteFilePath());
     } catch (const std::exception& e) {
-        IProject::ReportSaveFailure();
-        GUI::ShowCriticalError(e);
+        // Told once by the project's writer, after it has cleaned up.
+        std::cout << "CRawModule::SaveProject() -> " << e.what() << std::endl;
+        IProject::ReportSaveFailure(QStringLiteral("%1: %2").arg(dataFolder, QString::fromLocal8Bit(e.what())));
     }
 }
 

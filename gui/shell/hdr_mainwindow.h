@@ -1050,7 +1050,8 @@ public:
     // Writes the project named by m_strProjectPath. The INI goes to P + ".new"
     // and the data folder to "<base>.tarvodata.new"; both are swapped in only
     // when everything was written, so the last good copy survives any
-    // failure. False (with an error box) when nothing was replaced.
+    // failure. False when nothing was replaced: what the save made is gone
+    // before the one error box naming the project opens.
     bool writeProject();
     // Reads the project named by m_strProjectPath as the current work.
     void readProject();
@@ -1082,11 +1083,12 @@ public:
 
 private:
     // The writer's work without any box or action change: false with the
-    // failing path in *failedPath and the files at path as they were.
-    bool writeProjectFiles(const QString& path, QString* failedPath);
+    // failing path in *failedPath, why in *reason (when known), the files at
+    // path as they were and the temporary INI and data folder removed.
+    bool writeProjectFiles(const QString& path, QString* failedPath, QString* reason = nullptr);
     // Writes the project into the temporary INI and data folder.
     bool writeProjectParts(const QString& path, const QString& iniPath, const QString& dataFolder,
-                           QString* failedPath);
+                           QString* failedPath, QString* reason);
     // Swaps the written INI and data folder in; false with everything as before.
     bool swapInProject(const QString& path, const QString& newIni, const QString& newData, QString* failedPath);
     // Undo recovery from the project's data folder.

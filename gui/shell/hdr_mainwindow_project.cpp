@@ -161,11 +161,13 @@ void HDRMainWindow::showProjectRefusal(EProjectCheck result, const QString& deta
 bool HDRMainWindow::writeProject()
 {
     QString failedPath;
-    if (!writeProjectFiles(m_strProjectPath, &failedPath)) {
+    QString reason;
+    if (!writeProjectFiles(m_strProjectPath, &failedPath, &reason)) {
         HDRMessageBox box(this, QMessageBox::Critical, tr("Projekt speichern"),
                           tr("Dateifehler:") + QLatin1Char(' ') + failedPath + QLatin1Char(' ') +
                               tr("konnte nicht erstellt werden"),
                           QString(), tr("Ok"));
+        box.setInformativeText(reason);
         box.exec();
         return false;
     }
@@ -182,37 +184,47 @@ bool HDRMainWindow::saveRecoveryProject(QString path)
     return writeProjectFiles(path, &failedPath);
 }
 
-bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath)
+bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, QString* reason)
 {
     m_iSaveMode = 8;
     const QString newIni = path + QStringLiteral(".new");
     const QString newData = projectDataFolder(path) + QStringLiteral(".new");
     *failedPath = path;
+    QString why;
     bool ok = false;
     {
         const HDRProgressThread progress(1, 0);
         PlanProgressStep(kSaveStep);
         SetProgressTitle(ProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Projekt speichern")));
         SetProgressOfStep(kSaveStep, 0.001f);
-        ok = !path.isEmpty() && writeProjectParts(path, newIni, newData, failedPath) &&
+        ok = !path.isEmpty() && writeProjectParts(path, newIni, newData, failedPath, &why) &&
              swapInProject(path, newIni, newData, failedPath);
         if (!ok) {
-            removeDir(newData);
+            // Nothing of the failed save stays; the reason names the files
+            // by the place they were meant for.
+            if (!removeDir(newData))
+                LogLine(QStringLiteral("Unfinished project data not removed: ") + newData);
             QFile::remove(newIni);
+            why.replace(newData, projectDataFolder(path));
             AddProgressText(kSaveStep,
                             tr("Dateifehler:") + QLatin1Char(' ') + *failedPath + QLatin1Char(' ') +
                                 tr("konnte nicht erstellt werden"),
                             2);
+            if (!why.isEmpty())
+                AddProgressText(kSaveStep, why, 2);
         }
         SetProgressOfStep(kSaveStep, 1.0f);
     }
     if (!ok)
-        LogLine(QStringLiteral("Project not written: ") + path);
+        LogLine(QStringLiteral("Project not written: ") + path +
+                (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')')));
+    if (reason)
+        *reason = ok ? QString() : why;
     return ok;
 }
 
 bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPath, const QString& dataFolder,
-                                      QString* failedPath)
+                                      QString* failedPath, QString* reason)
 {
     const QString data = projectDataFolder(path);
     // Leftovers of an interrupted save go first.
@@ -248,12 +260,17 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
         if (m_pSequencePlayer != nullptr)
             WriteSequencePlayerState(&ini, m_pSequencePlayer->GetState());
         const bool parts = IProject::SaveAll(&ini, dataFolder);
-        if (!ini.save() || ini.status() != QSettings::NoError || !QFileInfo(iniPath).isFile()) {
+        // A participant's own reason comes first: it is where the save broke.
+        *reason = IProject::SaveFailureReason();
+        QString why;
+        if (!ini.save(&why) || ini.status() != QSettings::NoError || !QFileInfo(iniPath).isFile()) {
+            if (reason->isEmpty())
+                *reason = why;
             *failedPath = path;
             return false;
         }
         if (!parts) {
-            *failedPath = data;
+            *failedPath = path;
             return false;
         }
     }
@@ -271,7 +288,7 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
         }
         Helper::CSettingsFile timeline(dataFolder + QStringLiteral("/timeline.ini"));
         timeline.setValue(QStringLiteral("undolevel"), m_iUndoLevel);
-        if (!timeline.save() || timeline.status() != QSettings::NoError) {
+        if (!timeline.save(reason) || timeline.status() != QSettings::NoError) {
             *failedPath = data + QStringLiteral("/timeline.ini");
             return false;
         }

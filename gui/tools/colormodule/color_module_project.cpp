@@ -67,7 +67,7 @@ void CColorModule::SaveProject(QSettings* /*settings*/, const QString& dataFolde
             // A link or a file in its place is never written through.
             if (kind != eMODULE_PATH_MISSING) {
                 GUI::LogLine(QStringLiteral("CColorModule::SaveProject() -> %1 is not a folder").arg(folder));
-                ReportSaveFailure();
+                ReportSaveFailure(QStringLiteral("%1: not a folder").arg(folder));
             }
             return;
         }
@@ -88,13 +88,16 @@ void CColorModule::SaveProject(QSettings* /*settings*/, const QString& dataFolde
         GUI::LogLine(QStringLiteral("CColorModule::SaveProject() -> Saving data version  V1.0"));
         m_pDisplayControls->Save(ms);
         m_pColorControls->tSave(ms);
-        if (!ms.save() || ms.status() != QSettings::NoError) {
+        QString why;
+        if (!ms.save(&why) || ms.status() != QSettings::NoError) {
             GUI::LogLine(QStringLiteral("CColorModule::SaveProject() -> %1 could not be written").arg(dir.filePath(ini)));
-            ReportSaveFailure();
+            ReportSaveFailure(why.isEmpty() ? QStringLiteral("%1: could not be written").arg(dir.filePath(ini)) : why);
         }
     } catch (const std::exception& e) {
-        ReportSaveFailure();
-        GUI::ShowCriticalError(e);
+        // Told once by the project's writer, after it has cleaned up.
+        const QString reason = QStringLiteral("%1: %2").arg(dataFolder, QString::fromLocal8Bit(e.what()));
+        GUI::LogLine(QStringLiteral("CColorModule::SaveProject() -> ") + reason);
+        ReportSaveFailure(reason);
     }
 }
 

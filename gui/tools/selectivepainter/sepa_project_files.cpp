@@ -132,8 +132,9 @@ bool CSePa_ProjectFiles::Save(const QString& dataFolder, CSePa_MaskContainer& ma
         images.tSave(settings, saving);
         if (more)
             more(settings);
-        if (!settings.save() || settings.status() != QSettings::NoError)
-            reason = QStringLiteral("%1: the settings could not be written").arg(saving);
+        QString why;
+        if (!settings.save(&why) || settings.status() != QSettings::NoError)
+            reason = why.isEmpty() ? QStringLiteral("%1: the settings could not be written").arg(saving) : why;
     } catch (const std::exception& e) {
         reason = QStringLiteral("%1: %2").arg(saving, QString::fromLatin1(e.what()));
     }

@@ -442,7 +442,8 @@ void CSelectivePainter::SaveProject(QSettings* /*settings*/, const QString& data
     if (!QFileInfo(dataFolder).isDir()) {
         GUI::LogLine(QStringLiteral("CSelectivePainter::SaveProject() -> No data folder, nothing saved."));
         if (m_pMaskContainer->IsCreated() || m_pImageContainer->IsCreated())
-            IProject::ReportSaveFailure();
+            IProject::ReportSaveFailure(
+                QStringLiteral("%1: the data folder does not exist, the painted masks were not saved").arg(dataFolder));
         return;
     }
     QString error;
@@ -457,10 +458,9 @@ void CSelectivePainter::SaveProject(QSettings* /*settings*/, const QString& data
                 m_pMaskDisplayControls->tSave(&settings);
         },
         &error);
-    if (!ok) {
-        IProject::ReportSaveFailure();
-        SePaShowFailure(error);
-    }
+    // The project's writer removes what this save made and tells the user.
+    if (!ok)
+        IProject::ReportSaveFailure(error);
 }
 
 void CSelectivePainter::LoadProject(QSettings* settings, const QString& dataFolder)

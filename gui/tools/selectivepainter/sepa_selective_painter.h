@@ -89,8 +89,9 @@ public:
 
     // The project's "SelectivePainter" folder in dataFolder. Loading reads
     // the photo's size from settings and refuses masks of another size. A
-    // failed save keeps the folder saved before and is shown; a folder that
-    // cannot be read clears the painter and is shown.
+    // failed save keeps the folder saved before and reports its reason to the
+    // project's writer (nothing shown here); a folder that cannot be read
+    // clears the painter and is shown.
     void SaveProject(QSettings* settings, const QString& dataFolder) override;
     void LoadProject(QSettings* settings, const QString& dataFolder) override;
 

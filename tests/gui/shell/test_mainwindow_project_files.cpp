@@ -2,9 +2,16 @@
 
 #include "tests/gui/shell/project_fixture.h"
 
+#include "gui/tools/selectivepainter/sepa_mask_container.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/tools/sequence/sequence_player.h"
+#include "tests/gui/shell/modal_script.h"
+#include "tests/support/hostile_files.h"
 
 #include <QMetaMethod>
+
+#include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -244,6 +251,72 @@ TEST_F(ProjectFiles, FailedSavesKeepTheLastGoodProjectByteForByte)
         EXPECT_EQ(Snapshot(locked), lockedFiles);
     }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A save on a full file system, from the menu, with painted masks in the
+// work: it fails as a whole, what it made is gone before the one message
+// (naming the project) opens, and the earlier project stays byte for byte.
+TEST_F(ProjectFiles, SaveOnAFullDiskFailsWholeCleanedUpWithOneMessage)
+{
+    HDRMainWindow& w = window();
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    ASSERT_NE(w.m_pSelectivePainter, nullptr);
+    CSePa_MaskContainer* masks = w.m_pSelectivePainter->GetMaskContainer();
+    ASSERT_NE(masks, nullptr);
+    masks->tCreateMasks(QSize(kPW, kPH));
+    CSePa_MaskBuffer* mask = masks->GetMask(CSePa_MaskDescription::eSTANDARD, 0);
+    unsigned short* pixels = mask->HandleClearPolicy();
+    for (int i = 0; i < kPW * kPH; ++i)
+        pixels[i] = (unsigned short)(i * 7);
+    mask->GetParam()->bOccupied = true;
+
+    const QString disk = m_Dir.filePath("disk");
+    TestSupport::SmallMount mount(disk, 16 << 20);
+    if (!mount.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+    const QString path = disk + "/p.tarvoProject";
+    const QString data = disk + "/p.tarvodata";
+    ASSERT_TRUE(Write(path));
+    ASSERT_TRUE(QFileInfo(data + "/SelectivePainter/SelectivePainter.ini").isFile());
+    const QByteArray iniBytes = TestSupport::FileBytes(path);
+    const auto dataFiles = Snapshot(data);
+    const QStringList dataEntries = Entries(data);
+    ASSERT_TRUE(mount.Fill());
+
+    // the painting goes on, then the save from the menu
+    pixels[0] = 1;
+    TestSupport::CModalScript script;
+    QStringList atFirstBox;
+    QString detail;
+    script.OnBox([&](QMessageBox* box) {
+        if (!atFirstBox.isEmpty())
+            return;
+        atFirstBox = Entries(disk) + Entries(data);
+        detail = box->informativeText();
+    });
+    w.m_strProjectPath = path;
+    w.saveProjectAct->setEnabled(true);
+    testing::internal::CaptureStdout();
+    w.saveProjectAct->trigger();
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    // the painter's writer did run into the full disk
+    EXPECT_NE(log.find("CSePa_ProjectFiles::Save() -> Failed"), std::string::npos);
+    ASSERT_EQ(script.m_lstSeen.size(), 1) << script.m_lstSeen.join('|').toStdString();
+    EXPECT_TRUE(script.m_lstSeen[0].startsWith("Dateifehler:")) << script.m_lstSeen[0].toStdString();
+    EXPECT_TRUE(script.m_lstSeen[0].contains(path)) << script.m_lstSeen[0].toStdString();
+    EXPECT_FALSE(detail.isEmpty());
+    EXPECT_FALSE(detail.contains(".new")) << detail.toStdString();
+    // cleaned up before the message
+    const QString diskEntries = QStringLiteral("filler p.tarvoProject p.tarvodata");
+    EXPECT_EQ(atFirstBox.join(' '), diskEntries + ' ' + dataEntries.join(' '));
+    EXPECT_EQ(Entries(disk).join(' '), diskEntries);
+    EXPECT_EQ(Entries(data).join(' '), dataEntries.join(' '));
+    EXPECT_EQ(TestSupport::FileBytes(path), iniBytes);
+    EXPECT_EQ(Snapshot(data), dataFiles);
+    EXPECT_TRUE(w.saveProjectAct->isEnabled());
+    EXPECT_EQ(w.m_strProjectPath, path);
+    w.m_pSelectivePainter->Clear();
 }
 
 // ---- Checking before opening ----------------------------------------------------------

@@ -319,11 +319,19 @@ TEST_F(ColorModuleFiles, AFolderLinkedOutsideIsNotWrittenAndTheFailureIsReported
     EXPECT_FALSE(QFile::exists(outside.filePath("ColorModule.ini")));
 }
 
+// Reported to the project's writer with the file it concerns; the writer
+// tells the user, so nothing opens in the middle of the save.
 TEST_F(ColorModuleFiles, AFailedWriteIsReported)
 {
     AddLayers({true});
     ASSERT_TRUE(QDir().mkpath(Path("ColorModule/ColorModule.ini")));  // a folder where the file goes
-    EXPECT_FALSE(IProject::SaveAll(nullptr, m_Dir.path()));
+    {
+        CBoxCloser closer;
+        EXPECT_FALSE(IProject::SaveAll(nullptr, m_Dir.path()));
+        EXPECT_TRUE(closer.texts().isEmpty()) << closer.texts().join('|').toStdString();
+    }
+    EXPECT_TRUE(IProject::SaveFailureReason().contains(Path("ColorModule/ColorModule.ini")))
+        << IProject::SaveFailureReason().toStdString();
     QDir().rmdir(Path("ColorModule/ColorModule.ini"));
     EXPECT_TRUE(IProject::SaveAll(nullptr, m_Dir.path()));
 }

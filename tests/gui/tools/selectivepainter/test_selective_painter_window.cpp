@@ -12,6 +12,8 @@
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_project_files.h"
 #include "model/shared_services.h"
+#include "tests/support/hostile_files.h"
+#include "model/project.h"
 #include "engine/runtime/mp_init.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
@@ -40,7 +42,10 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <functional>
 #include <cstdlib>
 #include <vector>
@@ -390,43 +395,66 @@ TEST(SePaWindowProject, HostileFoldersAreRefusedWithOneMessageAndLeaveThePainter
     QFile::remove(outside);
 }
 
-TEST(SePaWindowProject, FailedSaveIsReportedAndKeepsTheOldFolder)
+// A failed save opens no box in the middle of the project's save: the reason
+// goes to the project's writer, which cleans up and tells the user once.
+TEST(SePaWindowProject, FailedSaveIsReportedToTheProjectAndKeepsTheOldFolder)
 {
     struct SCase
     {
         const char* name;
-        std::function<void(const QString& dataFolder)> block;
+        // the data folder on a small file system of its own
+        bool smallDisk;
+        std::function<void(const QString& dataFolder, TestSupport::SmallMount* mount)> block;
     };
     const SCase cases[] = {
-        {"foreign file in the sibling folder",
-         [](const QString& d) {
+        {"foreign file in the sibling folder", false,
+         [](const QString& d, TestSupport::SmallMount*) {
              QDir(d).mkdir(QFileInfo(CSePa_ProjectFiles::SavingFolder(d)).fileName());
              QFile f(CSePa_ProjectFiles::SavingFolder(d) + "/notes.txt");
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("mine");
          }},
-        {"file where the sibling folder goes",
-         [](const QString& d) {
+        {"file where the sibling folder goes", false,
+         [](const QString& d, TestSupport::SmallMount*) {
              QFile f(CSePa_ProjectFiles::SavingFolder(d));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("mine");
          }},
+        {"full file system", true, [](const QString&, TestSupport::SmallMount* m) { ASSERT_TRUE(m->Fill()); }},
     };
+    int run = 0;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString data = dir.path() + "/data";
-        QDir(dir.path()).mkdir("data");
+        std::unique_ptr<TestSupport::SmallMount> mount;
+        if (c.smallDisk) {
+            mount = std::make_unique<TestSupport::SmallMount>(data, 1 << 20);
+            if (!mount->mounted()) {
+                std::printf("%s: skipped, a tmpfs cannot be mounted here (%s)\n", c.name, std::strerror(errno));
+                continue;
+            }
+        } else {
+            QDir(dir.path()).mkdir("data");
+        }
+        ++run;
         CSelectivePainter painter;
         WinPaint(painter, QSize(10, 7), {{Desc::eSTANDARD, 2}}, true);
         painter.SaveProject(nullptr, data);
         const QMap<QString, QByteArray> before = WinSnapshot(CSePa_ProjectFiles::PainterFolder(data));
         ASSERT_FALSE(before.isEmpty());
-        c.block(data);
+        c.block(data, mount.get());
+        const QStringList entries = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         WinPaint(painter, QSize(10, 7), {{Desc::eSTANDARD, 3}}, false);
-        EXPECT_EQ(WinMessages([&] { painter.SaveProject(nullptr, data); }).size(), 1);
+        bool saved = true;
+        EXPECT_EQ(WinMessages([&] { saved = IProject::SaveAll(nullptr, data); }).join('|').toStdString(), "");
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(IProject::SaveFailureReason().contains(CSePa_ProjectFiles::SavingFolder(data)))
+            << IProject::SaveFailureReason().toStdString();
         EXPECT_EQ(WinSnapshot(CSePa_ProjectFiles::PainterFolder(data)), before);
+        EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
     }
+    EXPECT_GE(run, 2);
 }
 
 TEST(SePaWindowGeometry, RotationsMirrorsAndCropsFollowTheImage)
