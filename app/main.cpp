@@ -191,10 +191,13 @@ int main(int argc, char** argv)
             // Waits while the running instance has not read earlier messages;
             // a command line it never took is reported, not dropped.
             const int timeoutMs = CInstanceBlock::c_iSendTimeoutMs;
-            if (!app.sendMessage(text, timeoutMs)) {
-                const std::string line = "The running program did not take the command line within " +
-                                         std::to_string(timeoutMs / 1000) + " s; not handed over: \"" +
-                                         text.toStdString() + "\"";
+            QString error;
+            if (!app.sendMessage(text, timeoutMs, &error)) {
+                const std::string reason =
+                    error.isEmpty() ? "The running program did not take the command line within " +
+                                          std::to_string(timeoutMs / 1000) + " s"
+                                    : "The command line could not be handed over (" + error.toStdString() + ")";
+                const std::string line = reason + "; not handed over: \"" + text.toStdString() + "\"";
                 Log(line);
                 RestoreStdout();
                 std::cerr << line << std::endl;

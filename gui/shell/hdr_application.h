@@ -20,11 +20,13 @@ public:
 
     bool isRunning() const { return m_InstanceBlock.isRunning(); }
     // Second instance only: queues the text behind the messages waiting in
-    // the block, waiting up to timeoutMs for room. False on a first instance
-    // or when the running one did not make room in time.
-    bool sendMessage(const QString& text, int timeoutMs = CInstanceBlock::c_iSendTimeoutMs)
+    // the block, waiting up to timeoutMs for room. False on a first instance,
+    // when the running one did not make room in time, or when a long text's
+    // list file could not be written (error names it).
+    bool sendMessage(const QString& text, int timeoutMs = CInstanceBlock::c_iSendTimeoutMs,
+                     QString* error = nullptr)
     {
-        return m_InstanceBlock.sendMessage(text, timeoutMs);
+        return m_InstanceBlock.sendMessage(text, timeoutMs, error);
     }
 
     // Whether the running calculations let the event through: false swallows

@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -63,17 +66,98 @@ void WriteBlockLength(char* at, quint32 length)
     std::memcpy(at, &length, sizeof(length));
 }
 
-// The text in UTF-8, cut to at most limit bytes in front of a character.
-QByteArray Utf8CutTo(const QString& text, qsizetype limit)
+const QLatin1String c_ListFilePrefix("handover-");
+const QLatin1String c_ListFileSuffix(".list");
+constexpr int c_iListFileDigits = 32;
+
+// Whether name is a list file's name as a sender makes it: nothing else
+// (no folder, no link elsewhere) is ever read or removed for a record.
+bool IsListFileName(const QString& name)
 {
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() > limit) {
-        qsizetype end = limit;
-        while (end > 0 && (uchar(bytes.at(end)) & 0xC0) == 0x80)
-            --end;
-        bytes.truncate(end);
+    if (name.size() != c_ListFilePrefix.size() + c_iListFileDigits + c_ListFileSuffix.size() ||
+        !name.startsWith(c_ListFilePrefix) || !name.endsWith(c_ListFileSuffix))
+        return false;
+    for (qsizetype i = c_ListFilePrefix.size(); i < c_ListFilePrefix.size() + c_iListFileDigits; ++i) {
+        const QChar c = name.at(i);
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
     }
-    return bytes;
+    return true;
+}
+
+// Writes bytes to a new list file of the user folder and gives its name.
+// The unguessable name is taken first (made empty, 0600, only if it did not
+// exist), so the saved file keeps that mode when it replaces it.
+bool WriteListFile(const QByteArray& bytes, QString* name, QString* error)
+{
+    const QString folder = Helper::GetUserFolder();
+    QDir().mkpath(folder);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        quint32 random[c_iListFileDigits / 8];
+        QRandomGenerator::system()->fillRange(random);
+        QString candidate = c_ListFilePrefix;
+        for (quint32 part : random)
+            candidate += QStringLiteral("%1").arg(part, 8, 16, QLatin1Char('0'));
+        candidate += c_ListFileSuffix;
+        const QString path = folder + candidate;
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                      QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        ::close(fd);
+        if (!Helper::SaveFileSafely(path, bytes, error)) {
+            ::unlink(native.constData());
+            return false;
+        }
+        *name = candidate;
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("%1: no free name").arg(QDir::toNativeSeparators(folder));
+    return false;
+}
+
+// The text of the list file a record names, read and removed; false with
+// error naming the file when it is no list file of the user folder or
+// cannot be read.
+bool TakeListFile(const QByteArray& record, QString* text, QString* error)
+{
+    const QString name = QString::fromUtf8(record);
+    if (!IsListFileName(name)) {
+        *error = QStringLiteral("\"%1\" names no hand-over list of the user folder").arg(name);
+        return false;
+    }
+    const QString path = Helper::GetUserFolder() + name;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+        *error = QStringLiteral("%1 is no hand-over list of this user").arg(QDir::toNativeSeparators(path));
+        QFile::remove(path);
+        return false;
+    }
+    bool read = false;
+    const QByteArray bytes = Helper::ReadCheckedFile(path, CInstanceBlock::c_iMaxListFileBytes, &read, error);
+    QFile::remove(path);
+    if (!read)
+        return false;
+    *text = QString::fromUtf8(bytes);
+    return true;
+}
+
+// Removes the list files a dead instance's queue left unread.
+void RemoveLeftListFiles()
+{
+    const QString folder = Helper::GetUserFolder();
+    const QStringList names = QDir(folder).entryList({ c_ListFilePrefix + QLatin1Char('*') + c_ListFileSuffix },
+                                                     QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString& name : names)
+        if (IsListFileName(name))
+            QFile::remove(folder + name);
 }
 
 } // namespace
@@ -122,6 +206,8 @@ CInstanceBlock::CInstanceBlock(const QString& key)
     std::memset(m_SharedMemory.data(), 0, size_t(m_SharedMemory.size()));
     static_cast<char*>(m_SharedMemory.data())[0] = '0';
     m_SharedMemory.unlock();
+    // No start can have queued for this block yet: its lock file is not written.
+    RemoveLeftListFiles();
     writeLockFile();
 }
 
@@ -152,7 +238,7 @@ void CInstanceBlock::writeLockFile()
         m_bOwnsLockFile = true;
 }
 
-bool CInstanceBlock::appendRecord(const QByteArray& bytes)
+bool CInstanceBlock::appendRecord(const QByteArray& bytes, quint32 flags)
 {
     if (!m_SharedMemory.lock())
         return false;
@@ -164,7 +250,7 @@ bool CInstanceBlock::appendRecord(const QByteArray& bytes)
     const bool fits = used <= area && end <= area;
     if (fits) {
         char* record = block + c_iHeaderSize + used;
-        WriteBlockLength(record, quint32(bytes.size()));
+        WriteBlockLength(record, quint32(bytes.size()) | flags);
         std::memcpy(record + c_iRecordHeaderSize, bytes.constData(), size_t(bytes.size()));
         WriteBlockLength(block + 1, quint32(end));
         block[0] = '1';
@@ -173,20 +259,30 @@ bool CInstanceBlock::appendRecord(const QByteArray& bytes)
     return fits;
 }
 
-bool CInstanceBlock::sendMessage(const QString& text, int timeoutMs)
+bool CInstanceBlock::sendMessage(const QString& text, int timeoutMs, QString* error)
 {
-    if (!m_bRunning || !m_SharedMemory.isAttached())
+    if (!m_bRunning || !m_SharedMemory.isAttached() || m_SharedMemory.size() < c_iHeaderSize + c_iRecordHeaderSize)
         return false;
-    const qsizetype limit = m_SharedMemory.size() - c_iHeaderSize - c_iRecordHeaderSize;
-    if (limit < 0)
-        return false;
-    const QByteArray bytes = Utf8CutTo(text, limit);
+    const QByteArray bytes = text.toUtf8();
     const QDeadlineTimer deadline(qMax(0, timeoutMs));
+    // In the block itself when it fits the room left.
+    if (bytes.size() <= c_iMaxMessageBytes && appendRecord(bytes))
+        return true;
+    if (bytes.size() > c_iMaxListFileBytes) {
+        if (error)
+            *error = QStringLiteral("the command line is longer than %1 bytes").arg(c_iMaxListFileBytes);
+        return false;
+    }
+    QString name;
+    if (!WriteListFile(bytes, &name, error))
+        return false;
     // The records waiting are never overwritten: without room, wait for the
     // first instance to read them.
-    while (!appendRecord(bytes)) {
-        if (deadline.hasExpired() || !ownerAlive())
+    while (!appendRecord(name.toLatin1(), c_uListFileRecord)) {
+        if (deadline.hasExpired() || !ownerAlive()) {
+            QFile::remove(Helper::GetUserFolder() + name);
             return false;
+        }
         QThread::msleep(ulong(qBound(qint64(1), deadline.remainingTime(), qint64(50))));
     }
     return true;
@@ -200,22 +296,38 @@ void CInstanceBlock::poll()
     // neither lost nor read twice.
     if (!m_SharedMemory.lock())
         return;
+    // The records in their order; a list file's name beside its flag.
+    QList<std::pair<bool, QByteArray>> records;
     char* block = static_cast<char*>(m_SharedMemory.data());
     const qint64 area = m_SharedMemory.size() - c_iHeaderSize;
     if (area >= 0 && block[0] != '0') {
         const qint64 used = qMin(qint64(ReadBlockLength(block + 1)), area);
-        const char* records = block + c_iHeaderSize;
+        const char* queue = block + c_iHeaderSize;
         for (qint64 at = 0; at + c_iRecordHeaderSize <= used;) {
-            const qint64 length = ReadBlockLength(records + at);
+            const quint32 head = ReadBlockLength(queue + at);
+            const qint64 length = head & ~c_uListFileRecord;
             at += c_iRecordHeaderSize;
             // A damaged length ends the queue.
             if (length > used - at)
                 break;
-            m_lstHeld.append(QString::fromUtf8(records + at, length));
+            records.append({ (head & c_uListFileRecord) != 0, QByteArray(queue + at, length) });
             at += length;
         }
         block[0] = '0';
         WriteBlockLength(block + 1, 0);
     }
     m_SharedMemory.unlock();
+    // The list files outside the lock: senders need not wait for the reading.
+    for (const auto& [listFile, bytes] : records) {
+        if (!listFile) {
+            m_lstHeld.append(QString::fromUtf8(bytes));
+            continue;
+        }
+        QString text;
+        QString error;
+        if (TakeListFile(bytes, &text, &error))
+            m_lstHeld.append(text);
+        else
+            qWarning().noquote() << "A second start's list was not read:" << error;
+    }
 }

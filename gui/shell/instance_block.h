@@ -6,8 +6,14 @@
 //
 // Block layout: byte 0 is the marker ('0' nothing waiting, '1' messages
 // wait), bytes 1..4 the used length of the records (a native quint32), then
-// the records, oldest first: a native quint32 length and that many bytes of
-// UTF-8 (no NUL). A start never overwrites a record not yet read.
+// the records, oldest first: a native quint32 head and as many bytes as its
+// low 31 bits say. Without the top bit (c_uListFileRecord) the bytes are the
+// text in UTF-8 (no NUL); with it they are the name of a list file in the
+// user folder ("handover-" 32 random hex digits ".list", mode 0600) that
+// holds the text: a text that does not fit the room left goes that way, so
+// a list of any length arrives whole and as one. The first instance reads
+// only files of that name in its own user folder and removes each after
+// reading. A start never overwrites a record not yet read.
 
 #include <QSharedMemory>
 #include <QString>
@@ -20,10 +26,14 @@ public:
     static constexpr int c_iBlockSize = 64 * 1024;
     // Marker and used length.
     static constexpr int c_iHeaderSize = 5;
-    // The length in front of each record.
+    // The head in front of each record.
     static constexpr int c_iRecordHeaderSize = 4;
-    // The longest message in bytes: it fills the empty block alone.
+    // The head's flag of a record that names a list file.
+    static constexpr quint32 c_uListFileRecord = 0x80000000u;
+    // The longest text the block carries itself: it fills the empty block alone.
     static constexpr int c_iMaxMessageBytes = c_iBlockSize - c_iHeaderSize - c_iRecordHeaderSize;
+    // The largest list file read, far above what a command line can hold.
+    static constexpr qint64 c_iMaxListFileBytes = 64LL << 20;
     // How long a second start waits for room by default.
     static constexpr int c_iSendTimeoutMs = 5000;
 
@@ -43,13 +53,17 @@ public:
     // This instance made the block (false also when that failed).
     bool isOwner() const { return m_bOwner; }
     // Second instance only: appends the UTF-8 text as a record behind the
-    // waiting ones. Without room it tries again every 50 ms until timeoutMs
-    // has passed (0: one try); a text longer than the empty block holds is
-    // cut on a character boundary and waits for the block to be empty.
-    // False on a first instance, when the time is up or the owner has died.
-    bool sendMessage(const QString& text, int timeoutMs = c_iSendTimeoutMs);
+    // waiting ones, or, when it does not fit the room left, writes it to a
+    // list file and appends a record naming that. Without room for that
+    // record it tries again every 50 ms until timeoutMs has passed (0: one
+    // try). False on a first instance, when the time is up or the owner has
+    // died (the list file is then removed), or when the list file could not
+    // be written (error names it).
+    bool sendMessage(const QString& text, int timeoutMs = c_iSendTimeoutMs, QString* error = nullptr);
     // First instance: moves every waiting record, oldest first, from the
-    // block to the held messages and empties the block, under one lock.
+    // block to the held messages and empties the block, under one lock; then
+    // reads the list files named, in their places. A list file that cannot
+    // be read is reported on Qt's warning output, naming it.
     void poll();
     // The oldest message polled and not yet taken (held until a receiver
     // takes it).
@@ -61,7 +75,7 @@ private:
     bool ownerAlive() const;
     void writeLockFile();
     // One try under the lock: true when the record fitted.
-    bool appendRecord(const QByteArray& bytes);
+    bool appendRecord(const QByteArray& bytes, quint32 flags = 0);
 
     QSharedMemory m_SharedMemory;
     QStringList m_lstHeld;

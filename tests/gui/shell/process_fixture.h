@@ -14,6 +14,21 @@
 #include <memory>
 #include <vector>
 
+// A focus stack opened from a file manager: count paths of about 100 bytes
+// each, with blanks and non-ASCII, told apart by tag.
+inline QStringList FocusStackPaths(int count, const QString& tag)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        QString path = QStringLiteral("/home/fotografin/Bilder/Fokus Stapel %1 Käfer ß/写真 %2 ")
+                           .arg(tag)
+                           .arg(i, 4, 10, QLatin1Char('0'));
+        path += QString(qMax(0, 96 - int(path.toUtf8().size())), QLatin1Char('x')) + QStringLiteral(".jpg");
+        paths << path;
+    }
+    return paths;
+}
+
 class ProgramProcessTest : public ::testing::Test
 {
 protected:

@@ -3,10 +3,13 @@
 // first instance and polls when it chooses.
 #include "process_fixture.h"
 
+#include "foundation/file_helpers.h"
 #include "tests/support/sanitizer_scale.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,12 +51,13 @@ private:
 };
 
 // A second start of the probe queueing text under key (it inherits this
-// process's environment).
+// process's environment). The text goes as its words, which the probe joins
+// again, so that no argument passes the system's bound for one.
 std::unique_ptr<QProcess> StartBlockSender(const QString& key, const QString& text, int timeoutMs)
 {
     auto p = std::make_unique<QProcess>();
     p->setProgram(QStringLiteral(INSTANCE_BLOCK_PROBE_PATH));
-    p->setArguments({ key, QString::number(timeoutMs), text });
+    p->setArguments(QStringList{ key, QString::number(timeoutMs) } + text.split(QLatin1Char(' ')));
     p->start();
     return p;
 }
@@ -62,7 +66,7 @@ std::unique_ptr<QProcess> StartBlockSender(const QString& key, const QString& te
 // crashed); its output in *output.
 int FinishBlockSender(QProcess& p, QByteArray* output = nullptr)
 {
-    if (!p.waitForFinished(60000 * kSanitizerSlowdown)) {
+    if (p.state() != QProcess::NotRunning && !p.waitForFinished(60000 * kSanitizerSlowdown)) {
         p.kill();
         p.waitForFinished();
         return -1;
@@ -97,6 +101,13 @@ std::string ShownMessages(const QStringList& messages)
     for (const QString& m : messages)
         shown << QStringLiteral("\"%1\" (%2)").arg(m.left(40)).arg(m.size());
     return shown.join(QStringLiteral(", ")).toStdString();
+}
+
+// The list files waiting in the user folder.
+QStringList ListFiles()
+{
+    return QDir(Helper::GetUserFolder())
+        .entryList({ QStringLiteral("handover-*") }, QDir::Files | QDir::System | QDir::Hidden);
 }
 
 // One poll; every message it took, oldest first.
@@ -146,6 +157,11 @@ TEST_F(InstanceBlockQueueTest, SecondStartsBeforeAPollAllArriveInTheirOrder)
         { "three long lists",
           { QString(20000, QLatin1Char('a')), QString(15000, QChar(0x00E9)),
             QString(12000, QLatin1Char('c')) } },
+        // Lists longer than the block between short ones: each whole, as one.
+        { "focus stacks longer than the block",
+          { QStringLiteral("/photos/first.jpg"), FocusStackPaths(2000, QStringLiteral("A")).join(QLatin1Char(' ')),
+            QStringLiteral("/photos/between.jpg"), FocusStackPaths(1500, QStringLiteral("B")).join(QLatin1Char(' ')),
+            QStringLiteral("/photos/last.jpg") } },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,33 +174,193 @@ TEST_F(InstanceBlockQueueTest, SecondStartsBeforeAPollAllArriveInTheirOrder)
         EXPECT_FALSE(m_pOwner->hasMessages());
         const QStringList taken = PollOnce(*m_pOwner);
         EXPECT_TRUE(taken == c.texts) << ShownMessages(taken);
-        // The poll emptied the block.
+        // The poll emptied the block and removed the list files it read.
         EXPECT_TRUE(PollOnce(*m_pOwner).isEmpty());
+        EXPECT_TRUE(ListFiles().isEmpty()) << ListFiles().join(' ').toStdString();
     }
+}
+
+TEST_F(InstanceBlockQueueTest, AListLongerThanTheBlockWaitsInAPrivateFileOfTheUserFolderUntilRead)
+{
+    const QString list = FocusStackPaths(2000, QStringLiteral("C")).join(QLatin1Char(' '));
+    ASSERT_GT(list.toUtf8().size(), 3 * CInstanceBlock::c_iBlockSize);
+    QByteArray output;
+    ASSERT_EQ(SendThroughBlock(m_strKey, list, 0, &output), 0) << output.toStdString();
+    const QStringList files = ListFiles();
+    ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();
+    const QString path = Helper::GetUserFolder() + files.first();
+    // Readable and writable by its owner alone.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(path).permissions() & (others | QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+              QFile::ReadOwner | QFile::WriteOwner);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == list.toUtf8());
+    file.close();
+
+    const QStringList taken = PollOnce(*m_pOwner);
+    EXPECT_TRUE(taken == QStringList{ list }) << ShownMessages(taken);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(InstanceBlockQueueTest, TwoLongSendersAtOnceEachArriveWhole)
+{
+    const QString first = FocusStackPaths(2000, QStringLiteral("D")).join(QLatin1Char(' '));
+    const QString second = FocusStackPaths(1800, QStringLiteral("E")).join(QLatin1Char(' '));
+    // A block full of an earlier list: both wait and go in while polled.
+    const QString filling(CInstanceBlock::c_iMaxMessageBytes, QLatin1Char('f'));
+    ASSERT_EQ(SendThroughBlock(m_strKey, filling, 0), 0);
+    const auto a = StartBlockSender(m_strKey, first, 20000 * kSanitizerSlowdown);
+    const auto b = StartBlockSender(m_strKey, second, 20000 * kSanitizerSlowdown);
+    QStringList taken;
+    const QDeadlineTimer deadline(60000 * kSanitizerSlowdown);
+    while ((a->state() != QProcess::NotRunning || b->state() != QProcess::NotRunning) && !deadline.hasExpired()) {
+        taken += PollOnce(*m_pOwner);
+        for (QProcess* sender : { a.get(), b.get() })
+            if (sender->state() != QProcess::NotRunning)
+                sender->waitForFinished(10);
+    }
+    EXPECT_EQ(FinishBlockSender(*a), 0);
+    EXPECT_EQ(FinishBlockSender(*b), 0);
+    taken += PollOnce(*m_pOwner);
+    ASSERT_EQ(taken.size(), 3) << ShownMessages(taken);
+    EXPECT_EQ(taken.first(), filling);
+    EXPECT_TRUE(taken.mid(1) == (QStringList{ first, second }) || taken.mid(1) == (QStringList{ second, first }))
+        << ShownMessages(taken);
+    EXPECT_TRUE(ListFiles().isEmpty());
+}
+
+// Warnings from Qt's output while it lives.
+class CWarningCatcher
+{
+public:
+    CWarningCatcher()
+    {
+        s_pLines = &m_Lines;
+        m_Previous = qInstallMessageHandler(&CWarningCatcher::handle);
+    }
+    ~CWarningCatcher()
+    {
+        qInstallMessageHandler(m_Previous);
+        s_pLines = nullptr;
+    }
+    CWarningCatcher(const CWarningCatcher&) = delete;
+    CWarningCatcher& operator=(const CWarningCatcher&) = delete;
+    const QStringList& lines() const { return m_Lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        if (s_pLines != nullptr)
+            *s_pLines << text;
+    }
+    static inline QStringList* s_pLines = nullptr;
+    QStringList m_Lines;
+    QtMessageHandler m_Previous = nullptr;
+};
+
+TEST_F(InstanceBlockQueueTest, ARecordNamingNoListFileOfTheUserFolderReadsNothing)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = elsewhere.path() + QStringLiteral("/secret.list");
+    QFile secret(outside);
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("/not/for/the/window.jpg");
+    secret.close();
+    const QString folder = Helper::GetUserFolder();
+    const QString linked = QStringLiteral("handover-%1.list").arg(QString(32, QLatin1Char('a')));
+    ASSERT_TRUE(QFile::link(outside, folder + linked));
+    ASSERT_TRUE(QFile::copy(outside, folder + QStringLiteral("handover-notes.list")));
+    const QString missing = QStringLiteral("handover-%1.list").arg(QString(32, QLatin1Char('b')));
+    const QString upper = QStringLiteral("handover-%1.list").arg(QString(32, QLatin1Char('C')));
+    ASSERT_TRUE(QFile::copy(outside, folder + upper));
+    const QStringList names{ outside, QDir(folder).relativeFilePath(outside),
+                             QStringLiteral("handover-notes.list"), linked, missing, upper };
+
+    // The records a damaged or foreign start could leave, and a list behind them.
+    QSharedMemory raw(CInstanceBlock::instanceBlockKey(m_strKey, folder));
+    ASSERT_TRUE(raw.attach());
+    ASSERT_TRUE(raw.lock());
+    char* block = static_cast<char*>(raw.data());
+    quint32 used = 0;
+    const auto append = [&](const QByteArray& bytes, quint32 flags) {
+        const quint32 head = quint32(bytes.size()) | flags;
+        std::memcpy(block + CInstanceBlock::c_iHeaderSize + used, &head, sizeof(head));
+        std::memcpy(block + CInstanceBlock::c_iHeaderSize + used + sizeof(head), bytes.constData(),
+                    size_t(bytes.size()));
+        used += sizeof(head) + quint32(bytes.size());
+    };
+    for (const QString& name : names)
+        append(name.toUtf8(), CInstanceBlock::c_uListFileRecord);
+    append("/photos/after.jpg", 0);
+    block[0] = '1';
+    std::memcpy(block + 1, &used, sizeof(used));
+    raw.unlock();
+    raw.detach();
+
+    QStringList taken;
+    QStringList warnings;
+    {
+        const CWarningCatcher catcher;
+        taken = PollOnce(*m_pOwner);
+        warnings = catcher.lines();
+    }
+    EXPECT_TRUE(taken == QStringList{ QStringLiteral("/photos/after.jpg") }) << ShownMessages(taken);
+    // Each refusal names what the record named; nothing outside was touched.
+    ASSERT_EQ(warnings.size(), names.size()) << warnings.join('\n').toStdString();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(warnings.at(i).contains(names.at(i))) << warnings.at(i).toStdString();
+    ASSERT_TRUE(secret.open(QIODevice::ReadOnly));
+    EXPECT_EQ(secret.readAll(), QByteArray("/not/for/the/window.jpg"));
+    // Files of other names in the user folder stay; the link with a list's name is gone.
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("handover-notes.list")));
+    EXPECT_TRUE(QFileInfo::exists(folder + upper));
+    EXPECT_FALSE(QFileInfo(folder + linked).isSymLink());
+}
+
+TEST_F(InstanceBlockQueueTest, ANewFirstInstanceRemovesTheListFilesADeadOneLeftUnread)
+{
+    m_pOwner.reset();
+    const QString folder = Helper::GetUserFolder();
+    const QString left = QStringLiteral("handover-%1.list").arg(QString(32, QLatin1Char('0')));
+    const QString other = QStringLiteral("handover-notes.list");
+    for (const QString& name : { left, other }) {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("/photos/old.jpg");
+    }
+    m_pOwner = std::make_unique<CInstanceBlock>(m_strKey);
+    ASSERT_TRUE(m_pOwner->isOwner());
+    EXPECT_FALSE(QFileInfo::exists(folder + left));
+    EXPECT_TRUE(QFileInfo::exists(folder + other));
 }
 
 TEST_F(InstanceBlockQueueTest, ASenderWithoutRoomWaitsForAPollAndGivesUpAtItsBound)
 {
-    // A list longer than the block is cut to fill it alone, in front of a
-    // character (two bytes each here).
-    const QString longList(CInstanceBlock::c_iMaxMessageBytes / 2 + 100, QChar(0x00E4));
-    const QString cut(CInstanceBlock::c_iMaxMessageBytes / 2, QChar(0x00E4));
-    const QString late = QStringLiteral("/photos/late.jpg");
+    // A list that fills the block alone, to its last byte.
+    const QString filling(CInstanceBlock::c_iMaxMessageBytes, QLatin1Char('f'));
     struct SCase
     {
         const char* name;
+        QString late;
         bool pollWhileWaiting;
         int boundMs;
     };
+    const QString stack = FocusStackPaths(2000, QStringLiteral("W")).join(QLatin1Char(' '));
     const SCase cases[] = {
-        { "nobody polls", false, 400 },
-        { "the first instance polls during the wait", true, 20000 * kSanitizerSlowdown },
+        { "nobody polls", QStringLiteral("/photos/late.jpg"), false, 400 },
+        { "the first instance polls during the wait", QStringLiteral("/photos/late.jpg"), true,
+          20000 * kSanitizerSlowdown },
+        { "a long list, nobody polls", stack, false, 400 },
+        { "a long list, the first instance polls during the wait", stack, true, 20000 * kSanitizerSlowdown },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray output;
-        ASSERT_EQ(SendThroughBlock(m_strKey, longList, 0, &output), 0) << output.toStdString();
-        const auto sender = StartBlockSender(m_strKey, late, c.boundMs);
+        ASSERT_EQ(SendThroughBlock(m_strKey, filling, 0, &output), 0) << output.toStdString();
+        const auto sender = StartBlockSender(m_strKey, c.late, c.boundMs);
         QByteArray seen;
         ASSERT_TRUE(WaitForSenderOutput(*sender, "Waiting", &seen)) << seen.toStdString();
         QStringList taken;
@@ -193,10 +369,12 @@ TEST_F(InstanceBlockQueueTest, ASenderWithoutRoomWaitsForAPollAndGivesUpAtItsBou
         EXPECT_EQ(FinishBlockSender(*sender, &seen), c.pollWhileWaiting ? 0 : 1) << seen.toStdString();
         taken += PollOnce(*m_pOwner);
         // The waiting list arrives whole, the late one only when it found room.
-        QStringList expected{ cut };
+        QStringList expected{ filling };
         if (c.pollWhileWaiting)
-            expected << late;
+            expected << c.late;
         EXPECT_TRUE(taken == expected) << ShownMessages(taken);
+        // A sender that gave up took its list file with it.
+        EXPECT_TRUE(ListFiles().isEmpty()) << ListFiles().join(' ').toStdString();
     }
 }
 
@@ -213,7 +391,7 @@ TEST_F(InstanceHandOverTest, ASecondStartOfTheProgramThatFindsTheBlockFullSaysSo
     auto owner = std::make_unique<CInstanceBlock>(key);
     ASSERT_TRUE(owner->isOwner());
     // An earlier start's list fills it.
-    const QString waiting(CInstanceBlock::c_iMaxMessageBytes + 10, QLatin1Char('x'));
+    const QString waiting(CInstanceBlock::c_iMaxMessageBytes, QLatin1Char('x'));
     ASSERT_EQ(SendThroughBlock(key, waiting, 0), 0);
 
     auto second = makeProcess({ QStringLiteral("/photos/new list.jpg") });
@@ -232,7 +410,7 @@ TEST_F(InstanceHandOverTest, ASecondStartOfTheProgramThatFindsTheBlockFullSaysSo
 
     // The list that waited is untouched and still arrives.
     const QStringList taken = PollOnce(*owner);
-    EXPECT_TRUE(taken == QStringList{ waiting.left(CInstanceBlock::c_iMaxMessageBytes) }) << ShownMessages(taken);
+    EXPECT_TRUE(taken == QStringList{ waiting }) << ShownMessages(taken);
     owner.reset();
 }
 

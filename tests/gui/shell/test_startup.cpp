@@ -115,6 +115,23 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
     EXPECT_TRUE(waitForOutput(first, "Message received: third.jpg")) << seen(first).toStdString();
 }
 
+TEST_F(StartupTest, ASecondStartWithAListLongerThanTheBlockHandsItOverWhole)
+{
+    // A focus stack opened from a file manager, three times the block's
+    // size: every path arrives, in order, as one list.
+    QProcess* first = start();
+    const QStringList stack = FocusStackPaths(2000, QStringLiteral("Start"));
+    const QByteArray list = stack.join(' ').toUtf8();
+    ASSERT_GT(list.size(), 3 * CInstanceBlock::c_iBlockSize);
+    EXPECT_EQ(run(stack), 0);
+    EXPECT_TRUE(waitForOutput(first, "Message received: " + list + "\n")) << seen(first).right(300).toStdString();
+    EXPECT_TRUE(waitForOutput(first, "Command Line Load:" + list + "\n")) << seen(first).right(300).toStdString();
+    EXPECT_EQ(seen(first).count("Message received: "), 1);
+    EXPECT_TRUE(readFile(userFolder() + "startup.log").contains("SendMessage: " + list + "\n"));
+    // Its list file was read and removed.
+    EXPECT_TRUE(QDir(userFolder()).entryList({ "handover-*" }, QDir::Files | QDir::System | QDir::Hidden).isEmpty());
+}
+
 TEST_F(StartupTest, SettingsFilesThatArePipesLinksOrHugeNeitherStopNorLeakTheStart)
 {
     using namespace TestSupport;
