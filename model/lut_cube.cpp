@@ -166,12 +166,11 @@ bool ParseField(const char* begin, const char* end, float* value)
     return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
 }
 
-// The one to three numbers of a data line into rgb (a missing field repeats
-// the one before it); false for anything else.
-bool ParseDataLine(const char* begin, const char* end, float rgb[3])
+// The blank-separated numbers of text into values: their count, or -1 for a
+// field that is no number or more than max fields.
+int ParseFields(const char* p, const char* end, float* values, int max)
 {
     int fields = 0;
-    const char* p = begin;
     while (p < end) {
         while (p < end && IsBlank(*p))
             ++p;
@@ -180,15 +179,36 @@ bool ParseDataLine(const char* begin, const char* end, float rgb[3])
         const char* fieldEnd = p;
         while (fieldEnd < end && !IsBlank(*fieldEnd))
             ++fieldEnd;
-        if (fields == 3 || !ParseField(p, fieldEnd, &rgb[fields]))
-            return false;
+        if (fields == max || !ParseField(p, fieldEnd, &values[fields]))
+            return -1;
         ++fields;
         p = fieldEnd;
     }
-    if (fields == 0)
+    return fields;
+}
+
+// The one to three numbers of a data line into rgb (a missing field repeats
+// the one before it); false for anything else.
+bool ParseDataLine(const char* begin, const char* end, float rgb[3])
+{
+    const int fields = ParseFields(begin, end, rgb, 3);
+    if (fields <= 0)
         return false;
     for (int f = fields; f < 3; ++f)
         rgb[f] = rgb[f - 1];
+    return true;
+}
+
+// Whether the line's first word (first points past leading blanks) is
+// keyword; rest is then the text after it.
+bool IsKeywordLine(const char* first, const char* end, std::string_view keyword, const char** rest)
+{
+    const size_t length = keyword.size();
+    if (size_t(end - first) < length || std::string_view(first, length) != keyword)
+        return false;
+    if (first + length < end && !IsBlank(first[length]))
+        return false;
+    *rest = first + length;
     return true;
 }
 
@@ -269,9 +289,54 @@ struct SCubeLines
     qint64 badLine = 0;  // 1-based
     bool hasTitle = false;
     QString title;
-    qint64 size = 0;
+    bool hasSize = false;
+    qint64 size = 0;  // the first size line's
+    qint64 sizeConflictLine = 0;
+    qint64 oneDLine = 0;
+    // The domain: each bound set at most once (or again alike).
+    bool hasMin = false, hasMax = false;
+    float domainMin[3] = {0.0f, 0.0f, 0.0f};
+    float domainMax[3] = {1.0f, 1.0f, 1.0f};
+    qint64 domainBadLine = 0;
+    qint64 lastDomainLine = 0;
     std::vector<float> data;
 };
+
+// Takes one bound of the domain from a line; false for a second, different one.
+bool SetDomainBound(bool* has, float bound[3], const float values[3])
+{
+    if (*has)
+        return std::equal(values, values + 3, bound);
+    std::copy(values, values + 3, bound);
+    *has = true;
+    return true;
+}
+
+enum class EDomainLine
+{
+    Min,   // DOMAIN_MIN r g b
+    Max,   // DOMAIN_MAX r g b
+    Range, // LUT_3D_INPUT_RANGE min max
+};
+
+// A domain line's numbers into the domain.
+void ParseDomainLine(SCubeLines* c, const char* rest, const char* lineEnd, EDomainLine which)
+{
+    float values[3];
+    const int wanted = which == EDomainLine::Range ? 2 : 3;
+    bool ok = ParseFields(rest, lineEnd, values, wanted) == wanted;
+    if (ok && which == EDomainLine::Range) {
+        const float low[3] = {values[0], values[0], values[0]};
+        const float high[3] = {values[1], values[1], values[1]};
+        ok = SetDomainBound(&c->hasMin, c->domainMin, low) && SetDomainBound(&c->hasMax, c->domainMax, high);
+    } else if (ok) {
+        ok = which == EDomainLine::Min ? SetDomainBound(&c->hasMin, c->domainMin, values)
+                                        : SetDomainBound(&c->hasMax, c->domainMax, values);
+    }
+    c->lastDomainLine = c->lines;
+    if (!ok && c->domainBadLine == 0)
+        c->domainBadLine = c->lines;
+}
 
 void ParseLines(SCubeLines* c)
 {
@@ -315,13 +380,29 @@ void ParseLines(SCubeLines* c)
             title.remove(QLatin1Char('"'));
             c->title = title;
             c->hasTitle = true;
+        } else if (const char* rest = nullptr; IsKeywordLine(first, lineEnd, "LUT_1D_SIZE", &rest) ||
+                                               IsKeywordLine(first, lineEnd, "LUT_1D_INPUT_RANGE", &rest)) {
+            if (c->oneDLine == 0)
+                c->oneDLine = c->lines;
+        } else if (IsKeywordLine(first, lineEnd, "DOMAIN_MIN", &rest)) {
+            ParseDomainLine(c, rest, lineEnd, EDomainLine::Min);
+        } else if (IsKeywordLine(first, lineEnd, "DOMAIN_MAX", &rest)) {
+            ParseDomainLine(c, rest, lineEnd, EDomainLine::Max);
+        } else if (IsKeywordLine(first, lineEnd, "LUT_3D_INPUT_RANGE", &rest)) {
+            ParseDomainLine(c, rest, lineEnd, EDomainLine::Range);
         } else if (text.find("LUT_3D_SIZE") != std::string_view::npos) {
             QByteArray value(begin, qsizetype(lineEnd - begin));
             value.replace("LUT_3D_SIZE", "");
             value.replace("\"", "");
             bool ok = false;
-            const qint64 size = value.trimmed().toLongLong(&ok);
-            c->size = ok ? size : 0;
+            qint64 size = value.trimmed().toLongLong(&ok);
+            size = ok ? size : 0;
+            if (!c->hasSize) {
+                c->size = size;
+                c->hasSize = true;
+            } else if (size != c->size && c->sizeConflictLine == 0) {
+                c->sizeConflictLine = c->lines;
+            }
         }
     }
 }
@@ -411,19 +492,86 @@ SReadResult Parse(const QByteArray& content)
     r.hasTitle = c.hasTitle;
     r.title = c.title;
     r.sizeFound = c.size;
+    std::copy(c.domainMin, c.domainMin + 3, r.domainMin);
+    std::copy(c.domainMax, c.domainMax + 3, r.domainMax);
+    bool domainOk = c.domainBadLine == 0;
+    for (int ch = 0; ch < 3; ++ch)
+        domainOk = domainOk && std::isfinite(c.domainMin[ch]) && std::isfinite(c.domainMax[ch]) &&
+                   c.domainMax[ch] > c.domainMin[ch];
     std::vector<float>& data = c.data;
     const qint64 n = r.sizeFound;
-    if (n < kMinSize || n > kMaxSize)
+    if (c.oneDLine != 0) {
+        r.error = EReadError::OneD;
+        r.badLine = c.oneDLine;
+    } else if (c.sizeConflictLine != 0) {
+        r.error = EReadError::SizeConflict;
+        r.badLine = c.sizeConflictLine;
+    } else if (n < kMinSize || n > kMaxSize) {
         r.error = EReadError::BadSize;
-    else if (r.badLine != 0)
+    } else if (!domainOk) {
+        r.error = EReadError::BadDomain;
+        r.badLine = c.domainBadLine != 0 ? c.domainBadLine : c.lastDomainLine;
+    } else if (r.badLine != 0) {
         r.error = EReadError::BadLine;
-    else if (r.dataLines != n * n * n)
+    } else if (r.dataLines != n * n * n) {
         r.error = EReadError::BadCount;
+    }
     if (r.error == EReadError::None) {
         data.resize(size_t(n * n * n * 3));
+        MapDomainToUnit(int(n), r.domainMin, r.domainMax, data.data());
         r.table = std::move(data);
     }
     return r;
+}
+
+void MapDomainToUnit(int n, const float domainMin[3], const float domainMax[3], float* table)
+{
+    bool unit = true, usable = n >= kMinSize && n <= kMaxSize;
+    for (int ch = 0; ch < 3; ++ch) {
+        unit = unit && domainMin[ch] == 0.0f && domainMax[ch] == 1.0f;
+        usable = usable && std::isfinite(domainMin[ch]) && std::isfinite(domainMax[ch]) &&
+                 domainMax[ch] > domainMin[ch];
+    }
+    if (unit || !usable)
+        return;
+    // Per channel and grid point: the lower neighbour in the file's table and
+    // the weight of the upper one.
+    const int top = n - 1;
+    std::vector<int> lower(size_t(3 * n));
+    std::vector<double> weight(size_t(3 * n));
+    for (int ch = 0; ch < 3; ++ch) {
+        const double low = domainMin[ch], span = double(domainMax[ch]) - low;
+        for (int k = 0; k < n; ++k) {
+            const double u = std::clamp((double(k) / top - low) / span, 0.0, 1.0);
+            const double p = u * top;
+            const int i0 = std::min(int(p), top - 1);
+            lower[size_t(ch * n + k)] = i0;
+            weight[size_t(ch * n + k)] = p - i0;
+        }
+    }
+    const std::vector<float> source(table, table + size_t(n) * n * n * 3);
+    const auto entry = [&](int r, int g, int b, int ch) {
+        return double(source[(size_t((b * n + g) * n + r)) * 3 + size_t(ch)]);
+    };
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r) {
+                const int r0 = lower[size_t(r)], g0 = lower[size_t(n + g)], b0 = lower[size_t(2 * n + b)];
+                const double tr = weight[size_t(r)], tg = weight[size_t(n + g)], tb = weight[size_t(2 * n + b)];
+                float* out = table + (size_t((b * n + g) * n + r)) * 3;
+                // Along red, then green, then blue, as the image look-up.
+                for (int ch = 0; ch < 3; ++ch) {
+                    double plane[2];
+                    for (int db = 0; db < 2; ++db) {
+                        const double g0r = entry(r0, g0, b0 + db, ch) +
+                                           tr * (entry(r0 + 1, g0, b0 + db, ch) - entry(r0, g0, b0 + db, ch));
+                        const double g1r = entry(r0, g0 + 1, b0 + db, ch) +
+                                           tr * (entry(r0 + 1, g0 + 1, b0 + db, ch) - entry(r0, g0 + 1, b0 + db, ch));
+                        plane[db] = g0r + tg * (g1r - g0r);
+                    }
+                    out[ch] = float(plane[0] + tb * (plane[1] - plane[0]));
+                }
+            }
 }
 
 SReadResult Read(const QString& path)

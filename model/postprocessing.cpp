@@ -2,6 +2,7 @@
 
 #include "engine/editing/mp_color_layers.h"
 #include "engine/editing/mp_painter_effects.h"
+#include "engine/runtime/mp_blend.h"
 #include "engine/operators/mp_params.h"
 #include "foundation/file_guard.h"
 #include "foundation/safe_save.h"
@@ -100,6 +101,19 @@ int BlockValueLimit(int kind)
     }
 }
 
+// The largest value index of a block of this kind may hold (a whole number):
+// what its control shows. Every value is relative to its control (a slider position, a point or
+// colour of the image 0..1) except a layer's blend mode and opacity (0..100)
+// and a shape set's direction (0 unused, 1 adds, 2 subtracts).
+uint32_t BlockValueMaximum(int kind, int index)
+{
+    switch (kind) {
+    case eCOMBO: return index == 0 ? uint32_t(MP_LAYER_METHOD_COUNT - 1) : 100u;
+    case eGEO: return index % 8 == 0 ? 2u : 1u;
+    default: return 1u;
+    }
+}
+
 // value x 1000 in single precision, truncated; clamped to the unsigned range
 // (negative values and NaN store 0).
 uint32_t StoredValue(float value)
@@ -112,7 +126,23 @@ uint32_t StoredValue(float value)
     return uint32_t(v);
 }
 
-void ReadBlocks(QSettings& s, SPostProcessingOperator& op)
+// A stored value (thousandths, never negative) as read; one above its
+// control's range is taken as the range's end, with a line naming it. The
+// test is on the thousandths, so a value at the end reads as it always did.
+float ClampedValue(const QString& file, const SPostProcessingOperator& op, int block, const SParameterBlock& b,
+                   int index, uint32_t stored)
+{
+    const float value = float(stored) * 0.001f;
+    const uint32_t maximum = BlockValueMaximum(b.eType, index);
+    if (stored <= maximum * 1000u)
+        return value;
+    std::printf("%s - %s %s value %d: %g clamped to %g\n", file.toUtf8().constData(),
+                op.strKernel.toUtf8().constData(), CPostProcessing::GetParameterKey(block).toUtf8().constData(),
+                index, double(value), double(maximum));
+    return float(maximum);
+}
+
+void ReadBlocks(QSettings& s, SPostProcessingOperator& op, const QString& file)
 {
     const QStringList groups = SortedGroups(s);
     bool hasShapes = false;
@@ -132,7 +162,8 @@ void ReadBlocks(QSettings& s, SPostProcessingOperator& op)
                     s.setArrayIndex(i);
                     const QString value = FindKey(s, QStringLiteral("uiValue"));
                     if (!value.isEmpty())
-                        block.pfValues[i] = float(s.value(value).toUInt()) * 0.001f;
+                        block.pfValues[i] =
+                            ClampedValue(file, op, j, block, i, s.value(value).toUInt());
                 }
                 s.endArray();
             }
@@ -316,7 +347,7 @@ bool CPostProcessing::Load()
         op.bReadBWPoint = ReadKey(s, QStringLiteral("bReadBWPoint"), false).toBool();
         op.bCalcBW = ReadKey(s, QStringLiteral("bCalcBW"), false).toBool();
         op.bCalcGradation = ReadKey(s, QStringLiteral("bCalcGradation"), false).toBool();
-        ReadBlocks(s, op);
+        ReadBlocks(s, op, m_strFileName);
         s.endGroup();
         m_vecOperators.push_back(std::move(op));
     }

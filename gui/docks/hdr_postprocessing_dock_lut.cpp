@@ -102,6 +102,20 @@ bool HDRPostProcessingDockWidget::LoadLUTFromFile(QString path, float* table, bo
         case LutCube::EReadError::BadLine:
             text += gap + tr("Zeile %1 ist keine Datenzeile aus ein bis drei Zahlen.").arg(r.badLine);
             break;
+        case LutCube::EReadError::SizeConflict:
+            text += gap + tr("Zeile %1 nennt eine zweite, andere Größe (%2).")
+                              .arg(r.badLine)
+                              .arg(QStringLiteral("LUT_3D_SIZE"));
+            break;
+        case LutCube::EReadError::BadDomain:
+            text += gap + tr("Zeile %1: der Wertebereich (%2) braucht endliche Zahlen, je Kanal ein Maximum über "
+                             "dem Minimum und nur eine Angabe.")
+                              .arg(r.badLine)
+                              .arg(QStringLiteral("DOMAIN_MIN, DOMAIN_MAX, LUT_3D_INPUT_RANGE"));
+            break;
+        case LutCube::EReadError::OneD:
+            text += gap + tr("Zeile %1 beginnt einen 1D-Teil; gelesen werden nur 3D-LUTs.").arg(r.badLine);
+            break;
         case LutCube::EReadError::Unreadable:
         case LutCube::EReadError::TooLarge:
         case LutCube::EReadError::Binary:

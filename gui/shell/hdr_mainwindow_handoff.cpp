@@ -9,11 +9,11 @@
 #include "gui/widgets/gui_support.h"
 #include "gui/windows/hdr_options_window.h"
 
+#include "foundation/file_guard.h"
+
 #include <QCheckBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextDocumentFragment>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
@@ -53,23 +53,25 @@ qint64 ImageElementIndex(QStringView name)
 bool ParseHandOff(const QString& text, SHandOff* handOff)
 {
     QXmlStreamReader reader(text);
-    const auto value = [&reader] {
-        return QTextDocumentFragment::fromHtml(reader.readElementText()).toPlainText();
-    };
+    // Paths and names exactly as the host wrote them: the XML escapes decoded
+    // once, blanks kept. The count and the plug-in type are words, read without
+    // the blanks around them.
+    const auto value = [&reader] { return reader.readElementText(); };
+    const auto word = [&reader] { return reader.readElementText().trimmed(); };
     while (!reader.atEnd() && !reader.hasError()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QStringView name = reader.name();
         if (name == QLatin1String("SourceApplication")) {
-            handOff->strSourceApplication = value();
+            handOff->strSourceApplication = word();
         } else if (name == QLatin1String("ImageCount")) {
-            handOff->iImageCount = value().toInt();
+            handOff->iImageCount = word().toInt();
         } else if (name == QLatin1String("ImportPath")) {
             handOff->strImportPath = value();
         } else if (name == QLatin1String("ExportPath")) {
             handOff->strExportPath = value();
         } else if (name == QLatin1String("PluginType")) {
-            handOff->strPluginType = value();
+            handOff->strPluginType = word();
         } else if (name == QLatin1String("ExportImage")) {
             handOff->strExportImage = value();
         } else if (name == QLatin1String("SourcePath")) {
@@ -98,13 +100,10 @@ bool HDRMainWindow::readHandOffFile(const QString& path, bool bStartup)
     if (!preparationShown && m_pRAWDevelopmentWindow)
         m_pRAWDevelopmentWindow->restoreGroupStates();
 
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        LogLine(QStringLiteral("Hand-off file refused, not readable: ") + path);
-        return false;
-    }
-    if (file.size() > c_iMaxHandOffBytes) {
-        LogLine(QStringLiteral("Hand-off file refused, too large: ") + path);
+    QFile file;
+    QString refusal;
+    if (!Helper::OpenForReading(file, path, c_iMaxHandOffBytes, &refusal)) {
+        LogLine(QStringLiteral("Hand-off file refused: ") + refusal);
         return false;
     }
     SHandOff handOff;

@@ -15595,6 +15595,18 @@
         <source>TIFF 16-Bit (*.tiff)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Zeile %1 nennt eine zweite, andere Größe (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: der Wertebereich (%2) braucht endliche Zahlen, je Kanal ein Maximum über dem Minimum und nur eine Angabe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1 beginnt einen 1D-Teil; gelesen werden nur 3D-LUTs.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

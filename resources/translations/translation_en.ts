@@ -15599,6 +15599,18 @@
         <source>TIFF 16-Bit (*.tiff)</source>
         <translation>TIFF 16-bit (*.tiff)</translation>
     </message>
+    <message>
+        <source>Zeile %1 nennt eine zweite, andere Größe (%2).</source>
+        <translation>Line %1 names a second, different size (%2).</translation>
+    </message>
+    <message>
+        <source>Zeile %1: der Wertebereich (%2) braucht endliche Zahlen, je Kanal ein Maximum über dem Minimum und nur eine Angabe.</source>
+        <translation>Line %1: the input range (%2) needs finite numbers, a maximum above the minimum for each channel, and one statement only.</translation>
+    </message>
+    <message>
+        <source>Zeile %1 beginnt einen 1D-Teil; gelesen werden nur 3D-LUTs.</source>
+        <translation>Line %1 starts a 1-D section; only 3-D LUTs are read.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -4,6 +4,7 @@
 
 #include "model/lut_cube.h"
 
+#include "engine/editing/mp_lut3d.h"
 #include "engine/runtime/mp_settings.h"
 
 #include "tests/support/hostile_files.h"
@@ -166,7 +167,7 @@ TEST(LutCubeRead, SizeLinesDecideAndTheRefusalTellsTheSizeFound)
         {"-4", "LUT_3D_SIZE -4", 8, LutCube::EReadError::BadSize, -4},
         {"huge", "LUT_3D_SIZE 99999999999", 8, LutCube::EReadError::BadSize, 99999999999LL},
         {"abc", "LUT_3D_SIZE abc", 8, LutCube::EReadError::BadSize, 0},
-        {"none (a 1D LUT)", "LUT_1D_SIZE 8", 8, LutCube::EReadError::BadSize, 0},
+        {"none (a 1D LUT)", "LUT_1D_SIZE 8", 8, LutCube::EReadError::OneD, 0},
         {"too few lines", "LUT_3D_SIZE 2", 7, LutCube::EReadError::BadCount, 2},
         {"too many lines", "LUT_3D_SIZE 2", 9, LutCube::EReadError::BadCount, 2},
     };
@@ -184,8 +185,6 @@ TEST(LutCubeRead, SizeLinesDecideAndTheRefusalTellsTheSizeFound)
             EXPECT_TRUE(r.table.empty());
         }
     }
-    // The last size line counts.
-    EXPECT_EQ(LutCube::Parse(CubeFileText("LUT_3D_SIZE 3\nLUT_3D_SIZE 2", 8)).error, LutCube::EReadError::None);
 }
 
 TEST(LutCubeRead, EveryNumericLineIsDataAndFieldsRepeatTheLastOne)
@@ -233,10 +232,10 @@ TEST(LutCubeRead, EveryNumericLineIsDataAndFieldsRepeatTheLastOne)
     }
 }
 
-TEST(LutCubeRead, LargeFilesKeepLineNumbersAndTheLastTitleAndSize)
+TEST(LutCubeRead, LargeFilesKeepLineNumbersAndTheLastTitle)
 {
     const int entries = 64 * 64 * 64;
-    QByteArray text = CubeFileText("LUT_3D_SIZE 2", entries, "TITLE \"first\"\n");
+    QByteArray text = CubeFileText("LUT_3D_SIZE 64", entries, "TITLE \"first\"\n");
     text += "TITLE \"last\"\nLUT_3D_SIZE 64\n";
     const LutCube::SReadResult good = LutCube::Parse(text);
     ASSERT_EQ(good.error, LutCube::EReadError::None);
@@ -265,8 +264,8 @@ TEST(LutCubeRead, CommentsDomainsTitlesAndLineEnds)
                               "# a comment: 0.1 0.2 0.3\n"
                               "   # an indented comment\n"
                               "\n"
-                              "DOMAIN_MIN 0.1 0.1 0.1\n"
-                              "DOMAIN_MAX 2.0 2.0 2.0\n"
+                              "DOMAIN_MIN 0 0.0 -0\n"
+                              "DOMAIN_MAX 1.0 1 1.000\n"
                               "LUT_3D_INPUT_RANGE 0 1\n";
     for (const char* eol : {"\n", "\r\n"}) {
         SCOPED_TRACE(eol[0] == '\r' ? "CRLF" : "LF");
@@ -354,6 +353,192 @@ TEST(LutCubeRead, DecimalFieldsReadAsTheCorrectlyRoundedFloat)
         const auto result = std::from_chars(f.data(), f.data() + f.size(), expected);
         ASSERT_TRUE(result.ec == std::errc()) << f;
         ASSERT_EQ(std::bit_cast<std::uint32_t>(r.table[i]), std::bit_cast<std::uint32_t>(expected)) << f;
+    }
+}
+
+// ---- domains ----
+
+// The data lines of a 5-point table: curved with cross-talk, or affine (which
+// trilinear interpolation reproduces exactly everywhere).
+QByteArray DomainTestRows(bool affine)
+{
+    const int n = 5;
+    QByteArray rows;
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r) {
+                const double R = double(r) / (n - 1), G = double(g) / (n - 1), B = double(b) / (n - 1);
+                const double out[3] = {
+                    affine ? 0.8 * R + 0.1 * G + 0.05 : std::pow(R, 0.6) * 0.85 + 0.1 * G * G + 0.02,
+                    affine ? 0.2 * R + 0.6 * G + 0.1 * B + 0.05 : std::sqrt(G) * 0.7 + 0.2 * B * R + 0.05,
+                    affine ? 0.9 - 0.7 * B + 0.05 * R : 0.9 - 0.8 * B * B + 0.1 * R * G};
+                for (int c = 0; c < 3; ++c)
+                    rows += QByteArray::number(out[c], 'f', 6) + (c < 2 ? " " : "\n");
+            }
+    return rows;
+}
+
+std::vector<uint16_t> ApplyTable(const LutCube::SReadResult& lut, std::vector<uint16_t> image)
+{
+    MP_calcLUTtoImage(int(image.size() / 3), 1, int(lut.sizeFound), lut.table.data(), 0, image.data());
+    return image;
+}
+
+TEST(LutCubeDomain, TheInputIsMappedFromTheDomainBeforeTheLookUp)
+{
+    // Image value p (of 65535) in a domain a..b reads the table where the
+    // default domain reads q = (p - 65535 a) / (b - a), clamped: the same
+    // colours for the same inputs scaled alike. Each case's image range lies
+    // inside cells of the file's table (or the table is affine), so the
+    // table the reader makes gives them exactly.
+    const struct
+    {
+        const char* name;
+        QByteArray header;
+        double low[3], high[3];
+        bool affine;
+    } cases[] = {
+        {"default domain written out", "DOMAIN_MIN 0 0 0\nDOMAIN_MAX 1 1 1\n", {0, 0, 0}, {1, 1, 1}, false},
+        {"domain 0 to 255", "DOMAIN_MIN 0 0 0\nDOMAIN_MAX 255 255 255\n", {0, 0, 0}, {255, 255, 255}, false},
+        {"input range 0 to 4", "LUT_3D_INPUT_RANGE 0 4\n", {0, 0, 0}, {4, 4, 4}, false},
+        {"a domain per channel", "DOMAIN_MAX 255.0 4 1\n", {0, 0, 0}, {255, 4, 1}, false},
+        {"a shifted domain", "DOMAIN_MIN -1 -1 -1\nDOMAIN_MAX 3 3 3\n", {-1, -1, -1}, {3, 3, 3}, false},
+        {"a shifted input range", "LUT_3D_INPUT_RANGE -1 3\n", {-1, -1, -1}, {3, 3, 3}, false},
+        {"below the domain reads its first entry", "DOMAIN_MIN 0.5 0.5 0.5\n", {0.5, 0.5, 0.5}, {1, 1, 1}, true},
+        {"above the domain reads its last entry", "DOMAIN_MAX 0.5 0.5 0.5\n", {0, 0, 0}, {0.5, 0.5, 0.5}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray rows = DomainTestRows(c.affine);
+        const LutCube::SReadResult unit = LutCube::Parse("LUT_3D_SIZE 5\n" + rows);
+        const LutCube::SReadResult lut = LutCube::Parse("LUT_3D_SIZE 5\n" + c.header + rows);
+        ASSERT_EQ(unit.error, LutCube::EReadError::None);
+        ASSERT_EQ(lut.error, LutCube::EReadError::None);
+        ASSERT_EQ(lut.table.size(), unit.table.size());
+        for (int ch = 0; ch < 3; ++ch) {
+            EXPECT_EQ(lut.domainMin[ch], float(c.low[ch]));
+            EXPECT_EQ(lut.domainMax[ch], float(c.high[ch]));
+        }
+        // Per channel the values p whose q is a whole value.
+        std::vector<std::pair<uint16_t, uint16_t>> inputs[3];
+        for (int ch = 0; ch < 3; ++ch)
+            for (int p = 0; p <= 65535; ++p) {
+                const double q = std::clamp((p - 65535.0 * c.low[ch]) / (c.high[ch] - c.low[ch]), 0.0, 65535.0);
+                if (q == std::floor(q))
+                    inputs[ch].emplace_back(uint16_t(p), uint16_t(q));
+            }
+        size_t pixels = 0;
+        for (const auto& list : inputs) {
+            ASSERT_GT(list.size(), 100u);
+            pixels = std::max(pixels, list.size());
+        }
+        std::vector<uint16_t> in(pixels * 3), scaled(pixels * 3);
+        for (size_t i = 0; i < pixels; ++i)
+            for (int ch = 0; ch < 3; ++ch) {
+                const auto& [p, q] = inputs[ch][(i * 7919) % inputs[ch].size()];
+                in[i * 3 + size_t(ch)] = p;
+                scaled[i * 3 + size_t(ch)] = q;
+            }
+        const std::vector<uint16_t> ours = ApplyTable(lut, in), wanted = ApplyTable(unit, scaled);
+        int worst = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            worst = std::max(worst, std::abs(int(ours[i]) - int(wanted[i])));
+        EXPECT_LE(worst, 1);
+        // The domain matters: the file's table as written gives other colours.
+        bool unitDomain = true;
+        for (int ch = 0; ch < 3; ++ch)
+            unitDomain = unitDomain && c.low[ch] == 0 && c.high[ch] == 1;
+        if (unitDomain) {
+            EXPECT_EQ(std::memcmp(lut.table.data(), unit.table.data(), unit.table.size() * sizeof(float)), 0);
+        } else {
+            const std::vector<uint16_t> ignored = ApplyTable(unit, in);
+            int apart = 0;
+            for (size_t i = 0; i < ours.size(); ++i)
+                apart = std::max(apart, std::abs(int(ours[i]) - int(ignored[i])));
+            EXPECT_GT(apart, 1000);
+        }
+    }
+}
+
+TEST(LutCubeDomain, BadDomainsSecondSizesAndOneDSectionsAreRefused)
+{
+    // Header lines after the comment and "LUT_3D_SIZE 2" (lines 1 and 2); the
+    // refused line's number.
+    const struct
+    {
+        const char* name;
+        QByteArray lines;
+        LutCube::EReadError error;
+        qint64 line;
+    } cases[] = {
+        {"maximum equal to the minimum", "DOMAIN_MIN 0 0 0\nDOMAIN_MAX 1 0 1\n", LutCube::EReadError::BadDomain, 4},
+        {"maximum below the minimum", "DOMAIN_MAX 0.2 1 1\nDOMAIN_MIN 0.5 0.5 0.5\n",
+         LutCube::EReadError::BadDomain, 4},
+        {"a minimum above the default maximum", "DOMAIN_MIN 2 2 2\n", LutCube::EReadError::BadDomain, 3},
+        {"nan", "DOMAIN_MAX nan 1 1\n", LutCube::EReadError::BadDomain, 3},
+        {"inf", "DOMAIN_MIN -inf 0 0\n", LutCube::EReadError::BadDomain, 3},
+        {"too large for a float", "DOMAIN_MAX 1e999 1 1\n", LutCube::EReadError::BadDomain, 3},
+        {"input range reversed", "LUT_3D_INPUT_RANGE 4 0\n", LutCube::EReadError::BadDomain, 3},
+        {"input range nan", "LUT_3D_INPUT_RANGE 0 nan\n", LutCube::EReadError::BadDomain, 3},
+        {"two values for three channels", "DOMAIN_MAX 1 1\n", LutCube::EReadError::BadDomain, 3},
+        {"four values", "DOMAIN_MIN 0 0 0 0\n", LutCube::EReadError::BadDomain, 3},
+        {"no values", "DOMAIN_MIN\n", LutCube::EReadError::BadDomain, 3},
+        {"a word", "DOMAIN_MAX 1 x 1\n", LutCube::EReadError::BadDomain, 3},
+        {"input range of three values", "LUT_3D_INPUT_RANGE 0 1 2\n", LutCube::EReadError::BadDomain, 3},
+        {"two different domains", "DOMAIN_MAX 255 255 255\nLUT_3D_INPUT_RANGE 0 4\n",
+         LutCube::EReadError::BadDomain, 4},
+        {"two different minima", "DOMAIN_MIN 0 0 0\nDOMAIN_MIN 0 0.5 0\n", LutCube::EReadError::BadDomain, 4},
+        {"a second, different size", "LUT_3D_SIZE 3\n", LutCube::EReadError::SizeConflict, 3},
+        {"a 1-D size besides", "LUT_1D_SIZE 8\n", LutCube::EReadError::OneD, 3},
+        {"a 1-D input range", "\nLUT_1D_INPUT_RANGE 0 1\n", LutCube::EReadError::OneD, 4},
+        {"the same size again", "LUT_3D_SIZE 2\n", LutCube::EReadError::None, 0},
+        {"the same domain twice", "DOMAIN_MAX 1 1 1\nLUT_3D_INPUT_RANGE 0 1\nDOMAIN_MIN 0 0 0\n",
+         LutCube::EReadError::None, 0},
+        {"a tiny domain", "DOMAIN_MIN 0.5 0.5 0.5\nDOMAIN_MAX 0.5001 0.5001 0.5001\n", LutCube::EReadError::None,
+         0},
+        {"a keyword inside a word is no domain", "DOMAIN_MINIMUM 7\n", LutCube::EReadError::None, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LutCube::SReadResult r = LutCube::Parse(CubeFileText(QByteArray(), 8, "LUT_3D_SIZE 2\n" + c.lines));
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.badLine, c.line);
+        EXPECT_EQ(r.sizeFound, 2);
+        EXPECT_EQ(r.table.empty(), c.error != LutCube::EReadError::None);
+    }
+}
+
+TEST(LutCubeDomain, TheCollectedFilesReadAsTheirDomainsSay)
+{
+    const QString folder = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/lut/");
+    // The identity of size 2, its corner (1, 1, 1) for each domain.
+    const struct
+    {
+        const char* file;
+        LutCube::EReadError error;
+        qint64 line;
+        float corner;
+    } cases[] = {
+        {"control_unit_domain.cube", LutCube::EReadError::None, 0, 1.0f},
+        {"domain_0_255.cube", LutCube::EReadError::None, 0, 1.0f / 255.0f},
+        {"input_range_0_4.cube", LutCube::EReadError::None, 0, 0.25f},
+        {"size_3_then_2.cube", LutCube::EReadError::SizeConflict, 6, 0.0f},
+        {"with_1d_size_8.cube", LutCube::EReadError::OneD, 5, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const LutCube::SReadResult r = LutCube::Read(folder + QLatin1String(c.file));
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.badLine, c.line);
+        if (c.error != LutCube::EReadError::None)
+            continue;
+        ASSERT_EQ(r.table.size(), 8u * 3u);
+        for (int ch = 0; ch < 3; ++ch) {
+            EXPECT_FLOAT_EQ(r.table[21 + ch], c.corner);
+            EXPECT_EQ(r.table[ch], 0.0f);
+        }
+        EXPECT_FLOAT_EQ(r.table[3], c.corner);  // (1, 0, 0)
+        EXPECT_EQ(r.table[4], 0.0f);
     }
 }
 

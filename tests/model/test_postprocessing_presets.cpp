@@ -69,7 +69,7 @@ TEST_F(Presets, ValuesAreStoredAsThousandthsAndReadBack)
     };
     const SCase cases[] = {
         {0.65f, true, 650, 0.65f},    {0.58f, true, 580, 0.58f},         {0.0004f, true, 0, 0.0f},
-        {-0.3f, true, 0, 0.0f},       {5e6f, true, 4294967295u, 4294967.295f}, {1.0f, true, 1000, 1.0f},
+        {-0.3f, true, 0, 0.0f},       {5e6f, true, 4294967295u, 1.0f}, {1.0f, true, 1000, 1.0f},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.value);
@@ -106,6 +106,90 @@ TEST_F(Presets, ValuesAreStoredAsThousandthsAndReadBack)
             ASSERT_EQ(v, 0.0f);
         EXPECT_EQ(op.uiKernelHash, uint32_t(qHash(QString("MP_calcPixelSharpen"))));
         EXPECT_TRUE(op.bActive);
+    }
+}
+
+TEST_F(Presets, ValuesBeyondTheirControlsAreClampedAndNamed)
+{
+    // One value per block (at index), saved as thousandths and read back.
+    struct SCase
+    {
+        const char* name;
+        int kind;
+        int index;
+        float value;
+        float readBack;
+    };
+    const SCase cases[] = {
+        {"slider at its end", eSLIDER, 0, 1.0f, 1.0f},
+        {"slider past its end", eSLIDER, 0, 1.5f, 1.0f},
+        {"point", ePOS, 1, 2.0f, 1.0f},
+        {"line end", eLINE, 3, 7.0f, 1.0f},
+        {"spline point", eSPLINE, 11, 1.001f, 1.0f},
+        {"colour", eCOLOR, 4, 255.0f, 1.0f},
+        {"last blend mode", eCOMBO, 0, 91.0f, 91.0f},
+        {"blend mode past the last", eCOMBO, 0, 200.0f, 91.0f},
+        {"full opacity", eCOMBO, 1, 100.0f, 100.0f},
+        {"opacity past full", eCOMBO, 1, 100.5f, 100.0f},
+        {"shape direction", eGEO, 8, 2.0f, 2.0f},
+        {"shape direction past subtracting", eGEO, 0, 3.0f, 2.0f},
+        {"shape radius", eGEO, 1, 1.5f, 1.0f},
+        {"last shape's centre", eGEO, 255, 9.0f, 1.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SParameterBlock block;
+        block.eType = c.kind;
+        block.pfValues[c.index] = c.value;
+        CPostProcessing pp;
+        pp.m_vecOperators.push_back(Operator("MP_calcPixelSharpen", {block}));
+        pp.SetFileName(Path("c.ini"));
+        ASSERT_TRUE(pp.Save(false));
+        CPostProcessing back;
+        back.SetFileName(Path("c.ini"));
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(back.Load());
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(back.m_vecOperators.size(), 1u);
+        ASSERT_GE(back.m_vecOperators[0].vecParameters.size(), 1u);
+        const SParameterBlock& read = back.m_vecOperators[0].vecParameters[0];
+        EXPECT_EQ(read.eType, c.kind);
+        EXPECT_FLOAT_EQ(read.pfValues[c.index], c.readBack);
+        const QString line = QString::asprintf("MP_calcPixelSharpen Parameter_0 value %d: %g clamped to %g", c.index,
+                                               double(c.value), double(c.readBack));
+        EXPECT_EQ(QString::fromStdString(log).contains(line), c.value != c.readBack) << log;
+        EXPECT_EQ(QString::fromStdString(log).contains("clamped"), c.value != c.readBack) << log;
+    }
+}
+
+TEST_F(Presets, TheCollectedPresetOfHugeValuesLoadsClamped)
+{
+    // The shipped vivid preset with every "uiValue" at 4294967295.
+    const QString file = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/presets/preset_values_4294967295.ini");
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const int stored = int(raw.readAll().count("uiValue=4294967295"));
+    ASSERT_GT(stored, 10);
+    CPostProcessing pp;
+    pp.SetFileName(file);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(pp.Load());
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(int(log.count(QStringLiteral("4.29497e+06 clamped to "))), stored) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("MP_calcPixelColorPalette Parameter_8 value 1: 4.29497e+06 clamped to 100")))
+        << log.toStdString();
+    ASSERT_FALSE(pp.m_vecOperators.empty());
+    for (const SPostProcessingOperator& op : pp.m_vecOperators) {
+        SCOPED_TRACE(op.strKernel.toStdString());
+        for (const SParameterBlock& b : op.vecParameters)
+            for (int i = 0; i < 256; ++i) {
+                const float limit = b.eType == eCOMBO && i == 1 ? 100.0f : 1.0f;
+                ASSERT_LE(b.pfValues[i], limit) << b.eType << " " << i;
+                ASSERT_GE(b.pfValues[i], 0.0f);
+            }
+        // The sliders sit at their ends, the layers at full opacity.
+        EXPECT_EQ(op.vecParameters[0].eType, eSLIDER);
+        EXPECT_EQ(op.vecParameters[0].pfValues[0], 1.0f);
     }
 }
 

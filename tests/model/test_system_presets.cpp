@@ -106,7 +106,12 @@ TEST_F(SystemPresets, WrittenFilesReadBackAsMade)
         EXPECT_EQ(QFileInfo(written[int(i)]).fileName(), made[i].strFileName);
         CPostProcessing read;
         read.SetFileName(written[int(i)]);
-        ASSERT_TRUE(read.Load()) << read.m_strLoadError.toStdString();
+        testing::internal::CaptureStdout();
+        const bool loaded = read.Load();
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << read.m_strLoadError.toStdString();
+        // Shipped values lie inside their controls' ranges.
+        EXPECT_EQ(log.find("clamped"), std::string::npos) << log;
         const CPostProcessing& s = *made[i].pSetting;
         EXPECT_EQ(read.m_strDisplayName, s.m_strDisplayName);
         EXPECT_EQ(read.GetCategory(), s.GetCategory());
@@ -120,7 +125,7 @@ TEST_F(SystemPresets, WrittenFilesReadBackAsMade)
             ASSERT_EQ(a.vecParameters.size(), b.vecParameters.size());
             for (size_t r = 0; r < b.vecParameters.size(); ++r) {
                 EXPECT_EQ(a.vecParameters[r].eType, b.vecParameters[r].eType);
-                for (int v = 0; v < 4; ++v)
+                for (int v = 0; v < 256; ++v)
                     EXPECT_NEAR(a.vecParameters[r].pfValues[v], b.vecParameters[r].pfValues[v], 0.0011f);
             }
         }

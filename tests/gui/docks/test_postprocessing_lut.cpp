@@ -258,14 +258,33 @@ TEST_F(PostProcessingLUT, ARefusedFileLeavesTheRecordAsItWas)
     WriteFile(path(QStringLiteral("binary.cube")), QByteArray("LUT_3D_SIZE 2\n\0\0\0", 17));
     ASSERT_TRUE(QDir(m_Dir.path()).mkdir(QStringLiteral("x.cube")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("device.cube"))));
+    // The written file with one line changed: size on line 5, domain on 8 and 9.
+    const auto edited = [&](const char* name, const QByteArray& from, const QByteArray& to) {
+        QByteArray text = ReadFile(path(QStringLiteral("good.cube")));
+        ASSERT_TRUE(text.contains(from));
+        WriteFile(path(QLatin1String(name)), text.replace(from, to));
+    };
+    edited("twosizes.cube", "LUT_3D_SIZE 2\n", "LUT_3D_SIZE 2\nLUT_3D_SIZE 3\n");
+    edited("oned.cube", "LUT_3D_SIZE 2\n", "LUT_1D_SIZE 4\nLUT_3D_SIZE 2\n");
+    edited("flat.cube", "DOMAIN_MAX 1.0 1.0 1.0", "DOMAIN_MAX 1.0 0.0 1.0");
+    edited("nan.cube", "DOMAIN_MIN 0.0 0.0 0.0", "DOMAIN_MIN 0.0 nan 0.0");
     const struct
     {
         const char* name;
         const char* found;
-    } cases[] = {{"short.cube", "LUT message size found: 2"},   {"size66.cube", "LUT message size found: 66"},
-                 {"sizeabc.cube", "LUT message size found: 0"}, {"nosize.cube", "LUT message size found: 0"},
-                 {"binary.cube", "LUT message size found: 0"},  {"x.cube", "LUT message size found: 0"},
-                 {"device.cube", "LUT message size found: 0"},  {"absent.cube", "LUT message size found: 0"}};
+        const char* detail;
+    } cases[] = {{"short.cube", "LUT message size found: 2", "Datenzeilen gefunden: 7"},
+                 {"size66.cube", "LUT message size found: 66", ""},
+                 {"sizeabc.cube", "LUT message size found: 0", ""},
+                 {"nosize.cube", "LUT message size found: 0", ""},
+                 {"binary.cube", "LUT message size found: 0", "keine lesbare .cube-Textdatei"},
+                 {"x.cube", "LUT message size found: 0", "keine lesbare .cube-Textdatei"},
+                 {"device.cube", "LUT message size found: 0", "keine lesbare .cube-Textdatei"},
+                 {"twosizes.cube", "LUT message size found: 2", "Zeile 6 nennt eine zweite, andere Größe"},
+                 {"oned.cube", "LUT message size found: 2", "Zeile 5 beginnt einen 1D-Teil"},
+                 {"flat.cube", "LUT message size found: 2", "Zeile 9: der Wertebereich"},
+                 {"nan.cube", "LUT message size found: 2", "Zeile 8: der Wertebereich"},
+                 {"absent.cube", "LUT message size found: 0", "keine lesbare .cube-Textdatei"}};
     {
         // No box may open while showMessage is false.
         const auto modals = TestSupport::AnswerPresetModals({});
@@ -273,6 +292,7 @@ TEST_F(PostProcessingLUT, ARefusedFileLeavesTheRecordAsItWas)
             SCOPED_TRACE(c.name);
             EXPECT_FALSE(d.LoadLUTFromFile(path(QLatin1String(c.name)), d.m_fLUT, false));
             EXPECT_TRUE(d.lutLoadError().contains(QLatin1String(c.found))) << d.lutLoadError().toStdString();
+            EXPECT_TRUE(d.lutLoadError().contains(QString::fromUtf8(c.detail))) << d.lutLoadError().toStdString();
             EXPECT_EQ(d.getLUTSize(), 2);
             EXPECT_EQ(d.m_sLUTTitle, QStringLiteral("invert"));
             EXPECT_EQ(std::memcmp(d.m_fLUT, table.data(), sizeof d.m_fLUT), 0);
@@ -305,11 +325,13 @@ TEST_F(PostProcessingLUT, ARefusedFileLeavesTheRecordAsItWas)
 // ---- the chain's LUT step ----
 
 // A 33-point LUT with cross-talk and curves, written as another program
-// would: comments, DOMAIN lines, CRLF line ends, no title.
-QByteArray PeerCubeFixture(int n)
+// would: comments, DOMAIN lines (the input's maximum: domainMax), CRLF line
+// ends, no title.
+QByteArray PeerCubeFixture(int n, const char* domainMax = "1")
 {
+    const QByteArray m(domainMax);
     QByteArray text = "# LUT made for the peer test\r\nLUT_3D_SIZE " + QByteArray::number(n) +
-                      "\r\nDOMAIN_MIN 0 0 0\r\nDOMAIN_MAX 1 1 1\r\n\r\n";
+                      "\r\nDOMAIN_MIN 0 0 0\r\nDOMAIN_MAX " + m + ' ' + m + ' ' + m + "\r\n\r\n";
     for (int b = 0; b < n; ++b)
         for (int g = 0; g < n; ++g)
             for (int r = 0; r < n; ++r) {
@@ -382,29 +404,35 @@ TEST_F(PostProcessingLUT, TheChainAppliesACubeFileAsFfmpegDoes)
 {
     Dock& d = dock();
     ASSERT_EQ(PostProcessingServices::Dock(), &d);
-    const QString fixture = path(QStringLiteral("peer33.cube"));
-    WriteFile(fixture, PeerCubeFixture(33));
-    ASSERT_TRUE(d.LoadLUTFromFile(fixture, d.m_fLUT, false)) << d.lutLoadError().toStdString();
-    ASSERT_EQ(d.getLUTSize(), 33);
-    EXPECT_TRUE(d.m_sLUTTitle.isEmpty());
-
     const int w = 96, h = 64;
     const std::vector<uint16_t> source = SeededImage(w, h);
-    std::vector<uint16_t> ours = source;
-    CPostProcessing chain;
-    chain.ProcessLUT(false, false, w, h, ours.data());
-    ASSERT_NE(ours, source);
-    std::vector<uint16_t> peer;
-    QString log;
-    ASSERT_TRUE(FfmpegLut3d(m_Dir.path(), fixture, source, w, h, &peer, &log)) << log.toStdString();
-    EXPECT_LE(MaxDifference(ours, peer), 2);
+    // ffmpeg maps the input from the domain 0..max as well: the image's 0..1
+    // reads the first 1/max of the table.
+    for (const char* domainMax : {"1", "255", "4"}) {
+        SCOPED_TRACE(domainMax);
+        const QString fixture = path(QStringLiteral("peer33.cube"));
+        WriteFile(fixture, PeerCubeFixture(33, domainMax));
+        d.clearLUT();
+        ASSERT_TRUE(d.LoadLUTFromFile(fixture, d.m_fLUT, false)) << d.lutLoadError().toStdString();
+        ASSERT_EQ(d.getLUTSize(), 33);
+        EXPECT_TRUE(d.m_sLUTTitle.isEmpty());
 
-    // The same LUT written here reads the same in ffmpeg.
-    const QString written = path(QStringLiteral("written.cube"));
-    ASSERT_TRUE(d.SaveLUTToFile(written, d.m_fLUT));
-    std::vector<uint16_t> peerWritten;
-    ASSERT_TRUE(FfmpegLut3d(m_Dir.path(), written, source, w, h, &peerWritten, &log)) << log.toStdString();
-    EXPECT_LE(MaxDifference(ours, peerWritten), 2);
+        std::vector<uint16_t> ours = source;
+        CPostProcessing chain;
+        chain.ProcessLUT(false, false, w, h, ours.data());
+        ASSERT_NE(ours, source);
+        std::vector<uint16_t> peer;
+        QString log;
+        ASSERT_TRUE(FfmpegLut3d(m_Dir.path(), fixture, source, w, h, &peer, &log)) << log.toStdString();
+        EXPECT_LE(MaxDifference(ours, peer), 2);
+
+        // The LUT written here (its domain 0..1) reads the same in ffmpeg.
+        const QString written = path(QStringLiteral("written.cube"));
+        ASSERT_TRUE(d.SaveLUTToFile(written, d.m_fLUT));
+        std::vector<uint16_t> peerWritten;
+        ASSERT_TRUE(FfmpegLut3d(m_Dir.path(), written, source, w, h, &peerWritten, &log)) << log.toStdString();
+        EXPECT_LE(MaxDifference(ours, peerWritten), 2);
+    }
 }
 
 // The values the chain hands MP_calcLUTtoLUTCalc.

@@ -410,6 +410,49 @@ TEST_F(OpenPaths, HandOffImageElementsTable)
     }
 }
 
+TEST_F(OpenPaths, HandOffPathsArriveAsTheHostWroteThem)
+{
+    // The collected hand-off files name folders under /tmp/handoff-repro; here
+    // they name the same folders under the test's own.
+    HDRMainWindow& w = window();
+    const QString d = m_Dir.path();
+    const auto collected = [&](const char* name) {
+        QFile file(QStringLiteral(TARVO_SOURCE_DIR "/tests/gui/shell/fixtures/handoff/") + QLatin1String(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return QString::fromUtf8(file.readAll()).replace(QStringLiteral("/tmp/handoff-repro"), d);
+    };
+    struct SCase
+    {
+        const char* name;
+        QString text;
+        QString folder;
+        QStringList images;
+    };
+    const SCase cases[] = {
+        { "two blanks", collected("two_blanks.lif"), "two  blanks", { "a.jpg", "b.jpg" } },
+        { "XML escapes", collected("xml_escapes.lif"), "lt<gt>amp&x", { "a.jpg", "b.jpg" } },
+        { "plain", collected("control_plain.lif"), "plain", { "a.jpg", "b.jpg" } },
+        { "blanks around, a reference decoded once",
+          "<?xml version=\"1.0\"?>\n<Lif><ImportPath>" + d + "/ edge  </ImportPath><ExportPath>" + d +
+              "</ExportPath><Image0000> c  d.jpg</Image0000><Image0001>x&amp;#38;y.jpg</Image0001></Lif>\n",
+          " edge  ", { " c  d.jpg", "x&#38;y.jpg" } },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        const QString folder = d + QLatin1Char('/') + c.folder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (qsizetype i = 0; i < c.images.size(); ++i)
+            WriteImage(c.folder + QLatin1Char('/') + c.images[i]);
+        Interpret(WriteText(QStringLiteral("host.lif"), c.text.toUtf8()));
+        EXPECT_EQ(LoadedNames().join('|').toStdString(), c.images.join('|').toStdString()) << m_strLog.toStdString();
+        EXPECT_EQ(w.m_strPluginImportPath.toStdString(), folder.toStdString());
+        EXPECT_EQ(w.m_strPluginExportPath.toStdString(), d.toStdString());
+        EXPECT_TRUE(m_strLog.contains(QStringLiteral("Path of Image 0: ") + folder + QLatin1Char('/') + c.images[0]))
+            << m_strLog.toStdString();
+    }
+}
+
 TEST_F(OpenPaths, UnusableHandOffFilesAreRefusedAndChangeNothing)
 {
     HDRMainWindow& w = window();
