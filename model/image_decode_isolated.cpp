@@ -289,6 +289,7 @@ FIBITMAP* IsoReadBitmap(CIsoReader& r, qint64 fileSize, bool withThumbnail)
 std::mutex g_IsoLimitsLock;
 ImageDecode::SIsolationLimits g_IsoLimits;
 thread_local ImageDecode::EChildFaultForTests t_eIsoFaultForTests = ImageDecode::EChildFaultForTests::None;
+thread_local std::string t_IsoProgramForTests;
 // (its complement: this process holds the marker only where a test wrote it)
 thread_local quint64 t_uIsoMarkerComplementForTests = ~quint64(0);
 
@@ -340,6 +341,8 @@ bool IsoWriteAll(int fd, const unsigned char* data, qint64 size)
 // the build folder), else where the build put it; empty when neither is.
 std::string IsoDecoderProgram()
 {
+    if (!t_IsoProgramForTests.empty())
+        return ::access(t_IsoProgramForTests.c_str(), X_OK) == 0 ? t_IsoProgramForTests : std::string();
     char exe[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
     if (n > 0) {
@@ -552,6 +555,11 @@ void SetIsolationLimits(const SIsolationLimits& limits)
 void SetIsolatedChildrenFaultForTests(EChildFaultForTests fault)
 {
     t_eIsoFaultForTests = fault;
+}
+
+void SetDecoderProgramForTests(const char* path)
+{
+    t_IsoProgramForTests = path ? path : "";
 }
 
 void SetIsolatedChildrenMarkerForTests(quint64 marker)

@@ -34,6 +34,9 @@ void SetIsolationLimits(const SIsolationLimits& limits);
 // is, end with the reason "the decoder's memory holds the marker".
 enum class EChildFaultForTests { None, Crash, Spin, Block, FindMarker, PlantMarker };
 void SetIsolatedChildrenFaultForTests(EChildFaultForTests fault);
+// For tests: the decoder program of the children this thread starts
+// afterwards (null: the one beside the running program or the build's).
+void SetDecoderProgramForTests(const char* path);
 // The marker word of FindMarker and PlantMarker (the child is given its
 // complement only).
 void SetIsolatedChildrenMarkerForTests(quint64 marker);

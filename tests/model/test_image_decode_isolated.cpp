@@ -9,6 +9,7 @@
 #include "tests/support/dng_file.h"
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
+#include "model/image_files.h"
 #include "support/exif_files.h"
 #include "support/heap_fill_decode.h"
 
@@ -461,6 +462,51 @@ TEST(ImageDecodeIsolated, SeveralThreadsDecodeAtOnce)
     }
     for (FIBITMAP* w : want)
         FreeImage_Unload(w);
+}
+
+TEST(ImageDecodeIsolated, MissingDecoderProgramRefusesTheFileNamingIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FIBITMAP* picture = IsolatedPicture(FIT_BITMAP, 24, 20, 10);
+    const QByteArray bytes = IsolatedSave(picture, FIF_BMP, 0);
+    FreeImage_Unload(picture);
+    const QString path = dir.filePath(QStringLiteral("rare.bmp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    // no program there; an executable file that is no program
+    QFile junk(dir.filePath(QStringLiteral("junk-decoder")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("\x7f" "ELF not really");
+    junk.close();
+    ASSERT_TRUE(junk.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    struct SProgramCase
+    {
+        QString program;
+        const char* reason;
+    };
+    for (const SProgramCase& c : { SProgramCase{ dir.filePath(QStringLiteral("tarvo-decoder")),
+                                                 "das Dekodierprogramm tarvo-decoder fehlt" },
+                                   SProgramCase{ junk.fileName(), "der Decoder ist an der Datei gescheitert" } }) {
+        SCOPED_TRACE(c.program.toStdString());
+        const QByteArray name = QFile::encodeName(c.program);
+        ImageDecode::SetDecoderProgramForTests(name.constData());
+        QString error;
+        FIBITMAP* dib = LoadImageFileChecked(FIF_BMP, path, 0, &error);
+        ImageDecode::SetDecoderProgramForTests(nullptr);
+        EXPECT_EQ(dib, nullptr);
+        if (dib)
+            FreeImage_Unload(dib);
+        EXPECT_TRUE(error.contains(QStringLiteral("rare.bmp"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    }
+    // the program found again
+    QString error;
+    FIBITMAP* dib = LoadImageFileChecked(FIF_BMP, path, 0, &error);
+    ASSERT_NE(dib, nullptr) << error.toStdString();
+    FreeImage_Unload(dib);
 }
 
 // ---- The child's memory is its own ------------------------------------------------------
