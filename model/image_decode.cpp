@@ -10,9 +10,7 @@ namespace ImageDecode {
 
 bool AllowedDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint64 fileSize, QString* reason)
 {
-    const bool within = width >= 1 && height >= 1 && width <= MP_MAX_PIXELS && height <= MP_MAX_PIXELS &&
-                        width * height <= MP_MAX_PIXELS;
-    if (within && ImageFileCheck::PlausibleDecodedSize(width, height, bitsPerPixel, fileSize))
+    if (ImageFileCheck::DecodedSizeWithinLimits(width, height, bitsPerPixel, fileSize))
         return true;
     if (reason)
         *reason = QCoreApplication::translate("ImageFiles", "die angegebene Bildgröße passt nicht zur Dateigröße");

@@ -1,6 +1,6 @@
 #pragma once
-// Limits of the child process that runs FreeImage's decoders
-// (ImageDecode::DecodeIsolated).
+// Limits of the decoder program (tarvo-decoder) that runs FreeImage's
+// decoders in a process of its own (ImageDecode::DecodeIsolated).
 
 #include <QtGlobal>
 
@@ -8,7 +8,7 @@ namespace ImageDecode {
 
 struct SIsolationLimits
 {
-    // Bytes the child may allocate beyond what it shares with this process;
+    // Bytes the child may allocate beyond what it holds when it starts;
     // 0: a base budget plus a bound from the file's size and declared image
     // size. Under AddressSanitizer and ThreadSanitizer, which reserve more
     // address space than any limit allows, the child counts its own heap
@@ -28,8 +28,17 @@ SIsolationLimits IsolationLimits();
 void SetIsolationLimits(const SIsolationLimits& limits);
 // For tests: children this thread starts afterwards, where they would
 // decode, fault (SIGSEGV) as a decoder that runs into unmapped memory does,
-// spin as one caught in a loop, or wait for ever as one that blocks.
-enum class EChildFaultForTests { None, Crash, Spin, Block };
+// spin as one caught in a loop, or wait for ever as one that blocks. Or,
+// before they decode, look for the marker word in their writable memory
+// (PlantMarker: after writing it into a block of their own) and, where it
+// is, end with the reason "the decoder's memory holds the marker".
+enum class EChildFaultForTests { None, Crash, Spin, Block, FindMarker, PlantMarker };
 void SetIsolatedChildrenFaultForTests(EChildFaultForTests fault);
+// For tests: the decoder program of the children this thread starts
+// afterwards (null: the one beside the running program or the build's).
+void SetDecoderProgramForTests(const char* path);
+// The marker word of FindMarker and PlantMarker (the child is given its
+// complement only).
+void SetIsolatedChildrenMarkerForTests(quint64 marker);
 
 } // namespace ImageDecode

@@ -17,11 +17,6 @@ namespace ImageFileCheck {
 
 namespace {
 
-// Decoded images above this size must also be plausible for the file size.
-constexpr qint64 c_iPlausibleFreeBytes = 64LL << 20;
-// The largest expansion of a file into decoded pixels believed.
-constexpr qint64 c_iMaxExpansion = 8192;
-
 // ---- BMP ------------------------------------------------------------------------------
 
 // The run-length stream of an RLE8 or RLE4 bitmap, walked as the decoder
@@ -1374,14 +1369,6 @@ bool CheckPict(const CReader& r, QString* reason, qint64* maxPixels)
 }
 
 } // namespace
-
-bool PlausibleDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint64 fileSize)
-{
-    if (width < 1 || height < 1 || width > (1LL << 24) || height > (1LL << 24))
-        return false;
-    const qint64 bytes = width * height / 8 * std::max<qint64>(bitsPerPixel, 1);
-    return bytes <= c_iPlausibleFreeBytes || bytes / c_iMaxExpansion <= fileSize;
-}
 
 qint64 CodingPixelsPerByte(int format)
 {

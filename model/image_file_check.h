@@ -6,6 +6,8 @@
 // the size makes them allocate gigabytes for a file of a hundred bytes.
 // These checks compare the declared layout with the bytes the file holds.
 
+#include "model/decoded_size.h"
+
 #include <QString>
 
 namespace ImageFileCheck {
@@ -36,10 +38,5 @@ qint64 CodingPixelsPerByte(int format);
 // CCITT's modified Huffman coding (white and black runs in turn, each of
 // make-up codes and a terminating code), without an end-of-line code.
 qint64 FaxRowBits1D(qint64 width);
-
-// Whether a decoded size of the given width, height and bits per pixel is
-// plausible for a file of fileSize bytes (no format compresses a photograph
-// by thousands to one).
-bool PlausibleDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint64 fileSize);
 
 } // namespace ImageFileCheck

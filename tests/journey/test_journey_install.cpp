@@ -55,6 +55,8 @@ TEST(JourneyInstall, InstalledProgramStartsAndShowsItsWindow)
     EXPECT_TRUE(program.canonicalFilePath().startsWith(QDir(prefix).canonicalPath() + QStringLiteral("/lib")));
     const QString folder = program.absolutePath();
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/tarvo-openclcheck")).isExecutable());
+    // The decoder program, where the program looks for it first.
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/tarvo-decoder")).isExecutable());
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/settings/shortcuts.ini")));
     // The shipped presets, where the presets dock looks for them.
     const QDir settings(folder + QStringLiteral("/settings"));

@@ -2,12 +2,14 @@
 // one FreeImage gives in this process (type, size, palette, transparency,
 // pixels, ICC profile, resolution, metadata) for files of several formats
 // written here; a decoder that faults or needs more memory than allowed ends
-// only its child; several threads decode at once.
+// only its child; several threads decode at once; the child, a program of
+// its own, holds nothing of this process's memory.
 
 #include "support/bmp_rle8.h"
 #include "tests/support/dng_file.h"
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
+#include "model/image_files.h"
 #include "support/exif_files.h"
 #include "support/heap_fill_decode.h"
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -461,6 +464,104 @@ TEST(ImageDecodeIsolated, SeveralThreadsDecodeAtOnce)
         FreeImage_Unload(w);
 }
 
+TEST(ImageDecodeIsolated, MissingDecoderProgramRefusesTheFileNamingIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FIBITMAP* picture = IsolatedPicture(FIT_BITMAP, 24, 20, 10);
+    const QByteArray bytes = IsolatedSave(picture, FIF_BMP, 0);
+    FreeImage_Unload(picture);
+    const QString path = dir.filePath(QStringLiteral("rare.bmp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    // no program there; an executable file that is no program
+    QFile junk(dir.filePath(QStringLiteral("junk-decoder")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("\x7f" "ELF not really");
+    junk.close();
+    ASSERT_TRUE(junk.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    struct SProgramCase
+    {
+        QString program;
+        const char* reason;
+    };
+    for (const SProgramCase& c : { SProgramCase{ dir.filePath(QStringLiteral("tarvo-decoder")),
+                                                 "das Dekodierprogramm tarvo-decoder fehlt" },
+                                   SProgramCase{ junk.fileName(), "der Decoder ist an der Datei gescheitert" } }) {
+        SCOPED_TRACE(c.program.toStdString());
+        const QByteArray name = QFile::encodeName(c.program);
+        ImageDecode::SetDecoderProgramForTests(name.constData());
+        QString error;
+        FIBITMAP* dib = LoadImageFileChecked(FIF_BMP, path, 0, &error);
+        ImageDecode::SetDecoderProgramForTests(nullptr);
+        EXPECT_EQ(dib, nullptr);
+        if (dib)
+            FreeImage_Unload(dib);
+        EXPECT_TRUE(error.contains(QStringLiteral("rare.bmp"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    }
+    // the program found again
+    QString error;
+    FIBITMAP* dib = LoadImageFileChecked(FIF_BMP, path, 0, &error);
+    ASSERT_NE(dib, nullptr) << error.toStdString();
+    FreeImage_Unload(dib);
+}
+
+// ---- The child's memory is its own ------------------------------------------------------
+
+TEST(ImageDecodeIsolated, ChildHoldsNothingOfThisProcessesMemory)
+{
+    // A word of this run, written all over this process's heap: blocks of
+    // many sizes, some freed, some kept while the children run. A child that
+    // is a copy of this process holds it wherever a library reads past its
+    // buffers; a child started afresh does not. The child is given only the
+    // word's complement; PlantMarker shows that its look finds the word.
+    std::random_device random;
+    quint64 marker = 0;
+    while (marker == 0 || marker == ~quint64(0))
+        marker = (quint64(random()) << 32) ^ random();
+    std::vector<std::vector<quint64>> kept;
+    for (size_t words = 2; words < (size_t(1) << 18); words = words * 3 / 2 + 1) {
+        for (int i = 0; i < 4; ++i) {
+            std::vector<quint64> block(words, marker);
+            if (i % 2)
+                kept.push_back(std::move(block));
+        }
+    }
+    ImageDecode::SetIsolatedChildrenMarkerForTests(marker);
+    FIBITMAP* picture = IsolatedPicture(FIT_BITMAP, 24, 20, 10);
+    const QByteArray bytes = IsolatedSave(picture, FIF_BMP, 0);
+    FreeImage_Unload(picture);
+    struct SMarkerCase
+    {
+        ImageDecode::EChildFaultForTests fault;
+        EOutcome outcome;
+        const char* reason;
+    };
+    for (const SMarkerCase& c :
+         { SMarkerCase{ ImageDecode::EChildFaultForTests::FindMarker, EOutcome::Decoded, "" },
+           SMarkerCase{ ImageDecode::EChildFaultForTests::PlantMarker, EOutcome::Damaged,
+                        "the decoder's memory holds the marker" } }) {
+        SCOPED_TRACE(int(c.fault));
+        ImageDecode::SetIsolatedChildrenFaultForTests(c.fault);
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        const EOutcome outcome = IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason);
+        ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::None);
+        EXPECT_EQ(outcome, c.outcome) << reason.toStdString();
+        EXPECT_EQ(reason.toStdString(), c.reason);
+        EXPECT_EQ(dib != nullptr, c.outcome == EOutcome::Decoded);
+        if (dib) {
+            EXPECT_EQ(FreeImage_GetWidth(dib), 20u);
+            FreeImage_Unload(dib);
+        }
+    }
+    ImageDecode::SetIsolatedChildrenMarkerForTests(0);
+    EXPECT_EQ(kept.front().front(), marker);
+}
+
 // ---- Damaged files: one picture whatever the heap held ------------------------------------
 
 namespace {
@@ -528,8 +629,8 @@ void ExpectIsolatedOutcome(const SIsolatedDamaged& c, const std::string& got)
 
 namespace {
 
-// ThreadSanitizer's allocator hands a child's decoders blocks without
-// clearing them (it calls no allocation hooks in a child).
+// ThreadSanitizer's allocator hands the decoder's blocks out without
+// clearing them (it has no perturb byte; the decoder installs no hooks).
 bool IsolatedUnderThreadSanitizer()
 {
 #if defined(__SANITIZE_THREAD__)

@@ -11,8 +11,8 @@
 //   done <i> loaded <width> <height> <bpp> <type> <peak kB> <refused bytes> <digest> <child kB>
 //   done <i> refused <peak kB> <refused bytes> <child kB> <why, to the end of the line>
 // peak kB is the peak resident size while the file loaded; child kB the
-// largest peak of a decoder child this process has waited for so far (the
-// children are forks of this process); refused bytes the
+// largest peak of a decoder child this process has waited for so far (each
+// child the decoder program, started afresh); refused bytes the
 // largest allocation the memory limit refused (0 when none); digest a hash of
 // the decoded picture (type, depth, size, palette and every pixel byte, not
 // the rows' padding), the same for the same picture in any process. Without

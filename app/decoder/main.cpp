@@ -1,0 +1,710 @@
+// tarvo-decoder: runs one of FreeImage's decoders on a file for the program
+// (ImageDecode::DecodeIsolated) in a process of its own, started afresh:
+// whatever a decoder reads past its buffers is this process's memory, never
+// the program's, and no lock another thread of the program held is held
+// here. It reads the file from a descriptor, decodes it under the limits it
+// is given and writes the bitmap to another; the command line, descriptors,
+// exit codes and the result's layout are in model/image_decode_isolated_wire.h.
+// It links FreeImage, libtiff and the C library only.
+
+#include "model/decoded_size.h"
+#include "model/image_decode_isolated_wire.h"
+
+#include <FreeImage.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// AddressSanitizer reserves terabytes of address space and serves the heap
+// from it: here heap allocations are counted against the budget instead.
+// ThreadSanitizer's allocator is limited by what it maps afresh.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_ISOLATED_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(TARVO_ISOLATED_ASAN)
+#define TARVO_ISOLATED_ASAN 1
+#endif
+#ifdef TARVO_ISOLATED_ASAN
+#define TARVO_ISOLATED_HEAP_COUNT 1
+// The sanitizers' allocator interface (GCC ships no header of it).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+#endif
+
+namespace {
+
+using namespace IsoWire;
+
+constexpr int c_iModels = FIMD_EXIF_RAW + 1;
+
+// The file's bytes.
+struct SBytes
+{
+    const unsigned char* data = nullptr;
+    int64_t size = 0;
+};
+
+
+// The file in memory as a FreeImage handle; notes reads past the end.
+class CMemoryHandle
+{
+public:
+    explicit CMemoryHandle(const SBytes& file) : m_File(file) {}
+
+    fi_handle Handle() { return this; }
+    FreeImageIO* IO() { return &m_IO; }
+    void Rewind()
+    {
+        m_iPos = 0;
+        m_bShortRead = false;
+        m_iReadsAtEnd = 0;
+    }
+    bool ShortRead() const { return m_bShortRead; }
+    // Reads that found nothing left: the decoder wanted bytes after the last.
+    int ReadsAtEnd() const { return m_iReadsAtEnd; }
+
+private:
+    static CMemoryHandle* Of(fi_handle handle) { return static_cast<CMemoryHandle*>(handle); }
+    static unsigned Read(void* buffer, unsigned size, unsigned count, fi_handle handle)
+    {
+        CMemoryHandle* self = Of(handle);
+        if (size == 0 || count == 0)
+            return 0;
+        // As fread: whole items and the start of a cut one. What the file
+        // cannot fill is cleared: decoders that read ahead, or ignore the
+        // count, take the rest of their buffer for data.
+        const int64_t wanted = int64_t(size) * int64_t(count);
+        const int64_t got = std::clamp<int64_t>(self->m_File.size - self->m_iPos, 0, wanted);
+        if (got > 0)
+            std::memcpy(buffer, self->m_File.data + self->m_iPos, size_t(got));
+        if (got < wanted) {
+            std::memset(static_cast<char*>(buffer) + got, 0, size_t(wanted - got));
+            self->m_bShortRead = true;
+            if (got == 0 && self->m_iReadsAtEnd < 2)
+                ++self->m_iReadsAtEnd;
+        }
+        self->m_iPos += got;
+        return unsigned(got / int64_t(size));
+    }
+    static unsigned Write(void*, unsigned, unsigned, fi_handle) { return 0; }
+    static int Seek(fi_handle handle, long offset, int origin)
+    {
+        CMemoryHandle* self = Of(handle);
+        const int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? self->m_iPos : self->m_File.size;
+        const int64_t target = base + int64_t(offset);
+        if (target < 0)
+            return -1;
+        self->m_iPos = target;
+        return 0;
+    }
+    static long Tell(fi_handle handle) { return long(Of(handle)->m_iPos); }
+
+    SBytes m_File;
+    int64_t m_iPos = 0;
+    bool m_bShortRead = false;
+    int m_iReadsAtEnd = 0;
+    FreeImageIO m_IO = { Read, Write, Seek, Tell };
+};
+
+
+// BMPs as FreeImage reads them. This FreeImage refuses every info header
+// but the 40-byte one, while ImageMagick and others write the 124-byte
+// version 5 header: the copy has the first 40 bytes (and, with bit fields,
+// the three masks after them), the rest of the file unchanged. And
+// run-length BMPs (RLE8, RLE4) whose last row ends with an end of line
+// before the end of the bitmap: FreeImage refuses that line, which ends no
+// row the bitmap has; the copy ends the bitmap first (the end of line after
+// it is never read). False when the file needs neither.
+bool IsoBmpForFreeImage(const SBytes& file, std::vector<unsigned char>* out)
+{
+    const unsigned char* d = file.data;
+    const int64_t size = file.size;
+    auto le32 = [](const unsigned char* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    auto put32 = [](unsigned char* p, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    if (size < 54 || d[0] != 'B' || d[1] != 'M')
+        return false;
+    const int64_t infoSize = le32(d + 14), offset = le32(d + 10), compression = le32(d + 30);
+    const bool longHeader = infoSize == 52 || infoSize == 56 || infoSize == 108 || infoSize == 124;
+    if ((infoSize != 40 && !longHeader) || offset < 14 + infoSize || offset >= size)
+        return false;
+    bool changed = false;
+    if (longHeader) {
+        const int64_t kept = compression == 3 ? 52 : 40;
+        out->assign(d, d + 14 + kept);
+        out->insert(out->end(), d + 14 + infoSize, d + size);
+        const int64_t removed = infoSize - kept;
+        put32(out->data() + 2, uint32_t(out->size()));
+        put32(out->data() + 10, uint32_t(offset - removed));
+        put32(out->data() + 14, 40);
+        changed = true;
+    }
+    if (compression != 1 && compression != 2)
+        return changed;
+    const SBytes bmp = changed ? SBytes{ out->data(), int64_t(out->size()) } : file;
+    const unsigned char* b = bmp.data;
+    const int64_t height = std::abs(int64_t(int32_t(le32(b + 22))));
+    int64_t rows = 0;
+    for (int64_t pos = le32(b + 10); pos + 2 <= bmp.size;) {
+        const int count = b[pos], code = b[pos + 1];
+        if (count) { // a run
+            pos += 2;
+        } else if (code == 0) { // end of line
+            if (++rows == height) {
+                if (pos + 4 > bmp.size || b[pos + 2] != 0 || b[pos + 3] != 1)
+                    return changed;
+                if (!changed)
+                    out->assign(d, d + size);
+                (*out)[size_t(pos + 1)] = 1;
+                (*out)[size_t(pos + 3)] = 0;
+                return true;
+            }
+            pos += 2;
+        } else if (code == 1) { // end of bitmap
+            return changed;
+        } else if (code == 2) { // move
+            // a move to past the last row ends the bitmap (FreeImage's RLE8
+            // reader stops there and refuses the end it never reads)
+            if (pos + 4 <= bmp.size && (rows += b[pos + 3]) >= height) {
+                if (!changed)
+                    out->assign(d, d + size);
+                (*out)[size_t(pos + 1)] = 1;
+                return true;
+            }
+            pos += 4;
+        } else { // literal pixels, padded to words
+            const int64_t bytes = compression == 1 ? code : (code + 1) / 2;
+            pos += 2 + bytes + (bytes & 1);
+        }
+    }
+    return changed;
+}
+
+
+// FreeImage's run-length TGA decoder checks a packet against the bitmap's
+// end as if its pixels lay without row padding, and writes a last packet
+// that runs past the picture's last pixel behind the bitmap (padded rows:
+// a width of 1 at 8 bits writes three times as far). Such a packet is cut
+// to the pixels left; what it held past them is no part of the picture.
+bool IsoTgaForFreeImage(const SBytes& file, std::vector<unsigned char>* out)
+{
+    const int64_t offset = TgaRlePixels(file.data, file.size);
+    if (offset < 0)
+        return false;
+    const unsigned char* d = file.data;
+    const int64_t total = int64_t(d[12] | d[13] << 8) * int64_t(d[14] | d[15] << 8);
+    const int64_t pixelBytes = std::max(1, (d[16] + 7) / 8);
+    int64_t pixels = 0;
+    for (int64_t pos = offset; pos < file.size && pixels < total;) {
+        const int packet = d[pos];
+        const int64_t count = (packet & 0x7f) + 1;
+        if (pixels + count > total) {
+            out->assign(d, d + file.size);
+            (*out)[size_t(pos)] = (unsigned char)((packet & 0x80) | (total - pixels - 1));
+            return true;
+        }
+        pixels += count;
+        pos += 1 + ((packet & 0x80) ? pixelBytes : count * pixelBytes);
+    }
+    return false;
+}
+
+
+// Buffered writes to the result file (child side).
+class CIsoWriter
+{
+public:
+    explicit CIsoWriter(int fd) : m_iFd(fd), m_Buffer(1 << 16) {}
+
+    void U32(uint32_t value) { Bytes(&value, sizeof(value)); }
+    void Bytes(const void* data, size_t size)
+    {
+        const char* p = static_cast<const char*>(data);
+        while (size > 0 && m_bOk) {
+            if (m_iUsed == m_Buffer.size())
+                Flush();
+            const size_t n = std::min(size, m_Buffer.size() - m_iUsed);
+            std::memcpy(m_Buffer.data() + m_iUsed, p, n);
+            m_iUsed += n;
+            p += n;
+            size -= n;
+        }
+    }
+    void String(const char* text)
+    {
+        const size_t n = text ? std::strlen(text) : 0;
+        U32(uint32_t(n));
+        Bytes(text, n);
+    }
+    bool Flush()
+    {
+        size_t done = 0;
+        while (m_bOk && done < m_iUsed) {
+            const ssize_t n = ::write(m_iFd, m_Buffer.data() + done, m_iUsed - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                m_bOk = false;
+            else
+                done += size_t(n);
+        }
+        m_iUsed = 0;
+        return m_bOk;
+    }
+
+private:
+    int m_iFd;
+    std::vector<char> m_Buffer;
+    size_t m_iUsed = 0;
+    bool m_bOk = true;
+};
+
+void IsoWriteBitmap(CIsoWriter& w, FIBITMAP* dib, bool withThumbnail)
+{
+    const bool pixels = FreeImage_HasPixels(dib);
+    w.U32(FreeImage_GetImageType(dib));
+    w.U32(FreeImage_GetWidth(dib));
+    w.U32(FreeImage_GetHeight(dib));
+    w.U32(FreeImage_GetBPP(dib));
+    w.U32(FreeImage_GetRedMask(dib));
+    w.U32(FreeImage_GetGreenMask(dib));
+    w.U32(FreeImage_GetBlueMask(dib));
+    w.U32(pixels ? 1 : 0);
+    const RGBQUAD* palette = FreeImage_GetPalette(dib);
+    const uint32_t colours = palette ? FreeImage_GetColorsUsed(dib) : 0;
+    w.U32(colours);
+    w.Bytes(palette, colours * sizeof(RGBQUAD));
+    const uint32_t transparent = uint32_t(std::clamp(FreeImage_GetTransparencyCount(dib), 0u, 256u));
+    w.U32(transparent);
+    w.Bytes(FreeImage_GetTransparencyTable(dib), transparent);
+    w.U32(FreeImage_IsTransparent(dib) ? 1 : 0);
+    w.U32(FreeImage_GetDotsPerMeterX(dib));
+    w.U32(FreeImage_GetDotsPerMeterY(dib));
+    RGBQUAD background{};
+    const bool hasBackground = FreeImage_HasBackgroundColor(dib) && FreeImage_GetBackgroundColor(dib, &background);
+    w.U32(hasBackground ? 1 : 0);
+    w.Bytes(&background, sizeof(background));
+    const FIICCPROFILE* icc = FreeImage_GetICCProfile(dib);
+    const uint32_t iccSize = icc && icc->data ? icc->size : 0;
+    w.U32(icc ? icc->flags : 0);
+    w.U32(iccSize);
+    w.Bytes(icc ? icc->data : nullptr, iccSize);
+    for (int model = 0; model < c_iModels; ++model) {
+        FITAG* tag = nullptr;
+        FIMETADATA* search = FreeImage_FindFirstMetadata(FREE_IMAGE_MDMODEL(model), dib, &tag);
+        if (!search)
+            continue;
+        do {
+            if (!tag)
+                continue;
+            const uint32_t length = FreeImage_GetTagLength(tag);
+            const void* value = FreeImage_GetTagValue(tag);
+            w.U32(1);
+            w.U32(uint32_t(model));
+            w.String(FreeImage_GetTagKey(tag));
+            w.String(FreeImage_GetTagDescription(tag));
+            w.U32(FreeImage_GetTagID(tag));
+            w.U32(FreeImage_GetTagType(tag));
+            w.U32(FreeImage_GetTagCount(tag));
+            w.U32(value ? length : 0);
+            w.Bytes(value, value ? length : 0);
+        } while (FreeImage_FindNextMetadata(search, &tag));
+        FreeImage_FindCloseMetadata(search);
+    }
+    w.U32(0);
+    if (pixels) {
+        const unsigned line = FreeImage_GetLine(dib);
+        w.U32(line);
+        for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y)
+            w.Bytes(FreeImage_GetScanLine(dib, int(y)), line);
+    }
+    FIBITMAP* thumbnail = withThumbnail ? FreeImage_GetThumbnail(dib) : nullptr;
+    w.U32(thumbnail ? 1 : 0);
+    if (thumbnail)
+        IsoWriteBitmap(w, thumbnail, false);
+}
+
+// Set once the decoder is set up.
+std::vector<std::pair<int, std::string>>* g_pIsoMessages = nullptr;
+bool g_bIsoChild = false;
+
+// Ends the decoder (no exit handlers, no leak report).
+[[noreturn]] void IsoExit(int code)
+{
+    _exit(code);
+}
+
+void IsoChildMessage(FREE_IMAGE_FORMAT format, const char* message)
+{
+    if (!g_pIsoMessages || !message || g_pIsoMessages->size() >= c_uMaxMessages)
+        return;
+    g_pIsoMessages->emplace_back(int(format), std::string(message, strnlen(message, c_uMaxMessageBytes)));
+}
+
+void IsoChildTiffError(const char* module, const char* fmt, va_list ap)
+{
+    char text[c_uMaxMessageBytes];
+    int n = 0;
+    if (module && *module)
+        n = std::snprintf(text, sizeof(text), "%s: ", module);
+    if (n < 0 || n >= int(sizeof(text)))
+        n = 0;
+    std::vsnprintf(text + n, sizeof(text) - size_t(n), fmt ? fmt : "", ap);
+    IsoChildMessage(FIF_TIFF, text);
+}
+
+void IsoChildTiffWarning(const char*, const char*, va_list) {}
+
+// LibRaw tells of raw data it could not read (a cut or damaged file) only
+// through its default data callback, which prints "<file>: data corrupted
+// at <offset>" or "<file>: Unexpected end of file" to stderr. The decoder gives
+// stderr a stream of its own: what is printed goes on to the standard error
+// unchanged, and that report is noted.
+bool g_bIsoDataError = false;
+char g_IsoStderrLine[256];
+size_t g_iIsoStderrLine = 0;
+
+ssize_t IsoStderrWrite(void*, const char* data, size_t size)
+{
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(STDERR_FILENO, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] != '\n') {
+            if (g_iIsoStderrLine + 1 < sizeof(g_IsoStderrLine))
+                g_IsoStderrLine[g_iIsoStderrLine++] = data[i];
+            continue;
+        }
+        g_IsoStderrLine[g_iIsoStderrLine] = 0;
+        if (std::strstr(g_IsoStderrLine, ": data corrupted at ") ||
+            std::strstr(g_IsoStderrLine, ": Unexpected end of file"))
+            g_bIsoDataError = true;
+        g_iIsoStderrLine = 0;
+    }
+    return ssize_t(size);
+}
+
+void IsoCaptureStderr()
+{
+    cookie_io_functions_t io{};
+    io.write = IsoStderrWrite;
+    if (FILE* stream = ::fopencookie(nullptr, "w", io)) {
+        ::setvbuf(stream, nullptr, _IONBF, 0);
+        stderr = stream;
+    }
+}
+
+#ifdef TARVO_ISOLATED_HEAP_COUNT
+std::atomic<int64_t> g_iIsoHeap{ 0 };
+std::atomic<int64_t> g_iIsoHeapLimit{ INT64_MAX };
+
+void IsoMallocHook(const volatile void* ptr, size_t size)
+{
+    if (!g_bIsoChild)
+        return;
+    if (g_iIsoHeap.fetch_add(int64_t(size)) + int64_t(size) > g_iIsoHeapLimit.load())
+        IsoExit(c_iExitMemory);
+    // Decoders leave parts of their buffers unwritten on damaged files and
+    // take them as pixels: every block comes out cleared, whatever fill the
+    // sanitizer's options ask for (with glibc's allocator the program starts
+    // this process with a perturb byte that does the same).
+    if (ptr)
+        std::memset(const_cast<void*>(ptr), 0, size);
+}
+
+void IsoFreeHook(const volatile void* ptr)
+{
+    if (g_bIsoChild && ptr)
+        g_iIsoHeap.fetch_sub(int64_t(__sanitizer_get_allocated_size(ptr)));
+}
+#endif
+
+// The child's address space now, from /proc (0 when unreadable).
+int64_t IsoVmSize()
+{
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[8192];
+    size_t used = 0;
+    while (used + 1 < sizeof(text)) {
+        const ssize_t n = ::read(fd, text + used, sizeof(text) - 1 - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        used += size_t(n);
+    }
+    ::close(fd);
+    text[used] = 0;
+    const char* p = std::strstr(text, "VmSize:");
+    if (!p)
+        return 0;
+    p += 7;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    int64_t kb = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        kb = kb * 10 + (*p - '0');
+    return kb * 1024;
+}
+
+// Allows the child budget bytes more than it has now.
+void IsoLimitMemory(int64_t budget, int64_t vmAtStart)
+{
+#ifdef TARVO_ISOLATED_HEAP_COUNT
+    (void)vmAtStart;
+    g_iIsoHeapLimit = budget;
+#else
+    // (with ThreadSanitizer: what its allocator maps afresh, large blocks)
+    rlimit limit{};
+    if (vmAtStart <= 0 || ::getrlimit(RLIMIT_AS, &limit) != 0)
+        return;
+    const rlim_t wanted = rlim_t(vmAtStart) + rlim_t(budget);
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(limit.rlim_max, wanted);
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+// This process's writable memory but its stack holds the word whose
+// complement is given (the word itself is never formed here): read through
+// /proc (no fault on a page that cannot be read, no sanitizer report), each
+// mapping of at most 1 GB (the sanitizers' shadow is larger and holds no
+// heap).
+bool IsoMemoryHoldsComplementOf(uint64_t complement)
+{
+    const volatile uint64_t wanted = complement;
+    FILE* maps = std::fopen("/proc/self/maps", "re");
+    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    bool found = false;
+    static uint64_t s_Chunk[1 << 13];
+    char line[512];
+    while (maps && mem >= 0 && !found && std::fgets(line, sizeof(line), maps)) {
+        unsigned long long from = 0, to = 0;
+        char perms[8] = {};
+        if (std::sscanf(line, "%llx-%llx %7s", &from, &to, perms) != 3 || perms[0] != 'r' || perms[1] != 'w' ||
+            to - from > (1ULL << 30) || std::strstr(line, "[stack]"))
+            continue;
+        for (unsigned long long at = from; at < to && !found; at += sizeof(s_Chunk)) {
+            const ssize_t n = ::pread(mem, s_Chunk, size_t(std::min<unsigned long long>(sizeof(s_Chunk), to - at)),
+                                      off_t(at));
+            if (n <= 0)
+                break;
+            for (size_t i = 0; i < size_t(n) / sizeof(uint64_t) && !found; ++i)
+                found = ~s_Chunk[i] == wanted;
+        }
+    }
+    if (maps)
+        std::fclose(maps);
+    if (mem >= 0)
+        ::close(mem);
+    return found;
+}
+
+bool IsoNumber(const char* text, int base, long long* value)
+{
+    if (!text || !*text)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    *value = base == 16 ? (long long)std::strtoull(text, &end, 16) : std::strtoll(text, &end, 10);
+    return errno == 0 && end && *end == 0;
+}
+
+struct SIsoJob
+{
+    FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+    SBytes file;
+    int64_t maxPixels = -1;
+    int flags = 0;
+    int64_t memoryBytes = 0;
+    int cpuSeconds = 1;
+    pid_t parent = 0;
+    int fault = c_iFaultNone;
+    uint64_t markerComplement = 0;
+};
+
+bool IsoReadArguments(int argc, char** argv, SIsoJob* job)
+{
+    long long v[c_iArguments - 1] = {};
+    if (argc != c_iArguments)
+        return false;
+    for (int i = 1; i < argc; ++i)
+        if (!IsoNumber(argv[i], i == c_iArguments - 1 ? 16 : 10, &v[i - 1]))
+            return false;
+    job->format = FREE_IMAGE_FORMAT(v[0]);
+    job->flags = int(v[1]);
+    job->maxPixels = v[2];
+    job->memoryBytes = v[3];
+    job->cpuSeconds = int(std::clamp<long long>(v[4], 1, 1 << 20));
+    job->parent = pid_t(v[5]);
+    job->fault = int(v[6]);
+    job->markerComplement = uint64_t(v[7]);
+    return job->format >= 0 && FreeImage_FIFSupportsReading(job->format) && job->memoryBytes >= 0 &&
+           job->fault >= c_iFaultNone && job->fault <= c_iFaultPlantMarker;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SIsoJob job;
+    if (!IsoReadArguments(argc, argv, &job)) {
+        std::fprintf(stderr, "tarvo-decoder: started by the program only (ImageDecode::DecodeIsolated)\n");
+        return c_iExitUsage;
+    }
+    // Ends with the program; the parent must still be the one that started it.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != job.parent)
+        _exit(c_iExitSetup);
+    struct stat st {};
+    if (::fstat(c_iInputFd, &st) != 0 || st.st_size <= 0)
+        _exit(c_iExitSetup);
+    void* input = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, c_iInputFd, 0);
+    if (input == MAP_FAILED)
+        _exit(c_iExitSetup);
+    ::close(c_iInputFd);
+    job.file = SBytes{ static_cast<const unsigned char*>(input), int64_t(st.st_size) };
+
+    const int64_t fileSize = job.file.size;
+    const int64_t given = job.memoryBytes;
+    const int64_t vm = IsoVmSize();
+    const int64_t base = given > 0 ? given : c_iBaseBudget + 4 * fileSize;
+    rlimit core{ 0, 0 };
+    ::setrlimit(RLIMIT_CORE, &core);
+    rlimit cpu{ rlim_t(job.cpuSeconds), rlim_t(job.cpuSeconds + 2) };
+    ::setrlimit(RLIMIT_CPU, &cpu);
+
+    std::vector<std::pair<int, std::string>> messages;
+    messages.reserve(c_uMaxMessages);
+    g_pIsoMessages = &messages;
+    g_bIsoChild = true;
+    FreeImage_SetOutputMessage(IsoChildMessage);
+    IsoCaptureStderr();
+    TIFFSetErrorHandler(IsoChildTiffError);
+    TIFFSetWarningHandler(IsoChildTiffWarning);
+    // LibRaw's parallel loops: one thread
+    if (auto setThreads = reinterpret_cast<void (*)(int)>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        setThreads(1);
+    std::set_new_handler([] { IsoExit(c_iExitMemory); });
+#ifdef TARVO_ISOLATED_HEAP_COUNT
+    __sanitizer_install_malloc_and_free_hooks(IsoMallocHook, IsoFreeHook);
+#endif
+    if (job.fault == c_iFaultPlantMarker) {
+        auto* planted = static_cast<volatile uint64_t*>(std::malloc(4096));
+        for (size_t i = 0; planted && i < 4096 / sizeof(uint64_t); ++i)
+            planted[i] = ~job.markerComplement;
+    }
+    if ((job.fault == c_iFaultFindMarker || job.fault == c_iFaultPlantMarker) &&
+        IsoMemoryHoldsComplementOf(job.markerComplement))
+        IsoExit(c_iExitMarker);
+    CIsoWriter writer(c_iResultFd);
+    IsoLimitMemory(base, vm);
+
+    std::vector<unsigned char> patched;
+    const SBytes source = (job.format == FIF_BMP && IsoBmpForFreeImage(job.file, &patched)) ||
+                                  (job.format == FIF_TARGA && IsoTgaForFreeImage(job.file, &patched))
+                              ? SBytes{ patched.data(), int64_t(patched.size()) }
+                              : job.file;
+    CMemoryHandle handle(source);
+    uint32_t outcome = eDecoded;
+    int64_t declared = -1;
+    // The declared size first, where the decoder can read it alone: a header
+    // that lies must not allocate gigabytes.
+    if (!(job.flags & FIF_LOAD_NOPIXELS) && job.format != FIF_JPEG && FreeImage_FIFSupportsNoPixels(job.format)) {
+        FIBITMAP* header = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags | FIF_LOAD_NOPIXELS);
+        handle.Rewind();
+        if (header) {
+            const int64_t width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
+            const int64_t bpp = FreeImage_GetBPP(header);
+            FreeImage_Unload(header);
+            if (!ImageFileCheck::DecodedSizeWithinLimits(width, height, bpp, fileSize) ||
+                (job.maxPixels >= 0 && width * height > job.maxPixels))
+                outcome = eSizeRefused;
+            else
+                declared = width * height / 8 * bpp;
+        }
+    }
+    int64_t budget = given;
+    if (budget <= 0) {
+        int64_t extra = declared >= 0 ? 3 * declared : std::min<int64_t>(16LL << 30, 256 * fileSize);
+        // without a header: no more than what the file's coding can hold
+        // (three times at 16 bytes a pixel)
+        if (declared < 0 && job.maxPixels >= 0)
+            extra = std::min<int64_t>(extra, 3 * 16 * std::min<int64_t>(job.maxPixels, MP_MAX_PIXELS));
+        budget = base + extra;
+    }
+    IsoLimitMemory(budget, vm);
+    // The result holds the image and its metadata: no more than the budget.
+    rlimit size{ rlim_t(budget + (64LL << 20)), rlim_t(budget + (64LL << 20)) };
+    ::setrlimit(RLIMIT_FSIZE, &size);
+
+    FIBITMAP* decoded = nullptr;
+    switch (job.fault) {
+    case c_iFaultCrash:
+        ::raise(SIGSEGV);
+        break;
+    case c_iFaultSpin:
+        for (uint64_t spin = 0;; ++spin)
+            __asm__ volatile("" : : "r"(spin)); // (kept as a loop)
+    case c_iFaultBlock:
+        for (;;)
+            ::pause();
+    default:
+        break;
+    }
+    if (outcome == eDecoded) {
+        g_bIsoDataError = false;
+        errno = 0;
+        decoded = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags);
+        if (!decoded)
+            outcome = errno == ENOMEM ? eOutOfMemory : eNothing;
+    }
+    writer.U32(c_uMagic);
+    writer.U32(outcome);
+    writer.U32((handle.ShortRead() ? c_uReadShort : 0) | (handle.ReadsAtEnd() > 1 ? c_uReadsPastEnd : 0) |
+               (g_bIsoDataError ? c_uDataMissing : 0));
+    g_pIsoMessages = nullptr;
+    writer.U32(uint32_t(messages.size()));
+    for (const auto& [format, text] : messages) {
+        writer.U32(uint32_t(format));
+        writer.String(text.c_str());
+    }
+    if (decoded)
+        IsoWriteBitmap(writer, decoded, true);
+    writer.U32(c_uEndMagic);
+    IsoExit(writer.Flush() ? 0 : c_iExitWrite);
+}
