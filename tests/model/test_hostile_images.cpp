@@ -19,9 +19,10 @@
 // hold, or gives another picture when it is loaded again with other bytes in
 // the heap: every probe runs with a defined heap fill (glibc's
 // MALLOC_PERTURB_, AddressSanitizer's malloc_fill_byte; the decoder child is
-// a fork and inherits it), and every file that loads is loaded again in
-// fresh probes under a second fill; its digest must not change. Each type
-// prints a totals line for each style: mutants, refused, loaded, faults.
+// a program of its own that shares none of it), and every file that loads is
+// loaded again in fresh probes under a second fill; its digest must not
+// change. Each type prints a totals line for each style: mutants, refused,
+// loaded, faults.
 // TARVO_HOSTILE_MUTANTS=<n> sets the mutants per type (600 by default, 200
 // for the types added last, a quarter of them in sanitizer builds);
 // TARVO_HOSTILE_SIZES_CUTS=<n> the sized and cut ones (a twelfth of 600).
@@ -174,9 +175,6 @@ std::vector<std::string> HostileChildEnvironment(int fill)
         for (const char* name : { "ASAN_OPTIONS", "TSAN_OPTIONS" })
             HostileAppendOption(&env, name, limits);
     }
-    // Every decoder child is a fresh fork: symbols bound lazily would be
-    // looked up again in each (a sixth of its time); bound once here.
-    env.push_back("LD_BIND_NOW=1");
 #if HOSTILE_ASAN
     HostileAppendOption(&env, "ASAN_OPTIONS",
                         "malloc_fill_byte=" + std::to_string(fill) + ":max_malloc_fill_size=" + std::to_string(64 << 20));
