@@ -4,6 +4,8 @@
 #include "model/buffer_files.h"
 #include "model/exposure_services.h"
 
+#include "foundation/safe_save.h"
+
 #include "engine/align/mp_mtb.h"
 #include "engine/fusion/mp_stack_merge.h"
 #include "engine/imaging/mp_blur.h"
@@ -720,13 +722,23 @@ struct SSeriesStoredKeys
 {
     unsigned count = 0;
     int width = 0, height = 0, previewWidth = 0, previewHeight = 0;
+    bool hasScaling = false;
     double scaling = 0.0;
 };
 
 struct SSeriesStoredExposure
 {
     bool active = false, master = false, dark = false, flat = false, synthetic = false;
+    // Marked synthetic as the master: its image is read all the same.
+    bool syntheticMaster = false;
     double globalWeight = 0.0, exposureValue = 0.0, avgLuminance = 0.0;
+};
+
+struct SSeriesStored
+{
+    SSeriesStoredKeys keys;
+    int count = 0;   // exposures read, at most kSeriesMaxExposures
+    std::vector<SSeriesStoredExposure> exposures;
 };
 
 // False with the key in *badKey when a value is of another form than the writer's.
@@ -737,6 +749,7 @@ bool ReadSeriesKeys(const QSettings& s, SSeriesStoredKeys* k, QString* badKey)
             *badKey = QStringLiteral("ExposureSeries/") + QLatin1String(key);
         return ok;
     };
+    k->hasScaling = s.contains(QStringLiteral("ExposureSeries/ScalingFactor"));
     return check(ProjectValue::ReadUInt(s, QStringLiteral("ExposureSeries/Size"), &k->count), "Size") &&
            check(ProjectValue::ReadInt(s, QStringLiteral("ExposureSeries/Width"), &k->width), "Width") &&
            check(ProjectValue::ReadInt(s, QStringLiteral("ExposureSeries/Height"), &k->height), "Height") &&
@@ -764,15 +777,67 @@ bool ReadSeriesExposureKeys(const QSettings& s, const QString& group, SSeriesSto
         *badKey = name;
         return false;
     };
-    return flag("Active", &e->active) && flag("Master", &e->master) && flag("Dark", &e->dark) &&
-           flag("Flat", &e->flat) && flag("Synthetic", &e->synthetic) && real("GlobalWeight", &e->globalWeight) &&
-           real("ExposureValue", &e->exposureValue) && real("AvgLuminance", &e->avgLuminance);
+    if (!(flag("Active", &e->active) && flag("Master", &e->master) && flag("Dark", &e->dark) &&
+          flag("Flat", &e->flat) && flag("Synthetic", &e->synthetic) && real("GlobalWeight", &e->globalWeight) &&
+          real("ExposureValue", &e->exposureValue) && real("AvgLuminance", &e->avgLuminance)))
+        return false;
+    // A master is never made from another exposure.
+    e->syntheticMaster = e->master && e->synthetic;
+    e->synthetic = e->synthetic && !e->master;
+    return true;
 }
 
-QString SeriesDamagedKeyText(const QString& key)
+// True when the file has a group of an exposure ("Exposure" and four digits).
+bool NamesExposures(const QSettings& s)
 {
-    return SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei ist beschädigt: ungültiger Wert für %1."))
-        .arg(key);
+    const QStringList groups = s.childGroups();
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    return std::any_of(groups.begin(), groups.end(), [&](const QString& g) {
+        return g.size() == 12 && g.startsWith(QLatin1String("Exposure")) && std::all_of(g.begin() + 8, g.end(), digit);
+    });
+}
+
+// Reads the series' keys and those of every exposure they count; the
+// damaged-project message (naming the project file) when one is of another
+// form than the writer's, when the count is missing (so is the series' group
+// then) or when it is 0 while the file names exposures. Empty when sound.
+QString ReadSeriesProject(const QSettings& s, SSeriesStored* out)
+{
+    const QString file = Helper::SettingsFilePath(s);
+    const auto damaged = [&](const char* text, const QString& key) { return SeriesText(text).arg(file, key); };
+    const char* const badValue =
+        QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei %1 ist beschädigt: ungültiger Wert für %2.");
+    QString badKey;
+    if (!ReadSeriesKeys(s, &out->keys, &badKey))
+        return damaged(badValue, badKey);
+    const QString size = QStringLiteral("ExposureSeries/Size");
+    if (!s.contains(size))
+        return damaged(QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei %1 ist beschädigt: %2 fehlt."), size);
+    if (out->keys.count == 0 && NamesExposures(s))
+        return damaged(QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei %1 ist beschädigt: %2 ist 0, die "
+                                                            "Datei nennt aber Belichtungen."),
+                       size);
+    out->count = int(std::min<unsigned>(out->keys.count, unsigned(kSeriesMaxExposures)));
+    out->exposures.assign(size_t(out->count), SSeriesStoredExposure());
+    for (int i = 0; i < out->count; ++i)
+        if (!ReadSeriesExposureKeys(s, ExposureGroup(i), &out->exposures[size_t(i)], &badKey))
+            return damaged(badValue, badKey);
+    return QString();
+}
+
+// The stored preview scale when it is one (above 0 and finite, clamped to 1
+// by the engine); else what a new series of the full size gets, and a log
+// line. Called once the load has succeeded: the engine's scale is set here.
+float SeriesPreviewScaling(const SSeriesStoredKeys& k)
+{
+    if (k.hasScaling && std::isfinite(k.scaling) && float(k.scaling) > 0.0f)
+        return float(k.scaling);
+    float fw = 0.0f, fh = 0.0f, factor = 1.0f;
+    MP_CalcPreviewSize(float(k.width), float(k.height), MP_GetPreviewMegapixels(), &fw, &fh, &factor);
+    const QByteArray stored = k.hasScaling ? QByteArray::number(k.scaling) : QByteArrayLiteral("missing");
+    std::printf("ExposureSeries/ScalingFactor %s: %f as for a new series\n", stored.constData(), double(factor));
+    std::fflush(stdout);
+    return factor;
 }
 
 // The exposure index of a side file name "<prefix>NNNN.dat" or of one of its
@@ -836,32 +901,25 @@ bool ValidStoredSizes(int w, int h, int pw, int ph)
 
 bool CExposureSeries::CheckProjectFiles(const QSettings* settings, const QString& dataFolder, QString* error)
 {
-    SSeriesStoredKeys keys;
-    QString badKey;
-    const auto damaged = [&] {
+    SSeriesStored stored;
+    const QString damage = ReadSeriesProject(*settings, &stored);
+    if (!damage.isEmpty()) {
         if (error)
-            *error = SeriesDamagedKeyText(badKey);
+            *error = damage;
         return false;
-    };
-    if (!ReadSeriesKeys(*settings, &keys, &badKey))
-        return damaged();
-    const int count = int(std::min<unsigned>(keys.count, unsigned(kSeriesMaxExposures)));
-    if (count <= 0)
+    }
+    if (stored.count <= 0)
         return true;
-    const int width = keys.width;
-    const int height = keys.height;
-    if (!ValidStoredSizes(width, height, keys.previewWidth, keys.previewHeight)) {
+    const SSeriesStoredKeys& keys = stored.keys;
+    if (!ValidStoredSizes(keys.width, keys.height, keys.previewWidth, keys.previewHeight)) {
         if (error)
             *error =
                 SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die Bildgröße der Belichtungsreihe ist ungültig."));
         return false;
     }
-    const uint64_t pixels = uint64_t(width) * uint64_t(height);
-    for (int i = 0; i < count; ++i) {
-        SSeriesStoredExposure stored;
-        if (!ReadSeriesExposureKeys(*settings, ExposureGroup(i), &stored, &badKey))
-            return damaged();
-        const bool synthetic = stored.synthetic;
+    const uint64_t pixels = uint64_t(keys.width) * uint64_t(keys.height);
+    for (int i = 0; i < stored.count; ++i) {
+        const bool synthetic = stored.exposures[size_t(i)].synthetic;
         if ((!synthetic && CheckBufferFiles(pixels * 6, SideFilePath(dataFolder, "CMap%04i.dat", i), error)) ||
             CheckBufferFiles(pixels * 2, SideFilePath(dataFolder, "MWMap%04i.dat", i), error))
             return false;
@@ -947,21 +1005,16 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     ExposureServices::AddProgressText(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Lade Projektdatei.")), 0);
     // Every value is read strictly before anything is built: one of another
     // form than the writer's is damage.
-    SSeriesStoredKeys keys;
-    QString badKey;
-    const bool keysOk = ReadSeriesKeys(*settings, &keys, &badKey);
-    const int count = int(std::min<unsigned>(keys.count, unsigned(kSeriesMaxExposures)));
-    const int width = keys.width;
-    const int height = keys.height;
-    const int previewWidth = keys.previewWidth;
-    const int previewHeight = keys.previewHeight;
-    std::vector<SSeriesStoredExposure> stored(size_t(std::max(count, 0)));
-    bool exposuresOk = keysOk;
-    for (int i = 0; i < count && exposuresOk; ++i)
-        exposuresOk = ReadSeriesExposureKeys(*settings, ExposureGroup(i), &stored[size_t(i)], &badKey);
+    SSeriesStored stored;
+    const QString damage = ReadSeriesProject(*settings, &stored);
+    const int count = stored.count;
+    const int width = stored.keys.width;
+    const int height = stored.keys.height;
+    const int previewWidth = stored.keys.previewWidth;
+    const int previewHeight = stored.keys.previewHeight;
 
     // Everything is built on the side and taken over only when complete, so
-    // a failed load leaves the series as it was.
+    // a failed load leaves the series and the engine's settings as they were.
     QVector<CExposure*> loaded;
     auto fail = [&] {
         for (CExposure* e : loaded)
@@ -969,8 +1022,8 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         ExposureServices::AddProgressText(
             kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt could not be loaded")), 2);
     };
-    if (!exposuresOk) {
-        ExposureServices::AddProgressText(kStep, SeriesDamagedKeyText(badKey), 2);
+    if (!damage.isEmpty()) {
+        ExposureServices::AddProgressText(kStep, damage, 2);
         fail();
         return;
     }
@@ -982,7 +1035,6 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         fail();
         return;
     }
-    MP_UI_SetPreviewScalingFactor(float(keys.scaling));
 
     double stamp = MP_GetTimestamp();
     Log("_____________________________________________________________");
@@ -996,7 +1048,9 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         auto e = std::make_unique<CExposure>();
         e->m_strFileName = settings->value(group + QStringLiteral("FileName")).toString();
         e->m_strFilePath = settings->value(group + QStringLiteral("FilePath")).toString();
-        const SSeriesStoredExposure& k = stored[size_t(i)];
+        const SSeriesStoredExposure& k = stored.exposures[size_t(i)];
+        if (k.syntheticMaster)
+            std::printf("%sSynthetic: the master's image is read\n", group.toLatin1().constData());
         e->m_bActive = k.active;
         e->m_bMaster = k.master;
         e->m_bDark = k.dark;
@@ -1015,6 +1069,10 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
             fail();
             return;
         }
+        // Made again from the master below; the previews' rebuild before
+        // that reads no heap memory.
+        if (e->m_bSynthetic)
+            std::memset(e->m_pImage, 0, MP_PixelCount(width, height) * 3 * sizeof(uint16_t));
         if (e->m_bMaster)
             master = e.get();
         loaded.append(e.release());
@@ -1059,6 +1117,7 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     }
 
     // Take the loaded exposures over.
+    MP_UI_SetPreviewScalingFactor(SeriesPreviewScaling(stored.keys));
     if (m_vExposures.isEmpty()) {
         m_iWidth = width;
         m_iHeight = height;

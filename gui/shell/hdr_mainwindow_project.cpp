@@ -117,17 +117,20 @@ HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& pat
         projectVersionNumber(kVersionMajor, kVersionMinor, kVersionBuild))
         return ePC_TOO_NEW;
     // The window's own values, read strictly as the series reads its own.
+    const auto damaged = [&](const QString& key) {
+        return incomplete(tr("Die Projektdatei %1 ist beschädigt: ungültiger Wert für %2.").arg(path, key));
+    };
     bool flag = false;
     int number = 0;
     double real = 0.0;
     for (const char* key : {"PostProcessing", "VideoIsLoaded"})
         if (!ProjectValue::ReadBool(ini, QLatin1String(key), &flag))
-            return incomplete(tr("Die Projektdatei ist beschädigt: ungültiger Wert für %1.").arg(QLatin1String(key)));
+            return damaged(QLatin1String(key));
     for (const char* key : {"SaveMode", "VideoFrameNr"})
         if (!ProjectValue::ReadInt(ini, QLatin1String(key), &number))
-            return incomplete(tr("Die Projektdatei ist beschädigt: ungültiger Wert für %1.").arg(QLatin1String(key)));
+            return damaged(QLatin1String(key));
     if (!ProjectValue::ReadReal(ini, QStringLiteral("VideoDuration"), &real))
-        return incomplete(tr("Die Projektdatei ist beschädigt: ungültiger Wert für %1.").arg(QStringLiteral("VideoDuration")));
+        return damaged(QStringLiteral("VideoDuration"));
     QString why;
     if (!CExposureSeries::CheckProjectFiles(&ini, data, &why))
         return incomplete(why);

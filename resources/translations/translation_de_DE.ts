@@ -944,7 +944,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Die Projektdatei ist beschädigt: ungültiger Wert für %1.</source>
+        <source>Die Projektdatei %1 ist beschädigt: ungültiger Wert für %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei %1 ist beschädigt: %2 fehlt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei %1 ist beschädigt: %2 ist 0, die Datei nennt aber Belichtungen.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -8303,7 +8311,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Die Projektdatei ist beschädigt: ungültiger Wert für %1.</source>
+        <source>Die Projektdatei %1 ist beschädigt: ungültiger Wert für %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Während einer Berechnung ist dieser Befehl nicht möglich.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -944,8 +944,16 @@
         <translation>Making the direction vectors</translation>
     </message>
     <message>
-        <source>Die Projektdatei ist beschädigt: ungültiger Wert für %1.</source>
-        <translation>The project file is damaged: invalid value for %1.</translation>
+        <source>Die Projektdatei %1 ist beschädigt: ungültiger Wert für %2.</source>
+        <translation>The project file %1 is damaged: invalid value for %2.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei %1 ist beschädigt: %2 fehlt.</source>
+        <translation>The project file %1 is damaged: %2 is missing.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei %1 ist beschädigt: %2 ist 0, die Datei nennt aber Belichtungen.</source>
+        <translation>The project file %1 is damaged: %2 is 0, yet the file names exposures.</translation>
     </message>
 </context>
 <context>
@@ -8307,8 +8315,8 @@
         <translation>Apply the master images (bias, dark, flat) of the last runs to the light frames?</translation>
     </message>
     <message>
-        <source>Die Projektdatei ist beschädigt: ungültiger Wert für %1.</source>
-        <translation>The project file is damaged: invalid value for %1.</translation>
+        <source>Die Projektdatei %1 ist beschädigt: ungültiger Wert für %2.</source>
+        <translation>The project file %1 is damaged: invalid value for %2.</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,9 @@
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
 
+#include "foundation/safe_save.h"
+
+#include "support/heap_fill_child.h"
 #include "support/progress_recorder.h"
 #include "support/reexpose_recorder.h"
 #include "support/test_exposures.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +48,56 @@ void Rewrite(QFile& f, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
     f.close();
+}
+
+// The damaged projects of the collection: each a series of three 64 x 48
+// exposures (the second the master) as the program writes it, then changed.
+QString ProjectFixture(const char* name)
+{
+    return QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/projects/") + QLatin1String(name);
+}
+
+// Everything a load gives: the exposures' flags, values and buffers, the
+// master's place and the engine's preview scale.
+QByteArray SeriesDigest(const CExposureSeries& s)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const auto add = [&h](const void* data, size_t bytes) {
+        h.addData(QByteArrayView(static_cast<const char*>(data), qsizetype(bytes)));
+    };
+    const float scaling = MP_GetPreviewScalingFactor();
+    add(&scaling, sizeof scaling);
+    const int master = int(s.m_vExposures.indexOf(s.m_pMaster));
+    add(&master, sizeof master);
+    for (const CExposure* e : s.m_vExposures) {
+        const bool flags[] = {e->m_bActive, e->m_bMaster, e->m_bSynthetic, e->m_bDark, e->m_bFlat};
+        add(flags, sizeof flags);
+        add(&e->m_fExposureValue, sizeof e->m_fExposureValue);
+        const size_t full = size_t(e->m_iWidth) * size_t(e->m_iHeight);
+        const size_t preview = size_t(e->m_iPreviewWidth) * size_t(e->m_iPreviewHeight);
+        add(e->m_pImage, full * 6);
+        add(e->m_pPreview, preview * 6);
+        add(e->m_pManualWeight, full * 2);
+        add(e->m_pManualWeightPreview, preview * 2);
+    }
+    return h.result().toHex();
+}
+
+// The project file read through the file guard as the window reads it.
+void LoadProjectFile(CExposureSeries& s, const QString& ini, const QString& data)
+{
+    Helper::CSettingsFile settings(ini);
+    s.LoadProject(&settings, data);
+}
+
+// A new series' digest after loading the project, the engine's preview
+// scale set to 0.3 before.
+QByteArray LoadedDigest(const QString& ini, const QString& data)
+{
+    MP_UI_SetPreviewScalingFactor(0.3f);
+    CExposureSeries s;
+    LoadProjectFile(s, ini, data);
+    return SeriesDigest(s);
 }
 
 class SeriesProject : public ::testing::Test
@@ -197,9 +251,13 @@ TEST_F(SeriesProject, BadProjectsFailCleanlyAndKeepTheOpenSeries)
 {
     CExposureSeries saved;
     Fill(saved, 2);
+    std::vector<std::pair<QString, QVariant>> keys;
     {
         auto settings = Settings();
         saved.SaveProject(settings.get(), m_folder);
+        settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), 0.5);
+        for (const QString& key : settings->allKeys())
+            keys.emplace_back(key, settings->value(key));
     }
     const QString cmap = Path(QStringLiteral("CMap0001.dat"));
     QFile file(cmap);
@@ -211,22 +269,51 @@ TEST_F(SeriesProject, BadProjectsFailCleanlyAndKeepTheOpenSeries)
     {
         const char* name;
         void (*damage)(QSettings&, QFile&, const QByteArray&);
+        const char* names;    // what the check's message names (null: not looked at)
+        bool namesProject;    // the message is the damaged-project one, naming the project file
     };
     const SCase cases[] = {
-        {"truncated side file", [](QSettings&, QFile& f, const QByteArray& g) { Rewrite(f, g.left(g.size() - 10)); }},
+        {"truncated side file", [](QSettings&, QFile& f, const QByteArray& g) { Rewrite(f, g.left(g.size() - 10)); },
+         nullptr, false},
         {"altered length", [](QSettings&, QFile& f, const QByteArray& g) {
              QByteArray b = g;
              b[8] = char(b[8] ^ 0x40);   // inside the header's buffer size
              Rewrite(f, b);
-         }},
-        {"missing side file", [](QSettings&, QFile& f, const QByteArray&) { f.remove(); }},
-        {"zero width", [](QSettings& s, QFile&, const QByteArray&) { s.setValue(QStringLiteral("ExposureSeries/Width"), 0); }},
+         }, nullptr, false},
+        {"missing side file", [](QSettings&, QFile& f, const QByteArray&) { f.remove(); }, "CMap0001.dat", false},
+        {"zero width", [](QSettings& s, QFile&, const QByteArray&) { s.setValue(QStringLiteral("ExposureSeries/Width"), 0); },
+         nullptr, false},
         {"huge size", [](QSettings& s, QFile&, const QByteArray&) {
              s.setValue(QStringLiteral("ExposureSeries/Width"), 30000);
              s.setValue(QStringLiteral("ExposureSeries/Height"), 30000);
-         }},
+         }, nullptr, false},
         {"preview larger than image",
-         [](QSettings& s, QFile&, const QByteArray&) { s.setValue(QStringLiteral("ExposureSeries/WidthPrev"), kSeriesProjectW + 1); }},
+         [](QSettings& s, QFile&, const QByteArray&) { s.setValue(QStringLiteral("ExposureSeries/WidthPrev"), kSeriesProjectW + 1); },
+         nullptr, false},
+        {"series group renamed", [](QSettings& s, QFile&, const QByteArray&) {
+             s.beginGroup(QStringLiteral("ExposureSeries"));
+             const QStringList names = s.childKeys();
+             s.endGroup();
+             for (const QString& k : names) {
+                 s.setValue(QStringLiteral("ExposureSeriez/") + k, s.value(QStringLiteral("ExposureSeries/") + k));
+                 s.remove(QStringLiteral("ExposureSeries/") + k);
+             }
+         }, "ExposureSeries/Size fehlt", true},
+        {"count missing", [](QSettings& s, QFile&, const QByteArray&) { s.remove(QStringLiteral("ExposureSeries/Size")); },
+         "ExposureSeries/Size fehlt", true},
+        {"only the series' sizes", [](QSettings& s, QFile&, const QByteArray&) {
+             for (const QString& group : s.childGroups())
+                 if (group.startsWith(QLatin1String("Exposure0")))
+                     s.remove(group);
+             s.remove(QStringLiteral("ExposureSeries/Size"));
+         }, "ExposureSeries/Size fehlt", true},
+        {"count 0 beside exposures",
+         [](QSettings& s, QFile&, const QByteArray&) { s.setValue(QStringLiteral("ExposureSeries/Size"), 0); },
+         "ExposureSeries/Size ist 0", true},
+        {"master marked synthetic without its image", [](QSettings& s, QFile& f, const QByteArray&) {
+             s.setValue(QStringLiteral("Exposure0001/Synthetic"), true);
+             f.remove();
+         }, "CMap0001.dat", false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,24 +321,177 @@ TEST_F(SeriesProject, BadProjectsFailCleanlyAndKeepTheOpenSeries)
         auto settings = Settings();
         QFile damaged(cmap);
         c.damage(*settings, damaged, good);
+        settings->sync();
 
-        // The series already holds an exposure: it stays as it was.
+        QString error;
+        EXPECT_FALSE(CExposureSeries::CheckProjectFiles(settings.get(), m_folder, &error));
+        EXPECT_EQ(error.contains(settings->fileName()), c.namesProject) << error.toStdString();
+        if (c.names)
+            EXPECT_TRUE(error.contains(QLatin1String(c.names))) << error.toStdString();
+
+        // The series already holds an exposure: it and the engine's preview
+        // scale stay as they were.
         CExposureSeries open;
         Fill(open, 1);
         CExposure* kept = open.m_vExposures[0];
         const std::vector<uint16_t> image = SeriesProjectImage(*kept);
+        MP_UI_SetPreviewScalingFactor(0.3f);
         open.LoadProject(settings.get(), m_folder);
         EXPECT_TRUE(progress.Contains(QStringLiteral("Projekt could not be loaded"), 2));
+        if (c.namesProject)
+            EXPECT_TRUE(progress.Contains(error, 2)) << error.toStdString();
         ASSERT_EQ(open.m_vExposures.size(), 1);
         EXPECT_EQ(open.m_vExposures[0], kept);
         EXPECT_EQ(SeriesProjectImage(*kept), image);
         EXPECT_EQ(open.m_iWidth, kSeriesProjectW);
+        EXPECT_EQ(MP_GetPreviewScalingFactor(), 0.3f);
 
         // Restore the project for the next case.
-        settings->setValue(QStringLiteral("ExposureSeries/Width"), kSeriesProjectW);
-        settings->setValue(QStringLiteral("ExposureSeries/Height"), kSeriesProjectH);
-        settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), kPW);
+        settings->clear();
+        for (const auto& [key, value] : keys)
+            settings->setValue(key, value);
         Rewrite(damaged, good);
+    }
+}
+
+TEST_F(SeriesProject, DamagedReproducersAreRefusedOrLoadAsTheirFilesSay)
+{
+    const QString data = ProjectFixture("project_master_synthetic") + QStringLiteral("/p.tarvodata");
+    // The intact project: the master not marked synthetic.
+    const QString intact = Path(QStringLiteral("intact.tarvoProject"));
+    ASSERT_TRUE(QFile::copy(ProjectFixture("project_master_synthetic") + QStringLiteral("/p.tarvoProject"), intact));
+    ASSERT_TRUE(QFile::setPermissions(intact, QFile::ReadOwner | QFile::WriteOwner));
+    QSettings(intact, QSettings::IniFormat).setValue(QStringLiteral("Exposure0001/Synthetic"), false);
+    const QByteArray expected = LoadedDigest(intact, data);
+    {
+        CExposureSeries s;
+        LoadProjectFile(s, intact, data);
+        ASSERT_EQ(s.m_vExposures.size(), 3);
+        EXPECT_EQ(MP_GetPreviewScalingFactor(), 1.0f);
+    }
+
+    struct SCase
+    {
+        const char* folder;
+        bool loads;
+    };
+    const SCase cases[] = {
+        {"project_master_synthetic", true},
+        {"project_scaling_missing", true},
+        {"project_scaling_nan", true},
+        {"project_series_group_renamed", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString ini = ProjectFixture(c.folder) + QStringLiteral("/p.tarvoProject");
+        const QString folder = ProjectFixture(c.folder) + QStringLiteral("/p.tarvodata");
+        QString error;
+        {
+            const Helper::CSettingsFile settings(ini);
+            EXPECT_EQ(CExposureSeries::CheckProjectFiles(&settings, folder, &error), c.loads) << error.toStdString();
+        }
+        if (!c.loads) {
+            EXPECT_TRUE(error.contains(ini)) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("beschädigt"))) << error.toStdString();
+        }
+        CProgressRecorder progress({10});
+        MP_UI_SetPreviewScalingFactor(0.3f);
+        CExposureSeries s;
+        LoadProjectFile(s, ini, folder);
+        if (c.loads) {
+            // The pictures and the preview scale of the intact project (a new
+            // series of 64 x 48 gets a scale of 1 as well).
+            ASSERT_EQ(s.m_vExposures.size(), 3);
+            EXPECT_EQ(s.m_pMaster, s.m_vExposures[1]);
+            EXPECT_FALSE(s.m_vExposures[1]->m_bSynthetic);
+            EXPECT_EQ(SeriesDigest(s), expected);
+        } else {
+            EXPECT_TRUE(s.m_vExposures.isEmpty());
+            EXPECT_TRUE(progress.Contains(error, 2));
+            EXPECT_EQ(MP_GetPreviewScalingFactor(), 0.3f);
+        }
+    }
+}
+
+// Every reproducer loaded in fresh processes under two heap fills gives what
+// it gives here: nothing of a load comes from memory it did not write.
+TEST_F(SeriesProject, ReproducersLoadAlikeUnderTwoHeapFills)
+{
+    const auto project = [](const QString& folder) {
+        return LoadedDigest(folder + QStringLiteral("/p.tarvoProject"), folder + QStringLiteral("/p.tarvodata"));
+    };
+    if (TestSupport::RunAsHeapFillChild(project))
+        return;
+    QStringList folders;
+    for (const char* name : {"project_master_synthetic", "project_scaling_missing", "project_scaling_nan",
+                             "project_series_group_renamed"})
+        folders << ProjectFixture(name);
+    QString failure;
+    const auto results = TestSupport::RunUnderTwoHeapFills(folders, &failure);
+    ASSERT_EQ(results.size(), size_t(folders.size())) << failure.toStdString();
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        SCOPED_TRACE(folders[i].toStdString());
+        EXPECT_EQ(results[size_t(i)][0], results[size_t(i)][1]);
+        EXPECT_EQ(results[size_t(i)][0], project(folders[i]));
+    }
+}
+
+// A missing or unusable preview scale is the one a new series of the
+// project's size gets from the preview budget.
+TEST_F(SeriesProject, PreviewScaleMissingOrUnusableIsANewSeriesOne)
+{
+    constexpr int w = 640, h = 480;
+    MP_UI_SetPreviewMegapixels(0.1f);
+    CExposure fresh;
+    FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, w, h);
+    ASSERT_NE(bitmap, nullptr);
+    MP_UI_SetPreviewScalingFactor(1.0f);
+    ASSERT_TRUE(fresh.SetSource(QStringLiteral("/photos/new.tif"), bitmap));
+    FreeImage_Unload(bitmap);
+    const float newSeries = MP_GetPreviewScalingFactor();
+    ASSERT_GT(newSeries, 0.0f);
+    ASSERT_LT(newSeries, 0.9f);
+
+    CExposureSeries saved;
+    for (int i = 0; i < 2; ++i) {
+        auto e = TestExposures::Allocated(w, h, fresh.m_iPreviewWidth, fresh.m_iPreviewHeight);
+        ASSERT_TRUE(e);
+        std::fill(e->m_pImage, e->m_pImage + size_t(w) * h * 3, uint16_t(1000 + i * 20000));
+        e->m_bMaster = i == 0;
+        saved.AppendExposure(e.release());
+    }
+    saved.m_pMaster = saved.m_vExposures[0];
+    {
+        auto settings = Settings();
+        saved.SaveProject(settings.get(), m_folder);
+    }
+    struct SCase
+    {
+        const char* stored;   // null: no key
+        float expected;       // negative: the new series' scale
+    };
+    const SCase cases[] = {
+        {nullptr, -1.0f}, {"nan", -1.0f}, {"inf", -1.0f}, {"-inf", -1.0f}, {"0", -1.0f},
+        {"-0.5", -1.0f},  {"0.25", 0.25f}, {"1.5", 1.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        auto settings = Settings();
+        if (c.stored)
+            settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), QString::fromLatin1(c.stored));
+        else
+            settings->remove(QStringLiteral("ExposureSeries/ScalingFactor"));
+        QString error;
+        EXPECT_TRUE(CExposureSeries::CheckProjectFiles(settings.get(), m_folder, &error)) << error.toStdString();
+        MP_UI_SetPreviewScalingFactor(0.9f);
+        CExposureSeries loaded;
+        testing::internal::CaptureStdout();
+        loaded.LoadProject(settings.get(), m_folder);
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(loaded.m_vExposures.size(), 2);
+        EXPECT_EQ(MP_GetPreviewScalingFactor(), c.expected < 0.0f ? newSeries : c.expected);
+        // A replaced value is said in the log.
+        EXPECT_EQ(log.find("ExposureSeries/ScalingFactor") != std::string::npos, c.expected < 0.0f) << log;
     }
 }
 
@@ -272,13 +512,13 @@ TEST_F(SeriesProject, ValuesOfAnotherFormThanTheWritersAreDamage)
         bool good;
     };
     const SCase cases[] = {
-        {"Exposure0001/Synthetic", "true", true},
-        {"Exposure0001/Synthetic", "false", true},
-        {"Exposure0001/Synthetic", "fal", false},
-        {"Exposure0001/Synthetic", "999999999", false},
-        {"Exposure0001/Synthetic", "1", false},
-        {"Exposure0001/Synthetic", "TRUE", false},
-        {"Exposure0001/Synthetic", "", false},
+        {"Exposure0000/Synthetic", "true", true},
+        {"Exposure0000/Synthetic", "false", true},
+        {"Exposure0000/Synthetic", "fal", false},
+        {"Exposure0000/Synthetic", "999999999", false},
+        {"Exposure0000/Synthetic", "1", false},
+        {"Exposure0000/Synthetic", "TRUE", false},
+        {"Exposure0000/Synthetic", "", false},
         {"Exposure0000/Active", "yes", false},
         {"Exposure0001/Master", "true false", false},
         {"ExposureSeries/Size", "2", true},
@@ -314,8 +554,8 @@ TEST_F(SeriesProject, ValuesOfAnotherFormThanTheWritersAreDamage)
         open.LoadProject(settings.get(), m_folder);
         if (c.good) {
             ASSERT_EQ(open.m_vExposures.size(), 3);
-            if (key == QLatin1String("Exposure0001/Synthetic"))
-                EXPECT_EQ(open.m_vExposures[2]->m_bSynthetic, QLatin1String(c.text) == QLatin1String("true"));
+            if (key == QLatin1String("Exposure0000/Synthetic"))
+                EXPECT_EQ(open.m_vExposures[1]->m_bSynthetic, QLatin1String(c.text) == QLatin1String("true"));
         } else {
             EXPECT_TRUE(progress.Contains(QStringLiteral("Projekt could not be loaded"), 2));
             ASSERT_EQ(open.m_vExposures.size(), 1);
@@ -410,11 +650,18 @@ TEST_F(SeriesProject, MissingKeysTakeDefaultsAndTheLastMasterWins)
     EXPECT_EQ(loaded.m_pMaster, loaded.m_vExposures[2]);
     EXPECT_EQ(MP_GetPreviewScalingFactor(), 1.0f);
 
-    // Without a size the project holds no series.
-    settings->remove(QStringLiteral("ExposureSeries/Size"));
+    // A count of 0 and no exposures: a project without a series.
+    for (const QString& group : settings->childGroups())
+        if (group.startsWith(QLatin1String("Exposure0")))
+            settings->remove(group);
+    settings->setValue(QStringLiteral("ExposureSeries/Size"), 0);
+    QString error;
+    EXPECT_TRUE(CExposureSeries::CheckProjectFiles(settings.get(), m_folder, &error)) << error.toStdString();
+    CProgressRecorder progress({10});
     CExposureSeries empty;
     empty.LoadProject(settings.get(), m_folder);
     EXPECT_TRUE(empty.m_vExposures.isEmpty());
+    EXPECT_TRUE(progress.Texts(2).isEmpty());
 }
 
 TEST_F(SeriesProject, NonFiniteValuesReadAsMissingAndAreNotSavedBack)

@@ -197,6 +197,16 @@ protected:
               M::ePC_INCOMPLETE, incomplete },
             { "value VideoIsLoaded=1", setKey("VideoIsLoaded", QStringLiteral("1")), M::ePC_INCOMPLETE, incomplete },
             { "value SaveMode=8x", setKey("SaveMode", QStringLiteral("8x")), M::ePC_INCOMPLETE, incomplete },
+            { "series group renamed",
+              [](const QString& ini, const QString&) {
+                  QFile f(ini);
+                  f.open(QIODevice::ReadOnly);
+                  const QByteArray text = f.readAll().replace("[ExposureSeries]", "[ExposureSeriez]");
+                  f.close();
+                  WriteBytes(ini, text);
+              },
+              M::ePC_INCOMPLETE, incomplete },
+            { "series count 0 beside exposures", setKey("ExposureSeries/Size", 0), M::ePC_INCOMPLETE, incomplete },
         };
     }
     // A copy of the project at good in a folder of its own, damaged; the copy's path.

@@ -266,10 +266,12 @@ TEST(MainWindowLifecycle, RecoveryProjectOffer)
         bool filesRemain;
         bool loaded;
     };
+    // A project of a series without exposures.
+    const QByteArray empty = "[General]\nsaveMode=8\n[ExposureSeries]\nSize=0\n";
     const SCase cases[] = {
-        { "start path", true, eNOT_ASKED, "[General]\nsaveMode=8\n", true, false },
-        { "declined", false, eDECLINE, "[General]\nsaveMode=8\n", false, false },
-        { "accepted", false, eACCEPT, "[General]\nsaveMode=8\n", false, true },
+        { "start path", true, eNOT_ASKED, empty, true, false },
+        { "declined", false, eDECLINE, empty, false, false },
+        { "accepted", false, eACCEPT, empty, false, true },
         { "accepted, fails to load", false, eACCEPT, "", true, false },
     };
     for (const SCase& c : cases) {

@@ -335,6 +335,11 @@ TEST_F(ProjectFiles, HostileProjectsAreJudgedByTheCheck)
         EXPECT_EQ(w.checkProjectFiles(ini, &detail), c.expected);
         if (QByteArray(c.name).contains("side file") || QByteArray(c.name).contains("width"))
             EXPECT_FALSE(detail.isEmpty());
+        // A damaged series names the project file and its count.
+        if (QByteArray(c.name).startsWith("series ")) {
+            EXPECT_TRUE(detail.contains(ini)) << detail.toStdString();
+            EXPECT_TRUE(detail.contains("ExposureSeries/Size")) << detail.toStdString();
+        }
         // A value of another form names its key.
         if (QByteArray(c.name).startsWith("value "))
             EXPECT_TRUE(detail.contains(QString::fromLatin1(c.name).mid(6).section(QLatin1Char('='), 0, 0)))

@@ -325,6 +325,98 @@ TEST_F(ProjectOpen, HostileProjectsAreRefusedWithAMessageAndTheOpenWorkStays)
     }
 }
 
+// The collection's damaged projects: a master marked synthetic and a
+// missing or non-finite preview scale open with the intact project's result
+// and scale; a renamed series group is refused with a message naming the file.
+TEST_F(ProjectOpen, DamagedReproducersOpenAsTheirFilesSayOrAreRefused)
+{
+    HDRMainWindow& w = window();
+    const QString fixtures = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/projects/");
+    const auto copy = [&](const char* name, const char* as = nullptr) {
+        const QString folder = m_Dir.filePath(QLatin1String(as ? as : name));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(QFile::copy(fixtures + name + "/p.tarvoProject", folder + "/p.tarvoProject"));
+        QFile::setPermissions(folder + "/p.tarvoProject", QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(w.copyDir(fixtures + name + "/p.tarvodata", folder + "/p.tarvodata", false));
+        return folder + "/p.tarvoProject";
+    };
+    const auto result = [&] {
+        int rw = 0, rh = 0;
+        const unsigned short* pixels = w.getFusionResult(&rw, &rh);
+        return pixels ? QByteArray(reinterpret_cast<const char*>(pixels), qsizetype(rw) * rh * 6) : QByteArray();
+    };
+    // The intact project: the master not marked synthetic.
+    const QString intact = copy("project_master_synthetic", "intact");
+    QSettings(intact, QSettings::IniFormat).setValue("Exposure0001/Synthetic", false);
+    MP_UI_SetPreviewScalingFactor(0.3f);
+    Open(intact);
+    ASSERT_NE(w.m_pExposureSeries, nullptr);
+    const QByteArray expected = result();
+    ASSERT_FALSE(expected.isEmpty());
+
+    for (const char* name : { "project_master_synthetic", "project_scaling_missing", "project_scaling_nan" }) {
+        SCOPED_TRACE(name);
+        const QString ini = copy(name);
+        MP_UI_SetPreviewScalingFactor(0.3f);
+        Open(ini);
+        ASSERT_NE(w.m_pExposureSeries, nullptr);
+        EXPECT_EQ(w.m_strProjectPath, ini);
+        ASSERT_EQ(w.m_pExposureSeries->m_vExposures.size(), 3);
+        EXPECT_FALSE(w.m_pExposureSeries->m_pMaster->m_bSynthetic);
+        EXPECT_EQ(result(), expected);
+    }
+
+    // A project of this window without its preview scale, or with one that
+    // is not a number, has the scale its series had when it was new.
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    const float newSeries = MP_GetPreviewScalingFactor();
+    const QString good = m_Dir.filePath("good.tarvoProject");
+    ASSERT_TRUE(Write(good));
+    MP_UI_SetPreviewScalingFactor(0.3f);
+    Open(good);
+    ASSERT_EQ(MP_GetPreviewScalingFactor(), newSeries);
+    const QByteArray written = result();
+    for (const char* stored : { "", "nan" }) {
+        SCOPED_TRACE(stored);
+        const QString ini = m_Dir.filePath(QStringLiteral("scale_%1.tarvoProject").arg(stored));
+        ASSERT_TRUE(QFile::copy(good, ini));
+        ASSERT_TRUE(w.copyDir(HDRMainWindow::projectDataFolder(good), HDRMainWindow::projectDataFolder(ini), false));
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            if (*stored)
+                settings.setValue("ExposureSeries/ScalingFactor", QString::fromLatin1(stored));
+            else
+                settings.remove("ExposureSeries/ScalingFactor");
+        }
+        MP_UI_SetPreviewScalingFactor(0.3f);
+        Open(ini);
+        EXPECT_EQ(w.m_strProjectPath, ini);
+        EXPECT_EQ(MP_GetPreviewScalingFactor(), newSeries);
+        EXPECT_EQ(result(), written);
+    }
+
+    const QString renamed = copy("project_series_group_renamed");
+    CExposureSeries* open = w.m_pExposureSeries;
+    const QString openPath = w.m_strProjectPath;
+    QString text, detail;
+    int boxes = 0;
+    AnswerNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            text = box->text();
+            detail = box->informativeText();
+            ++boxes;
+            box->done(0);
+        }
+    });
+    Open(renamed);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(text, "Projektdateien unvollständig.");
+    EXPECT_TRUE(detail.contains(renamed)) << detail.toStdString();
+    EXPECT_TRUE(detail.contains("ExposureSeries/Size")) << detail.toStdString();
+    EXPECT_EQ(w.m_pExposureSeries, open);
+    EXPECT_EQ(w.m_strProjectPath, openPath);
+}
+
 TEST_F(ProjectOpen, SaveSlotsGuardExamplesNameFilesAndRecordHistoryOnlyForWrittenProjects)
 {
     HDRMainWindow& w = window();
