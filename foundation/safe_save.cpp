@@ -21,15 +21,11 @@ namespace Helper {
 
 namespace {
 
-QString SaveTr(const char* text)
-{
-    return QCoreApplication::translate("SafeSave", text);
-}
-
 bool SaveFail(QString* error, const QString& path, const QString& reason)
 {
     if (error)
-        *error = SaveTr("Die Datei %1 konnte nicht gespeichert werden: %2").arg(QDir::toNativeSeparators(path), reason);
+        *error = QCoreApplication::translate("SafeSave", "Die Datei %1 konnte nicht gespeichert werden: %2")
+                     .arg(QDir::toNativeSeparators(path), reason);
     return false;
 }
 
@@ -44,10 +40,10 @@ int SaveCreateSibling(const QString& path, QString* temp, QString* error)
     struct stat st;
     const QByteArray native = QFile::encodeName(path);
     if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return SaveFail(error, path, SaveTr("ein Ordner hat diesen Namen")), -1;
+        return SaveFail(error, path, QCoreApplication::translate("SafeSave", "ein Ordner hat diesen Namen")), -1;
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
-        return SaveFail(error, path, SaveTr("der Ordner fehlt")), -1;
+        return SaveFail(error, path, QCoreApplication::translate("SafeSave", "der Ordner fehlt")), -1;
     QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
@@ -152,7 +148,7 @@ bool CSafeFile::open(QString* error)
 {
     cancel();
     if (m_strPath.isEmpty())
-        return SaveFail(error, m_strPath, SaveTr("kein Dateiname"));
+        return SaveFail(error, m_strPath, QCoreApplication::translate("SafeSave", "kein Dateiname"));
     m_iFd = SaveCreateSibling(m_strPath, &m_strTemp, error);
     if (m_iFd < 0)
         return false;
@@ -179,7 +175,7 @@ void CSafeFile::cancel()
 bool CSafeFile::commit(QString* error)
 {
     if (m_iFd < 0)
-        return SaveFail(error, m_strPath, SaveTr("nicht geöffnet"));
+        return SaveFail(error, m_strPath, QCoreApplication::translate("SafeSave", "nicht geöffnet"));
     const bool flushed = m_File.flush() && m_File.error() == QFileDevice::NoError;
     const QString reason = m_File.errorString();
     m_File.close();
@@ -199,7 +195,7 @@ bool CSafeFile::commit(QString* error)
 bool SaveFileSafely(const QString& path, const QByteArray& data, QString* error)
 {
     if (path.isEmpty())
-        return SaveFail(error, path, SaveTr("kein Dateiname"));
+        return SaveFail(error, path, QCoreApplication::translate("SafeSave", "kein Dateiname"));
     QString temp;
     const int fd = SaveCreateSibling(path, &temp, error);
     if (fd < 0)
@@ -219,7 +215,7 @@ bool SaveSettingsSafely(const QString& path, const std::function<void(QSettings&
                         QString* error)
 {
     if (path.isEmpty())
-        return SaveFail(error, path, SaveTr("kein Dateiname"));
+        return SaveFail(error, path, QCoreApplication::translate("SafeSave", "kein Dateiname"));
     QString temp;
     const int fd = SaveCreateSibling(path, &temp, error);
     if (fd < 0)
@@ -263,7 +259,7 @@ bool SaveSettingsSafely(const QString& path, const std::function<void(QSettings&
     }
     if (!written) {
         ::unlink(nativeTemp.constData());
-        return SaveFail(error, path, SaveTr("Schreibfehler"));
+        return SaveFail(error, path, QCoreApplication::translate("SafeSave", "Schreibfehler"));
     }
     return SaveSyncAndReplace(temp, path, error, true, true);
 }
@@ -312,13 +308,13 @@ bool CSettingsFile::write(QString* error, bool again)
 {
     sync();
     if (m_strCopyName.isEmpty())
-        return SaveFail(error, m_strPath, SaveTr("keine Arbeitskopie"));
+        return SaveFail(error, m_strPath, QCoreApplication::translate("SafeSave", "keine Arbeitskopie"));
     if (status() == QSettings::AccessError)
-        return SaveFail(error, m_strPath, SaveTr("Schreibfehler"));
+        return SaveFail(error, m_strPath, QCoreApplication::translate("SafeSave", "Schreibfehler"));
     bool read = false;
     const QByteArray now = ReadCheckedFile(m_strCopyName, m_iMaxBytes, &read);
     if (!read)
-        return SaveFail(error, m_strPath, SaveTr("Schreibfehler"));
+        return SaveFail(error, m_strPath, QCoreApplication::translate("SafeSave", "Schreibfehler"));
     if (now == m_Saved || (!again && m_bAttempted && now == m_Attempted))
         return true;
     m_Attempted = now;

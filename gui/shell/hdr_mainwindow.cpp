@@ -120,14 +120,15 @@ void MainWindowRunAborted()
 // 2 load all, -1 closed without a button.
 int MainWindowMemoryQuestion()
 {
-    auto text = [](const char* source) { return QCoreApplication::translate("CExposureSeries", source); };
+    const auto text = [](const char* source) { return QCoreApplication::translate("CExposureSeries", source); };
     QMessageBox box;
     box.setIcon(QMessageBox::Warning);
-    box.setText(text("Warnung"));
-    box.setInformativeText(text("Nicht genug physikalischer Speicher vorhanden"));
-    const QList<QPushButton*> buttons{box.addButton(text("Bilder verkleinern?"), QMessageBox::ActionRole),
-                                      box.addButton(text("Reduzieren (empfohlen)"), QMessageBox::ActionRole),
-                                      box.addButton(text("Trotzdem laden?"), QMessageBox::ActionRole)};
+    box.setText(text(QT_TRANSLATE_NOOP("CExposureSeries", "Warnung")));
+    box.setInformativeText(text(QT_TRANSLATE_NOOP("CExposureSeries", "Nicht genug physikalischer Speicher vorhanden")));
+    const QList<QPushButton*> buttons{
+        box.addButton(text(QT_TRANSLATE_NOOP("CExposureSeries", "Bilder verkleinern?")), QMessageBox::ActionRole),
+        box.addButton(text(QT_TRANSLATE_NOOP("CExposureSeries", "Reduzieren (empfohlen)")), QMessageBox::ActionRole),
+        box.addButton(text(QT_TRANSLATE_NOOP("CExposureSeries", "Trotzdem laden?")), QMessageBox::ActionRole)};
     const bool large = MP_GetScreenWidth() > 3263 || MP_GetScreenHeight() > 1835;
     QString sheet = QuestionBoxSheet(large ? 270 : 200);
     if (!large)

@@ -37,23 +37,18 @@ constexpr int kFirstUserTexture = 800;
 constexpr int kUserTextures = 64;
 constexpr qint64 kTextureBytes = 1024 * 1024 * 3;
 
-QString ProgressTitle(const char* text)
-{
-    return QCoreApplication::translate("ProgressWindowTitle", text);
-}
-
 // A progress thread of one step with no show delay, or nothing.
 class CStepProgress
 {
 public:
-    CStepProgress(bool show, int step, const char* title)
+    CStepProgress(bool show, int step, const QString& title)
         : m_iStep(step)
     {
         if (!show)
             return;
         m_pThread = std::make_unique<HDRProgressThread>(1, 0);
         PlanProgressStep(step);
-        SetProgressTitle(ProgressTitle(title));
+        SetProgressTitle(title);
         SetProgressOfStep(unsigned(step), 0.0f);
     }
     ~CStepProgress() { Report(1.0f); }
@@ -124,7 +119,8 @@ int HDRMainWindow::loadImageIntoBuffer(QString path, int width, int height, unsi
 {
     if (const int check = CheckLoadArguments(buffer, width, height, path))
         return check;
-    const CStepProgress progress(showProgress, 1, "Bild einladen");
+    const CStepProgress progress(showProgress, 1,
+                                 QCoreApplication::translate("ProgressWindowTitle", "Bild einladen"));
     const UBitmap bitmap(LoadImageToFiBitmap(path, nullptr));
     progress.Report(0.7f);
     if (!bitmap)
@@ -142,7 +138,7 @@ int HDRMainWindow::loadImageIntoMask(QString path, int width, int height, unsign
 {
     if (const int check = CheckLoadArguments(mask, width, height, path))
         return check;
-    const CStepProgress progress(true, 1, "Bild einladen");
+    const CStepProgress progress(true, 1, QCoreApplication::translate("ProgressWindowTitle", "Bild einladen"));
     const size_t pixels = size_t(width) * size_t(height);
     std::unique_ptr<uint16_t, decltype(&std::free)> rgb(
         static_cast<uint16_t*>(std::malloc(pixels * 3 * sizeof(uint16_t))), &std::free);
@@ -243,7 +239,8 @@ int HDRMainWindow::saveTextureDatabase(QString path)
 {
     if (path.isEmpty())
         return -8;
-    const CStepProgress progress(true, 29, "Texturdatenbank speichern");
+    const CStepProgress progress(true, 29,
+                                 QCoreApplication::translate("ProgressWindowTitle", "Texturdatenbank speichern"));
     // Written under a temporary name and renamed when complete.
     Helper::CSafeFile safe(path);
     if (!safe.open())

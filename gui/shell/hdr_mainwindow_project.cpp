@@ -47,11 +47,6 @@ constexpr int kLoadStep = 10;
 constexpr int kUndoStep = 16;
 constexpr int kMaxUndoFolders = 50000;
 
-QString ProgressTitle(const char* text)
-{
-    return QCoreApplication::translate("ProgressWindowTitle", text);
-}
-
 QString UndoFolderName(int index)
 {
     return QString::asprintf("temp%d", index);
@@ -198,7 +193,7 @@ bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, 
     {
         const HDRProgressThread progress(1, 0);
         PlanProgressStep(kSaveStep);
-        SetProgressTitle(ProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Projekt speichern")));
+        SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt speichern"));
         SetProgressOfStep(kSaveStep, 0.001f);
         ok = !path.isEmpty() && writeProjectParts(path, newIni, newData, failedPath, &why) &&
              swapInProject(path, newIni, newData, failedPath);
@@ -373,7 +368,7 @@ void HDRMainWindow::readProject()
     {
         const HDRProgressThread progress(1, 0);
         PlanProgressStep(kLoadStep);
-        SetProgressTitle(ProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Projekt laden")));
+        SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt laden"));
         SetProgressOfStep(kLoadStep, 0.001f);
         IProject::LoadAll(&ini, data);
     }

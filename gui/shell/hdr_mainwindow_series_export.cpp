@@ -164,16 +164,20 @@ void HDRMainWindow::createExposureSeries(QString path)
     QStringList counts;
     for (const char* name : c_CountNames)
         counts.append(SeriesText(name));
-    const int countIndex = ask("Wie viele Belichtungen soll die Belichtungsreihe beinhalten?", counts, 360, 120);
+    const int countIndex =
+        ask(QT_TRANSLATE_NOOP("CExposureSeries", "Wie viele Belichtungen soll die Belichtungsreihe beinhalten?"), counts,
+            360, 120);
     if (countIndex < 0)
         return;
     QStringList ranges;
     for (const SRange& r : c_Ranges)
         ranges.append(SeriesText(r.pszLabel));
-    const int range = ask("Welchen Belichtungsumfang soll die erzeugte Belichtungsreihe haben?", ranges, 425, 160);
+    const int range =
+        ask(QT_TRANSLATE_NOOP("CExposureSeries", "Welchen Belichtungsumfang soll die erzeugte Belichtungsreihe haben?"),
+            ranges, 425, 160);
     if (range < 0)
         return;
-    const int method = ask("Welches Verfahren soll verwendet werden?",
+    const int method = ask(QT_TRANSLATE_NOOP("CExposureSeries", "Welches Verfahren soll verwendet werden?"),
                            {SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtung (EV)")),
                             SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Gamma Korrektur"))},
                            255, 160);

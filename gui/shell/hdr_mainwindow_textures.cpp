@@ -102,11 +102,6 @@ void ReportSlotProgress()
     SetProgressOfStep(1, float(loaded) / float(std::max(1, marked)));
 }
 
-QString TextureProgressTitle(const char* text)
-{
-    return QCoreApplication::translate("ProgressWindowTitle", text);
-}
-
 // Clears a flag when it goes out of scope.
 class CFlagScope
 {
@@ -167,7 +162,7 @@ void HDRMainWindow::LoadAllTextures()
     {
         HDRProgressThread progress(1, getProgressDelay());
         PlanProgressStep(1, false);
-        SetProgressTitle(TextureProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Systemtexturen werden geladen...")));
+        SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Systemtexturen werden geladen..."));
         SetProgressOfStep(1, 0.0f);
         const double start = MP_GetTimestamp();
 
@@ -265,7 +260,7 @@ int HDRMainWindow::readTextureDatabase(QString path)
     {
         HDRProgressThread progress(1, 0);
         PlanProgressStep(30, false);
-        SetProgressTitle(TextureProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Texturdatenbank einladen")));
+        SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Texturdatenbank einladen"));
         SetProgressOfStep(30, 0.0f);
         result = replaceUserTextures(path);
         SetProgressOfStep(30, 1.0f);

@@ -174,8 +174,12 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject)
         return;
     }
     if (s_bVideoWarning) {
-        SQuestion warning(*this, QMessageBox::Warning, "Video in Bildsequenz umwandeln",
-                          "Video als Sequenz einladen Warnungen", { "Akzeptieren", "Abbrechen" }, 220, true);
+        SQuestion warning(*this, QMessageBox::Warning,
+                          QT_TRANSLATE_NOOP("CExposureSeries", "Video in Bildsequenz umwandeln"),
+                          QT_TRANSLATE_NOOP("CExposureSeries", "Video als Sequenz einladen Warnungen"),
+                          { QT_TRANSLATE_NOOP("CExposureSeries", "Akzeptieren"),
+                            QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen") },
+                          220, true);
         const int answer = warning.ask();
         if (warning.cancelled(answer))
             return;
@@ -202,9 +206,13 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject)
         writeLastSetting(video, QStringLiteral("lastDialogPath"), true);
 
     {
-        SQuestion preparation(*this, QMessageBox::Question, "Bildvorbereitung anzeigen",
-                              "Wollen Sie die Bildvorbeitung öffnen?",
-                              { "ohne Bildvorbereitung", "mit Bildvorbereitung", "Abbrechen" }, 220, false);
+        SQuestion preparation(*this, QMessageBox::Question,
+                              QT_TRANSLATE_NOOP("CExposureSeries", "Bildvorbereitung anzeigen"),
+                              QT_TRANSLATE_NOOP("CExposureSeries", "Wollen Sie die Bildvorbeitung öffnen?"),
+                              { QT_TRANSLATE_NOOP("CExposureSeries", "ohne Bildvorbereitung"),
+                                QT_TRANSLATE_NOOP("CExposureSeries", "mit Bildvorbereitung"),
+                                QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen") },
+                              220, false);
         const int answer = preparation.ask();
         if (preparation.cancelled(answer))
             return;
@@ -213,9 +221,11 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject)
     }
     QString extension = QStringLiteral(".jpg");
     {
-        SQuestion format(*this, QMessageBox::Question, "Bildformat wählen",
-                         "In welchem Bildformat möchten Sie die Bildsequenz erzeugen?",
-                         { "JPG", "BMP", "PNG", "Abbrechen" }, 220, false);
+        SQuestion format(*this, QMessageBox::Question, QT_TRANSLATE_NOOP("CExposureSeries", "Bildformat wählen"),
+                         QT_TRANSLATE_NOOP("CExposureSeries", "In welchem Bildformat möchten Sie die Bildsequenz erzeugen?"),
+                         { QT_TRANSLATE_NOOP("CExposureSeries", "JPG"), QT_TRANSLATE_NOOP("CExposureSeries", "BMP"),
+                           QT_TRANSLATE_NOOP("CExposureSeries", "PNG"), QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen") },
+                         220, false);
         const int answer = format.ask();
         if (format.cancelled(answer))
             return;
@@ -243,10 +253,16 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject)
 
     int step = 1;
     {
-        SQuestion steps(*this, QMessageBox::Question, "Bildsequenz aus Video direkt einladen?",
-                        "Möchten Sie die aus dem Video erzeugte Bildsequenz direkt einladen?",
-                        { "Jedes Bild", "Jedes 2-te Bild", "Jedes 5-te Bild", "Jedes 10-te Bild",
-                          "Jedes 30-te Bild", "Jedes 50-te Bild", "Abbrechen" },
+        SQuestion steps(*this, QMessageBox::Question,
+                        QT_TRANSLATE_NOOP("CExposureSeries", "Bildsequenz aus Video direkt einladen?"),
+                        QT_TRANSLATE_NOOP("CExposureSeries", "Möchten Sie die aus dem Video erzeugte Bildsequenz direkt einladen?"),
+                        { QT_TRANSLATE_NOOP("CExposureSeries", "Jedes Bild"),
+                          QT_TRANSLATE_NOOP("CExposureSeries", "Jedes 2-te Bild"),
+                          QT_TRANSLATE_NOOP("CExposureSeries", "Jedes 5-te Bild"),
+                          QT_TRANSLATE_NOOP("CExposureSeries", "Jedes 10-te Bild"),
+                          QT_TRANSLATE_NOOP("CExposureSeries", "Jedes 30-te Bild"),
+                          QT_TRANSLATE_NOOP("CExposureSeries", "Jedes 50-te Bild"),
+                          QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen") },
                         120, false);
         // Translations may show the number of frames.
         const QString info = steps.box.informativeText();

@@ -21,7 +21,10 @@ inline constexpr SRange c_Ranges[] = {
     {"(-4 .. 0 EV .. +4)", 4.0f, 4.0f, 0.25f},
     {"(-6 .. 0 EV .. +6)", 6.0f, 6.0f, 0.12f},
 };
-inline constexpr const char* c_CountNames[] = {"Drei", "Fünf", "Sieben", "Neun", "Elf"};
+inline constexpr const char* c_CountNames[] = {
+    QT_TRANSLATE_NOOP("CExposureSeries", "Drei"), QT_TRANSLATE_NOOP("CExposureSeries", "Fünf"),
+    QT_TRANSLATE_NOOP("CExposureSeries", "Sieben"), QT_TRANSLATE_NOOP("CExposureSeries", "Neun"),
+    QT_TRANSLATE_NOOP("CExposureSeries", "Elf")};
 inline constexpr int c_Counts[] = {3, 5, 7, 9, 11};
 
 // "%1_%2.%3": the path up to the last "." of its file name, "_", the number

@@ -32,6 +32,7 @@ namespace {
 // Where the program's progress windows were placed, while it runs.
 QRect s_FirstPlacement(QPoint(-1, -1), QSize(-1, -1));
 QRect s_UserPlacement(QPoint(-1, -1), QSize(-1, -1));
+HDRProgressWindow::SRecord* s_pRecord = nullptr;
 
 const char* const c_szLogStyle =
     "QTextEdit { border: 1px solid #STYLE_BORDERCOLOR; background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
@@ -120,6 +121,8 @@ HDRProgressWindow::HDRProgressWindow(const QString& baseTitle)
     // Closing it never ends the program, also before the main window shows.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(m_strBaseTitle);
+    if (s_pRecord)
+        s_pRecord->titles << m_strBaseTitle;
 
     const bool large = GUI::IsLargeScreen();
     const int logHeight = large ? 300 : 200;
@@ -215,6 +218,11 @@ QRect HDRProgressWindow::UserPlacement()
     return s_UserPlacement;
 }
 
+void HDRProgressWindow::SetRecord(SRecord* record)
+{
+    s_pRecord = record;
+}
+
 void HDRProgressWindow::ResetPlacements()
 {
     s_FirstPlacement = QRect(QPoint(-1, -1), QSize(-1, -1));
@@ -231,6 +239,8 @@ void HDRProgressWindow::receiveMessage(SMessage sMessage, f32 fOverallProgress)
             colour = QColor(255, 128, 128, 255);
         m_pLog->setTextColor(colour);
         m_pLog->append(sMessage.text);
+        if (s_pRecord)
+            s_pRecord->texts << sMessage.text;
     }
     m_fOverallProgress = fOverallProgress;
     if (fOverallProgress > 0.0f)
@@ -242,6 +252,8 @@ void HDRProgressWindow::receiveMessage(SMessage sMessage, f32 fOverallProgress)
 void HDRProgressWindow::updateWindowTitle(QString WindowTitle)
 {
     setWindowTitle(m_strBaseTitle + QLatin1Char(' ') + WindowTitle);
+    if (s_pRecord)
+        s_pRecord->titles << WindowTitle;
 }
 
 void HDRProgressWindow::showErrorPrompt()

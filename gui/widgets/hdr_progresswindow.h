@@ -8,6 +8,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -51,6 +52,17 @@ public:
     GUI::CPushButton* stopButton() const { return m_pStopButton; }
     float overallProgress() const { return m_fOverallProgress; }
     const QString& baseTitle() const { return m_strBaseTitle; }
+
+    // What the progress windows were given: each base title, each title set
+    // and each log text, in order, whether or not the window was ever shown.
+    struct SRecord
+    {
+        QStringList titles;
+        QStringList texts;
+    };
+    // Test hook: while a record is set (GUI thread), every progress window
+    // adds to it; null stops the recording.
+    static void SetRecord(SRecord* record);
 
     // The remembered placements (invalid until the first move).
     static QRect FirstPlacement();

@@ -955,6 +955,134 @@
         <source>Die Projektdatei %1 ist beschädigt: %2 ist 0, die Datei nennt aber Belichtungen.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Warnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht genug physikalischer Speicher vorhanden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilder verkleinern?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reduzieren (empfohlen)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trotzdem laden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wie viele Belichtungen soll die Belichtungsreihe beinhalten?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welchen Belichtungsumfang soll die erzeugte Belichtungsreihe haben?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welches Verfahren soll verwendet werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video in Bildsequenz umwandeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video als Sequenz einladen Warnungen</source>
+        <translation>Das Video wird mit ffmpeg in Einzelbilder zerlegt. Ein langes Video kann viel Zeit und Speicherplatz brauchen.</translation>
+    </message>
+    <message>
+        <source>Bildvorbereitung anzeigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Bildvorbeitung öffnen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ohne Bildvorbereitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mit Bildvorbereitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bildformat wählen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In welchem Bildformat möchten Sie die Bildsequenz erzeugen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JPG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BMP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bildsequenz aus Video direkt einladen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Möchten Sie die aus dem Video erzeugte Bildsequenz direkt einladen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jedes Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jedes 2-te Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jedes 5-te Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jedes 10-te Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jedes 30-te Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jedes 50-te Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fünf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sieben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neun</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elf</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -8312,6 +8440,10 @@
     </message>
     <message>
         <source>Die Projektdatei %1 ist beschädigt: ungültiger Wert für %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Während einer Berechnung ist dieser Befehl nicht möglich.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -20756,6 +20888,45 @@
     </message>
     <message>
         <source>Projekt laden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Texturdatenbank speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SafeSave</name>
+    <message>
+        <source>Die Datei %1 konnte nicht gespeichert werden: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ein Ordner hat diesen Namen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der Ordner fehlt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kein Dateiname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nicht geöffnet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schreibfehler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>keine Arbeitskopie</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

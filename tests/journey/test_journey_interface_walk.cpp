@@ -5,8 +5,10 @@
 // group open, the LUT and network panels' own windows and the geometry painter,
 // and meets no translation key, no markup shown as text, no text cut off by
 // its control and no German text; every button without words has an icon and
-// a tip. One table of steps; each window is photographed into
-// test-artifacts/walk/ of the build folder (the panels' into walk/panels/).
+// a tip. Every title a progress window is given on the way is recorded and
+// read too, also of windows gone before anything looked. One table of steps;
+// each window is photographed into test-artifacts/walk/ of the build folder
+// (the panels' into walk/panels/, the selective painter's into walk/painter/).
 
 #include "tests/gui/shell/interface_text_checks.h"
 #include "tests/journey/journey_dock_steps.h"
@@ -17,6 +19,14 @@
 #include "gui/tools/colormodule/cm_color_controls.h"
 #include "gui/tools/colormodule/cm_color_layer.h"
 #include "gui/tools/colormodule/color_module.h"
+#include "gui/tools/selectivepainter/sepa_central_controls.h"
+#include "gui/tools/selectivepainter/sepa_main_controls.h"
+#include "gui/tools/selectivepainter/sepa_mask_container.h"
+#include "gui/tools/selectivepainter/sepa_mask_controls.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
+#include "gui/tools/selectivepainter/sepa_selector.h"
+#include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_hidecapsule.h"
 #include "gui/widgets/hdr_collapsible.h"
 #include "gui/windows/hdr_options_window.h"
 #include "gui/windows/hdr_welcome_window.h"
@@ -96,12 +106,23 @@ protected:
         // The English interface, as an English user's first start chooses it.
         ASSERT_TRUE(m_Translator.load(QStringLiteral(TARVO_BUILD_DIR) + QStringLiteral("/translations/translation_en.qm")));
         QCoreApplication::installTranslator(&m_Translator);
+        HDRProgressWindow::SetRecord(&m_Progress);
         CJourneyWindowTest::SetUp();
     }
     void TearDown() override
     {
         CJourneyWindowTest::TearDown();
+        HDRProgressWindow::SetRecord(nullptr);
         QCoreApplication::removeTranslator(&m_Translator);
+    }
+
+    // The progress titles given since the last look, read as the step's.
+    void ReadProgressTitles(const QString& step)
+    {
+        if (!m_Walk)
+            return;
+        for (; m_iTitlesRead < m_Progress.titles.size(); ++m_iTitlesRead)
+            m_Walk->Text(step, QStringLiteral("progress window title"), m_Progress.titles.at(m_iTitlesRead));
     }
 
     // Walks the window and keeps its picture; the number of controls seen.
@@ -165,10 +186,12 @@ protected:
         }
         if (shown && shown != &window())
             shown->close();
+        ReadProgressTitles(m_strStep);
     }
 
-    QStringList Faults() const
+    QStringList Faults()
     {
+        ReadProgressTitles(QStringLiteral("between the steps"));
         QStringList faults;
         for (const TextChecks::SFault& f : m_Walk->Faults())
             faults << f.Describe();
@@ -177,6 +200,8 @@ protected:
     }
 
     QTranslator m_Translator;
+    HDRProgressWindow::SRecord m_Progress;
+    int m_iTitlesRead = 0;
     std::unique_ptr<CWindowWalk> m_Walk;
     QString m_strFolder = ArtifactFolder();
     QString m_strStep;
@@ -222,9 +247,9 @@ TEST(JourneyInterfaceWalk, RunsUnderXvfb)
 {
     if (Journey::OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    Journey::RunJourneyUnderXvfb(
-        QStringLiteral("JourneyInterfaceWalkX11.*-JourneyInterfaceWalkX11.ThePanelsWindowsReadInEnglishWithIconsAndTips"), 3,
-        500000);
+    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyInterfaceWalkX11.*-JourneyInterfaceWalkX11.ThePanelsWindowsReadInEnglishWithIconsAndTips:"
+                                                "JourneyInterfaceWalkX11.ThePaintersFileCommandsShowEnglishProgress"),
+                                 3, 500000);
 }
 
 TEST(JourneyInterfaceWalk, PanelWindowsRunUnderXvfb)
@@ -232,6 +257,13 @@ TEST(JourneyInterfaceWalk, PanelWindowsRunUnderXvfb)
     if (Journey::OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyInterfaceWalkX11.ThePanelsWindowsReadInEnglishWithIconsAndTips"), 1);
+}
+
+TEST(JourneyInterfaceWalk, PainterFileCommandsRunUnderXvfb)
+{
+    if (Journey::OnX11())
+        GTEST_SKIP() << "this is the run under Xvfb";
+    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyInterfaceWalkX11.ThePaintersFileCommandsShowEnglishProgress"), 1);
 }
 
 TEST_F(JourneyInterfaceWalkX11, EveryWindowReadsInEnglishWithIconsAndTips)
@@ -539,6 +571,8 @@ TEST_F(JourneyInterfaceWalkX11, ThePanelsWindowsReadInEnglishWithIconsAndTips)
         EXPECT_TRUE(script.m_lstSeen.contains(QCoreApplication::translate(m.context, m.text))) << m.text;
     for (const char* kind : { "QInputDialog", "HDRAlgorithmBrowser", "CGeometryPainter", "HDRGradientWindow" })
         EXPECT_TRUE(script.m_lstSeen.contains(QLatin1String(kind))) << kind;
+    // The LUT from an image loaded the picture under a progress window of its own.
+    EXPECT_TRUE(m_Progress.titles.contains(QStringLiteral("Load image"))) << m_Progress.titles.join('|').toStdString();
     EXPECT_EQ(script.m_lstSeen.count(QStringLiteral("HDRAlgorithmBrowser")), 3);
 
     const QStringList faults = Faults();
@@ -547,24 +581,95 @@ TEST_F(JourneyInterfaceWalkX11, ThePanelsWindowsReadInEnglishWithIconsAndTips)
                                   << script.m_lstSeen.join('|').toStdString();
 }
 
-// The progress window's log of a load, alignment and fusion, and its error
-// lines for a file that is no picture, read in English.
+// The selective painter's file commands over a loaded series, each under a
+// progress window of its own: a picture loaded into the chosen mask and the
+// user's texture set saved as a texture database. The titles those windows
+// were given read in English, however short they were up.
+TEST_F(JourneyInterfaceWalkX11, ThePaintersFileCommandsShowEnglishProgress)
+{
+    HDRMainWindow& w = window();
+    m_strFolder = ArtifactFolder() + QStringLiteral("/painter");
+    ClearPictures(m_strFolder);
+    // A texture the user made earlier: the set has something to save.
+    const QString textures = w.getUserDataPath() + QStringLiteral("textures");
+    ASSERT_TRUE(QDir().mkpath(textures));
+    QFile texture(textures + QStringLiteral("/sp_000.dat"));
+    const qint64 textureBytes = 1024 * 1024 * 6;
+    ASSERT_TRUE(texture.open(QIODevice::WriteOnly));
+    ASSERT_EQ(texture.write(QByteArray(int(textureBytes), char(0x40))), textureBytes);
+    texture.close();
+    w.reloadUserTextureSlots();
+
+    CJourneyScript script;
+    Watch(script);
+    const QStringList frames = LoadJourneyBracket(script, 360, 270);
+    ASSERT_EQ(frames.size(), 5) << script.m_lstSeen.join('|').toStdString();
+    ASSERT_TRUE(Journey::ClickToolBarAction(w, w.postProcessingAct));
+    const QString folder = DataPath(QStringLiteral("painter"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    bool maskChosen = false, maskLoaded = false, setOffered = false;
+    script.OnDialog([&](QDialog* dialog) {
+        auto* painter = qobject_cast<CSelectivePainter*>(dialog);
+        if (!painter)
+            return false;
+        // A mask of the standard type chosen, a picture loaded into it.
+        CSePa_MaskControls* masks = painter->GetMaskControls();
+        QTest::mouseClick(masks->TypeButton(0), Qt::LeftButton);
+        masks->SubTypeSelector()->setFocus();
+        for (int i = 0; i < 10 && masks->SubTypeSelector()->currentIndex() < 3; ++i)
+            QTest::keyClick(masks->SubTypeSelector(), Qt::Key_Down);
+        maskChosen = QTest::qWaitFor([painter]() { return painter->GetMaskContainer()->GetSelectedMask().isValid(); }, 5000);
+        if (maskChosen && QTest::qWaitFor([masks]() { return masks->LoadButton()->isEnabled(); }, 5000)) {
+            script.Files(QFileInfo(frames.first()).path(), { QFileInfo(frames.first()).fileName() });
+            const auto dialogs = script.m_lstSeen.count(QStringLiteral("<file dialog>"));
+            QTest::mouseClick(masks->LoadButton(), Qt::LeftButton);
+            maskLoaded = script.m_lstSeen.count(QStringLiteral("<file dialog>")) == dialogs + 1;
+        }
+        // The texture selector's database buttons unfolded, the set saved.
+        CSePa_CentralControls* central = painter->GetCentralControls();
+        central->OnOpenSelector(-1);
+        CSePa_TextureDatabaseControls* database = central->Selector()->DatabaseControls();
+        QTest::mouseClick(database->DatabaseButton(), Qt::LeftButton);
+        QPushButton* save = database->SaveCapsule()->GetObject(0);
+        setOffered = save && QTest::qWaitFor([save]() { return save->isVisible() && save->isEnabled(); }, 5000);
+        if (setOffered) {
+            script.Files(folder, { QStringLiteral("walk set.tdb") });
+            QTest::mouseClick(save, Qt::LeftButton);
+        }
+        central->OnCloseCentralControls();
+        QTest::mouseClick(painter->GetPageControls()->CloseButton(), Qt::LeftButton);
+        dialog->setProperty("journeyAnswered", false);
+        return true;
+    });
+    Run({ "selective painter's file commands",
+          [](HDRMainWindow& m) { return ClickOpener(m.m_pPostProcessingDockWidget->m_pSelectivePainterOpenButton); },
+          true });
+    script.OnDialog({});
+
+    EXPECT_TRUE(maskChosen);
+    EXPECT_TRUE(maskLoaded);
+    EXPECT_TRUE(setOffered);
+    const QFileInfo set(folder + QStringLiteral("/walk set.tdb"));
+    EXPECT_TRUE(set.isFile());
+    EXPECT_EQ(set.size(), 4 + 64 + 1024 * 1024 * 3);   // the one texture, 8 bits a channel
+    // Both commands ran under their own, English titles.
+    for (const char* title : { "Load image", "Save texture database" })
+        EXPECT_TRUE(m_Progress.titles.contains(QLatin1String(title)))
+            << title << " not among the titles: " << m_Progress.titles.join('|').toStdString();
+    const QStringList faults = Faults();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first: " << faults.value(0).toStdString() << "\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString() << "\nseen: "
+                                  << script.m_lstSeen.join('|').toStdString();
+}
+
+// The progress windows' logs and titles of a load, alignment and fusion, and
+// the error lines for a file that is no picture, read in English.
 TEST_F(JourneyInterfaceWalkX11, ProgressLogOfALoadAlignFuseRunReadsInEnglish)
 {
     HDRMainWindow& w = window();
     const QHash<QString, QString> german =
         TextChecks::GermanSources(QStringLiteral(TARVO_SOURCE_DIR) + QStringLiteral("/resources/translations/translation_en.ts"));
-    QString seen;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&seen]() {
-        if (HDRProgressWindow* progress = HDRProgressWindow::Active())
-            if (const QString text = progress->log()->toPlainText(); text.size() > 0)
-                for (const QString& line : text.split(QLatin1Char('\n')))
-                    if (!line.trimmed().isEmpty() && !seen.contains(line))
-                        seen += line + QLatin1Char('\n');
-    });
-    poll.start(1);
-
     const QJsonObject made = Tool({ QStringLiteral("bracket"), QStringLiteral(JOURNEY_MAKE_DATA), DataPath("set"),
                                     QStringLiteral("360"), QStringLiteral("270") });
     const QJsonArray frames = made.value(QStringLiteral("frames")).toArray();
@@ -585,14 +690,15 @@ TEST_F(JourneyInterfaceWalkX11, ProgressLogOfALoadAlignFuseRunReadsInEnglish)
     ASSERT_NE(w.m_pExposureSeries, nullptr) << script.m_lstSeen.join('|').toStdString();
     int rw = 0, rh = 0;
     EXPECT_NE(w.getFusionResult(&rw, &rh), nullptr);
-    poll.stop();
-    for (const QString& log : std::as_const(script.m_lstProgressLogs))
-        for (const QString& line : log.split(QLatin1Char('\n')))
+    // Every text and title the progress windows were given, however briefly they showed.
+    QString seen;
+    for (const QString& text : m_Progress.texts + m_Progress.titles)
+        for (const QString& line : text.split(QLatin1Char('\n')))
             if (!line.trimmed().isEmpty() && !seen.contains(line))
                 seen += line + QLatin1Char('\n');
 
     // Each step of the run speaks, and the bad file is named in an English error line.
-    for (const char* word : { "Loading", "Align", "notes.jpg" })
+    for (const char* word : { "Loading", "Align", "notes.jpg", "Loading images", "Image alignment" })
         EXPECT_TRUE(seen.contains(QLatin1String(word))) << word << " missing from the log:\n" << seen.toStdString();
     QStringList faults;
     for (const QString& line : seen.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {

@@ -162,6 +162,14 @@ public:
         return checked;
     }
 
+    // One text the reader met outside the controls walked (a progress
+    // window's title), checked as a control's text is.
+    void Text(const QString& windowName, const QString& where, const QString& text)
+    {
+        m_strWindow = windowName;
+        Words(where, text, true);
+    }
+
     const QList<SFault>& Faults() const { return m_Faults; }
 
 private:

@@ -195,6 +195,49 @@ TEST(TranslationFiles, KeyLikeSourceTextsReadAsGermanInTheGermanFile)
                                 << keys.join(QLatin1Char('\n')).toStdString();
 }
 
+// A text handed to a helper that translates it at run time reaches the
+// translator only where the extractor saw it in the helper's context: every
+// literal given to such a helper (a function, a lambda, a constructor, a list
+// of button texts or a helper calling another one, as translated_literals.py
+// finds them) is extracted in that context and has an English translation.
+TEST(TranslationFiles, TextsGivenToTranslatingHelpersHaveEnglish)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    ASSERT_FALSE(python.isEmpty());
+    QProcess scan;
+    scan.start(python, { SourceDir() + QStringLiteral("/tests/gui/shell/translated_literals.py"), SourceDir() });
+    ASSERT_TRUE(scan.waitForFinished(120000));
+    ASSERT_EQ(scan.exitCode(), 0) << scan.readAllStandardError().toStdString();
+    QTranslator english;
+    ASSERT_TRUE(english.load(QmPath("en")));
+    QSet<QString> extracted;
+    for (const STsMessage& m : ExtractedSources())
+        extracted.insert(m.context + QLatin1Char(':') + m.source);
+    QStringList missing;
+    QSet<QString> found;
+    for (const QString& line : QString::fromUtf8(scan.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        ASSERT_EQ(parts.size(), 3) << line.toStdString();
+        STsMessage m;
+        m.context = parts[0];
+        m.source = QString(parts[1]).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        const QString key = m.context + QLatin1Char(':') + m.source;
+        found.insert(key);
+        if (!extracted.contains(key))
+            missing << parts[2] + QStringLiteral(": not extracted: ") + Describe(m);
+        else if (Translated(english, m).isEmpty())
+            missing << parts[2] + QStringLiteral(": ") + Describe(m);
+    }
+    EXPECT_GT(found.size(), 150);
+    // Texts from each kind of helper: a function, a lambda of one and of
+    // several parameters, a constructor and its list of buttons.
+    for (const char* text : { "FileGuard:ist ein Ordner", "CExposureSeries:Warnung",
+                              "CExposureSeries:Welches Verfahren soll verwendet werden?",
+                              "CExposureSeries:Bildformat wählen", "CExposureSeries:Jedes Bild" })
+        EXPECT_TRUE(found.contains(QString::fromUtf8(text))) << text << " not found in the sources";
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " German in English:\n" << missing.join(QLatin1Char('\n')).toStdString();
+}
+
 // The operator catalogues' names and control texts reach the screen through
 // the translator in each catalogue's own context.
 TEST(TranslationFiles, CatalogueTextsHaveEnglishAndGermanTexts)

@@ -32,7 +32,8 @@ _TOKENS = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.
 
 
 def strip_comments(text):
-    return _TOKENS.sub(lambda m: ' ' if m.group(0)[0] == '/' else m.group(0), text)
+    # A comment becomes a blank, its line breaks stay (lines keep their numbers).
+    return _TOKENS.sub(lambda m: ' ' + '\n' * m.group(0).count('\n') if m.group(0)[0] == '/' else m.group(0), text)
 
 
 def closing(text, i, o='(', c=')'):
