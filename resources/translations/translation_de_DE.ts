@@ -8446,10 +8446,6 @@
         <source>Während einer Berechnung ist dieser Befehl nicht möglich.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Während einer Berechnung ist dieser Befehl nicht möglich.</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -18091,6 +18087,10 @@
     </message>
     <message>
         <source>der Decoder hat ein ungültiges Ergebnis geliefert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>das Dekodierprogramm tarvo-decoder fehlt</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

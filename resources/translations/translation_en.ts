@@ -56,7 +56,7 @@
     </message>
     <message>
         <source>Die Datei %1 ist in einer unbekannten Kodierung (%2) gespeichert.</source>
-        <translation>The file %1 is stored in an unknown encoding (%2).</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Die Datei %1 gehört nicht zu diesem Bild oder Puffer.</source>
@@ -18088,6 +18088,10 @@
     <message>
         <source>der Decoder hat ein ungültiges Ergebnis geliefert</source>
         <translation>the decoder returned an invalid result</translation>
+    </message>
+    <message>
+        <source>das Dekodierprogramm tarvo-decoder fehlt</source>
+        <translation>the decoder program tarvo-decoder is missing</translation>
     </message>
 </context>
 <context>
