@@ -56,7 +56,7 @@
     </message>
     <message>
         <source>Die Datei %1 ist in einer unbekannten Kodierung (%2) gespeichert.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file %1 is stored in an unknown encoding (%2).</translation>
     </message>
     <message>
         <source>Die Datei %1 gehört nicht zu diesem Bild oder Puffer.</source>
