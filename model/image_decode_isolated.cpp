@@ -4,7 +4,6 @@
 #include "model/image_decode_isolated_wire.h"
 
 #include "engine/imaging/mp_freeimage.h"
-#include "engine/runtime/mp_defs.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>

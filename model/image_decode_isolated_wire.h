@@ -48,7 +48,7 @@ enum EOutcome : uint32_t {
 constexpr int c_iExitUsage = 2;
 constexpr int c_iExitMemory = 3;
 constexpr int c_iExitWrite = 4;
-constexpr int c_iExitSetup = 5;
+constexpr int c_iExitSetup = 5; // another parent, or no file or result descriptor
 constexpr int c_iExitMarker = 6; // (tests) the marker was found
 
 // Faults for tests, where the decoder would decode.

@@ -590,8 +590,11 @@ int main(int argc, char** argv)
     // Ends with the program; the parent must still be the one that started it.
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != job.parent)
         _exit(c_iExitSetup);
-    struct stat st {};
-    if (::fstat(c_iInputFd, &st) != 0 || st.st_size <= 0)
+    // The file and the result: regular files (the program's memory files),
+    // both there before anything is decoded.
+    struct stat st {}, result {};
+    if (::fstat(c_iInputFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        ::fstat(c_iResultFd, &result) != 0 || !S_ISREG(result.st_mode))
         _exit(c_iExitSetup);
     void* input = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, c_iInputFd, 0);
     if (input == MAP_FAILED)

@@ -9,6 +9,7 @@
 #include "tests/support/dng_file.h"
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
+#include "model/image_decode_isolated_wire.h"
 #include "model/image_files.h"
 #include "support/exif_files.h"
 #include "support/heap_fill_decode.h"
@@ -22,13 +23,26 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ImageDecode {
+// Where the build put the decoder program (the model library's).
+const char* DecoderBuildPath();
+} // namespace ImageDecode
 
 namespace {
 
@@ -507,6 +521,101 @@ TEST(ImageDecodeIsolated, MissingDecoderProgramRefusesTheFileNamingIt)
     FIBITMAP* dib = LoadImageFileChecked(FIF_BMP, path, 0, &error);
     ASSERT_NE(dib, nullptr) << error.toStdString();
     FreeImage_Unload(dib);
+}
+
+// The decoder program started by hand: it runs only as the program starts
+// it (its arguments, this process as its parent, the file and the result as
+// regular files at their descriptors), else it ends before decoding.
+TEST(ImageDecodeIsolated, DecoderProgramRefusesToRunWithoutItsDescriptors)
+{
+    FIBITMAP* picture = IsolatedPicture(FIT_BITMAP, 24, 20, 10);
+    const QByteArray bytes = IsolatedSave(picture, FIF_BMP, 0);
+    FreeImage_Unload(picture);
+    const std::string program = ImageDecode::DecoderBuildPath();
+    ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program;
+    enum EInput { eNone, eFile, ePipe };
+    struct SDecoderRun
+    {
+        const char* name;
+        bool ownArguments;
+        pid_t parent;
+        EInput input, result;
+        int exitCode;
+    };
+    for (const SDecoderRun& c : {
+             SDecoderRun{ "as the program starts it", true, ::getpid(), eFile, eFile, 0 },
+             SDecoderRun{ "another argument count", false, ::getpid(), eFile, eFile, IsoWire::c_iExitUsage },
+             SDecoderRun{ "another parent", true, 1, eFile, eFile, IsoWire::c_iExitSetup },
+             SDecoderRun{ "no descriptors", true, ::getpid(), eNone, eNone, IsoWire::c_iExitSetup },
+             SDecoderRun{ "no result", true, ::getpid(), eFile, eNone, IsoWire::c_iExitSetup },
+             SDecoderRun{ "a pipe for the result", true, ::getpid(), eFile, ePipe, IsoWire::c_iExitSetup },
+             SDecoderRun{ "a pipe for the file", true, ::getpid(), ePipe, eFile, IsoWire::c_iExitSetup } }) {
+        SCOPED_TRACE(c.name);
+        // every descriptor of the test above the decoder's
+        std::vector<int> open;
+        auto high = [&](int fd) {
+            EXPECT_GE(fd, 0);
+            const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+            ::close(fd);
+            open.push_back(moved);
+            return moved;
+        };
+        auto descriptor = [&](EInput kind, bool withFile) {
+            if (kind == eNone)
+                return -1;
+            int fd = -1;
+            if (kind == ePipe) {
+                int fds[2] = { -1, -1 };
+                EXPECT_EQ(::pipe(fds), 0);
+                const int readEnd = high(fds[0]), writeEnd = high(fds[1]);
+                fd = withFile ? readEnd : writeEnd;
+                if (withFile)
+                    EXPECT_EQ(::write(writeEnd, bytes.constData(), size_t(bytes.size())), bytes.size());
+            } else {
+                fd = high(::memfd_create("decoder-test", 0));
+                if (withFile)
+                    EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+            }
+            return fd;
+        };
+        const int input = descriptor(c.input, true), result = descriptor(c.result, false);
+        const int spare = high(::open("/dev/null", O_RDONLY));
+        std::vector<std::string> args = { program, std::to_string(FIF_BMP), "0", "-1", "0", "10",
+                                          std::to_string(c.parent), "0", "0" };
+        if (!c.ownArguments)
+            args.pop_back();
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        ASSERT_EQ(::posix_spawn_file_actions_init(&actions), 0);
+        // the decoder's descriptors (a slot left empty: taken, then closed),
+        // none above them
+        for (const auto& [source, slot] : { std::pair{ input, IsoWire::c_iInputFd },
+                                            std::pair{ result, IsoWire::c_iResultFd } }) {
+            ::posix_spawn_file_actions_adddup2(&actions, source >= 0 ? source : spare, slot);
+            if (source < 0)
+                ::posix_spawn_file_actions_addclose(&actions, slot);
+        }
+        ::posix_spawn_file_actions_addclosefrom_np(&actions, IsoWire::c_iResultFd + 1);
+        pid_t pid = -1;
+        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(spawned, 0);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        if (c.exitCode == 0) {
+            quint32 magic = 0;
+            EXPECT_EQ(::pread(result, &magic, sizeof(magic), 0), ssize_t(sizeof(magic)));
+            EXPECT_EQ(magic, IsoWire::c_uMagic);
+        }
+        for (const int fd : open)
+            ::close(fd);
+    }
 }
 
 // ---- The child's memory is its own ------------------------------------------------------
