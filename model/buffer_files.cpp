@@ -310,22 +310,7 @@ int IncompleteBuffer(const SBufferFileHeader& h, uint32_t i, uint64_t offset, ui
 
 }  // namespace
 
-int BufferFilesEncoding(const QString& basePath)
-{
-    QFile file(BufferChunkPath(basePath, 0));
-    SBufferFileHeader h;
-    uint64_t stored = 0;
-    if (!Helper::OpenForReading(file, file.fileName(), Helper::ReadLimit::SideFile) ||
-        !DecodeHeader(file.read(kBufferFileHeaderSize), &h, &stored))
-        return -1;
-    return h.encoding;
-}
-
-namespace {
-
-// Checks every chunk's header and file size in order; *ends (when given)
-// receives the end offset of each chunk found sound.
-int CheckChunks(uint64_t size, const QString& basePath, std::vector<uint64_t>* ends, QString* error)
+int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error)
 {
     SBufferFileHeader first;
     uint64_t offset = 0;
@@ -336,19 +321,10 @@ int CheckChunks(uint64_t size, const QString& basePath, std::vector<uint64_t>* e
         if (OpenChunk(file, i, size, offset, &first, &h, &stored, error))
             return 1;
         offset += h.chunkLength;
-        if (ends)
-            ends->push_back(offset);
         if (IncompleteBuffer(h, i, offset, size, basePath, error))
             return 1;
     }
     return 0;
-}
-
-}  // namespace
-
-int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error)
-{
-    return CheckChunks(size, basePath, nullptr, error);
 }
 
 namespace {
@@ -411,6 +387,54 @@ void ReadChunkTask(TaskFuncParams p)
         ReadChunk(job.destination, job.chunks[i]);
 }
 
+// Opens every chunk of a buffer of size bytes and checks its header and
+// file size, in order; a raw-only reader refuses transformed chunks.
+int OpenChunks(uint64_t size, const QString& basePath, bool rawOnly, std::vector<SChunkRead>* chunks,
+               QString* error)
+{
+    SBufferFileHeader first;
+    uint64_t offset = 0;
+    for (uint32_t i = 0; offset < size; ++i) {
+        SChunkRead c;
+        c.path = BufferChunkPath(basePath, int(i));
+        c.file = std::make_unique<QFile>(c.path);
+        if (OpenChunk(*c.file, i, size, offset, &first, &c.header, &c.stored, error))
+            return 1;
+        if (rawOnly && c.header.encoding != 0)
+            return Fail(error,
+                        Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 gehört nicht zu diesem Bild oder Puffer."))
+                            .arg(c.path));
+        offset += c.header.chunkLength;
+        if (IncompleteBuffer(c.header, i, offset, size, basePath, error))
+            return 1;
+        chunks->push_back(std::move(c));
+    }
+    return 0;
+}
+
+// Reads the opened chunks side by side on the task pool, each straight into
+// its place in destination.
+int ReadChunks(uint8_t* destination, std::vector<SChunkRead>& chunks, QString* error)
+{
+    SLoadJob job{destination, chunks.data()};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    const int count = int(chunks.size());
+    MP_MT_RunBands(ReadChunkTask, &tmpl, count, count);
+    for (const SChunkRead& c : chunks)
+        if (c.result)
+            return Fail(error, c.error);
+    return 0;
+}
+
+// Name of the chunk file that holds byte at of the buffer.
+QString ChunkHolding(const std::vector<SChunkRead>& chunks, uint64_t at)
+{
+    const auto after = std::upper_bound(chunks.begin(), chunks.end(), at,
+                                        [](uint64_t v, const SChunkRead& c) { return v < c.header.chunkOffset; });
+    return (after == chunks.begin() ? after : after - 1)->path;
+}
+
 }  // namespace
 
 int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath, int* encoding,
@@ -422,66 +446,31 @@ int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath
         return Fail(error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Kein Speicher für die Datei %1.")).arg(basePath));
 
     // Every chunk's header and size are checked first; then the chunks are
-    // read side by side on the task pool, each straight into its place.
+    // read. A caller that takes the bytes as they are reads only raw buffers.
     std::vector<SChunkRead> chunks;
-    SBufferFileHeader first;
-    uint64_t offset = 0;
-    for (uint32_t i = 0; offset < size; ++i) {
-        SChunkRead c;
-        c.path = BufferChunkPath(basePath, int(i));
-        c.file = std::make_unique<QFile>(c.path);
-        if (OpenChunk(*c.file, i, size, offset, &first, &c.header, &c.stored, error))
-            return 1;
-        // a caller that takes the bytes as they are reads only raw buffers
-        if (!encoding && c.header.encoding != 0)
-            return Fail(error,
-                        Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 gehört nicht zu diesem Bild oder Puffer."))
-                            .arg(c.path));
-        offset += c.header.chunkLength;
-        if (IncompleteBuffer(c.header, i, offset, size, basePath, error))
-            return 1;
-        chunks.push_back(std::move(c));
-    }
-    SLoadJob job{destination, chunks.data()};
-    TaskFuncParams tmpl{};
-    tmpl.job = &job;
-    const int count = int(chunks.size());
-    MP_MT_RunBands(ReadChunkTask, &tmpl, count, count);
-    for (const SChunkRead& c : chunks)
-        if (c.result)
-            return Fail(error, c.error);
+    if (OpenChunks(size, basePath, !encoding, &chunks, error) || ReadChunks(destination, chunks, error))
+        return 1;
     if (encoding)
-        *encoding = first.encoding;
+        *encoding = chunks.front().header.encoding;
     return 0;
 }
-
-namespace {
-
-// Name of the chunk file that holds byte at of a buffer whose chunks were
-// checked; the base path when the chunks changed since.
-QString ChunkHolding(uint64_t size, const QString& basePath, uint64_t at)
-{
-    std::vector<uint64_t> ends;
-    CheckChunks(size, basePath, &ends, nullptr);
-    const auto end = std::upper_bound(ends.begin(), ends.end(), at);
-    return end == ends.end() ? basePath : BufferChunkPath(basePath, int(end - ends.begin()));
-}
-
-}  // namespace
 
 int LoadImageBufferFiles(uint16_t* image, int width, int height, const QString& basePath, QString* error)
 {
     if (!image || width <= 0 || height <= 0)
         return Fail(error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Kein Speicher für die Datei %1.")).arg(basePath));
     const uint64_t size = uint64_t(width) * uint64_t(height) * 6;
+    std::vector<SChunkRead> chunks;
+    if (OpenChunks(size, basePath, false, &chunks, error))
+        return 1;
     // Transformed images are read into a scratch block and decoded from
     // there into the image: no copy of the stored values.
+    const int encoding = chunks.front().header.encoding;
     std::unique_ptr<uint16_t, decltype(&std::free)> scratch(nullptr, &std::free);
-    if (BufferFilesEncoding(basePath) == MP_STORAGE_MODE_DCT)
+    if (encoding == MP_STORAGE_MODE_DCT)
         scratch.reset(static_cast<uint16_t*>(MP_AllocLarge(size_t(size))));
     uint16_t* target = scratch ? scratch.get() : image;
-    int encoding = 0;
-    if (LoadBufferFiles(reinterpret_cast<uint8_t*>(target), size, basePath, &encoding, error))
+    if (ReadChunks(reinterpret_cast<uint8_t*>(target), chunks, error))
         return 1;
     if (encoding != MP_STORAGE_MODE_DCT)
         return 0;
@@ -489,7 +478,7 @@ int LoadImageBufferFiles(uint16_t* image, int width, int height, const QString& 
     const int checked = MP_CheckStoredBuffer(target, width, height, encoding, &bad);
     if (checked == MP_BADSTOREDVALUE)
         return Fail(error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 ist beschädigt."))
-                               .arg(ChunkHolding(size, basePath, uint64_t(bad) * 2)));
+                               .arg(ChunkHolding(chunks, uint64_t(bad) * 2)));
     if (checked != MP_SUCCESS || MP_DecodeBufferFromStorageTo(target, image, width, height, encoding) != MP_SUCCESS)
         return Fail(error,
                     QCoreApplication::translate("IExposure", "Es steht nicht genügend Arbeitsspeicher zur Verfügung."));

@@ -82,10 +82,6 @@ int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath,
 // read). 0 when they are, else 1 with a message in *error.
 int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error = nullptr);
 
-// The storage encoding the first chunk's header records; -1 when it cannot
-// be read (LoadBufferFiles then reports why).
-int BufferFilesEncoding(const QString& basePath);
-
 // Reads a buffer written by SaveBufferFiles into destination (size bytes):
 // every chunk's header is checked before any is read, then the chunks are
 // read (or inflated) side by side on the task pool; a compressed chunk's

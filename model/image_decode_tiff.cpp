@@ -23,6 +23,7 @@
 #include "engine/runtime/mp_tasks.h"
 
 #include <FreeImage.h>
+#include <Imath/half.h>
 #include <QCoreApplication>
 #include <tiffio.h>
 
@@ -384,27 +385,10 @@ void TiffDecodeCopySamples(BYTE* out, qint64 stride, const uint8_t* in, qint64 c
     }
 }
 
-// A half float's value as a float, exactly: subnormals normalised, the
-// sign of zero kept, infinities as such, NaNs with their payload.
-inline uint32_t TiffDecodeHalfBits(uint16_t h)
-{
-    const uint32_t sign = uint32_t(h & 0x8000u) << 16;
-    const uint32_t exponent = (h >> 10) & 0x1fu;
-    uint32_t mantissa = h & 0x3ffu;
-    if (exponent == 0x1f)
-        return sign | 0x7f800000u | (mantissa << 13);
-    if (exponent != 0)
-        return sign | ((exponent + 112) << 23) | (mantissa << 13);
-    if (mantissa == 0)
-        return sign;
-    // mantissa * 2^-24: its leading one moved up to the implicit bit
-    const int shift = __builtin_clz(mantissa) - 21;
-    mantissa <<= shift;
-    return sign | (uint32_t(113 - shift) << 23) | ((mantissa & 0x3ffu) << 13);
-}
-
 // count half floats from in to floats in out, stride apart in out, their
-// bytes first reversed when swap is set.
+// bytes first reversed when swap is set. Imath's conversion is exact:
+// subnormals normalised, the sign of zero kept, infinities as such, NaNs
+// with their payload.
 void TiffDecodeWidenHalves(BYTE* out, qint64 stride, const uint8_t* in, qint64 count, bool swap)
 {
     for (qint64 i = 0; i < count; ++i, out += stride, in += 2) {
@@ -412,8 +396,8 @@ void TiffDecodeWidenHalves(BYTE* out, qint64 stride, const uint8_t* in, qint64 c
         std::memcpy(&h, in, 2);
         if (swap)
             h = __builtin_bswap16(h);
-        const uint32_t bits = TiffDecodeHalfBits(h);
-        std::memcpy(out, &bits, 4);
+        const float f = imath_half_to_float(h);
+        std::memcpy(out, &f, 4);
     }
 }
 
