@@ -21,8 +21,8 @@ public:
     bool isRunning() const { return m_InstanceBlock.isRunning(); }
     // Second instance only: queues the text behind the messages waiting in
     // the block, waiting up to timeoutMs for room. False on a first instance,
-    // when the running one did not make room in time, or when a long text's
-    // list file could not be written (error names it).
+    // when the running one did not make room in time, or (error says why)
+    // when it ended first or a long text's list file could not be written.
     bool sendMessage(const QString& text, int timeoutMs = CInstanceBlock::c_iSendTimeoutMs,
                      QString* error = nullptr)
     {

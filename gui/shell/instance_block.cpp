@@ -279,8 +279,11 @@ bool CInstanceBlock::sendMessage(const QString& text, int timeoutMs, QString* er
     // The records waiting are never overwritten: without room, wait for the
     // first instance to read them.
     while (!appendRecord(name.toLatin1(), c_uListFileRecord)) {
-        if (deadline.hasExpired() || !ownerAlive()) {
+        const bool expired = deadline.hasExpired();
+        if (expired || !ownerAlive()) {
             QFile::remove(Helper::GetUserFolder() + name);
+            if (!expired && error)
+                *error = QStringLiteral("the running program ended before taking it");
             return false;
         }
         QThread::msleep(ulong(qBound(qint64(1), deadline.remainingTime(), qint64(50))));

@@ -56,9 +56,9 @@ public:
     // waiting ones, or, when it does not fit the room left, writes it to a
     // list file and appends a record naming that. Without room for that
     // record it tries again every 50 ms until timeoutMs has passed (0: one
-    // try). False on a first instance, when the time is up or the owner has
-    // died (the list file is then removed), or when the list file could not
-    // be written (error names it).
+    // try). False on a first instance, when the time is up, when the owner
+    // has died (error says so; the list file is removed in both cases), or
+    // when the list file could not be written (error names it).
     bool sendMessage(const QString& text, int timeoutMs = c_iSendTimeoutMs, QString* error = nullptr);
     // First instance: moves every waiting record, oldest first, from the
     // block to the held messages and empties the block, under one lock; then

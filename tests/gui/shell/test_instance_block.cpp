@@ -8,11 +8,14 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QTest>
 
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -276,8 +279,20 @@ TEST_F(InstanceBlockQueueTest, ARecordNamingNoListFileOfTheUserFolderReadsNothin
     const QString missing = QStringLiteral("handover-%1.list").arg(QString(32, QLatin1Char('b')));
     const QString upper = QStringLiteral("handover-%1.list").arg(QString(32, QLatin1Char('C')));
     ASSERT_TRUE(QFile::copy(outside, folder + upper));
+    // A list's name on a pipe (reading it would block), a folder and a file
+    // larger than any list.
+    const QString pipe = QStringLiteral("handover-%1.list").arg(QString(32, QLatin1Char('d')));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + pipe).constData(), 0600), 0);
+    const QString subfolder = QStringLiteral("handover-%1.list").arg(QString(32, QLatin1Char('e')));
+    ASSERT_TRUE(QDir().mkpath(folder + subfolder));
+    const QString huge = QStringLiteral("handover-%1.list").arg(QString(32, QLatin1Char('1')));
+    {
+        QFile file(folder + huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(CInstanceBlock::c_iMaxListFileBytes + 1));
+    }
     const QStringList names{ outside, QDir(folder).relativeFilePath(outside),
-                             QStringLiteral("handover-notes.list"), linked, missing, upper };
+                             QStringLiteral("handover-notes.list"), linked, missing, upper, pipe, subfolder, huge };
 
     // The records a damaged or foreign start could leave, and a list behind them.
     QSharedMemory raw(CInstanceBlock::instanceBlockKey(m_strKey, folder));
@@ -318,6 +333,10 @@ TEST_F(InstanceBlockQueueTest, ARecordNamingNoListFileOfTheUserFolderReadsNothin
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("handover-notes.list")));
     EXPECT_TRUE(QFileInfo::exists(folder + upper));
     EXPECT_FALSE(QFileInfo(folder + linked).isSymLink());
+    // The pipe and the oversized file with a list's name are gone, the folder stays.
+    EXPECT_FALSE(QFileInfo(folder + pipe).exists());
+    EXPECT_FALSE(QFileInfo(folder + huge).exists());
+    EXPECT_TRUE(QFileInfo(folder + subfolder).isDir());
 }
 
 TEST_F(InstanceBlockQueueTest, ANewFirstInstanceRemovesTheListFilesADeadOneLeftUnread)
@@ -378,6 +397,20 @@ TEST_F(InstanceBlockQueueTest, ASenderWithoutRoomWaitsForAPollAndGivesUpAtItsBou
     }
 }
 
+TEST_F(InstanceBlockQueueTest, ASenderWaitingForRoomWhenTheFirstInstanceEndsSaysSo)
+{
+    const QString filling(CInstanceBlock::c_iMaxMessageBytes, QLatin1Char('f'));
+    ASSERT_EQ(SendThroughBlock(m_strKey, filling, 0), 0);
+    const auto sender = StartBlockSender(m_strKey, QStringLiteral("/photos/late.jpg"), 60000 * kSanitizerSlowdown);
+    QByteArray seen;
+    ASSERT_TRUE(WaitForSenderOutput(*sender, "Waiting", &seen)) << seen.toStdString();
+    // The first instance ends without reading: its lock file goes with it.
+    m_pOwner.reset();
+    EXPECT_EQ(FinishBlockSender(*sender, &seen), 1) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("Error: the running program ended before taking it\n")) << seen.toStdString();
+    EXPECT_TRUE(ListFiles().isEmpty()) << ListFiles().join(' ').toStdString();
+}
+
 using InstanceHandOverTest = ProgramProcessTest;
 
 TEST_F(InstanceHandOverTest, ASecondStartOfTheProgramThatFindsTheBlockFullSaysSoAndFails)
@@ -388,30 +421,53 @@ TEST_F(InstanceHandOverTest, ASecondStartOfTheProgramThatFindsTheBlockFullSaysSo
     environment.set("HOME_FOR_TESTS", home());
     environment.set("TMPDIR", tmpDir());
     const QString key = QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664");
-    auto owner = std::make_unique<CInstanceBlock>(key);
-    ASSERT_TRUE(owner->isOwner());
-    // An earlier start's list fills it.
-    const QString waiting(CInstanceBlock::c_iMaxMessageBytes, QLatin1Char('x'));
-    ASSERT_EQ(SendThroughBlock(key, waiting, 0), 0);
+    struct SCase
+    {
+        const char* name;
+        bool ownerEnds;
+        QByteArray reason;
+    };
+    const SCase cases[] = {
+        { "nobody reads", false, "The running program did not take the command line within 5 s" },
+        { "the running program ends while the start waits", true,
+          "The command line could not be handed over (the running program ended before taking it)" },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_unique<CInstanceBlock>(key);
+        ASSERT_TRUE(owner->isOwner());
+        // An earlier start's list fills it.
+        const QString waiting(CInstanceBlock::c_iMaxMessageBytes, QLatin1Char('x'));
+        ASSERT_EQ(SendThroughBlock(key, waiting, 0), 0);
 
-    auto second = makeProcess({ QStringLiteral("/photos/new list.jpg") });
-    second->start();
-    ASSERT_TRUE(second->waitForFinished(60000 * kSanitizerSlowdown));
-    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second->exitCode(), 1);
-    const QByteArray line = "The running program did not take the command line within 5 s; "
-                            "not handed over: \"/photos/new list.jpg\"";
-    const QByteArray errors = second->readAllStandardError();
-    EXPECT_TRUE(errors.contains(line + '\n')) << errors.toStdString();
-    for (const char* foreign : { "Windows", ".exe", ".dll" })
-        EXPECT_FALSE(errors.contains(foreign)) << foreign;
-    const QByteArray log = readFile(userFolder() + QStringLiteral("startup.log"));
-    EXPECT_TRUE(log.contains("SendMessage: /photos/new list.jpg\n" + line + '\n')) << log.toStdString();
-
-    // The list that waited is untouched and still arrives.
-    const QStringList taken = PollOnce(*owner);
-    EXPECT_TRUE(taken == QStringList{ waiting }) << ShownMessages(taken);
-    owner.reset();
+        const QString log = userFolder() + QStringLiteral("startup.log");
+        QFile::remove(log);
+        auto second = makeProcess({ QStringLiteral("/photos/new list.jpg") });
+        second->start();
+        if (c.ownerEnds) {
+            // Once the start tries to hand over, the first instance ends unread.
+            EXPECT_TRUE(QTest::qWaitFor([&]() { return readFile(log).contains("SendMessage: /photos/new list.jpg\n"); },
+                                        30000 * kSanitizerSlowdown));
+            owner.reset();
+        }
+        ASSERT_TRUE(second->waitForFinished(60000 * kSanitizerSlowdown));
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second->exitCode(), 1);
+        const QByteArray line = c.reason + "; not handed over: \"/photos/new list.jpg\"";
+        const QByteArray errors = second->readAllStandardError();
+        EXPECT_TRUE(errors.contains(line + '\n')) << errors.toStdString();
+        for (const char* foreign : { "Windows", ".exe", ".dll" })
+            EXPECT_FALSE(errors.contains(foreign)) << foreign;
+        EXPECT_TRUE(readFile(log).contains("SendMessage: /photos/new list.jpg\n" + line + '\n'))
+            << readFile(log).toStdString();
+        EXPECT_TRUE(ListFiles().isEmpty()) << ListFiles().join(' ').toStdString();
+        if (!owner)
+            continue;
+        // The list that waited is untouched and still arrives.
+        const QStringList taken = PollOnce(*owner);
+        EXPECT_TRUE(taken == QStringList{ waiting }) << ShownMessages(taken);
+        owner.reset();
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -180,6 +181,49 @@ TEST_F(VideoFrames, PngFramesGoToTheirFolderWithExactlyTheseArguments)
     EXPECT_TRUE(window().m_bVideoIsLoaded);
     EXPECT_EQ(window().m_strVideoFilePath, m_strVideo);
     EXPECT_EQ(window().readLastVideoFileFilter(), QStringLiteral("Alle Dateien (*.*)"));
+}
+
+// The step question names the number of frames where the language's text
+// has a place for it; the German text has none and shows as written.
+TEST_F(VideoFrames, TheStepQuestionNamesTheFrameCountWhereTheTextHasAPlaceForIt)
+{
+    struct SCase
+    {
+        const char* language;
+        QString expected;
+    };
+    const SCase cases[] = {
+        { nullptr, QStringLiteral("Möchten Sie die aus dem Video erzeugte Bildsequenz direkt einladen?") },
+        { "en", QStringLiteral("Do you want to load the 95 frames made from the video directly?") },
+    };
+    InstallFakeFfmpeg(95, 0);
+    const auto text = [](const char* source) { return QCoreApplication::translate("CExposureSeries", source); };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.language ? c.language : "de");
+        QTranslator translator;
+        if (c.language) {
+            ASSERT_TRUE(translator.load(QStringLiteral(TARVO_QM_DIR "/translation_%1.qm").arg(QLatin1String(c.language))));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator]() { QCoreApplication::removeTranslator(&translator); });
+        CModalScript script;
+        script.FileDialog(m_strVideo);
+        script.Answer(text("Bildvorbereitung anzeigen"), text("ohne Bildvorbereitung"));
+        script.Answer(text("Bildformat wählen"), QStringLiteral("PNG"));
+        // Cancelled at the step: nothing loads, the next language starts afresh.
+        const QString step = text("Bildsequenz aus Video direkt einladen?");
+        script.Answer(step, text("Abbrechen"));
+        QString shown;
+        script.OnBox([&](QMessageBox* box) {
+            if (box->text() == step)
+                shown = box->informativeText();
+        });
+        Run();
+        EXPECT_EQ(script.m_lstSeen, (QStringList{ "<file dialog>", text("Bildvorbereitung anzeigen"),
+                                                  text("Bildformat wählen"), step }));
+        EXPECT_EQ(shown.toStdString(), c.expected.toStdString());
+        QDir(FrameFolder()).removeRecursively();
+    }
 }
 
 TEST_F(VideoFrames, EveryFrameOf4500LoadsTheLast2000InAscendingOrder)
