@@ -122,19 +122,21 @@ bool CSePa_ProjectFiles::Save(const QString& dataFolder, CSePa_MaskContainer& ma
         return SetProjectError(error, text);
     };
     if (PainterPathKind(dataFolder) != ePATH_FOLDER)
-        return fail(Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: der Projektdatenordner fehlt")).arg(dataFolder));
+        return fail(Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: der Projektdatenordner fehlt"))
+                        .arg(dataFolder));
     // A save cut off between its two renames left the only copy aside.
     if (PainterPathKind(folder) == ePATH_MISSING && PainterPathKind(previous) == ePATH_FOLDER)
         PainterRename(previous, folder);
     const EPainterPathKind oldKind = PainterPathKind(folder);
     if (oldKind == ePATH_OTHER)
-        return fail(Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: an seiner Stelle liegt etwas anderes als ein Ordner"))
+        return fail(Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: an seiner Stelle liegt etwas anderes "
+                                                                "als ein Ordner"))
                         .arg(folder));
     for (const QString& left : {saving, previous})
         if (!RemovePainterFolder(left))
-            return fail(
-                Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: von einem früheren Speichern übrig und enthält andere Dateien"))
-                    .arg(left));
+            return fail(Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: von einem früheren Speichern übrig "
+                                                                    "und enthält andere Dateien"))
+                            .arg(left));
     if (::mkdir(QFile::encodeName(saving).constData(), 0777) != 0)
         return fail(Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: kann nicht angelegt werden (%2)"))
                         .arg(saving, QString::fromLocal8Bit(std::strerror(errno))));
@@ -151,7 +153,8 @@ bool CSePa_ProjectFiles::Save(const QString& dataFolder, CSePa_MaskContainer& ma
         QString why;
         if (!settings.save(&why) || settings.status() != QSettings::NoError)
             reason = why.isEmpty()
-                         ? Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: die Einstellungen konnten nicht geschrieben werden"))
+                         ? Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: die Einstellungen konnten nicht "
+                                                                 "geschrieben werden"))
                                .arg(saving)
                          : why;
     } catch (const Helper::CExceptionIOFailure&) {
