@@ -982,7 +982,7 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
         if (!t->m_iResult)
             continue;
         failed = true;
-        IProject::ReportSaveFailure();
+        IProject::ReportSaveFailure(t->m_strError);
         ExposureServices::AddProgressText(
             kStep,
             SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Dateifehler:")) + QStringLiteral(" ") +

@@ -3,6 +3,7 @@
 #include "foundation/file_guard.h"
 #include "foundation/safe_save.h"
 
+#include "engine/editing/mp_lut3d.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 
@@ -534,43 +535,20 @@ void MapDomainToUnit(int n, const float domainMin[3], const float domainMax[3], 
     }
     if (unit || !usable)
         return;
-    // Per channel and grid point: the lower neighbour in the file's table and
-    // the weight of the upper one.
+    // Per channel and grid point: where it lies in the file's table (0..1).
     const int top = n - 1;
-    std::vector<int> lower(size_t(3 * n));
-    std::vector<double> weight(size_t(3 * n));
+    std::vector<float> at(size_t(3 * n));
     for (int ch = 0; ch < 3; ++ch) {
         const double low = domainMin[ch], span = double(domainMax[ch]) - low;
-        for (int k = 0; k < n; ++k) {
-            const double u = std::clamp((double(k) / top - low) / span, 0.0, 1.0);
-            const double p = u * top;
-            const int i0 = std::min(int(p), top - 1);
-            lower[size_t(ch * n + k)] = i0;
-            weight[size_t(ch * n + k)] = p - i0;
-        }
+        for (int k = 0; k < n; ++k)
+            at[size_t(ch * n + k)] = float(std::clamp((double(k) / top - low) / span, 0.0, 1.0));
     }
     const std::vector<float> source(table, table + size_t(n) * n * n * 3);
-    const auto entry = [&](int r, int g, int b, int ch) {
-        return double(source[(size_t((b * n + g) * n + r)) * 3 + size_t(ch)]);
-    };
     for (int b = 0; b < n; ++b)
         for (int g = 0; g < n; ++g)
             for (int r = 0; r < n; ++r) {
-                const int r0 = lower[size_t(r)], g0 = lower[size_t(n + g)], b0 = lower[size_t(2 * n + b)];
-                const double tr = weight[size_t(r)], tg = weight[size_t(n + g)], tb = weight[size_t(2 * n + b)];
-                float* out = table + (size_t((b * n + g) * n + r)) * 3;
-                // Along red, then green, then blue, as the image look-up.
-                for (int ch = 0; ch < 3; ++ch) {
-                    double plane[2];
-                    for (int db = 0; db < 2; ++db) {
-                        const double g0r = entry(r0, g0, b0 + db, ch) +
-                                           tr * (entry(r0 + 1, g0, b0 + db, ch) - entry(r0, g0, b0 + db, ch));
-                        const double g1r = entry(r0, g0 + 1, b0 + db, ch) +
-                                           tr * (entry(r0 + 1, g0 + 1, b0 + db, ch) - entry(r0, g0 + 1, b0 + db, ch));
-                        plane[db] = g0r + tg * (g1r - g0r);
-                    }
-                    out[ch] = float(plane[0] + tb * (plane[1] - plane[0]));
-                }
+                const float in[3] = {at[size_t(r)], at[size_t(n + g)], at[size_t(2 * n + b)]};
+                MP_LUTValue(n, source.data(), in, table + MP_LUTIndex(n, r, g, b));
             }
 }
 

@@ -11,6 +11,35 @@
 #include <cmath>
 #include <cstdio>
 
+void MP_LUTValue(int n, const float* lut, const float in[3], float out[3])
+{
+    const int top = n - 1;
+    const size_t stride[3] = {1, size_t(n), size_t(n) * size_t(n)};
+    const float scale = float(top);
+    size_t base = 0;
+    float f[3];
+    size_t up[3];
+    for (int c = 0; c < 3; ++c) {
+        const float g = scale * in[c];
+        int lo = int(g);
+        lo = lo < top ? lo : top;
+        f[c] = g - float(lo);
+        up[c] = lo + 1 <= top ? stride[c] : 0;
+        base += size_t(lo) * stride[c];
+    }
+    for (int c = 0; c < 3; ++c) {
+        const float* l = lut + c;
+        auto at = [&](size_t o) { return l[(base + o) * 3]; };
+        const float c00 = at(0) + f[0] * (at(up[0]) - at(0));
+        const float c10 = at(up[1]) + f[0] * (at(up[1] + up[0]) - at(up[1]));
+        const float c01 = at(up[2]) + f[0] * (at(up[2] + up[0]) - at(up[2]));
+        const float c11 = at(up[2] + up[1]) + f[0] * (at(up[2] + up[1] + up[0]) - at(up[2] + up[1]));
+        const float c0 = c00 + f[1] * (c10 - c00);
+        const float c1 = c01 + f[1] * (c11 - c01);
+        out[c] = c0 + f[2] * (c1 - c0);
+    }
+}
+
 namespace {
 
 int LutThreads()
@@ -30,38 +59,14 @@ struct SLutImageJob
     unsigned short* image;
 };
 
-// One pixel: the trilinear value at its colour (red, then green, then blue),
-// the layer method, clamp, store.
+// One pixel: the trilinear value at its colour, the layer method, clamp, store.
 void LutPixel(const SLutImageJob& job, unsigned short* px)
 {
-    const int n = job.n, top = n - 1;
-    const size_t stride[3] = {1, size_t(n), size_t(n) * size_t(n)};
-    const float scale = float(top);
-    size_t base = 0;
-    float f[3];
-    size_t up[3];
     float in[3];
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < 3; ++c)
         in[c] = float(px[c]) * MP_INV65535;
-        const float g = scale * in[c];
-        int lo = int(g);
-        lo = lo < top ? lo : top;
-        f[c] = g - float(lo);
-        up[c] = lo + 1 <= top ? stride[c] : 0;
-        base += size_t(lo) * stride[c];
-    }
     float out[3];
-    for (int c = 0; c < 3; ++c) {
-        const float* l = job.lut + c;
-        auto at = [&](size_t o) { return l[(base + o) * 3]; };
-        const float c00 = at(0) + f[0] * (at(up[0]) - at(0));
-        const float c10 = at(up[1]) + f[0] * (at(up[1] + up[0]) - at(up[1]));
-        const float c01 = at(up[2]) + f[0] * (at(up[2] + up[0]) - at(up[2]));
-        const float c11 = at(up[2] + up[1]) + f[0] * (at(up[2] + up[1] + up[0]) - at(up[2] + up[1]));
-        const float c0 = c00 + f[1] * (c10 - c00);
-        const float c1 = c01 + f[1] * (c11 - c01);
-        out[c] = c0 + f[2] * (c1 - c0);
-    }
+    MP_LUTValue(job.n, job.lut, in, out);
     if (job.layerMethod > 0)
         MP_calcLayerMethod(out, in, out, job.layerMethod);
     for (int c = 0; c < 3; ++c) {

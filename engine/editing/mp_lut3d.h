@@ -28,6 +28,10 @@ inline size_t MP_LUTIndex(int n, int r, int g, int b)
 // Fills lut (n^3 * 3 floats) with the identity; nothing for a bad size or null.
 void MP_CreateIdentityLUT(int n, float* lut);
 
+// The trilinear value of the LUT at colour in (each 0..1; along red, then
+// green, then blue) into out. n must be 2..64.
+void MP_LUTValue(int n, const float* lut, const float in[3], float out[3]);
+
 // Replaces every pixel of the RGB48 image in place by the trilinear LUT value
 // at its colour (clamped to 0..1, x 65535, truncated); a layer method above 0
 // first combines the LUT colour with the pixel's own (MP_calcLayerMethod).

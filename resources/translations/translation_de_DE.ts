@@ -93,6 +93,14 @@
         <source>%1: %2 Werte waren ungültig und wurden ersetzt.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: kein Ordner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: konnte nicht geschrieben werden</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCompareDockWidget</name>
@@ -4940,6 +4948,37 @@
     </message>
 </context>
 <context>
+    <name>CSePa_ProjectFiles</name>
+    <message>
+        <source>%1: kann nicht ersetzt werden (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: der Projektdatenordner fehlt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: an seiner Stelle liegt etwas anderes als ein Ordner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: von einem früheren Speichern übrig und enthält andere Dateien</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: kann nicht angelegt werden (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: die Einstellungen konnten nicht geschrieben werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: die Masken- und Bilddaten konnten nicht geschrieben werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CSePa_Selector</name>
     <message>
         <source>Texturdatenbank laden</source>
@@ -5050,6 +5089,10 @@
     <message>
         <source>Selective Painter Window</source>
         <translation>Selektiver Pinsel</translation>
+    </message>
+    <message>
+        <source>%1: der Datenordner fehlt, die gemalten Masken wurden nicht gespeichert</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -93,6 +93,14 @@
         <source>%1: %2 Werte waren ungültig und wurden ersetzt.</source>
         <translation>%1: %2 values were invalid and have been replaced.</translation>
     </message>
+    <message>
+        <source>%1: kein Ordner</source>
+        <translation>%1: not a folder</translation>
+    </message>
+    <message>
+        <source>%1: konnte nicht geschrieben werden</source>
+        <translation>%1: could not be written</translation>
+    </message>
 </context>
 <context>
     <name>CCompareDockWidget</name>
@@ -4940,6 +4948,37 @@
     </message>
 </context>
 <context>
+    <name>CSePa_ProjectFiles</name>
+    <message>
+        <source>%1: kann nicht ersetzt werden (%2)</source>
+        <translation>%1: cannot be replaced (%2)</translation>
+    </message>
+    <message>
+        <source>%1: der Projektdatenordner fehlt</source>
+        <translation>%1: the project data folder does not exist</translation>
+    </message>
+    <message>
+        <source>%1: an seiner Stelle liegt etwas anderes als ein Ordner</source>
+        <translation>%1: something other than a folder is in the way</translation>
+    </message>
+    <message>
+        <source>%1: von einem früheren Speichern übrig und enthält andere Dateien</source>
+        <translation>%1: left from an earlier save and holds other files</translation>
+    </message>
+    <message>
+        <source>%1: kann nicht angelegt werden (%2)</source>
+        <translation>%1: cannot be created (%2)</translation>
+    </message>
+    <message>
+        <source>%1: die Einstellungen konnten nicht geschrieben werden</source>
+        <translation>%1: the settings could not be written</translation>
+    </message>
+    <message>
+        <source>%1: die Masken- und Bilddaten konnten nicht geschrieben werden</source>
+        <translation>%1: the mask and image data could not be written</translation>
+    </message>
+</context>
+<context>
     <name>CSePa_Selector</name>
     <message>
         <source>Texturdatenbank laden</source>
@@ -5050,6 +5089,10 @@
     <message>
         <source>Selective Painter Window</source>
         <translation>Selective painter</translation>
+    </message>
+    <message>
+        <source>%1: der Datenordner fehlt, die gemalten Masken wurden nicht gespeichert</source>
+        <translation>%1: the data folder does not exist, the painted masks were not saved</translation>
     </message>
 </context>
 <context>

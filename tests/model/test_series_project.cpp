@@ -1,5 +1,6 @@
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
+#include "model/project.h"
 
 #include "engine/imaging/mp_storage.h"
 #include "engine/operators/mp_params.h"
@@ -616,6 +617,12 @@ TEST_F(SeriesProject, AFailedSaveKeepsTheFilesOfTheLastGoodSave)
     // A folder in place of the new weight file makes the save of exposure 1 fail.
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("MWMap0001.dat"))));
     ASSERT_TRUE(QDir(m_folder).mkdir(QStringLiteral("MWMap0001.dat")));
+    {
+        // a sound save elsewhere first: the reasons start afresh
+        QTemporaryDir scratch;
+        QSettings scratchIni(scratch.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+        ASSERT_TRUE(IProject::SaveAll(&scratchIni, scratch.path()));
+    }
     CProgressRecorder progress({9});
     CExposureSeries second;
     Fill(second, 2);
@@ -625,6 +632,8 @@ TEST_F(SeriesProject, AFailedSaveKeepsTheFilesOfTheLastGoodSave)
     second.SaveProject(settings.get(), m_folder);
     const QStringList errors = progress.Texts(2);
     EXPECT_EQ(errors, QStringList{QStringLiteral("Dateifehler: Eine Datei konnte nicht geschrieben werden")});
+    // the project's writer is told which exposure's files failed
+    EXPECT_EQ(IProject::SaveFailureReason(), QStringLiteral("Eine Datei konnte nicht geschrieben werden: img1.tif"));
     EXPECT_FALSE(progress.Contains(QStringLiteral("Projekt gespeichert")));
     // Stale files of the last good save are still there.
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("CMap0003.dat"))));

@@ -67,7 +67,7 @@ void CColorModule::SaveProject(QSettings* /*settings*/, const QString& dataFolde
             // A link or a file in its place is never written through.
             if (kind != eMODULE_PATH_MISSING) {
                 GUI::LogLine(QStringLiteral("CColorModule::SaveProject() -> %1 is not a folder").arg(folder));
-                ReportSaveFailure(QStringLiteral("%1: not a folder").arg(folder));
+                ReportSaveFailure(tr("%1: kein Ordner").arg(folder));
             }
             return;
         }
@@ -91,7 +91,8 @@ void CColorModule::SaveProject(QSettings* /*settings*/, const QString& dataFolde
         QString why;
         if (!ms.save(&why) || ms.status() != QSettings::NoError) {
             GUI::LogLine(QStringLiteral("CColorModule::SaveProject() -> %1 could not be written").arg(dir.filePath(ini)));
-            ReportSaveFailure(why.isEmpty() ? QStringLiteral("%1: could not be written").arg(dir.filePath(ini)) : why);
+            ReportSaveFailure(why.isEmpty() ? tr("%1: konnte nicht geschrieben werden").arg(dir.filePath(ini))
+                                            : why);
         }
     } catch (const std::exception& e) {
         // Told once by the project's writer, after it has cleaned up.

@@ -1,5 +1,6 @@
 #include "gui/tools/selectivepainter/sepa_project_files.h"
 
+#include "foundation/helper_exceptions.h"
 #include "foundation/safe_save.h"
 #include "foundation/selective_painter_statics.h"
 #include "gui/tools/selectivepainter/sepa_image_container.h"
@@ -7,6 +8,7 @@
 #include "gui/tools/selectivepainter/sepa_settings_file.h"
 #include "gui/widgets/gui_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -39,6 +41,18 @@ EPainterPathKind PainterPathKind(const QString& path)
 bool PainterRename(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString Text(const char* text)
+{
+    return QCoreApplication::translate("CSePa_ProjectFiles", text);
+}
+
+// The folder could not take the new one's place (errno tells why).
+QString NotReplaced(const QString& folder)
+{
+    return Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: kann nicht ersetzt werden (%2)"))
+        .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 bool SetProjectError(QString* error, const QString& text)
@@ -108,19 +122,23 @@ bool CSePa_ProjectFiles::Save(const QString& dataFolder, CSePa_MaskContainer& ma
         return SetProjectError(error, text);
     };
     if (PainterPathKind(dataFolder) != ePATH_FOLDER)
-        return fail(QStringLiteral("%1: the project data folder does not exist").arg(dataFolder));
+        return fail(Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: der Projektdatenordner fehlt"))
+                        .arg(dataFolder));
     // A save cut off between its two renames left the only copy aside.
     if (PainterPathKind(folder) == ePATH_MISSING && PainterPathKind(previous) == ePATH_FOLDER)
         PainterRename(previous, folder);
     const EPainterPathKind oldKind = PainterPathKind(folder);
     if (oldKind == ePATH_OTHER)
-        return fail(QStringLiteral("%1: something other than a folder is in the way").arg(folder));
-    if (!RemovePainterFolder(saving))
-        return fail(QStringLiteral("%1: left from an earlier save and holds other files").arg(saving));
-    if (!RemovePainterFolder(previous))
-        return fail(QStringLiteral("%1: left from an earlier save and holds other files").arg(previous));
+        return fail(Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: an seiner Stelle liegt etwas anderes "
+                                                                "als ein Ordner"))
+                        .arg(folder));
+    for (const QString& left : {saving, previous})
+        if (!RemovePainterFolder(left))
+            return fail(Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: von einem früheren Speichern übrig "
+                                                                    "und enthält andere Dateien"))
+                            .arg(left));
     if (::mkdir(QFile::encodeName(saving).constData(), 0777) != 0)
-        return fail(QStringLiteral("%1: cannot be created (%2)")
+        return fail(Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: kann nicht angelegt werden (%2)"))
                         .arg(saving, QString::fromLocal8Bit(std::strerror(errno))));
 
     // Everything into the new folder first.
@@ -134,7 +152,16 @@ bool CSePa_ProjectFiles::Save(const QString& dataFolder, CSePa_MaskContainer& ma
             more(settings);
         QString why;
         if (!settings.save(&why) || settings.status() != QSettings::NoError)
-            reason = why.isEmpty() ? QStringLiteral("%1: the settings could not be written").arg(saving) : why;
+            reason = why.isEmpty()
+                         ? Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: die Einstellungen konnten nicht "
+                                                                 "geschrieben werden"))
+                               .arg(saving)
+                         : why;
+    } catch (const Helper::CExceptionIOFailure&) {
+        // A data file not written (most often a full disk).
+        reason = Text(QT_TRANSLATE_NOOP("CSePa_ProjectFiles", "%1: die Masken- und Bilddaten konnten nicht "
+                                                              "geschrieben werden"))
+                     .arg(saving);
     } catch (const std::exception& e) {
         reason = QStringLiteral("%1: %2").arg(saving, QString::fromLatin1(e.what()));
     }
@@ -145,12 +172,12 @@ bool CSePa_ProjectFiles::Save(const QString& dataFolder, CSePa_MaskContainer& ma
 
     // Swap: the old folder steps aside, the new one takes its name.
     if (oldKind == ePATH_FOLDER && !PainterRename(folder, previous)) {
-        reason = QStringLiteral("%1: cannot be replaced (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        reason = NotReplaced(folder);
         RemovePainterFolder(saving);
         return fail(reason);
     }
     if (!PainterRename(saving, folder)) {
-        reason = QStringLiteral("%1: cannot be replaced (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        reason = NotReplaced(folder);
         if (oldKind == ePATH_FOLDER)
             PainterRename(previous, folder);
         RemovePainterFolder(saving);

@@ -442,8 +442,8 @@ void CSelectivePainter::SaveProject(QSettings* /*settings*/, const QString& data
     if (!QFileInfo(dataFolder).isDir()) {
         GUI::LogLine(QStringLiteral("CSelectivePainter::SaveProject() -> No data folder, nothing saved."));
         if (m_pMaskContainer->IsCreated() || m_pImageContainer->IsCreated())
-            IProject::ReportSaveFailure(
-                QStringLiteral("%1: the data folder does not exist, the painted masks were not saved").arg(dataFolder));
+            IProject::ReportSaveFailure(tr("%1: der Datenordner fehlt, die gemalten Masken wurden nicht gespeichert")
+                                            .arg(dataFolder));
         return;
     }
     QString error;

@@ -39,6 +39,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QApplication>
 
 #include <algorithm>
@@ -405,6 +406,9 @@ TEST(SePaWindowProject, FailedSaveIsReportedToTheProjectAndKeepsTheOldFolder)
         // the data folder on a small file system of its own
         bool smallDisk;
         std::function<void(const QString& dataFolder, TestSupport::SmallMount* mount)> block;
+        // the reason in the German and the English interface
+        const char* german;
+        const char* english;
     };
     const SCase cases[] = {
         {"foreign file in the sibling folder", false,
@@ -413,14 +417,17 @@ TEST(SePaWindowProject, FailedSaveIsReportedToTheProjectAndKeepsTheOldFolder)
              QFile f(CSePa_ProjectFiles::SavingFolder(d) + "/notes.txt");
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("mine");
-         }},
+         },
+         "von einem früheren Speichern übrig", "left from an earlier save"},
         {"file where the sibling folder goes", false,
          [](const QString& d, TestSupport::SmallMount*) {
              QFile f(CSePa_ProjectFiles::SavingFolder(d));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("mine");
-         }},
-        {"full file system", true, [](const QString&, TestSupport::SmallMount* m) { ASSERT_TRUE(m->Fill()); }},
+         },
+         "von einem früheren Speichern übrig", "left from an earlier save"},
+        {"full file system", true, [](const QString&, TestSupport::SmallMount* m) { ASSERT_TRUE(m->Fill()); },
+         "die Masken- und Bilddaten konnten nicht geschrieben werden", "the mask and image data could not be written"},
     };
     int run = 0;
     for (const SCase& c : cases) {
@@ -450,6 +457,16 @@ TEST(SePaWindowProject, FailedSaveIsReportedToTheProjectAndKeepsTheOldFolder)
         EXPECT_EQ(WinMessages([&] { saved = IProject::SaveAll(nullptr, data); }).join('|').toStdString(), "");
         EXPECT_FALSE(saved);
         EXPECT_TRUE(IProject::SaveFailureReason().contains(CSePa_ProjectFiles::SavingFolder(data)))
+            << IProject::SaveFailureReason().toStdString();
+        EXPECT_TRUE(IProject::SaveFailureReason().contains(QString::fromUtf8(c.german)))
+            << IProject::SaveFailureReason().toStdString();
+        // the same failure told in the English interface
+        QTranslator english;
+        ASSERT_TRUE(english.load(QStringLiteral(TARVO_QM_DIR "/translation_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        EXPECT_FALSE(IProject::SaveAll(nullptr, data));
+        QCoreApplication::removeTranslator(&english);
+        EXPECT_TRUE(IProject::SaveFailureReason().contains(QLatin1String(c.english)))
             << IProject::SaveFailureReason().toStdString();
         EXPECT_EQ(WinSnapshot(CSePa_ProjectFiles::PainterFolder(data)), before);
         EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
