@@ -1,7 +1,8 @@
 // The host hand-off file (".lif"): a small XML file written by a host
 // application's plug-in that names the images to load and where the result
 // goes back. Its content is untrusted: a file that cannot be read in full as
-// XML is refused and changes nothing.
+// XML (in the encoding its declaration or byte-order mark names) is refused
+// and changes nothing.
 
 #include "gui/shell/hdr_mainwindow.h"
 
@@ -12,9 +13,7 @@
 #include "foundation/file_guard.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
 #include <QXmlStreamReader>
 
 using GUI::LogLine;
@@ -49,10 +48,12 @@ qint64 ImageElementIndex(QStringView name)
     return ok ? index : -1;
 }
 
-// False when the text is not one whole XML document.
-bool ParseHandOff(const QString& text, SHandOff* handOff)
+// False (reason set) when the bytes are not one whole, well-encoded XML
+// document. The reader decodes them itself, as the declaration or the
+// byte-order mark says (UTF-8 without either).
+bool ParseHandOff(const QByteArray& bytes, SHandOff* handOff, QString* reason)
 {
-    QXmlStreamReader reader(text);
+    QXmlStreamReader reader(bytes);
     // Paths and names exactly as the host wrote them: the XML escapes decoded
     // once, blanks kept. The count and the plug-in type are words, read without
     // the blanks around them.
@@ -82,8 +83,10 @@ bool ParseHandOff(const QString& text, SHandOff* handOff)
         }
     }
     if (reader.hasError()) {
-        LogLine(QStringLiteral("Invalid token found"));
-        LogLine(QStringLiteral("Hand-off file refused: ") + reader.errorString());
+        *reason = QStringLiteral("%1 (line %2, column %3)")
+                      .arg(reader.errorString())
+                      .arg(reader.lineNumber())
+                      .arg(reader.columnNumber());
         return false;
     }
     return true;
@@ -100,15 +103,20 @@ bool HDRMainWindow::readHandOffFile(const QString& path, bool bStartup)
     if (!preparationShown && m_pRAWDevelopmentWindow)
         m_pRAWDevelopmentWindow->restoreGroupStates();
 
-    QFile file;
+    bool read = false;
     QString refusal;
-    if (!Helper::OpenForReading(file, path, c_iMaxHandOffBytes, &refusal)) {
+    const QByteArray bytes = Helper::ReadCheckedFile(path, c_iMaxHandOffBytes, &read, &refusal);
+    if (!read) {
         LogLine(QStringLiteral("Hand-off file refused: ") + refusal);
         return false;
     }
     SHandOff handOff;
-    if (!ParseHandOff(QTextStream(&file).readAll(), &handOff))
+    QString reason;
+    if (!ParseHandOff(bytes, &handOff, &reason)) {
+        LogLine(QStringLiteral("Invalid token found"));
+        LogLine(QStringLiteral("Hand-off file refused: ") + path + QStringLiteral(": ") + reason);
         return false;
+    }
 
     QStringList images;
     for (const QString& name : std::as_const(handOff.lstImageNames))

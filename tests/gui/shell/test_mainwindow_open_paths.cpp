@@ -413,18 +413,31 @@ TEST_F(OpenPaths, HandOffImageElementsTable)
 TEST_F(OpenPaths, HandOffPathsArriveAsTheHostWroteThem)
 {
     // The collected hand-off files name folders under /tmp/handoff-repro; here
-    // they name the same folders under the test's own.
+    // they name the same folders under the test's own (an ASCII path, so the
+    // bytes can be replaced whatever the file's encoding).
     HDRMainWindow& w = window();
     const QString d = m_Dir.path();
     const auto collected = [&](const char* name) {
         QFile file(QStringLiteral(TARVO_SOURCE_DIR "/tests/gui/shell/fixtures/handoff/") + QLatin1String(name));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        return QString::fromUtf8(file.readAll()).replace(QStringLiteral("/tmp/handoff-repro"), d);
+        return file.readAll().replace("/tmp/handoff-repro", d.toUtf8());
+    };
+    // The plain file with another folder, in UTF-16 with a byte-order mark.
+    const auto utf16 = [&](const QString& folder, bool bigEndian) {
+        QString text = QString::fromUtf8(collected("control_plain.lif"));
+        text.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"UTF-16\""));
+        text.replace(QStringLiteral("/plain<"), QLatin1Char('/') + folder + QLatin1Char('<'));
+        QByteArray bytes = bigEndian ? QByteArray("\xfe\xff", 2) : QByteArray("\xff\xfe", 2);
+        for (const QChar c : std::as_const(text)) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xff);
+            bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+        }
+        return bytes;
     };
     struct SCase
     {
         const char* name;
-        QString text;
+        QByteArray bytes;
         QString folder;
         QStringList images;
     };
@@ -432,9 +445,16 @@ TEST_F(OpenPaths, HandOffPathsArriveAsTheHostWroteThem)
         { "two blanks", collected("two_blanks.lif"), "two  blanks", { "a.jpg", "b.jpg" } },
         { "XML escapes", collected("xml_escapes.lif"), "lt<gt>amp&x", { "a.jpg", "b.jpg" } },
         { "plain", collected("control_plain.lif"), "plain", { "a.jpg", "b.jpg" } },
+        { "ISO-8859-1 declared", collected("latin1.lif"), QStringLiteral("J\u00fcrgen"), { "a.jpg", "b.jpg" } },
+        { "UTF-8, not ASCII", collected("control_plain.lif").replace("/plain<", "/J\xc3\xbcrgen 8<"),
+          QStringLiteral("J\u00fcrgen 8"), { "a.jpg", "b.jpg" } },
+        { "UTF-16 little-endian with a byte-order mark", utf16(QStringLiteral("J\u00fcrgen 16\u20ac"), false),
+          QStringLiteral("J\u00fcrgen 16\u20ac"), { "a.jpg", "b.jpg" } },
+        { "UTF-16 big-endian with a byte-order mark", utf16(QStringLiteral("J\u00fcrgen be"), true),
+          QStringLiteral("J\u00fcrgen be"), { "a.jpg", "b.jpg" } },
         { "blanks around, a reference decoded once",
-          "<?xml version=\"1.0\"?>\n<Lif><ImportPath>" + d + "/ edge  </ImportPath><ExportPath>" + d +
-              "</ExportPath><Image0000> c  d.jpg</Image0000><Image0001>x&amp;#38;y.jpg</Image0001></Lif>\n",
+          "<?xml version=\"1.0\"?>\n<Lif><ImportPath>" + d.toUtf8() + "/ edge  </ImportPath><ExportPath>" +
+              d.toUtf8() + "</ExportPath><Image0000> c  d.jpg</Image0000><Image0001>x&amp;#38;y.jpg</Image0001></Lif>\n",
           " edge  ", { " c  d.jpg", "x&#38;y.jpg" } },
     };
     for (const SCase& c : cases) {
@@ -444,7 +464,7 @@ TEST_F(OpenPaths, HandOffPathsArriveAsTheHostWroteThem)
         ASSERT_TRUE(QDir().mkpath(folder));
         for (qsizetype i = 0; i < c.images.size(); ++i)
             WriteImage(c.folder + QLatin1Char('/') + c.images[i]);
-        Interpret(WriteText(QStringLiteral("host.lif"), c.text.toUtf8()));
+        Interpret(WriteText(QStringLiteral("host.lif"), c.bytes));
         EXPECT_EQ(LoadedNames().join('|').toStdString(), c.images.join('|').toStdString()) << m_strLog.toStdString();
         EXPECT_EQ(w.m_strPluginImportPath.toStdString(), folder.toStdString());
         EXPECT_EQ(w.m_strPluginExportPath.toStdString(), d.toStdString());
@@ -471,6 +491,14 @@ TEST_F(OpenPaths, UnusableHandOffFilesAreRefusedAndChangeNothing)
         { "cut off", WriteText(QStringLiteral("cut.lif"), whole.left(whole.size() - 12)) },
         { "an element inside an image element",
           WriteText(QStringLiteral("nested.lif"), "<Lif><Image0000><b>i0.jpg</b></Image0000></Lif>") },
+        // Read as UTF-8, declared or not: a Latin-1 byte is no UTF-8.
+        { "UTF-8 declared, a stray byte",
+          WriteText(QStringLiteral("stray.lif"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+                                                     QByteArray(whole).replace("</ImportPath>", "/J\xfcrgen</ImportPath>")) },
+        { "no declaration, a stray byte",
+          WriteText(QStringLiteral("undeclared.lif"), QByteArray(whole).replace("</ImportPath>", "/J\xfcrgen</ImportPath>")) },
+        { "an unknown encoding",
+          WriteText(QStringLiteral("unknown.lif"), "<?xml version=\"1.0\" encoding=\"x-tarvo\"?>\n" + whole) },
         { "a folder", [&] {
               QDir().mkpath(m_Dir.filePath(QStringLiteral("dir.lif")));
               return m_Dir.filePath(QStringLiteral("dir.lif"));
@@ -490,6 +518,7 @@ TEST_F(OpenPaths, UnusableHandOffFilesAreRefusedAndChangeNothing)
         EXPECT_FALSE(w.m_bWelcomeShown);
         EXPECT_EQ(Statistic("m_iLIFImports"), imports);
         EXPECT_TRUE(m_strLog.contains("Hand-off file refused")) << m_strLog.toStdString();
+        EXPECT_TRUE(m_strLog.contains(QFileInfo(c.path).fileName())) << m_strLog.toStdString();
     }
 }
 
