@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -38,9 +39,20 @@ int UsableCores()
 constexpr int kInlineCapacity = 256;
 
 // A list of queued futures; it starts with room for 256 and doubles when full.
+// The first exception a task of the list throws is kept for the wait, which
+// rethrows it once every task has ended; later ones are dropped.
 struct FutureList
 {
     std::vector<QFuture<void>> futures;
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+
+    // Called in a task's handler.
+    void Fail() noexcept
+    {
+        if (!failed.exchange(true, std::memory_order_relaxed))
+            error = std::current_exception();
+    }
 
     void Append(QFuture<void>&& f)
     {
@@ -57,6 +69,12 @@ struct FutureList
             f.waitForFinished();
         MP_TSAN_ACQUIRE(this);  // the finished tasks' writes
         futures.clear();  // capacity kept
+        if (error) [[unlikely]] {
+            std::exception_ptr e = std::move(error);
+            error = nullptr;
+            failed.store(false, std::memory_order_relaxed);
+            std::rethrow_exception(e);
+        }
     }
 };
 
@@ -74,11 +92,16 @@ FutureList* ListFor(int group)
 }
 
 // A task of a list: tells the thread sanitizer of the hand-offs Qt makes
-// (queue to task, task to the list's wait); plain call otherwise.
-void RunListed(TaskFunc func, TaskFuncParams params, [[maybe_unused]] const FutureList* list)
+// (queue to task, task to the list's wait), and hands an exception to the
+// list's wait.
+void RunListed(TaskFunc func, TaskFuncParams params, FutureList* list)
 {
     MP_TSAN_ACQUIRE(list);
-    func(params);
+    try {
+        func(params);
+    } catch (...) {
+        list->Fail();
+    }
     MP_TSAN_RELEASE(list);
 }
 
@@ -88,8 +111,7 @@ void Queue(FutureList& list, TaskFunc func, const TaskFuncParams* params)
         return;
     TaskFuncParams copy = *params;
     MP_TSAN_RELEASE(&list);
-    list.Append(QtConcurrent::run(QThreadPool::globalInstance(), RunListed, func, copy,
-                                  static_cast<const FutureList*>(&list)));
+    list.Append(QtConcurrent::run(QThreadPool::globalInstance(), RunListed, func, copy, &list));
 }
 
 double NowNs()
@@ -224,6 +246,13 @@ public:
             else
                 std::this_thread::yield();
         }
+        // Every band has ended: the first exception of the batch goes to the caller.
+        if (m_error) [[unlikely]] {
+            std::exception_ptr e = std::move(m_error);
+            m_error = nullptr;
+            m_failed.store(false, std::memory_order_relaxed);
+            std::rethrow_exception(e);
+        }
         return true;
     }
 
@@ -283,7 +312,13 @@ private:
             if (m_columns) { p.x0 = start; p.x1 = stop; }
             else { p.y0 = start; p.y1 = stop; }
             p.task_index = i;
-            m_func(p);
+            try {
+                m_func(p);
+            } catch (...) {
+                // kept for the caller, published by the count below
+                if (!m_failed.exchange(true, std::memory_order_relaxed))
+                    m_error = std::current_exception();
+            }
         }
         m_pending.fetch_sub(1, std::memory_order_acq_rel);
         return true;
@@ -358,6 +393,9 @@ private:
     std::mutex m_sleepMutex;
     std::condition_variable m_wake;
     std::atomic<int> m_sleepers{0};
+    // the first exception a band of the batch threw
+    std::atomic<bool> m_failed{false};
+    std::exception_ptr m_error;
 
     TaskFunc m_func = nullptr;
     TaskFuncParams m_tmpl{};

@@ -8,7 +8,10 @@
 //    value and write only their own rows, so drivers of one module may run on
 //    several threads at once;
 //  - ungrouped tasks go to the calling thread's own list (list 0 of that
-//    thread); grouped callers (one per exposure) use lists 1..1999.
+//    thread); grouped callers (one per exposure) use lists 1..1999;
+//  - an exception thrown by a task reaches the caller of the wait (or of the
+//    band driver) once every task of the batch has ended; the first one is
+//    rethrown, later ones are dropped.
 
 #include "engine/runtime/mp_defs.h"
 

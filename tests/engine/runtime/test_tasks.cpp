@@ -13,6 +13,7 @@
 #include <chrono>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -340,6 +341,302 @@ TEST_F(TaskPool, ThreadSettingBoundsThePass)
         const size_t used = ThreadsOfTwentyPasses();
         EXPECT_LE(used, std::min(size_t(threads), cores)) << threads << " threads";
         EXPECT_GE(used, 1u);
+    }
+}
+
+namespace {
+struct BandFailure : std::runtime_error
+{
+    explicit BandFailure(int i) : std::runtime_error("band failed"), index(i) {}
+    int index;
+};
+
+// Bands that count their start and their normal end. The throwing band
+// throws at once; the others sleep first, so a driver that returns before
+// every band has ended finds some of them unfinished.
+struct ThrowJob
+{
+    int thrower = -1;                 // task index that throws; -2: every band
+    std::atomic<int> started{0};
+    std::atomic<int> finished{0};
+    // with `workerOnly` / `callerOnly` the first band on such a thread throws
+    std::thread::id caller;
+    bool workerOnly = false;
+    bool callerOnly = false;
+    std::atomic<bool> thrown{false};
+    std::atomic<bool> thrownOnWorker{false};
+};
+
+void ThrowOrFinish(TaskFuncParams t)
+{
+    auto* job = static_cast<ThrowJob*>(t.job);
+    job->started.fetch_add(1);
+    bool fail = job->thrower == -2 || t.task_index == job->thrower;
+    if (job->workerOnly || job->callerOnly) {
+        const bool onCaller = std::this_thread::get_id() == job->caller;
+        fail = (job->workerOnly ? !onCaller : onCaller) && !job->thrown.exchange(true);
+    }
+    if (fail) {
+        job->thrownOnWorker.store(std::this_thread::get_id() != job->caller);
+        throw BandFailure(t.task_index);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    job->finished.fetch_add(1);
+}
+
+// Thread count of passes after a failed one: still the setting's, bounded by
+// the cores, and more than one where both allow it.
+void ExpectParallelPasses(int threads)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    const size_t bound = std::min(size_t(threads), size_t(std::max(1, CPU_COUNT(&allowed))));
+    MP_InitThreadCount(threads);
+    const size_t used = ThreadsOfTwentyPasses();
+    EXPECT_LE(used, bound) << threads << " threads";
+    EXPECT_GE(used, std::min<size_t>(2, bound)) << threads << " threads";
+}
+} // namespace
+
+// A band that throws: the exception reaches the caller only once every other
+// band has ended, whichever band throws on one or several threads, and the
+// passes after it run as before.
+TEST_F(TaskPool, ThrowingBandReachesTheCallerAfterEveryBand)
+{
+    constexpr int kBands = 6;
+    for (int threads : {1, 4}) {
+        for (int thrower = 0; thrower < kBands; ++thrower) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, band " << thrower << " throws");
+            MP_InitThreadCount(threads);
+            ThrowJob job;
+            job.thrower = thrower;
+            job.caller = std::this_thread::get_id();
+            TaskFuncParams tmpl{};
+            tmpl.job = &job;
+            int caught = -1;
+            try {
+                MP_MT_RunBands(ThrowOrFinish, &tmpl, kBands, kBands);
+            } catch (const BandFailure& e) {
+                caught = e.index;
+                EXPECT_EQ(job.started.load(), kBands);
+                EXPECT_EQ(job.finished.load(), kBands - 1);
+            }
+            EXPECT_EQ(caught, thrower);
+            // nothing left over for the next pass
+            ThrowJob clean;
+            tmpl.job = &clean;
+            EXPECT_NO_THROW(MP_MT_RunBands(ThrowOrFinish, &tmpl, kBands, kBands));
+            EXPECT_EQ(clean.finished.load(), kBands);
+            ExpectParallelPasses(3);
+        }
+    }
+}
+
+// The throw on a worker thread and on the calling thread for certain (a pass
+// is repeated until the band of that thread was taken).
+TEST_F(TaskPool, ThrowOnAWorkerOrTheCallerThread)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    for (bool onWorker : {true, false}) {
+        if (onWorker && CPU_COUNT(&allowed) < 2)
+            continue;
+        SCOPED_TRACE(onWorker ? "worker" : "caller");
+        MP_InitThreadCount(4);
+        bool thrown = false;
+        for (int pass = 0; pass < 200 && !thrown; ++pass) {
+            ThrowJob job;
+            job.caller = std::this_thread::get_id();
+            job.workerOnly = onWorker;
+            job.callerOnly = !onWorker;
+            TaskFuncParams tmpl{};
+            tmpl.job = &job;
+            try {
+                MP_MT_RunBands(ThrowOrFinish, &tmpl, 16, 16);
+            } catch (const BandFailure&) {
+                thrown = true;
+                EXPECT_EQ(job.thrownOnWorker.load(), onWorker);
+                EXPECT_EQ(job.started.load(), 16);
+                EXPECT_EQ(job.finished.load(), 15);
+            }
+        }
+        EXPECT_TRUE(thrown);
+        ExpectParallelPasses(4);
+    }
+}
+
+// Every band throws: the caller gets one of them, after all bands ended, and
+// the next wait or pass has nothing left to throw.
+TEST_F(TaskPool, OfManyExceptionsTheCallerGetsOne)
+{
+    MP_InitThreadCount(4);
+    for (bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "task list" : "bands");
+        ThrowJob job;
+        job.thrower = -2;
+        job.caller = std::this_thread::get_id();
+        TaskFuncParams tmpl{};
+        tmpl.job = &job;
+        int caught = 0;
+        try {
+            if (listed) {
+                for (int i = 0; i < 8; ++i) {
+                    tmpl.task_index = i;
+                    MP_MT_RunTask(ThrowOrFinish, &tmpl);
+                }
+                MP_MT_WaitForTasks();
+            } else {
+                MP_MT_RunBands(ThrowOrFinish, &tmpl, 8, 8);
+            }
+        } catch (const BandFailure& e) {
+            ++caught;
+            EXPECT_GE(e.index, 0);
+            EXPECT_LT(e.index, 8);
+        }
+        EXPECT_EQ(caught, 1);
+        EXPECT_EQ(job.started.load(), 8);
+        EXPECT_EQ(MP_MT_GetTaskListCount(0), 0);
+        EXPECT_NO_THROW(MP_MT_WaitForTasks());
+        ThrowJob clean;
+        tmpl.job = &clean;
+        tmpl.task_index = 0;
+        EXPECT_NO_THROW(MP_MT_RunBands(ThrowOrFinish, &tmpl, 8, 8));
+        EXPECT_EQ(clean.finished.load(), 8);
+    }
+}
+
+namespace {
+struct NestedThrowJob
+{
+    ThrowJob inner;                   // the cells; one of them throws
+    std::atomic<int> started{0};      // outer bands
+    std::atomic<int> finished{0};
+};
+
+void RowsOfThrowingCells(TaskFuncParams t)
+{
+    auto* job = static_cast<NestedThrowJob*>(t.job);
+    job->started.fetch_add(1);
+    TaskFuncParams inner{};
+    inner.job = &job->inner;
+    inner.y0 = t.y0;
+    MP_MT_RunColumnBands(
+        [](TaskFuncParams c) {
+            c.task_index += c.y0 * 4;  // cells numbered row by row
+            ThrowOrFinish(c);
+        },
+        &inner, 4, 4);
+    job->finished.fetch_add(1);
+}
+} // namespace
+
+// The other ways to run bands hand a band's exception to their caller the
+// same way, after every band (or task) has ended; so does a band driver run
+// inside a band.
+TEST_F(TaskPool, EveryBandDriverHandsOnTheException)
+{
+    struct Case
+    {
+        const char* name;
+        int tasks;  // bands or tasks the run starts; 0: the default band count
+        void (*run)(TaskFuncParams* tmpl);
+    };
+    const Case cases[] = {
+        {"row range", 6, [](TaskFuncParams* t) { MP_MT_RunRowRange(ThrowOrFinish, t, 10, 16, 6); }},
+        {"column bands", 6, [](TaskFuncParams* t) { MP_MT_RunColumnBands(ThrowOrFinish, t, 6, 6); }},
+        {"operator passes", 0,
+         [](TaskFuncParams* t) { MP_MT_RunOperatorPasses(ThrowOrFinish, t, 64); }},
+        {"tasks", 6,
+         [](TaskFuncParams* t) {
+             for (int i = 0; i < 6; ++i) {
+                 t->task_index = i;
+                 MP_MT_RunTask(ThrowOrFinish, t);
+             }
+             MP_MT_WaitForTasks();
+         }},
+        {"group", 6,
+         [](TaskFuncParams* t) {
+             for (int i = 0; i < 6; ++i) {
+                 t->task_index = i;
+                 MP_MT_RunTaskInGroup(ThrowOrFinish, t, 9);
+             }
+             MP_MT_WaitForGroup(9);
+         }},
+        {"bands of a second caller", 6,
+         [](TaskFuncParams* t) {
+             // the band runner held by another pass: this one takes the task list
+             std::atomic<bool> go{false}, inPass{false};
+             std::thread other([&] {
+                 struct Hold
+                 {
+                     std::atomic<bool>* go;
+                     std::atomic<bool>* inPass;
+                 } hold{&go, &inPass};
+                 TaskFuncParams h{};
+                 h.job = &hold;
+                 MP_MT_RunBands(
+                     [](TaskFuncParams b) {
+                         auto* hd = static_cast<Hold*>(b.job);
+                         hd->inPass->store(true);
+                         while (!hd->go->load())
+                             std::this_thread::yield();
+                     },
+                     &h, 1, 1);
+             });
+             while (!inPass.load())
+                 std::this_thread::yield();
+             try {
+                 MP_MT_RunBands(ThrowOrFinish, t, 6, 6);
+             } catch (...) {
+                 go.store(true);
+                 other.join();
+                 throw;
+             }
+             go.store(true);
+             other.join();
+         }},
+    };
+    for (int threads : {1, 4}) {
+        MP_InitThreadCount(threads);
+        for (const Case& c : cases) {
+            const int tasks = c.tasks > 0 ? c.tasks : MP_MT_GetBandCount();  // 64 rows: one pass
+            SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
+            ThrowJob job;
+            job.thrower = tasks - 1;
+            job.caller = std::this_thread::get_id();
+            TaskFuncParams tmpl{};
+            tmpl.job = &job;
+            bool caught = false;
+            try {
+                c.run(&tmpl);
+            } catch (const BandFailure& e) {
+                caught = true;
+                EXPECT_EQ(e.index, tasks - 1);
+                EXPECT_EQ(job.started.load(), tasks);
+                EXPECT_EQ(job.finished.load(), tasks - 1);
+            }
+            EXPECT_TRUE(caught);
+        }
+
+        NestedThrowJob nested;
+        nested.inner.thrower = 2 * 4 + 1;
+        nested.inner.caller = std::this_thread::get_id();
+        TaskFuncParams tmpl{};
+        tmpl.job = &nested;
+        bool caught = false;
+        try {
+            MP_MT_RunBands(RowsOfThrowingCells, &tmpl, 4, 4);
+        } catch (const BandFailure&) {
+            caught = true;
+            EXPECT_EQ(nested.started.load(), 4);
+            EXPECT_EQ(nested.finished.load(), 3);
+            EXPECT_EQ(nested.inner.started.load(), 16);
+            EXPECT_EQ(nested.inner.finished.load(), 15);
+        }
+        EXPECT_TRUE(caught) << "nested, " << threads << " threads";
+        ExpectParallelPasses(threads);
     }
 }
 
