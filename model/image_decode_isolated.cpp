@@ -291,6 +291,7 @@ thread_local ImageDecode::EChildFaultForTests t_eIsoFaultForTests = ImageDecode:
 thread_local std::string t_IsoProgramForTests;
 // (its complement: this process holds the marker only where a test wrote it)
 thread_local quint64 t_uIsoMarkerComplementForTests = ~quint64(0);
+thread_local int t_iIsoHeapFillForTests = -1;
 
 int IsoCpuSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
 {
@@ -362,11 +363,15 @@ std::string IsoDecoderProgram()
 // (perturb byte 0xff) and keeps no cache of small freed blocks, which would
 // hand them out as the decode left them; a heap fill this process was
 // started with is not passed on (under AddressSanitizer the decoder clears
-// each block itself).
+// each block itself). A test's fill f: perturb byte f ^ 0xff, and for
+// AddressSanitizer its fill of what malloc hands out (calloc's blocks stay
+// cleared either way).
 std::vector<std::string> IsoChildEnvironment()
 {
+    const int fill = t_iIsoHeapFillForTests >= 0 && t_iIsoHeapFillForTests < 255 ? t_iIsoHeapFillForTests : -1;
     std::vector<std::string> env;
     std::string tunables = "GLIBC_TUNABLES=glibc.malloc.tcache_count=0";
+    std::string asan = fill >= 0 ? "ASAN_OPTIONS=" : "";
     for (char** e = environ; e && *e; ++e) {
         if (std::strncmp(*e, "MALLOC_PERTURB_=", 16) == 0)
             continue;
@@ -374,10 +379,16 @@ std::vector<std::string> IsoChildEnvironment()
             tunables = std::string(*e) + ":glibc.malloc.tcache_count=0";
             continue;
         }
+        if (fill >= 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) {
+            asan = std::string(*e) + ":";
+            continue;
+        }
         env.emplace_back(*e);
     }
-    env.emplace_back("MALLOC_PERTURB_=255");
+    env.push_back("MALLOC_PERTURB_=" + std::to_string(fill >= 0 ? fill ^ 0xff : 255));
     env.push_back(tunables);
+    if (fill >= 0)
+        env.push_back(asan + "malloc_fill_byte=" + std::to_string(fill) + ":max_malloc_fill_size=2147483647");
     return env;
 }
 
@@ -564,6 +575,11 @@ void SetDecoderProgramForTests(const char* path)
 void SetIsolatedChildrenMarkerForTests(quint64 marker)
 {
     t_uIsoMarkerComplementForTests = ~marker;
+}
+
+void SetDecoderHeapFillForTests(int fill)
+{
+    t_iIsoHeapFillForTests = fill;
 }
 
 EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** bitmap, QString* reason)

@@ -40,5 +40,9 @@ void SetDecoderProgramForTests(const char* path);
 // The marker word of FindMarker and PlantMarker (the child is given its
 // complement only).
 void SetIsolatedChildrenMarkerForTests(quint64 marker);
+// For tests: the byte that fills every block the decoder program of the
+// children this thread starts afterwards allocates (0 .. 254; -1: its own
+// setting, cleared blocks). What a decoder leaves unwritten then shows.
+void SetDecoderHeapFillForTests(int fill);
 
 } // namespace ImageDecode

@@ -191,26 +191,97 @@ bool TiffDecodeSupportedCompression(uint16_t compression)
     }
 }
 
-// 16-bit IEEE float samples.
-bool TiffDecodeHalfFloats(TIFF* tif)
+// The fields of the first directory that choose the layout, with libtiff's
+// defaults where they are missing.
+struct STiffDecodeFields
 {
-    uint16_t bps = 1, format = 0;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
-    return bps == 16 && TIFFGetField(tif, TIFFTAG_SAMPLEFORMAT, &format) == 1 && format == SAMPLEFORMAT_IEEEFP;
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE, compression = COMPRESSION_NONE;
+    uint16_t bps = 1, spp = 1, planar = PLANARCONFIG_CONTIG, format = 0;
+    bool hasFormat = false;
+
+    // 16-bit IEEE float samples
+    bool Half() const { return bps == 16 && hasFormat && format == SAMPLEFORMAT_IEEEFP; }
+};
+
+STiffDecodeFields TiffDecodeFieldsOf(TIFF* tif)
+{
+    STiffDecodeFields f;
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &f.photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &f.compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &f.bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &f.spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &f.planar);
+    f.hasFormat = TIFFGetField(tif, TIFFTAG_SAMPLEFORMAT, &f.format) == 1;
+    return f;
+}
+
+// The same fields read from the file's first directory (each field's first
+// value), for a file libtiff does not open; false when the header or the
+// directory is not in the file.
+bool TiffDecodeFieldsOfFile(const ImageDecode::SSource& file, STiffDecodeFields* f)
+{
+    const unsigned char* d = file.data;
+    const qint64 size = file.size;
+    if (!d || size < 8 || !((d[0] == 'I' && d[1] == 'I') || (d[0] == 'M' && d[1] == 'M')))
+        return false;
+    const bool little = d[0] == 'I';
+    auto get = [&](qint64 at, int bytes) -> uint64_t {
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= uint64_t(d[at + (little ? i : bytes - 1 - i)]) << (8 * i);
+        return v;
+    };
+    const uint64_t magic = get(2, 2);
+    const bool big = magic == 43;
+    if ((magic != 42 && !big) || (big && size < 16))
+        return false;
+    const uint64_t first = big ? get(8, 8) : get(4, 4);
+    const int countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12, valueBytes = big ? 8 : 4;
+    if (first < 8 || first > uint64_t(size - countBytes))
+        return false;
+    const uint64_t entries = get(qint64(first), countBytes);
+    if (entries == 0 || entries > uint64_t(size - qint64(first) - countBytes) / uint64_t(entryBytes))
+        return false;
+    for (uint64_t i = 0; i < entries; ++i) {
+        const qint64 e = qint64(first) + countBytes + qint64(i) * entryBytes;
+        const uint16_t tag = uint16_t(get(e, 2)), type = uint16_t(get(e + 2, 2));
+        const uint64_t count = get(e + 4, big ? 8 : 4);
+        const int bytes = type == TIFF_SHORT ? 2 : type == TIFF_LONG ? 4 : 0;
+        if (!bytes || count == 0)
+            continue;
+        // the first value: in the entry when they all fit, else where it points
+        qint64 at = e + 4 + (big ? 8 : 4);
+        if (count * uint64_t(bytes) > uint64_t(valueBytes)) {
+            const uint64_t pointer = get(at, valueBytes);
+            if (pointer > uint64_t(size - bytes))
+                continue;
+            at = qint64(pointer);
+        }
+        const uint16_t value = uint16_t(std::min<uint64_t>(get(at, bytes), 0xffff));
+        switch (tag) {
+        case TIFFTAG_PHOTOMETRIC: f->photometric = value; break;
+        case TIFFTAG_COMPRESSION: f->compression = value; break;
+        case TIFFTAG_BITSPERSAMPLE: f->bps = value; break;
+        case TIFFTAG_SAMPLESPERPIXEL: f->spp = value; break;
+        case TIFFTAG_PLANARCONFIG: f->planar = value; break;
+        case TIFFTAG_SAMPLEFORMAT:
+            f->format = value;
+            f->hasFormat = true;
+            break;
+        default: break;
+        }
+    }
+    return true;
 }
 
 // Why a half-float layout is not read: its samples, colour model and coding.
-QString TiffDecodeHalfRefused(TIFF* tif)
+QString TiffDecodeHalfRefused(const STiffDecodeFields& f)
 {
-    uint16_t photometric = PHOTOMETRIC_MINISWHITE, compression = COMPRESSION_NONE, spp = 1;
-    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
     return TiffDecodeTr(QT_TRANSLATE_NOOP("ImageFiles", "16-Bit-Gleitkommawerte mit %1 Kanälen, Farbmodell %2 und "
                                                         "Kompression %3 werden nicht unterstützt"))
-        .arg(spp)
-        .arg(photometric)
-        .arg(compression);
+        .arg(f.spp)
+        .arg(f.photometric)
+        .arg(f.compression);
 }
 
 // FreeImage's choice for the layouts handled here; false for everything else
@@ -218,16 +289,11 @@ QString TiffDecodeHalfRefused(TIFF* tif)
 // and 32/64-bit integers, more than four samples, ...). Half floats go as
 // FreeImage maps 32-bit floats: grey to FIT_FLOAT, RGB(A) to FIT_RGB(A)F,
 // and three samples under min-is-black or min-is-white to FIT_RGBF as stored.
-bool TiffDecodeLayoutOf(TIFF* tif, STiffDecodeLayout* layout)
+bool TiffDecodeLayoutOf(const STiffDecodeFields& f, STiffDecodeLayout* layout)
 {
-    uint16_t photometric = PHOTOMETRIC_MINISWHITE, compression = COMPRESSION_NONE;
-    uint16_t bps = 1, spp = 1, planar = PLANARCONFIG_CONTIG, format = 0;
-    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-    const bool hasFormat = TIFFGetField(tif, TIFFTAG_SAMPLEFORMAT, &format) == 1;
+    const uint16_t photometric = f.photometric, compression = f.compression;
+    const uint16_t bps = f.bps, spp = f.spp, planar = f.planar, format = f.format;
+    const bool hasFormat = f.hasFormat;
     if (!TiffDecodeSupportedCompression(compression))
         return false;
     if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
@@ -667,14 +733,22 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
 
     STiffDecodeSession session;
     std::unique_ptr<TIFF, STiffDecodeCloser> tif = TiffDecodeOpen(file, &session);
-    if (!tif || session.damaged)
+    if (!tif || session.damaged) {
+        // half floats in a layout not read here are refused as that layout,
+        // also where libtiff opens no such file (contiguous YCbCr with other
+        // than three samples, whose strips it cannot size)
+        STiffDecodeFields fields;
+        STiffDecodeLayout layout;
+        if (TiffDecodeFieldsOfFile(file, &fields) && fields.Half() && !TiffDecodeLayoutOf(fields, &layout))
+            return damaged(TiffDecodeHalfRefused(fields));
         return damaged(QCoreApplication::translate("ImageFileCheck", "ungültige Kopfdaten"));
+    }
 
     // an intact layout not decoded here goes to FreeImage, save half floats
-    const bool half = TiffDecodeHalfFloats(tif.get());
-    auto unsupported = [&]() { return half ? damaged(TiffDecodeHalfRefused(tif.get())) : EOutcome::Unsupported; };
+    const STiffDecodeFields fields = TiffDecodeFieldsOf(tif.get());
+    auto unsupported = [&]() { return fields.Half() ? damaged(TiffDecodeHalfRefused(fields)) : EOutcome::Unsupported; };
     STiffDecodeLayout layout;
-    if (!TiffDecodeLayoutOf(tif.get(), &layout))
+    if (!TiffDecodeLayoutOf(fields, &layout))
         return unsupported();
     uint32_t width = 0, height = 0;
     uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB;

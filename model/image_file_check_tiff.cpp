@@ -3,7 +3,8 @@
 // tile offsets and byte counts, each within the file, and the image each
 // declares weighed against what its strips or tiles can hold for their
 // compression. Only directories and tag arrays are read, never pixel data
-// (save a JPEG header where the Huffman bound alone would refuse a file).
+// (save a JPEG header where the Huffman bound alone would refuse a file, and
+// the first bytes of a RAW directory's second JPEG strip).
 //
 // The best ratio of each coding, in decoded bytes or pixels a byte of coded
 // data can stand for at most (no valid file exceeds them):
@@ -241,6 +242,7 @@ enum ETiffTag : uint16_t {
     eCfaRepeatDim = 33421,
     eCfaPattern = 33422,
     eCfaPlaneColor = 50710,
+    eDngVersion = 50706,
     eBlackRepeatDim = 50713,
     eKodakCfaPattern = 64777,
 };
@@ -801,6 +803,12 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
     qint64 largest = -1;
     bool unbounded = false;
     int walked = 0;
+    // Outside DNG, LibRaw reads lossless JPEG raw data (Compression 6 or 7)
+    // as one stream: the rows of tiles, or of strips each a stream of its
+    // own, would be what its buffer held. (Its DNG reader takes a stream a
+    // tile; the decoder program gives it a DNG's strips as tiles.)
+    bool dng = false, streamTiles = false;
+    size_t streams = 0;
     while (!pending.empty() && walked < c_iRawMaxDirectories) {
         auto [offset, depth] = pending.back();
         pending.pop_back();
@@ -814,6 +822,7 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
             }
             if (!CfaFieldsUsable(t, entries, t.First(entries, eSamplesPerPixel, 1)))
                 return Fail(reason, BadHeader());
+            dng = dng || t.Has(entries, eDngVersion);
             std::vector<uint64_t> subs;
             if (depth < c_iRawMaxDepth && t.Values(entries, eSubIfds, 64, &subs))
                 for (uint64_t s : subs)
@@ -828,10 +837,25 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
             if (pixels < 0)
                 unbounded = true;
             largest = std::max(largest, pixels);
+            uint8_t soi[2];
+            if (!streams && image.photometric == 32803 && (image.compression == 6 || image.compression == 7) &&
+                image.offsets.size() > 1 &&
+                (image.tiled || (r.Read(qint64(image.offsets[1]), soi, 2) && soi[0] == 0xff && soi[1] == 0xd8))) {
+                streams = image.offsets.size();
+                streamTiles = image.tiled;
+            }
             if (depth > 0)
                 break; // a SubIFD's chain is not followed
         }
     }
+    if (streams && !dng)
+        return Fail(reason, (streamTiles ? FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                                         "JPEG-komprimierte Rohdaten in %1 Kacheln "
+                                                                         "werden nur in DNG-Dateien unterstützt"))
+                                         : FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                                         "JPEG-komprimierte Rohdaten in %1 Streifen "
+                                                                         "werden nur in DNG-Dateien unterstützt")))
+                                .arg(streams));
     // no image directory: the bound of RAW files without TIFF structure
     if (!unbounded)
         *maxPixels = largest < 0 ? 64 * r.Size() : 2 * largest + 65536;

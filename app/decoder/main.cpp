@@ -239,6 +239,292 @@ bool IsoTgaForFreeImage(const SBytes& file, std::vector<unsigned char>* out)
 }
 
 
+// DNGs as LibRaw reads them. Of a raw directory (colour filter array or
+// linear raw) in two strips or more, its DNG readers decode lossless and
+// lossy JPEG data (Compression 7 and 34892) from the first strip's stream
+// alone, though they take a stream for each tile: the other strips' rows are
+// never written and keep what the heap held. Uncompressed rows they read on
+// from the first strip, over whatever lies between the strips. The copy
+// gives such JPEG strips as tiles as wide as the image and as long as a
+// strip (TileWidth, TileLength, TileOffsets and TileByteCounts from the
+// strips' fields), and uncompressed strips back to back after the file's
+// bytes, each directory anew after them (its offsets and counts 32-bit);
+// where the file names the old directory, the copy names the new one. False
+// when the file has no such directory.
+class CIsoDngStrips
+{
+public:
+    explicit CIsoDngStrips(const SBytes& file) : m_File(file) {}
+
+    bool Patch(std::vector<unsigned char>* out)
+    {
+        const unsigned char* d = m_File.data;
+        if (m_File.size < 8 || !((d[0] == 'I' && d[1] == 'I') || (d[0] == 'M' && d[1] == 'M')))
+            return false;
+        m_bLittle = d[0] == 'I';
+        if (U16(2) != 42)
+            return false;
+        // the directories: the first one's chain and the SubIFDs beneath
+        // them (each alone, as LibRaw reads them)
+        struct SPending
+        {
+            int64_t offset, from; // the directory and where the file names it
+            int level;
+        };
+        std::vector<SPending> pending{ { U32(4), 4, 0 } };
+        std::vector<int64_t> seen;
+        bool dng = false;
+        while (!pending.empty() && seen.size() < c_iMaxDirectories) {
+            const SPending next = pending.back();
+            pending.pop_back();
+            for (int64_t offset = next.offset, from = next.from; offset > 0 && seen.size() < c_iMaxDirectories;) {
+                m_Named.emplace_back(offset, from);
+                if (std::find(seen.begin(), seen.end(), offset) != seen.end())
+                    break;
+                seen.push_back(offset);
+                const int64_t count = Entries(offset);
+                if (count < 0)
+                    break;
+                for (int64_t i = 0; i < count; ++i) {
+                    const int64_t e = offset + 2 + 12 * i;
+                    if (U16(e) == 50706) // DNGVersion
+                        dng = true;
+                    if (U16(e) != 330 || next.level >= c_iMaxLevel) // SubIFDs
+                        continue;
+                    const int64_t subs = std::min<int64_t>(U32(e + 4), 64);
+                    const int64_t at = subs == 1 ? e + 8 : U32(e + 8);
+                    if ((U16(e + 2) == 4 || U16(e + 2) == 13) && Inside(at, 4 * subs))
+                        for (int64_t k = 0; k < subs; ++k)
+                            pending.push_back({ U32(at + 4 * k), at + 4 * k, next.level + 1 });
+                }
+                if (next.level > 0)
+                    break;
+                from = offset + 2 + 12 * count;
+                offset = U32(from);
+            }
+        }
+        if (!dng)
+            return false;
+        // (those found last first: a directory's new place is written where
+        // the file names it before a directory that names it is copied)
+        bool changed = false;
+        for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+            changed = Present(*it, out) || changed;
+        return changed;
+    }
+
+private:
+    static constexpr size_t c_iMaxDirectories = 256;
+    static constexpr int c_iMaxLevel = 3;
+
+    bool Inside(int64_t at, int64_t bytes) const { return at >= 0 && bytes >= 0 && at <= m_File.size - bytes; }
+    uint32_t U16(int64_t at) const
+    {
+        if (!Inside(at, 2))
+            return 0;
+        const unsigned char* p = m_File.data + at;
+        return m_bLittle ? uint32_t(p[0] | p[1] << 8) : uint32_t(p[1] | p[0] << 8);
+    }
+    uint32_t U32(int64_t at) const
+    {
+        if (!Inside(at, 4))
+            return 0;
+        const unsigned char* p = m_File.data + at;
+        return m_bLittle ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                         : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
+    }
+    void Put16(std::vector<unsigned char>* out, uint32_t v) const
+    {
+        const unsigned char b[2] = { (unsigned char)(v & 0xff), (unsigned char)(v >> 8 & 0xff) };
+        out->push_back(m_bLittle ? b[0] : b[1]);
+        out->push_back(m_bLittle ? b[1] : b[0]);
+    }
+    void Put32(std::vector<unsigned char>* out, uint32_t v) const
+    {
+        for (int i = 0; i < 4; ++i)
+            out->push_back((unsigned char)(v >> (8 * (m_bLittle ? i : 3 - i)) & 0xff));
+    }
+    void Set32(std::vector<unsigned char>* out, int64_t at, uint32_t v) const
+    {
+        for (int i = 0; i < 4; ++i)
+            (*out)[size_t(at + i)] = (unsigned char)(v >> (8 * (m_bLittle ? i : 3 - i)) & 0xff);
+    }
+    // The number of entries of the directory at offset; -1 when it is not all in the file.
+    int64_t Entries(int64_t offset) const
+    {
+        const int64_t count = Inside(offset, 2) ? U16(offset) : -1;
+        return count > 0 && Inside(offset + 2, 12 * count + 4) ? count : -1;
+    }
+    // The entry with the tag (its place), or -1.
+    int64_t Find(int64_t offset, int64_t count, uint32_t tag) const
+    {
+        for (int64_t i = 0; i < count; ++i)
+            if (U16(offset + 2 + 12 * i) == tag)
+                return offset + 2 + 12 * i;
+        return -1;
+    }
+    // An integer field's first value (SHORT or LONG), or fallback.
+    uint32_t First(int64_t entry, uint32_t fallback) const
+    {
+        if (entry < 0 || U32(entry + 4) < 1)
+            return fallback;
+        return U16(entry + 2) == 3 ? U16(entry + 8) : U16(entry + 2) == 4 ? U32(entry + 8) : fallback;
+    }
+    // The values of an array field of SHORTs or LONGs; false when it is of
+    // another type or not all in the file.
+    bool Values(int64_t entry, std::vector<uint32_t>* values) const
+    {
+        const uint32_t type = U16(entry + 2), count = U32(entry + 4);
+        const int64_t size = type == 3 ? 2 : type == 4 ? 4 : 0;
+        if (!size || count < 1 || count > uint32_t(m_File.size / size))
+            return false;
+        const int64_t at = size * count <= 4 ? entry + 8 : U32(entry + 8);
+        if (!Inside(at, size * count))
+            return false;
+        values->resize(count);
+        for (uint32_t k = 0; k < count; ++k)
+            (*values)[k] = size == 2 ? U16(at + 2 * k) : U32(at + 4 * k);
+        return true;
+    }
+
+    // A raw directory in strips as LibRaw reads it: JPEG strips as tiles,
+    // uncompressed strips back to back; false when it needs neither.
+    bool Present(int64_t offset, std::vector<unsigned char>* out)
+    {
+        const int64_t count = Entries(offset);
+        if (count < 0 || count >= 512) // (LibRaw reads no longer directories)
+            return false;
+        const uint32_t photometric = First(Find(offset, count, 262), 0);
+        const uint32_t compression = First(Find(offset, count, 259), 1);
+        const uint32_t width = First(Find(offset, count, 256), 0), height = First(Find(offset, count, 257), 0);
+        const int64_t offsetsAt = Find(offset, count, 273), countsAt = Find(offset, count, 279);
+        const uint32_t rows = First(Find(offset, count, 278), 0);
+        std::vector<uint32_t> offsets, counts;
+        if ((photometric != 32803 && photometric != 34892) || width < 1 || height < 1 || rows < 1 ||
+            rows >= height || offsetsAt < 0 || countsAt < 0 || !Values(offsetsAt, &offsets) ||
+            !Values(countsAt, &counts) || offsets.size() < 2 || offsets.size() != counts.size() ||
+            offsets.size() != (uint64_t(height) + rows - 1) / rows)
+            return false;
+        for (const uint32_t tag : { 322u, 323u, 324u, 325u })
+            if (Find(offset, count, tag) >= 0)
+                return false;
+        if (compression == 7 || compression == 34892)
+            return Rewrite(offset, count, { 273, 278, 279 },
+                           { { 322, { width } }, { 323, { rows } }, { 324, offsets }, { 325, counts } }, {}, out);
+        if (compression != 1)
+            return false;
+        // uncompressed: LibRaw reads the rows on from the first strip
+        const uint64_t rowBytes =
+            (uint64_t(width) * First(Find(offset, count, 277), 1) * First(Find(offset, count, 258), 1) + 7) / 8;
+        std::vector<uint32_t> sizes(offsets.size());
+        bool apart = false;
+        for (size_t k = 0; k < offsets.size(); ++k) {
+            const uint64_t bytes = rowBytes * std::min<uint64_t>(rows, height - uint64_t(k) * rows);
+            if (bytes > counts[k] || !Inside(offsets[k], int64_t(bytes)))
+                return false;
+            sizes[k] = uint32_t(bytes);
+            apart = apart || (k > 0 && uint64_t(offsets[k]) != uint64_t(offsets[k - 1]) + sizes[k - 1]);
+        }
+        if (!apart)
+            return false;
+        std::vector<std::pair<uint32_t, uint32_t>> data; // (offset, bytes) of each strip, copied
+        for (size_t k = 0; k < offsets.size(); ++k)
+            data.emplace_back(offsets[k], sizes[k]);
+        return Rewrite(offset, count, { 273, 279 }, { { 273, {} }, { 279, sizes } }, data, out);
+    }
+
+    struct SField
+    {
+        uint32_t tag;
+        std::vector<uint32_t> values; // LONGs (StripOffsets without values: the data's new places)
+    };
+
+    // The directory at offset once more after the copy's bytes: without the
+    // entries of the dropped tags, with the fields (LONGs), the data given
+    // copied back to back before it; named where the file named the old one.
+    bool Rewrite(int64_t offset, int64_t count, std::initializer_list<uint32_t> dropped, std::vector<SField> fields,
+                 const std::vector<std::pair<uint32_t, uint32_t>>& data, std::vector<unsigned char>* out)
+    {
+        uint64_t added = 4 + 2 + 12 * uint64_t(count + int64_t(fields.size())) + 4;
+        for (const SField& f : fields)
+            added += 4 * uint64_t(f.tag == 273 && f.values.empty() ? data.size() : f.values.size());
+        for (const auto& unit : data)
+            added += unit.second + 1;
+        if ((out->empty() ? uint64_t(m_File.size) : uint64_t(out->size())) + added > UINT32_MAX)
+            return false;
+        if (out->empty())
+            out->assign(m_File.data, m_File.data + m_File.size);
+        for (SField& f : fields) {
+            if (f.tag != 273 || !f.values.empty())
+                continue;
+            for (const auto& [at, bytes] : data) {
+                if (out->size() % 2)
+                    out->push_back(0);
+                f.values.push_back(uint32_t(out->size()));
+                out->insert(out->end(), m_File.data + at, m_File.data + at + bytes);
+            }
+        }
+        while (out->size() % 4)
+            out->push_back(0);
+        struct SEntry
+        {
+            uint32_t tag;
+            int64_t kept; // where the file's entry is, else -1 (a field's)
+            uint32_t count, value;
+        };
+        std::vector<SEntry> entries;
+        for (int64_t i = 0; i < count; ++i) {
+            const int64_t e = offset + 2 + 12 * i;
+            const uint32_t tag = U16(e);
+            if (std::find(dropped.begin(), dropped.end(), tag) == dropped.end())
+                entries.push_back({ tag, e, 0, 0 });
+        }
+        for (const SField& f : fields) {
+            uint32_t value = f.values.empty() ? 0 : f.values[0];
+            if (f.values.size() > 1) {
+                value = uint32_t(out->size());
+                for (const uint32_t v : f.values)
+                    Put32(out, v);
+            }
+            entries.push_back({ f.tag, -1, uint32_t(f.values.size()), value });
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const SEntry& a, const SEntry& b) { return a.tag < b.tag; });
+        const uint32_t directory = uint32_t(out->size());
+        Put16(out, uint32_t(entries.size()));
+        for (const SEntry& e : entries) {
+            if (e.kept >= 0) {
+                unsigned char entry[12];
+                std::memcpy(entry, out->data() + e.kept, sizeof(entry));
+                out->insert(out->end(), entry, entry + sizeof(entry));
+                continue;
+            }
+            Put16(out, e.tag);
+            Put16(out, 4); // LONG
+            Put32(out, e.count);
+            Put32(out, e.value);
+        }
+        unsigned char following[4]; // the next directory, as before
+        std::memcpy(following, out->data() + offset + 2 + 12 * count, sizeof(following));
+        out->insert(out->end(), following, following + sizeof(following));
+        for (const auto& [named, from] : m_Named)
+            if (named == offset)
+                Set32(out, from, directory);
+        return true;
+    }
+
+    SBytes m_File;
+    bool m_bLittle = true;
+    // each directory walked and where the file names it
+    std::vector<std::pair<int64_t, int64_t>> m_Named;
+};
+
+bool IsoDngForLibRaw(const SBytes& file, std::vector<unsigned char>* out)
+{
+    return CIsoDngStrips(file).Patch(out);
+}
+
+
 // Buffered writes to the result file (child side).
 class CIsoWriter
 {
@@ -431,6 +717,9 @@ void IsoCaptureStderr()
 #ifdef TARVO_ISOLATED_HEAP_COUNT
 std::atomic<int64_t> g_iIsoHeap{ 0 };
 std::atomic<int64_t> g_iIsoHeapLimit{ INT64_MAX };
+// A test's fill: the sanitizer's options fill what malloc hands out (and
+// leave calloc's blocks cleared), not the hook.
+bool g_bIsoTestFill = false;
 
 void IsoMallocHook(const volatile void* ptr, size_t size)
 {
@@ -441,8 +730,9 @@ void IsoMallocHook(const volatile void* ptr, size_t size)
     // Decoders leave parts of their buffers unwritten on damaged files and
     // take them as pixels: every block comes out cleared, whatever fill the
     // sanitizer's options ask for (with glibc's allocator the program starts
-    // this process with a perturb byte that does the same).
-    if (ptr)
+    // this process with a perturb byte that does the same), unless a test
+    // asks for a fill.
+    if (ptr && !g_bIsoTestFill)
         std::memset(const_cast<void*>(ptr), 0, size);
 }
 
@@ -624,6 +914,8 @@ int main(int argc, char** argv)
         setThreads(1);
     std::set_new_handler([] { IsoExit(c_iExitMemory); });
 #ifdef TARVO_ISOLATED_HEAP_COUNT
+    long long perturb = 0;
+    g_bIsoTestFill = IsoNumber(std::getenv("MALLOC_PERTURB_"), 10, &perturb) && perturb != 255;
     __sanitizer_install_malloc_and_free_hooks(IsoMallocHook, IsoFreeHook);
 #endif
     if (job.fault == c_iFaultPlantMarker) {
@@ -639,7 +931,8 @@ int main(int argc, char** argv)
 
     std::vector<unsigned char> patched;
     const SBytes source = (job.format == FIF_BMP && IsoBmpForFreeImage(job.file, &patched)) ||
-                                  (job.format == FIF_TARGA && IsoTgaForFreeImage(job.file, &patched))
+                                  (job.format == FIF_TARGA && IsoTgaForFreeImage(job.file, &patched)) ||
+                                  (job.format == FIF_RAW && IsoDngForLibRaw(job.file, &patched))
                               ? SBytes{ patched.data(), int64_t(patched.size()) }
                               : job.file;
     CMemoryHandle handle(source);

@@ -18073,6 +18073,14 @@
         <source>die Bilddaten decken das Bild nicht ab</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>JPEG-komprimierte Rohdaten in %1 Kacheln werden nur in DNG-Dateien unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JPEG-komprimierte Rohdaten in %1 Streifen werden nur in DNG-Dateien unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

@@ -18073,6 +18073,14 @@
         <source>die Bilddaten decken das Bild nicht ab</source>
         <translation>the image data does not cover the image</translation>
     </message>
+    <message>
+        <source>JPEG-komprimierte Rohdaten in %1 Kacheln werden nur in DNG-Dateien unterstützt</source>
+        <translation>JPEG-compressed raw data in %1 tiles is supported in DNG files only</translation>
+    </message>
+    <message>
+        <source>JPEG-komprimierte Rohdaten in %1 Streifen werden nur in DNG-Dateien unterstützt</source>
+        <translation>JPEG-compressed raw data in %1 strips is supported in DNG files only</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

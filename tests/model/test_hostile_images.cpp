@@ -1412,6 +1412,13 @@ TEST_P(HostileFiles, LoadInAChildWithoutFaultAndAreRefusedOrLoadTheirPixels)
         const QString differ = HostileHalvesDiffer(path, dir.filePath(QStringLiteral("%1.pixels").arg(at)));
         EXPECT_TRUE(differ.isEmpty()) << differ.toStdString();
     }
+    if (c.sameAs) {
+        const QString other = dir.filePath(QLatin1String(c.sameAs));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(HOSTILE_FILES "/") + QLatin1String(c.sameAs), other)) << c.sameAs;
+        const SHostileResult same = HostileLoad({ other }, dir.path(), QString(), 1)[0];
+        ASSERT_EQ(same.kind, SHostileResult::eLOADED) << HostileKindName(same).toStdString();
+        EXPECT_EQ(r.digest, same.digest) << "not the picture of " << c.sameAs;
+    }
     // a damaged file's picture is its decoder's own: no other reader to compare with
     if (!c.reference)
         return;

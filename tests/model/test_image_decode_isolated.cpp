@@ -844,6 +844,193 @@ TEST(ImageDecodeIsolated, RawWhoseDataIsCutShortIsRefusedAndTheWholeFileLoads)
     }
 }
 
+// ---- DNG raw data in strips ------------------------------------------------------------
+
+namespace {
+
+// What the child gives for the file, as a line: the refusal and its reason,
+// or the bitmap's kind and size and a digest of its pixels.
+std::string IsolatedRawOutcome(const QByteArray& bytes, int flags)
+{
+    FIBITMAP* dib = nullptr;
+    QString reason;
+    if (IsolatedDecode(FIF_RAW, bytes, flags, &dib, &reason) != EOutcome::Decoded || !dib)
+        return "refused: " + reason.toStdString();
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const unsigned height = FreeImage_GetHeight(dib);
+    for (unsigned y = 0; y < height; ++y)
+        digest.addData(QByteArrayView(reinterpret_cast<const char*>(FreeImage_GetScanLine(dib, int(y))),
+                                      qsizetype(FreeImage_GetLine(dib))));
+    const std::string line = "decoded " + std::to_string(FreeImage_GetWidth(dib)) + "x" + std::to_string(height) +
+                             " type " + std::to_string(FreeImage_GetImageType(dib)) + " " +
+                             digest.result().toHex().toStdString();
+    FreeImage_Unload(dib);
+    return line;
+}
+
+// The decoder's own heap setting (cleared blocks) and two fills.
+constexpr int c_IsolatedDecoderFills[] = { -1, 0x55, 0xaa };
+
+// The 48 x 32 mosaic of the DNGs made here (12-bit samples), and the 8-bit
+// RGB picture of the linear raw ones.
+constexpr int c_iIsolatedDngW = 48, c_iIsolatedDngH = 32;
+
+uint16_t IsolatedMosaic(int x, int y)
+{
+    return uint16_t((x * 37 + y * 91 + (x * y) % 200) % 4000);
+}
+
+uint8_t IsolatedLinear(int x, int y, int c)
+{
+    return uint8_t(c == 0 ? x * 5 + y : c == 1 ? 200 - y * 4 + x : (x * y) % 251);
+}
+
+// Rows y0 .. y0 + rows - 1 of the image as one unit of its coding:
+// lossless JPEG of two components (each JPEG pixel two neighbours of a row),
+// or FreeImage's baseline JPEG of the RGB rows.
+QByteArray IsolatedDngUnit(uint16_t compression, int y0, int rows)
+{
+    if (compression == 7)
+        return TestSupport::CfaLosslessJpegUnit(0, y0, c_iIsolatedDngW, rows, IsolatedMosaic);
+    FIBITMAP* rgb = FreeImage_Allocate(c_iIsolatedDngW, rows, 24);
+    for (int y = 0; y < rows; ++y) {
+        BYTE* line = FreeImage_GetScanLine(rgb, rows - 1 - y);
+        for (int x = 0; x < c_iIsolatedDngW; ++x) {
+            line[3 * x + FI_RGBA_RED] = IsolatedLinear(x, y0 + y, 0);
+            line[3 * x + FI_RGBA_GREEN] = IsolatedLinear(x, y0 + y, 1);
+            line[3 * x + FI_RGBA_BLUE] = IsolatedLinear(x, y0 + y, 2);
+        }
+    }
+    const QByteArray jpeg = IsolatedSave(rgb, FIF_JPEG, JPEG_QUALITYSUPERB);
+    FreeImage_Unload(rgb);
+    return jpeg;
+}
+
+// The DNG of the image coded in units of rowsPerStrip rows: as strips (with
+// gap bytes of no strip between them), or as tiles as wide as the image
+// holding the same streams (the last one as short as the last strip);
+// compression 1: the mosaic uncompressed.
+QByteArray IsolatedDngOf(uint16_t compression, int rowsPerStrip, bool tiled, int gap = 0, bool bigEndian = false)
+{
+    if (compression == 1 && gap == 0 && !bigEndian)
+        return TestSupport::CfaDngFile(c_iIsolatedDngW, c_iIsolatedDngH, rowsPerStrip, IsolatedMosaic);
+    TestSupport::SDngRaw raw;
+    raw.gap = gap;
+    raw.bigEndian = bigEndian;
+    raw.width = c_iIsolatedDngW;
+    raw.height = c_iIsolatedDngH;
+    raw.compression = compression;
+    if (compression == 34892) {
+        raw.photometric = 34892;
+        raw.samples = 3;
+        raw.bits = 8;
+        raw.whiteLevel = 255;
+    }
+    raw.tiled = tiled;
+    raw.unitWidth = c_iIsolatedDngW;
+    raw.unitHeight = rowsPerStrip;
+    for (int y0 = 0; y0 < c_iIsolatedDngH; y0 += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, c_iIsolatedDngH - y0);
+        if (compression != 1) {
+            raw.units.push_back(IsolatedDngUnit(compression, y0, rows));
+            continue;
+        }
+        raw.units.emplace_back();
+        for (int y = y0; y < y0 + rows; ++y)
+            for (int x = 0; x < c_iIsolatedDngW; ++x) {
+                const char low = char(IsolatedMosaic(x, y) & 0xff), high = char(IsolatedMosaic(x, y) >> 8);
+                raw.units.back() += bigEndian ? QByteArray(1, high) + low : QByteArray(1, low) + high;
+            }
+    }
+    return TestSupport::DngFile(raw);
+}
+
+struct SIsolatedDngStrips
+{
+    const char* name;
+    uint16_t compression; // 7 lossless JPEG, 34892 lossy JPEG (linear raw)
+    int rowsPerStrip;
+    bool bigEndian = false;
+};
+
+const SIsolatedDngStrips c_IsolatedDngStrips[] = {
+    { "lossless JPEG, one strip", 7, 32 },
+    { "lossless JPEG, two strips", 7, 16 },
+    { "lossless JPEG, three strips, the last of 10 rows", 7, 11 },
+    { "lossless JPEG, four strips", 7, 8 },
+    { "lossless JPEG, three strips, big-endian", 7, 11, true },
+    { "lossy JPEG, one strip", 34892, 32 },
+    { "lossy JPEG, two strips", 34892, 16 },
+    { "lossy JPEG, three strips, the last of 10 rows", 34892, 11 },
+    { "lossy JPEG, two strips, big-endian", 34892, 16, true },
+};
+
+// The collected DNGs of one 48 x 32 mosaic: uncompressed, and lossless JPEG
+// in tiles of 16 x 16 and in two strips.
+const char* const c_IsolatedCollectedDngs[] = { "dng_cfa16_plain.dng", "dng_cfa_ljpeg_tiled.dng",
+                                                "dng_cfa_ljpeg_strip.dng" };
+
+} // namespace
+
+TEST(ImageDecodeIsolated, DngRawDataInStripsDecodesAsInTilesOrOneStripWhateverTheDecodersHeapHolds)
+{
+    // LibRaw reads a JPEG stream for each tile but for strips only the
+    // first, and uncompressed rows on from the first strip: the rows of the
+    // others must be theirs, not what the decoder's heap or the file held
+    // elsewhere.
+    struct SOwnFill
+    {
+        ~SOwnFill() { ImageDecode::SetDecoderHeapFillForTests(-1); }
+    } const ownFillAfter;
+    std::vector<std::string> first;
+    for (const int fill : c_IsolatedDecoderFills) {
+        SCOPED_TRACE(fill);
+        ImageDecode::SetDecoderHeapFillForTests(fill);
+        for (const SIsolatedDngStrips& c : c_IsolatedDngStrips) {
+            SCOPED_TRACE(c.name);
+            const QByteArray dng = IsolatedDngOf(c.compression, c.rowsPerStrip, false, 0, c.bigEndian);
+            const std::string strips = IsolatedRawOutcome(dng, 0);
+            const std::string tiles =
+                IsolatedRawOutcome(IsolatedDngOf(c.compression, c.rowsPerStrip, true, 0, c.bigEndian), 0);
+            EXPECT_EQ(strips.substr(0, 18), "decoded 48x32 type");
+            EXPECT_EQ(strips, tiles);
+            if (fill == c_IsolatedDecoderFills[0])
+                first.push_back(strips);
+            else
+                EXPECT_EQ(strips, first[size_t(&c - c_IsolatedDngStrips)]) << "another picture under another fill";
+            if (c.compression == 7) {
+                // the mosaic itself, uncompressed; and undeveloped, as LibRaw read it
+                EXPECT_EQ(strips, IsolatedRawOutcome(IsolatedDngOf(1, c.rowsPerStrip, false), 0));
+                EXPECT_EQ(IsolatedRawOutcome(dng, RAW_UNPROCESSED),
+                          IsolatedRawOutcome(IsolatedDngOf(1, c_iIsolatedDngH, false), RAW_UNPROCESSED));
+            }
+        }
+        // uncompressed strips apart from each other: LibRaw reads on from
+        // the first one
+        for (const auto& [rowsPerStrip, bigEndian] :
+             { std::pair(16, false), std::pair(11, false), std::pair(11, true) }) {
+            SCOPED_TRACE(rowsPerStrip);
+            SCOPED_TRACE(bigEndian);
+            for (const int flags : { 0, int(RAW_UNPROCESSED) })
+                EXPECT_EQ(IsolatedRawOutcome(IsolatedDngOf(1, rowsPerStrip, false, 64, bigEndian), flags),
+                          IsolatedRawOutcome(IsolatedDngOf(1, c_iIsolatedDngH, false), flags));
+        }
+        std::vector<std::string> collected;
+        for (const char* name : c_IsolatedCollectedDngs) {
+            SCOPED_TRACE(name);
+            const QByteArray bytes = IsolatedReadFile(IsolatedDataFile(name));
+            ASSERT_FALSE(bytes.isEmpty());
+            collected.push_back(IsolatedRawOutcome(bytes, 0));
+            EXPECT_EQ(collected.back().substr(0, 18), "decoded 48x32 type");
+            EXPECT_EQ(collected.back(), collected.front());
+        }
+        if (fill == c_IsolatedDecoderFills[0])
+            first.push_back(collected.front());
+        else
+            EXPECT_EQ(collected.front(), first.back()) << "another picture under another fill";
+    }
+}
+
 namespace {
 
 // A run-length 8-bit PCX with a grey palette: each pixel a byte of its own

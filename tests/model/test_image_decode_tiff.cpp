@@ -906,6 +906,7 @@ struct STiffTestHalfCase
     bool tiled, separate, bigEndian;
     FREE_IMAGE_TYPE type; // of the decoded bitmap
     uint32_t width = 41, height = 29, unit = 8; // rows per strip, or tile side (a multiple of 16)
+    uint16_t subH = 1, subV = 1; // YCbCr subsampling (0: no field)
 };
 
 // Rows of halves (contiguous samples) under the floating-point predictor as
@@ -962,8 +963,8 @@ bool TiffTestWriteHalves(const QString& path, const STiffTestHalfCase& c, bool f
         map.resize(size_t(3) << 16);
         TIFFSetField(out, TIFFTAG_COLORMAP, map.data(), map.data() + 65536, map.data() + 2 * 65536);
     }
-    if (c.photometric == PHOTOMETRIC_YCBCR)
-        TIFFSetField(out, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
+    if (c.photometric == PHOTOMETRIC_YCBCR && c.subH)
+        TIFFSetField(out, TIFFTAG_YCBCRSUBSAMPLING, c.subH, c.subV);
     if (c.tiled) {
         TIFFSetField(out, TIFFTAG_TILEWIDTH, c.unit);
         TIFFSetField(out, TIFFTAG_TILELENGTH, c.unit);
@@ -1168,6 +1169,13 @@ TEST_F(TiffDecode, HalfFloatLayoutsNotReadAreRefusedWithTheirReason)
         { "cmyk", PHOTOMETRIC_SEPARATED, 4, COMPRESSION_LZW, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN },
         { "ycbcr", PHOTOMETRIC_YCBCR, 3, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN },
         { "rgb-extra", PHOTOMETRIC_RGB, 5, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN },
+        // libtiff sizes no strip of contiguous YCbCr with other than three
+        // samples, and opens no such file (subsampling given or not)
+        { "ycbcr-alpha", PHOTOMETRIC_YCBCR, 4, COMPRESSION_NONE, PREDICTOR_NONE, false, false, false, FIT_UNKNOWN },
+        { "ycbcr-alpha-lzw-no-subsampling", PHOTOMETRIC_YCBCR, 4, COMPRESSION_LZW, PREDICTOR_NONE, false, false, false,
+          FIT_UNKNOWN, 41, 29, 8, 0, 0 },
+        { "ycbcr-alpha-big-endian", PHOTOMETRIC_YCBCR, 4, COMPRESSION_NONE, PREDICTOR_NONE, false, false, true,
+          FIT_UNKNOWN },
     };
     if (TIFFIsCODECConfigured(COMPRESSION_LZMA))
         cases.push_back(

@@ -680,6 +680,67 @@ TEST(RareFormatChecks, RawColourFilterFieldsMustNameTheirPlanes)
     }
 }
 
+TEST(RareFormatChecks, LosslessJpegRawInSeveralStreamsOutsideDngIsRefusedNamingItsLayout)
+{
+    // Outside DNG, LibRaw reads one lossless JPEG stream for the raw data:
+    // the rows of a second strip's stream, or of tiles, would be what its
+    // buffer held. In a DNG it reads every strip and tile.
+    using TestSupport::SDngField;
+    const QByteArray none;
+    const std::vector<SDngField> notDng = { { 50706, 1, 0, none }, { 50707, 1, 0, none }, { 50708, 2, 0, none },
+                                            { 50717, 4, 0, none } };
+    const auto sample = [](int x, int y) { return uint16_t((x * 37 + y * 91) % 4000); };
+    struct
+    {
+        const char* name;
+        bool dng, tiled;
+        int unitHeight; // rows of a strip or tile (tiles 16 wide)
+        const char* refusal; // empty: loads
+    } const c_Cases[] = {
+        { "two strips", false, false, 16,
+          "JPEG-komprimierte Rohdaten in 2 Streifen werden nur in DNG-Dateien unterstützt" },
+        { "three strips", false, false, 11,
+          "JPEG-komprimierte Rohdaten in 3 Streifen werden nur in DNG-Dateien unterstützt" },
+        { "tiles", false, true, 16, "JPEG-komprimierte Rohdaten in 6 Kacheln werden nur in DNG-Dateien unterstützt" },
+        { "one strip", false, false, 32, "" },
+        { "DNG, two strips", true, false, 16, "" },
+        { "DNG, tiles", true, true, 16, "" },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : c_Cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::SDngRaw raw;
+        raw.width = 48;
+        raw.height = 32;
+        raw.compression = 7;
+        raw.tiled = c.tiled;
+        raw.unitWidth = c.tiled ? 16 : 48;
+        raw.unitHeight = c.unitHeight;
+        for (int y0 = 0; y0 < raw.height; y0 += c.unitHeight)
+            for (int x0 = 0; x0 < raw.width; x0 += raw.unitWidth)
+                raw.units.push_back(TestSupport::CfaLosslessJpegUnit(
+                    x0, y0, raw.unitWidth, c.tiled ? c.unitHeight : std::min(c.unitHeight, raw.height - y0), sample));
+        const QString path = dir.filePath(QStringLiteral("a.dng"));
+        ASSERT_TRUE(
+            RareWriteAll(path, TestSupport::DngFile(raw, "Test", "Cam", c.dng ? std::vector<SDngField>() : notDng)));
+        QString reason;
+        EXPECT_EQ(RareCheckFile(path, FIF_RAW, nullptr, &reason), !*c.refusal) << reason.toStdString();
+        FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+        EXPECT_EQ(bitmap != nullptr, !*c.refusal) << LastImageLoadError().toStdString();
+        if (*c.refusal) {
+            EXPECT_EQ(reason.toStdString(), c.refusal);
+            EXPECT_TRUE(LastImageLoadError().contains(QString::fromUtf8(c.refusal)))
+                << LastImageLoadError().toStdString();
+        }
+        if (bitmap) {
+            EXPECT_EQ(FreeImage_GetWidth(bitmap), 48u);
+            EXPECT_EQ(FreeImage_GetHeight(bitmap), 32u);
+            FreeImage_Unload(bitmap);
+        }
+    }
+}
+
 TEST(RareFormatChecks, RunLengthBmpsThatCodeTheirRowPaddingLoad)
 {
     // ImageMagick codes each row of a run-length BMP with its padding to

@@ -27,6 +27,9 @@ struct SHostileFile
     // exactly to a float (as tifffile reads them), grey as FIT_FLOAT, three
     // samples as FIT_RGBF and four as FIT_RGBAF, as stored
     bool halves = false;
+    // a file of the collection holding the same image otherwise stored: the
+    // picture is that file's
+    const char* sameAs = nullptr;
 };
 
 inline const SHostileFile c_HostileFiles[] = {
@@ -132,6 +135,14 @@ inline const SHostileFile c_HostileFiles[] = {
       .reference = false, .after = "warmup_png_1x65535_grey.png", .halves = true },
     { .file = "tif_f16_photometric_2_to_0_miniswhite.tif", .loads = true, .width = 41, .height = 29,
       .reference = false, .after = "warmup_png_1x65535_grey.png", .halves = true },
+    // sixth collection: one 48 x 32 mosaic in DNGs, uncompressed, in lossless
+    // JPEG tiles and in two lossless JPEG strips (of which LibRaw read the
+    // first alone); ImageMagick develops a DNG otherwise
+    { .file = "dng_cfa16_plain.dng", .loads = true, .width = 48, .height = 32, .reference = false },
+    { .file = "dng_cfa_ljpeg_tiled.dng", .loads = true, .width = 48, .height = 32, .reference = false,
+      .sameAs = "dng_cfa16_plain.dng" },
+    { .file = "dng_cfa_ljpeg_strip.dng", .loads = true, .width = 48, .height = 32, .reference = false,
+      .sameAs = "dng_cfa_ljpeg_tiled.dng" },
 };
 
 inline void PrintTo(const SHostileFile& f, std::ostream* out)
