@@ -846,13 +846,27 @@ QString ReadSeriesProject(const QSettings& s, SSeriesStored* out)
     return QString();
 }
 
+// True when a side of full pixels scaled by factor gives the preview side
+// (the preview's sizes are the scaled ones cut to whole pixels; the
+// tolerance takes the float rounding of the stored factor).
+bool ScaleGivesPreviewSide(int full, int preview, double factor)
+{
+    const double scaled = double(full) * factor;
+    return scaled > double(preview) - 0.01 && scaled < double(preview) + 1.01;
+}
+
 // The stored preview scale when it is one (above 0 and finite, clamped to 1
-// by the engine); else what a new series of the full size gets, and a log
+// as the engine clamps it) and gives the stored previews' size, at least a
+// pixel a side; else what a new series of the full size gets, and a log
 // line. Called once the load has succeeded: the engine's scale is set here.
 float SeriesPreviewScaling(const SSeriesStoredKeys& k)
 {
-    if (k.hasScaling && std::isfinite(k.scaling) && float(k.scaling) > 0.0f)
-        return float(k.scaling);
+    if (k.hasScaling && std::isfinite(k.scaling) && float(k.scaling) > 0.0f) {
+        const float factor = std::min(float(k.scaling), 1.0f);
+        if (ScaleGivesPreviewSide(k.width, k.previewWidth, factor) &&
+            ScaleGivesPreviewSide(k.height, k.previewHeight, factor))
+            return factor;
+    }
     float fw = 0.0f, fh = 0.0f, factor = 1.0f;
     MP_CalcPreviewSize(float(k.width), float(k.height), MP_GetPreviewMegapixels(), &fw, &fh, &factor);
     const QByteArray stored = k.hasScaling ? QByteArray::number(k.scaling) : QByteArrayLiteral("missing");

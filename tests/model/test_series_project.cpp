@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -403,6 +404,7 @@ TEST_F(SeriesProject, DamagedReproducersAreRefusedOrLoadAsTheirFilesSay)
         {"project_master_synthetic", nullptr},
         {"project_scaling_missing", nullptr},
         {"project_scaling_nan", nullptr},
+        {"project_scaling_tiny_1e-45", nullptr},
         {"project_series_group_renamed", "ExposureSeries/Size fehlt"},
         {"project_size_below_groups_2_of_3", "ExposureSeries/Size ist 2, die Datei enthält aber 3 Belichtungen"},
         {"project_all_synthetic_no_master", "Exposure0000 ist synthetisch, die Datei nennt aber keinen Master"},
@@ -455,7 +457,7 @@ TEST_F(SeriesProject, ReproducersLoadAlikeUnderTwoHeapFills)
         return;
     QStringList folders;
     for (const char* name : {"project_master_synthetic", "project_scaling_missing", "project_scaling_nan",
-                             "project_series_group_renamed",
+                             "project_scaling_tiny_1e-45", "project_series_group_renamed",
                              "project_size_below_groups_2_of_3", "project_all_synthetic_no_master"})
         folders << ProjectFixture(name);
     QString failure;
@@ -468,8 +470,9 @@ TEST_F(SeriesProject, ReproducersLoadAlikeUnderTwoHeapFills)
     }
 }
 
-// A missing or unusable preview scale is the one a new series of the
-// project's size gets from the preview budget.
+// A preview scale that is missing, unusable, or does not give the stored
+// previews' size (below a pixel among them) is the one a new series of the
+// project's size gets from the preview budget; one that gives them is kept.
 TEST_F(SeriesProject, PreviewScaleMissingOrUnusableIsANewSeriesOne)
 {
     constexpr int w = 640, h = 480;
@@ -481,12 +484,13 @@ TEST_F(SeriesProject, PreviewScaleMissingOrUnusableIsANewSeriesOne)
     ASSERT_TRUE(fresh.SetSource(QStringLiteral("/photos/new.tif"), bitmap));
     FreeImage_Unload(bitmap);
     const float newSeries = MP_GetPreviewScalingFactor();
-    ASSERT_GT(newSeries, 0.0f);
+    const int npw = fresh.m_iPreviewWidth, nph = fresh.m_iPreviewHeight;
+    ASSERT_GT(newSeries, 0.3f);
     ASSERT_LT(newSeries, 0.9f);
 
     CExposureSeries saved;
     for (int i = 0; i < 2; ++i) {
-        auto e = TestExposures::Allocated(w, h, fresh.m_iPreviewWidth, fresh.m_iPreviewHeight);
+        auto e = TestExposures::Allocated(w, h, npw, nph);
         ASSERT_TRUE(e);
         std::fill(e->m_pImage, e->m_pImage + size_t(w) * h * 3, uint16_t(1000 + i * 20000));
         e->m_bMaster = i == 0;
@@ -497,18 +501,30 @@ TEST_F(SeriesProject, PreviewScaleMissingOrUnusableIsANewSeriesOne)
         auto settings = Settings();
         saved.SaveProject(settings.get(), m_folder);
     }
+    const QByteArray asNew = QByteArray::number(double(newSeries), 'g', 9);
     struct SCase
     {
+        int pw, ph;           // the stored previews' size (0: a new series' one)
         const char* stored;   // null: no key
         float expected;       // negative: the new series' scale
     };
     const SCase cases[] = {
-        {nullptr, -1.0f}, {"nan", -1.0f}, {"inf", -1.0f}, {"-inf", -1.0f}, {"0", -1.0f},
-        {"-0.5", -1.0f},  {"0.25", 0.25f}, {"1.5", 1.0f},
+        {0, 0, nullptr, -1.0f}, {0, 0, "nan", -1.0f},  {0, 0, "inf", -1.0f},   {0, 0, "-inf", -1.0f},
+        {0, 0, "0", -1.0f},     {0, 0, "-0.5", -1.0f}, {0, 0, "1e-45", -1.0f}, {0, 0, "1e-38", -1.0f},
+        {0, 0, "0.001", -1.0f}, {0, 0, "0.25", -1.0f}, {0, 0, "1", -1.0f},     {0, 0, "1.5", -1.0f},
+        {0, 0, asNew.constData(), newSeries},
+        // previews of a quarter the sides
+        {160, 120, "0.25", 0.25f}, {160, 120, "0.2515", 0.2515f}, {160, 120, "1e-45", -1.0f},
+        {160, 120, "0.001", -1.0f}, {160, 120, "0.26", -1.0f},    {160, 120, "1", -1.0f},
+        // previews of the full size
+        {w, h, "1", 1.0f}, {w, h, "1.5", 1.0f}, {w, h, "0.25", -1.0f},
+        {w, h, asNew.constData(), -1.0f},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        SCOPED_TRACE(std::to_string(c.pw) + " x " + std::to_string(c.ph) + ": " + (c.stored ? c.stored : "missing"));
         auto settings = Settings();
+        settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), c.pw ? c.pw : npw);
+        settings->setValue(QStringLiteral("ExposureSeries/HeightPrev"), c.ph ? c.ph : nph);
         if (c.stored)
             settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), QString::fromLatin1(c.stored));
         else
@@ -521,6 +537,7 @@ TEST_F(SeriesProject, PreviewScaleMissingOrUnusableIsANewSeriesOne)
         loaded.LoadProject(settings.get(), m_folder);
         const std::string log = testing::internal::GetCapturedStdout();
         ASSERT_EQ(loaded.m_vExposures.size(), 2);
+        EXPECT_EQ(loaded.m_vExposures[0]->m_iPreviewWidth, c.pw ? c.pw : npw);
         EXPECT_EQ(MP_GetPreviewScalingFactor(), c.expected < 0.0f ? newSeries : c.expected);
         // A replaced value is said in the log.
         EXPECT_EQ(log.find("ExposureSeries/ScalingFactor") != std::string::npos, c.expected < 0.0f) << log;
