@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 
 #include <algorithm>
@@ -787,51 +788,85 @@ bool ReadSeriesExposureKeys(const QSettings& s, const QString& group, SSeriesSto
     return true;
 }
 
-// True when the file has a group of an exposure ("Exposure" and four digits).
-bool NamesExposures(const QSettings& s)
+// The file's groups of exposures ("Exposure" and four digits).
+QStringList ExposureGroups(const QSettings& s)
 {
-    const QStringList groups = s.childGroups();
+    QStringList groups = s.childGroups();
     const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    return std::any_of(groups.begin(), groups.end(), [&](const QString& g) {
-        return g.size() == 12 && g.startsWith(QLatin1String("Exposure")) && std::all_of(g.begin() + 8, g.end(), digit);
+    groups.removeIf([&](const QString& g) {
+        return g.size() != 12 || !g.startsWith(QLatin1String("Exposure")) || !std::all_of(g.begin() + 8, g.end(), digit);
     });
+    return groups;
 }
 
 // Reads the series' keys and those of every exposure they count; the
 // damaged-project message (naming the project file) when one is of another
 // form than the writer's, when the count is missing (so is the series' group
-// then) or when it is 0 while the file names exposures. Empty when sound.
+// then), when it is not the number of exposure groups the file holds or an
+// exposure it counts has no group, or when an exposure is synthetic and none
+// is the master it is made from. Empty when sound.
 QString ReadSeriesProject(const QSettings& s, SSeriesStored* out)
 {
     const QString file = Helper::SettingsFilePath(s);
     const auto damaged = [&](const char* text, const QString& key) { return SeriesText(text).arg(file, key); };
     const char* const badValue =
         QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei %1 ist beschädigt: ungültiger Wert für %2.");
+    const char* const missing = QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei %1 ist beschädigt: %2 fehlt.");
     QString badKey;
     if (!ReadSeriesKeys(s, &out->keys, &badKey))
         return damaged(badValue, badKey);
     const QString size = QStringLiteral("ExposureSeries/Size");
     if (!s.contains(size))
-        return damaged(QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei %1 ist beschädigt: %2 fehlt."), size);
-    if (out->keys.count == 0 && NamesExposures(s))
+        return damaged(missing, size);
+    const QStringList groups = ExposureGroups(s);
+    if (out->keys.count == 0 && !groups.isEmpty())
         return damaged(QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei %1 ist beschädigt: %2 ist 0, die "
                                                             "Datei nennt aber Belichtungen."),
                        size);
+    if (out->keys.count != unsigned(groups.size()))
+        return SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei %1 ist beschädigt: %2 ist %3, die "
+                                                               "Datei enthält aber %4 Belichtungen."))
+            .arg(file, size, QString::number(out->keys.count), QString::number(groups.size()));
     out->count = int(std::min<unsigned>(out->keys.count, unsigned(kSeriesMaxExposures)));
     out->exposures.assign(size_t(out->count), SSeriesStoredExposure());
-    for (int i = 0; i < out->count; ++i)
-        if (!ReadSeriesExposureKeys(s, ExposureGroup(i), &out->exposures[size_t(i)], &badKey))
+    const QSet<QString> groupSet(groups.begin(), groups.end());
+    for (int i = 0; i < out->count; ++i) {
+        const QString group = ExposureGroup(i);
+        if (!groupSet.contains(group.chopped(1)))
+            return damaged(missing, group.chopped(1));
+        if (!ReadSeriesExposureKeys(s, group, &out->exposures[size_t(i)], &badKey))
             return damaged(badValue, badKey);
+    }
+    const auto& e = out->exposures;
+    const auto synthetic = std::find_if(e.begin(), e.end(), [](const SSeriesStoredExposure& x) { return x.synthetic; });
+    if (synthetic != e.end() && std::none_of(e.begin(), e.end(), [](const SSeriesStoredExposure& x) { return x.master; }))
+        return damaged(QT_TRANSLATE_NOOP("CExposureSeries", "Die Projektdatei %1 ist beschädigt: %2 ist synthetisch, "
+                                                            "die Datei nennt aber keinen Master."),
+                       ExposureGroup(int(synthetic - e.begin())).chopped(1));
     return QString();
 }
 
+// True when a side of full pixels scaled by factor gives the preview side
+// (the preview's sizes are the scaled ones cut to whole pixels; the
+// tolerance takes the float rounding of the stored factor).
+bool ScaleGivesPreviewSide(int full, int preview, double factor)
+{
+    const double scaled = double(full) * factor;
+    return scaled > double(preview) - 0.01 && scaled < double(preview) + 1.01;
+}
+
 // The stored preview scale when it is one (above 0 and finite, clamped to 1
-// by the engine); else what a new series of the full size gets, and a log
+// as the engine clamps it) and gives the stored previews' size, at least a
+// pixel a side; else what a new series of the full size gets, and a log
 // line. Called once the load has succeeded: the engine's scale is set here.
 float SeriesPreviewScaling(const SSeriesStoredKeys& k)
 {
-    if (k.hasScaling && std::isfinite(k.scaling) && float(k.scaling) > 0.0f)
-        return float(k.scaling);
+    if (k.hasScaling && std::isfinite(k.scaling) && float(k.scaling) > 0.0f) {
+        const float factor = std::min(float(k.scaling), 1.0f);
+        if (ScaleGivesPreviewSide(k.width, k.previewWidth, factor) &&
+            ScaleGivesPreviewSide(k.height, k.previewHeight, factor))
+            return factor;
+    }
     float fw = 0.0f, fh = 0.0f, factor = 1.0f;
     MP_CalcPreviewSize(float(k.width), float(k.height), MP_GetPreviewMegapixels(), &fw, &fh, &factor);
     const QByteArray stored = k.hasScaling ? QByteArray::number(k.scaling) : QByteArrayLiteral("missing");
@@ -939,6 +974,11 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
     settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), unsigned(std::max(0, m_iPreviewWidth)));
     settings->setValue(QStringLiteral("ExposureSeries/HeightPrev"), unsigned(std::max(0, m_iPreviewHeight)));
     settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), double(MP_GetPreviewScalingFactor()));
+    // Groups of exposures beyond the count (a settings object written before)
+    // go: the count is the number of groups the file holds.
+    for (const QString& group : ExposureGroups(*settings))
+        if (group.mid(8).toInt() >= count)
+            settings->remove(group);
 
     const double stamp = MP_GetTimestamp();
     Log("_____________________________________________________________");
@@ -1116,9 +1156,21 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         pool.Run();
     }
 
+    // The synthetic exposures are made from the loaded master (the check
+    // refuses them without one); one that cannot be made fails the load.
+    ExposureServices::PostProgress(
+        kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge synthetische Bilder")), 0, 0.92f);
+    for (CExposure* e : loaded) {
+        if (e->m_bSynthetic && !(master && e->Regenerate(master, e->m_fExposureValue))) {
+            fail();
+            return;
+        }
+    }
+
     // Take the loaded exposures over.
+    const bool appended = !m_vExposures.isEmpty();
     MP_UI_SetPreviewScalingFactor(SeriesPreviewScaling(stored.keys));
-    if (m_vExposures.isEmpty()) {
+    if (!appended) {
         m_iWidth = width;
         m_iHeight = height;
         m_iPreviewWidth = previewWidth;
@@ -1133,10 +1185,9 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     }
     if (master && m_vExposures.contains(master))
         m_pMaster = master;
-
-    ExposureServices::PostProgress(
-        kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge synthetische Bilder")), 0, 0.92f);
-    UpdateSyntheticExposures();
+    // Those the series held before follow its master.
+    if (appended)
+        UpdateSyntheticExposures();
     ExposureServices::PostProgress(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt geladen")), 0, 1.0f);
     std::printf("%11.4f ms Zoom Previews\n", MP_GetElapsedMs(stamp));
     std::fflush(stdout);

@@ -964,6 +964,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Die Projektdatei %1 ist beschädigt: %2 ist %3, die Datei enthält aber %4 Belichtungen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Projektdatei %1 ist beschädigt: %2 ist synthetisch, die Datei nennt aber keinen Master.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Warnung</source>
         <translation type="unfinished"></translation>
     </message>

@@ -964,6 +964,14 @@
         <translation>The project file %1 is damaged: %2 is 0, yet the file names exposures.</translation>
     </message>
     <message>
+        <source>Die Projektdatei %1 ist beschädigt: %2 ist %3, die Datei enthält aber %4 Belichtungen.</source>
+        <translation>The project file %1 is damaged: %2 is %3, yet the file holds %4 exposures.</translation>
+    </message>
+    <message>
+        <source>Die Projektdatei %1 ist beschädigt: %2 ist synthetisch, die Datei nennt aber keinen Master.</source>
+        <translation>The project file %1 is damaged: %2 is synthetic, yet the file names no master.</translation>
+    </message>
+    <message>
         <source>Warnung</source>
         <translation>Warning</translation>
     </message>

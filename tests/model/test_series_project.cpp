@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -170,9 +171,13 @@ TEST_F(SeriesProject, SaveAndLoadRoundTripKeysFlagsImagesAndWeights)
             f.write("old");
         }
         {
+            // and its keys in the settings written into
             auto settings = Settings();
+            settings->setValue(QStringLiteral("Exposure0003/FileName"), QStringLiteral("old.tif"));
+            settings->setValue(QStringLiteral("Exposure1999/Active"), true);
             saved.SaveProject(settings.get(), m_folder);
             EXPECT_TRUE(progress.Contains(QStringLiteral("Projekt gespeichert"), 0));
+            EXPECT_FALSE(settings->childGroups().contains(QStringLiteral("Exposure1999")));
             settings->sync();
             EXPECT_EQ(settings->value(QStringLiteral("ExposureSeries/Size")).toInt(), 3);
             EXPECT_TRUE(settings->contains(QStringLiteral("Exposure0002/AvgLuminance")));
@@ -311,6 +316,25 @@ TEST_F(SeriesProject, BadProjectsFailCleanlyAndKeepTheOpenSeries)
         {"count 0 beside exposures",
          [](QSettings& s, QFile&, const QByteArray&) { s.setValue(QStringLiteral("ExposureSeries/Size"), 0); },
          "ExposureSeries/Size ist 0", true},
+        {"count above the exposure groups",
+         [](QSettings& s, QFile&, const QByteArray&) { s.setValue(QStringLiteral("ExposureSeries/Size"), 3); },
+         "ExposureSeries/Size ist 3, die Datei enthält aber 2 Belichtungen", true},
+        {"count below the exposure groups",
+         [](QSettings& s, QFile&, const QByteArray&) { s.setValue(QStringLiteral("ExposureSeries/Size"), 1); },
+         "ExposureSeries/Size ist 1, die Datei enthält aber 2 Belichtungen", true},
+        {"a counted group renamed beyond the count", [](QSettings& s, QFile&, const QByteArray&) {
+             s.beginGroup(QStringLiteral("Exposure0001"));
+             const QStringList names = s.childKeys();
+             s.endGroup();
+             for (const QString& k : names) {
+                 s.setValue(QStringLiteral("Exposure0005/") + k, s.value(QStringLiteral("Exposure0001/") + k));
+                 s.remove(QStringLiteral("Exposure0001/") + k);
+             }
+         }, "Exposure0001 fehlt", true},
+        {"synthetic exposure without a master", [](QSettings& s, QFile&, const QByteArray&) {
+             s.setValue(QStringLiteral("Exposure0000/Synthetic"), true);
+             s.setValue(QStringLiteral("Exposure0001/Master"), false);
+         }, "Exposure0000 ist synthetisch, die Datei nennt aber keinen Master", true},
         {"master marked synthetic without its image", [](QSettings& s, QFile& f, const QByteArray&) {
              s.setValue(QStringLiteral("Exposure0001/Synthetic"), true);
              f.remove();
@@ -328,7 +352,7 @@ TEST_F(SeriesProject, BadProjectsFailCleanlyAndKeepTheOpenSeries)
         EXPECT_FALSE(CExposureSeries::CheckProjectFiles(settings.get(), m_folder, &error));
         EXPECT_EQ(error.contains(settings->fileName()), c.namesProject) << error.toStdString();
         if (c.names)
-            EXPECT_TRUE(error.contains(QLatin1String(c.names))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.names))) << error.toStdString();
 
         // The series already holds an exposure: it and the engine's preview
         // scale stay as they were.
@@ -374,41 +398,49 @@ TEST_F(SeriesProject, DamagedReproducersAreRefusedOrLoadAsTheirFilesSay)
     struct SCase
     {
         const char* folder;
-        bool loads;
+        const char* refusal;   // what the refusal names besides the file; null: the project loads
     };
     const SCase cases[] = {
-        {"project_master_synthetic", true},
-        {"project_scaling_missing", true},
-        {"project_scaling_nan", true},
-        {"project_series_group_renamed", false},
+        {"project_master_synthetic", nullptr},
+        {"project_scaling_missing", nullptr},
+        {"project_scaling_nan", nullptr},
+        {"project_scaling_tiny_1e-45", nullptr},
+        {"project_series_group_renamed", "ExposureSeries/Size fehlt"},
+        {"project_size_below_groups_2_of_3", "ExposureSeries/Size ist 2, die Datei enthält aber 3 Belichtungen"},
+        {"project_all_synthetic_no_master", "Exposure0000 ist synthetisch, die Datei nennt aber keinen Master"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.folder);
+        const bool loads = c.refusal == nullptr;
         const QString ini = ProjectFixture(c.folder) + QStringLiteral("/p.tarvoProject");
         const QString folder = ProjectFixture(c.folder) + QStringLiteral("/p.tarvodata");
         QString error;
         {
             const Helper::CSettingsFile settings(ini);
-            EXPECT_EQ(CExposureSeries::CheckProjectFiles(&settings, folder, &error), c.loads) << error.toStdString();
+            EXPECT_EQ(CExposureSeries::CheckProjectFiles(&settings, folder, &error), loads) << error.toStdString();
         }
-        if (!c.loads) {
-            EXPECT_TRUE(error.contains(ini)) << error.toStdString();
-            EXPECT_TRUE(error.contains(QStringLiteral("beschädigt"))) << error.toStdString();
+        if (!loads) {
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Die Projektdatei ") + ini + QStringLiteral(" ist beschädigt: ")))
+                << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.refusal))) << error.toStdString();
         }
         CProgressRecorder progress({10});
         MP_UI_SetPreviewScalingFactor(0.3f);
         CExposureSeries s;
         LoadProjectFile(s, ini, folder);
-        if (c.loads) {
+        if (loads) {
             // The pictures and the preview scale of the intact project (a new
             // series of 64 x 48 gets a scale of 1 as well).
             ASSERT_EQ(s.m_vExposures.size(), 3);
             EXPECT_EQ(s.m_pMaster, s.m_vExposures[1]);
             EXPECT_FALSE(s.m_vExposures[1]->m_bSynthetic);
             EXPECT_EQ(SeriesDigest(s), expected);
+            EXPECT_TRUE(progress.Texts(2).isEmpty()) << progress.Texts(2).join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(progress.Contains(QStringLiteral("Projekt geladen"), 0));
         } else {
             EXPECT_TRUE(s.m_vExposures.isEmpty());
             EXPECT_TRUE(progress.Contains(error, 2));
+            EXPECT_FALSE(progress.Contains(QStringLiteral("Projekt geladen")));
             EXPECT_EQ(MP_GetPreviewScalingFactor(), 0.3f);
         }
     }
@@ -425,7 +457,8 @@ TEST_F(SeriesProject, ReproducersLoadAlikeUnderTwoHeapFills)
         return;
     QStringList folders;
     for (const char* name : {"project_master_synthetic", "project_scaling_missing", "project_scaling_nan",
-                             "project_series_group_renamed"})
+                             "project_scaling_tiny_1e-45", "project_series_group_renamed",
+                             "project_size_below_groups_2_of_3", "project_all_synthetic_no_master"})
         folders << ProjectFixture(name);
     QString failure;
     const auto results = TestSupport::RunUnderTwoHeapFills(folders, &failure);
@@ -437,8 +470,9 @@ TEST_F(SeriesProject, ReproducersLoadAlikeUnderTwoHeapFills)
     }
 }
 
-// A missing or unusable preview scale is the one a new series of the
-// project's size gets from the preview budget.
+// A preview scale that is missing, unusable, or does not give the stored
+// previews' size (below a pixel among them) is the one a new series of the
+// project's size gets from the preview budget; one that gives them is kept.
 TEST_F(SeriesProject, PreviewScaleMissingOrUnusableIsANewSeriesOne)
 {
     constexpr int w = 640, h = 480;
@@ -450,12 +484,13 @@ TEST_F(SeriesProject, PreviewScaleMissingOrUnusableIsANewSeriesOne)
     ASSERT_TRUE(fresh.SetSource(QStringLiteral("/photos/new.tif"), bitmap));
     FreeImage_Unload(bitmap);
     const float newSeries = MP_GetPreviewScalingFactor();
-    ASSERT_GT(newSeries, 0.0f);
+    const int npw = fresh.m_iPreviewWidth, nph = fresh.m_iPreviewHeight;
+    ASSERT_GT(newSeries, 0.3f);
     ASSERT_LT(newSeries, 0.9f);
 
     CExposureSeries saved;
     for (int i = 0; i < 2; ++i) {
-        auto e = TestExposures::Allocated(w, h, fresh.m_iPreviewWidth, fresh.m_iPreviewHeight);
+        auto e = TestExposures::Allocated(w, h, npw, nph);
         ASSERT_TRUE(e);
         std::fill(e->m_pImage, e->m_pImage + size_t(w) * h * 3, uint16_t(1000 + i * 20000));
         e->m_bMaster = i == 0;
@@ -466,18 +501,30 @@ TEST_F(SeriesProject, PreviewScaleMissingOrUnusableIsANewSeriesOne)
         auto settings = Settings();
         saved.SaveProject(settings.get(), m_folder);
     }
+    const QByteArray asNew = QByteArray::number(double(newSeries), 'g', 9);
     struct SCase
     {
+        int pw, ph;           // the stored previews' size (0: a new series' one)
         const char* stored;   // null: no key
         float expected;       // negative: the new series' scale
     };
     const SCase cases[] = {
-        {nullptr, -1.0f}, {"nan", -1.0f}, {"inf", -1.0f}, {"-inf", -1.0f}, {"0", -1.0f},
-        {"-0.5", -1.0f},  {"0.25", 0.25f}, {"1.5", 1.0f},
+        {0, 0, nullptr, -1.0f}, {0, 0, "nan", -1.0f},  {0, 0, "inf", -1.0f},   {0, 0, "-inf", -1.0f},
+        {0, 0, "0", -1.0f},     {0, 0, "-0.5", -1.0f}, {0, 0, "1e-45", -1.0f}, {0, 0, "1e-38", -1.0f},
+        {0, 0, "0.001", -1.0f}, {0, 0, "0.25", -1.0f}, {0, 0, "1", -1.0f},     {0, 0, "1.5", -1.0f},
+        {0, 0, asNew.constData(), newSeries},
+        // previews of a quarter the sides
+        {160, 120, "0.25", 0.25f}, {160, 120, "0.2515", 0.2515f}, {160, 120, "1e-45", -1.0f},
+        {160, 120, "0.001", -1.0f}, {160, 120, "0.26", -1.0f},    {160, 120, "1", -1.0f},
+        // previews of the full size
+        {w, h, "1", 1.0f}, {w, h, "1.5", 1.0f}, {w, h, "0.25", -1.0f},
+        {w, h, asNew.constData(), -1.0f},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        SCOPED_TRACE(std::to_string(c.pw) + " x " + std::to_string(c.ph) + ": " + (c.stored ? c.stored : "missing"));
         auto settings = Settings();
+        settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), c.pw ? c.pw : npw);
+        settings->setValue(QStringLiteral("ExposureSeries/HeightPrev"), c.ph ? c.ph : nph);
         if (c.stored)
             settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), QString::fromLatin1(c.stored));
         else
@@ -490,6 +537,7 @@ TEST_F(SeriesProject, PreviewScaleMissingOrUnusableIsANewSeriesOne)
         loaded.LoadProject(settings.get(), m_folder);
         const std::string log = testing::internal::GetCapturedStdout();
         ASSERT_EQ(loaded.m_vExposures.size(), 2);
+        EXPECT_EQ(loaded.m_vExposures[0]->m_iPreviewWidth, c.pw ? c.pw : npw);
         EXPECT_EQ(MP_GetPreviewScalingFactor(), c.expected < 0.0f ? newSeries : c.expected);
         // A replaced value is said in the log.
         EXPECT_EQ(log.find("ExposureSeries/ScalingFactor") != std::string::npos, c.expected < 0.0f) << log;

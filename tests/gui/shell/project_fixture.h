@@ -207,6 +207,18 @@ protected:
               },
               M::ePC_INCOMPLETE, incomplete },
             { "series count 0 beside exposures", setKey("ExposureSeries/Size", 0), M::ePC_INCOMPLETE, incomplete },
+            { "series count below its groups", raiseKey("ExposureSeries/Size", -1), M::ePC_INCOMPLETE, incomplete },
+            { "series count above its groups", raiseKey("ExposureSeries/Size", 1), M::ePC_INCOMPLETE, incomplete },
+            { "synthetic exposures without a master",
+              [](const QString& ini, const QString&) {
+                  QSettings s(ini, QSettings::IniFormat);
+                  for (const QString& group : s.childGroups())
+                      if (group.startsWith(QLatin1String("Exposure0"))) {
+                          s.setValue(group + "/Master", false);
+                          s.setValue(group + "/Synthetic", true);
+                      }
+              },
+              M::ePC_INCOMPLETE, incomplete },
         };
     }
     // A copy of the project at good in a folder of its own, damaged; the copy's path.

@@ -340,6 +340,11 @@ TEST_F(ProjectFiles, HostileProjectsAreJudgedByTheCheck)
             EXPECT_TRUE(detail.contains(ini)) << detail.toStdString();
             EXPECT_TRUE(detail.contains("ExposureSeries/Size")) << detail.toStdString();
         }
+        // Synthetic exposures without their master name the file and the first of them.
+        if (QByteArray(c.name).startsWith("synthetic ")) {
+            EXPECT_TRUE(detail.contains(ini)) << detail.toStdString();
+            EXPECT_TRUE(detail.contains("Exposure0000 ist synthetisch")) << detail.toStdString();
+        }
         // A value of another form names its key.
         if (QByteArray(c.name).startsWith("value "))
             EXPECT_TRUE(detail.contains(QString::fromLatin1(c.name).mid(6).section(QLatin1Char('='), 0, 0)))

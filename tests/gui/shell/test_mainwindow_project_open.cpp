@@ -326,8 +326,10 @@ TEST_F(ProjectOpen, HostileProjectsAreRefusedWithAMessageAndTheOpenWorkStays)
 }
 
 // The collection's damaged projects: a master marked synthetic and a
-// missing or non-finite preview scale open with the intact project's result
-// and scale; a renamed series group is refused with a message naming the file.
+// missing, non-finite or sub-pixel preview scale open with the intact
+// project's result; a renamed series group, a count below the
+// exposure groups and synthetic exposures without a master are refused with
+// a message naming the file.
 TEST_F(ProjectOpen, DamagedReproducersOpenAsTheirFilesSayOrAreRefused)
 {
     HDRMainWindow& w = window();
@@ -354,7 +356,8 @@ TEST_F(ProjectOpen, DamagedReproducersOpenAsTheirFilesSayOrAreRefused)
     const QByteArray expected = result();
     ASSERT_FALSE(expected.isEmpty());
 
-    for (const char* name : { "project_master_synthetic", "project_scaling_missing", "project_scaling_nan" }) {
+    for (const char* name :
+         { "project_master_synthetic", "project_scaling_missing", "project_scaling_nan", "project_scaling_tiny_1e-45" }) {
         SCOPED_TRACE(name);
         const QString ini = copy(name);
         MP_UI_SetPreviewScalingFactor(0.3f);
@@ -395,26 +398,38 @@ TEST_F(ProjectOpen, DamagedReproducersOpenAsTheirFilesSayOrAreRefused)
         EXPECT_EQ(result(), written);
     }
 
-    const QString renamed = copy("project_series_group_renamed");
-    CExposureSeries* open = w.m_pExposureSeries;
-    const QString openPath = w.m_strProjectPath;
-    QString text, detail;
-    int boxes = 0;
-    AnswerNextModal([&](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            text = box->text();
-            detail = box->informativeText();
-            ++boxes;
-            box->done(0);
-        }
-    });
-    Open(renamed);
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(text, "Projektdateien unvollständig.");
-    EXPECT_TRUE(detail.contains(renamed)) << detail.toStdString();
-    EXPECT_TRUE(detail.contains("ExposureSeries/Size")) << detail.toStdString();
-    EXPECT_EQ(w.m_pExposureSeries, open);
-    EXPECT_EQ(w.m_strProjectPath, openPath);
+    const struct
+    {
+        const char* name;
+        const char* names;   // what the refusal's detail names besides the file
+    } refused[] = {
+        { "project_series_group_renamed", "ExposureSeries/Size fehlt" },
+        { "project_size_below_groups_2_of_3", "ExposureSeries/Size ist 2, die Datei enthält aber 3 Belichtungen" },
+        { "project_all_synthetic_no_master", "Exposure0000 ist synthetisch, die Datei nennt aber keinen Master" },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString ini = copy(c.name);
+        CExposureSeries* open = w.m_pExposureSeries;
+        const QString openPath = w.m_strProjectPath;
+        QString text, detail;
+        int boxes = 0;
+        AnswerNextModal([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                text = box->text();
+                detail = box->informativeText();
+                ++boxes;
+                box->done(0);
+            }
+        });
+        Open(ini);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(text, "Projektdateien unvollständig.");
+        EXPECT_TRUE(detail.startsWith("Die Projektdatei " + ini + " ist beschädigt: ")) << detail.toStdString();
+        EXPECT_TRUE(detail.contains(QString::fromUtf8(c.names))) << detail.toStdString();
+        EXPECT_EQ(w.m_pExposureSeries, open);
+        EXPECT_EQ(w.m_strProjectPath, openPath);
+    }
 }
 
 TEST_F(ProjectOpen, SaveSlotsGuardExamplesNameFilesAndRecordHistoryOnlyForWrittenProjects)
