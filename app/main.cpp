@@ -275,6 +275,12 @@ int main(int argc, char** argv)
             std::cout << "Startup-Time: " << qint64(MP_GetElapsedMs(startStamp)) << " ms" << std::endl;
 
             exitCode = app.exec();
+            // Lists handed over and never opened (kept behind a box or a
+            // load, or polled last) are named; later starts are refused now.
+            QStringList unopened = window.m_lstKeptMessages;
+            unopened += app.closeInstanceBlock();
+            for (const QString& message : std::as_const(unopened))
+                Log("Handed-over list not opened: " + message.toStdString());
 
             MP_UI_Release();
             app.removeTranslator(&g_Options.m_Translator);

@@ -63,16 +63,17 @@ bool CheckDescriptor(int fd, const QString& path, qint64 maxBytes, QString* erro
 }
 
 // Opens path without blocking on a pipe or device; -1 with error on failure.
-int OpenNonBlocking(const QString& path, QString* error)
+int OpenNonBlocking(const QString& path, QString* error, ELinks links = ELinks::Follow)
 {
     if (path.isEmpty()) {
         if (error)
             *error = Tr(QT_TRANSLATE_NOOP("FileGuard", "Kein Dateiname angegeben."));
         return -1;
     }
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == ELinks::Refuse ? O_NOFOLLOW : 0);
     int fd;
     do
-        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        fd = ::open(QFile::encodeName(path).constData(), flags);
     while (fd < 0 && errno == EINTR);
     if (fd < 0 && error)
         *error = Tr(QT_TRANSLATE_NOOP("FileGuard", "Die Datei %1 kann nicht geöffnet werden: %2"))
@@ -100,9 +101,9 @@ bool CheckSettingsFile(const QString& path, qint64 maxBytes, QString* error)
     return CheckReadableFile(path, maxBytes, error);
 }
 
-int OpenCheckedDescriptor(const QString& path, qint64 maxBytes, QString* error)
+int OpenCheckedDescriptor(const QString& path, qint64 maxBytes, QString* error, ELinks links)
 {
-    const int fd = OpenNonBlocking(path, error);
+    const int fd = OpenNonBlocking(path, error, links);
     if (fd < 0)
         return -1;
     if (!CheckDescriptor(fd, path, maxBytes, error)) {
@@ -134,23 +135,23 @@ bool OpenForReading(QFile& file, const QString& path, qint64 maxBytes, QString* 
     return true;
 }
 
-QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok, QString* error)
+QByteArray ReadCheckedDescriptor(int fd, const QString& path, qint64 maxBytes, bool* ok, QString* error)
 {
     if (ok)
         *ok = false;
-    QFile file;
-    if (!OpenForReading(file, path, maxBytes, error))
-        return {};
     QByteArray data;
-    const qint64 expected = file.size();
-    data.reserve(static_cast<qsizetype>(expected));
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && (maxBytes < 0 || qint64(st.st_size) <= maxBytes))
+        data.reserve(static_cast<qsizetype>(st.st_size));
     char chunk[1 << 16];
     for (;;) {
-        const qint64 n = file.read(chunk, sizeof chunk);
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
+            if (errno == EINTR)
+                continue;
             if (error)
                 *error = Tr(QT_TRANSLATE_NOOP("FileGuard", "Die Datei %1 kann nicht gelesen werden: %2"))
-                             .arg(QDir::toNativeSeparators(path), file.errorString());
+                             .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
             return {};
         }
         if (n == 0)
@@ -168,6 +169,18 @@ QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok, QStri
     }
     if (ok)
         *ok = true;
+    return data;
+}
+
+QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok, QString* error)
+{
+    if (ok)
+        *ok = false;
+    const int fd = OpenCheckedDescriptor(path, maxBytes, error);
+    if (fd < 0)
+        return {};
+    const QByteArray data = ReadCheckedDescriptor(fd, path, maxBytes, ok, error);
+    ::close(fd);
     return data;
 }
 

@@ -34,9 +34,25 @@ bool OpenForReading(QFile& file, const QString& path, qint64 maxBytes, QString* 
 // a regular file of at most maxBytes; false with error for anything else.
 bool CheckSettingsFile(const QString& path, qint64 maxBytes = ReadLimit::Settings, QString* error = nullptr);
 
+// How a checked open treats a link at the path's last part.
+enum class ELinks
+{
+    Follow, // the file it points to is checked and opened
+    Refuse  // never opened through (O_NOFOLLOW): refused like any other non-file
+};
+
 // The same check, handing back the opened descriptor (blocking mode; the
 // caller closes it), or -1 with error on refusal.
-int OpenCheckedDescriptor(const QString& path, qint64 maxBytes, QString* error = nullptr);
+int OpenCheckedDescriptor(const QString& path, qint64 maxBytes, QString* error = nullptr,
+                          ELinks links = ELinks::Follow);
+
+// The whole content of a descriptor from OpenCheckedDescriptor, read from
+// where it stands to its end under the same limit (a file that grows past it
+// is refused); path names it in error. The caller closes the descriptor. ok
+// (when given) is false on refusal or a read error, and the result is then
+// empty.
+QByteArray ReadCheckedDescriptor(int fd, const QString& path, qint64 maxBytes, bool* ok = nullptr,
+                                 QString* error = nullptr);
 
 // The whole content of a checked file; ok (when given) is false on refusal or
 // a read error, and the result is then empty.

@@ -31,8 +31,22 @@ HDRApplication::~HDRApplication() = default;
 void HDRApplication::checkForMessage()
 {
     m_InstanceBlock.poll();
-    // Hold messages until a receiver is connected; one at a time, so a
-    // message polled by a nested call keeps its place behind older ones.
+    // The receiver may show a box or load inside the slot: from the timer's
+    // own slot, Qt would not fire the timer again until it returned, and
+    // later starts would wait unseen. A queued call leaves the timer free.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&HDRApplication::messageAvailable);
+    if (m_InstanceBlock.hasMessages() && isSignalConnected(signal) && !m_bDeliveryQueued) {
+        m_bDeliveryQueued = true;
+        QMetaObject::invokeMethod(this, &HDRApplication::deliverMessages, Qt::QueuedConnection);
+    }
+}
+
+void HDRApplication::deliverMessages()
+{
+    m_bDeliveryQueued = false;
+    // Held until a receiver is connected; one at a time, so a message
+    // delivered by a nested call (polled while the receiver runs) follows
+    // the older ones.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&HDRApplication::messageAvailable);
     while (m_InstanceBlock.hasMessages() && isSignalConnected(signal))
         emit messageAvailable(m_InstanceBlock.takeMessage());

@@ -29,6 +29,10 @@ public:
         return m_InstanceBlock.sendMessage(text, timeoutMs, error);
     }
 
+    // At the end of the event loop: a last poll, after which later starts
+    // are refused; the messages polled and never delivered, oldest first.
+    QStringList closeInstanceBlock() { return m_InstanceBlock.close(); }
+
     // Whether the running calculations let the event through: false swallows
     // it. Esc during a calculation raises the cancel request and is consumed.
     static bool deliverDuringCalculation(QEvent* event);
@@ -44,11 +48,16 @@ signals:
     void messageAvailable(QString message);
 
 public slots:
-    // Polls the block; the messages wait until a receiver is connected.
+    // Polls the block; the messages wait until a receiver is connected and
+    // are delivered from a queued call, never from the timer itself.
     void checkForMessage();
 
 private:
+    // Emits the held messages, oldest first, while a receiver is connected.
+    void deliverMessages();
     void showFatalError(const QString& message, const QString& errorLine);
 
     CInstanceBlock m_InstanceBlock;
+    // A queued deliverMessages() has not run yet.
+    bool m_bDeliveryQueued = false;
 };

@@ -1378,15 +1378,19 @@ public:
 
 public slots:
     // A second start's string. Arriving while work runs (from one of its
-    // nested event loops), or behind strings kept before, it is kept and
-    // opened once the work has ended.
+    // nested event loops, a hand-over's box among them), or behind strings
+    // kept before, it is kept and opened once the work has ended; after the
+    // window's close it is only kept (start-up names what is left).
     void receiveMessage(const QString& message);
-    // Opens the oldest kept string when no work runs.
+    // Opens the oldest kept string when no work runs and the window has not
+    // been closed.
     void runKeptMessages();
 
 public:
     // The strings of second starts waiting for the running work's end.
     QStringList m_lstKeptMessages;
+    // The window's close was accepted: the program ends.
+    bool m_bWindowClosed = false;
     // Whether the event is a command of this window (a shortcut, a press on
     // the window, its docks, tool bars or menus, a drop) arriving while work
     // runs: it is refused with a notice in the status bar and true returned.

@@ -122,15 +122,17 @@ void HDRMainWindow::receiveMessage(const QString& message)
     LogLine(QStringLiteral("Message received: ") + message);
     // From a nested loop of running work: kept for its end, so the work
     // never waits on a box and no load starts inside it. Later strings
-    // queue behind kept ones.
-    if (IsWorkRunning() || !m_lstKeptMessages.isEmpty()) {
+    // queue behind kept ones. A closed window opens nothing more.
+    if (IsWorkRunning() || !m_lstKeptMessages.isEmpty() || m_bWindowClosed) {
         m_lstKeptMessages << message;
-        if (IsWorkRunning())
+        if (m_bWindowClosed)
+            LogLine(QStringLiteral("Message kept: the window has been closed"));
+        else if (IsWorkRunning())
             LogLine(QStringLiteral("Message kept until the running work has ended: ") +
                     RunningWork().join(QStringLiteral(", ")));
         else
             LogLine(QStringLiteral("Message kept behind %1 earlier ones").arg(m_lstKeptMessages.size() - 1));
-        if (!IsWorkRunning())
+        if (!IsWorkRunning() && !m_bWindowClosed)
             QTimer::singleShot(0, this, &HDRMainWindow::runKeptMessages);
         return;
     }
@@ -140,6 +142,9 @@ void HDRMainWindow::receiveMessage(const QString& message)
 void HDRMainWindow::InterpretReceivedMessage(QString message, bool bStartup)
 {
     const double stamp = MP_GetTimestamp();
+    // What the string opens is work, and so are its refusal boxes: a second
+    // start's string arriving meanwhile is kept for its end.
+    const CWorkScope work("hand-over");
     if (m_pBatchWindow && m_pBatchWindow->isVisible()) {
         showLoadRefused(tr("Der Ladevorgang konnte nicht während des Batch ausgeführt werden."));
         return;
@@ -154,8 +159,6 @@ void HDRMainWindow::InterpretReceivedMessage(QString message, bool bStartup)
     }
 
     {
-        // What the string opens is work: a second start's string waits for it.
-        const CWorkScope work("hand-over");
         const CLoadFlagsGuard flags;
         MP_UI_SetAskToSave(0);
         if (!message.isEmpty()) {

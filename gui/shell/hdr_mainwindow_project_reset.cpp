@@ -408,6 +408,7 @@ void HDRMainWindow::closeEvent(QCloseEvent* event)
     clearUndo();
     FinishProgressWindow();
     event->accept();
+    m_bWindowClosed = true;
     saveOrRestoreWindowState(true);
     QMainWindow::closeEvent(event);
 }

@@ -120,8 +120,9 @@ bool HDRMainWindow::refuseDuringWork(QObject* object, QEvent* event)
 void HDRMainWindow::runKeptMessages()
 {
     // One string per call, from the event loop; a string that loads is work
-    // of its own, whose end brings the next.
-    if (m_lstKeptMessages.isEmpty() || IsWorkRunning())
+    // of its own, whose end brings the next. Once the window has closed the
+    // strings stay for the log.
+    if (m_lstKeptMessages.isEmpty() || IsWorkRunning() || m_bWindowClosed)
         return;
     const QString message = m_lstKeptMessages.takeFirst();
     LogLine(QStringLiteral("Kept message opened: ") + message);

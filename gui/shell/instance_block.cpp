@@ -123,9 +123,13 @@ bool WriteListFile(const QByteArray& bytes, QString* name, QString* error)
     return false;
 }
 
+std::function<void(const QString&)> s_fnListFileReadHook;
+
 // The text of the list file a record names, read and removed; false with
 // error naming the file when it is no list file of the user folder or
-// cannot be read.
+// cannot be read. The file is opened once, without following a link, and
+// what was opened is checked and read: a name swapped meanwhile changes
+// nothing.
 bool TakeListFile(const QByteArray& record, QString* text, QString* error)
 {
     const QString name = QString::fromUtf8(record);
@@ -134,14 +138,27 @@ bool TakeListFile(const QByteArray& record, QString* text, QString* error)
         return false;
     }
     const QString path = Helper::GetUserFolder() + name;
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
-        *error = QStringLiteral("%1 is no hand-over list of this user").arg(QDir::toNativeSeparators(path));
-        QFile::remove(path);
-        return false;
-    }
     bool read = false;
-    const QByteArray bytes = Helper::ReadCheckedFile(path, CInstanceBlock::c_iMaxListFileBytes, &read, error);
+    QByteArray bytes;
+    const int fd =
+        Helper::OpenCheckedDescriptor(path, CInstanceBlock::c_iMaxListFileBytes, error, Helper::ELinks::Refuse);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid()) {
+            *error = QStringLiteral("%1 is no hand-over list of this user").arg(QDir::toNativeSeparators(path));
+        } else if (st.st_nlink != 1) {
+            // A hard link: the same file under another name, perhaps outside.
+            *error = QStringLiteral("%1 is no hand-over list of this user: the file has %2 names")
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(qulonglong(st.st_nlink));
+        } else {
+            if (s_fnListFileReadHook)
+                s_fnListFileReadHook(path);
+            bytes = Helper::ReadCheckedDescriptor(fd, path, CInstanceBlock::c_iMaxListFileBytes, &read, error);
+        }
+        ::close(fd);
+    }
+    // The name goes in every case (a link, not what it points to).
     QFile::remove(path);
     if (!read)
         return false;
@@ -291,7 +308,30 @@ bool CInstanceBlock::sendMessage(const QString& text, int timeoutMs, QString* er
     return true;
 }
 
+std::function<void(const QString&)> CInstanceBlock::SetListFileReadHook(std::function<void(const QString&)> hook)
+{
+    std::swap(hook, s_fnListFileReadHook);
+    return hook;
+}
+
 void CInstanceBlock::poll()
+{
+    if (!m_bClosed)
+        takeRecords(false);
+}
+
+QStringList CInstanceBlock::close()
+{
+    if (!m_bClosed) {
+        takeRecords(true);
+        m_bClosed = true;
+    }
+    QStringList held;
+    held.swap(m_lstHeld);
+    return held;
+}
+
+void CInstanceBlock::takeRecords(bool leaveFull)
 {
     if (!m_bOwner || !m_SharedMemory.isAttached())
         return;
@@ -301,25 +341,35 @@ void CInstanceBlock::poll()
         return;
     // The records in their order; a list file's name beside its flag.
     QList<std::pair<bool, QByteArray>> records;
+    // The queue's used length and where a damaged record cut it off.
+    qint64 used = 0;
+    qint64 at = 0;
     char* block = static_cast<char*>(m_SharedMemory.data());
     const qint64 area = m_SharedMemory.size() - c_iHeaderSize;
     if (area >= 0 && block[0] != '0') {
-        const qint64 used = qMin(qint64(ReadBlockLength(block + 1)), area);
+        used = qMin(qint64(ReadBlockLength(block + 1)), area);
         const char* queue = block + c_iHeaderSize;
-        for (qint64 at = 0; at + c_iRecordHeaderSize <= used;) {
+        while (at + c_iRecordHeaderSize <= used) {
             const quint32 head = ReadBlockLength(queue + at);
             const qint64 length = head & ~c_uListFileRecord;
-            at += c_iRecordHeaderSize;
-            // A damaged length ends the queue.
-            if (length > used - at)
+            // A damaged length ends the queue; what it cut off is reported.
+            if (length > used - at - c_iRecordHeaderSize)
                 break;
-            records.append({ (head & c_uListFileRecord) != 0, QByteArray(queue + at, length) });
-            at += length;
+            records.append({ (head & c_uListFileRecord) != 0, QByteArray(queue + at + c_iRecordHeaderSize, length) });
+            at += c_iRecordHeaderSize + length;
         }
-        block[0] = '0';
-        WriteBlockLength(block + 1, 0);
+    }
+    if (area >= 0) {
+        block[0] = leaveFull ? '1' : '0';
+        WriteBlockLength(block + 1, leaveFull ? quint32(c_iBlockSize) : 0u);
     }
     m_SharedMemory.unlock();
+    if (at < used)
+        qWarning().noquote() << QStringLiteral("The hand-over queue is damaged: the record at byte %1 runs past its "
+                                               "end at byte %2; the last %3 bytes were dropped")
+                                    .arg(at)
+                                    .arg(used)
+                                    .arg(used - at);
     // The list files outside the lock: senders need not wait for the reading.
     for (const auto& [listFile, bytes] : records) {
         if (!listFile) {

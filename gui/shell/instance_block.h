@@ -12,12 +12,17 @@
 // user folder ("handover-" 32 random hex digits ".list", mode 0600) that
 // holds the text: a text that does not fit the room left goes that way, so
 // a list of any length arrives whole and as one. The first instance reads
-// only files of that name in its own user folder and removes each after
-// reading. A start never overwrites a record not yet read.
+// only files of that name in its own user folder, opened without following
+// a link and only when regular, its user's and of one name, and removes each
+// after reading. A start never overwrites a record not yet read. A used
+// length beyond the records' room means the block is full; the first
+// instance leaves it so at its end (close()).
 
 #include <QSharedMemory>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class CInstanceBlock
 {
@@ -63,8 +68,18 @@ public:
     // First instance: moves every waiting record, oldest first, from the
     // block to the held messages and empties the block, under one lock; then
     // reads the list files named, in their places. A list file that cannot
-    // be read is reported on Qt's warning output, naming it.
+    // be read, and records cut off by a damaged length, are reported on Qt's
+    // warning output, naming them. Nothing after close().
     void poll();
+    // First instance, at its end: a last poll, and the block left full, so
+    // that a later start waits and then reports that the program ended
+    // instead of queueing a list nobody reads. Gives every message held and
+    // not taken, oldest first.
+    QStringList close();
+    // Test hook: called in poll() for each list file between the checks of
+    // the opened file and its reading, with its path. Returns the hook it
+    // replaces.
+    static std::function<void(const QString& path)> SetListFileReadHook(std::function<void(const QString& path)> hook);
     // The oldest message polled and not yet taken (held until a receiver
     // takes it).
     bool hasMessages() const { return !m_lstHeld.isEmpty(); }
@@ -76,10 +91,14 @@ private:
     void writeLockFile();
     // One try under the lock: true when the record fitted.
     bool appendRecord(const QByteArray& bytes, quint32 flags = 0);
+    // Moves the waiting records to the held messages under one lock and
+    // leaves the block empty, or full (leaveFull) for good.
+    void takeRecords(bool leaveFull);
 
     QSharedMemory m_SharedMemory;
     QStringList m_lstHeld;
     bool m_bRunning = false;
     bool m_bOwner = false;
     bool m_bOwnsLockFile = false;
+    bool m_bClosed = false;
 };

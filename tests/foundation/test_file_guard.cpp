@@ -100,6 +100,68 @@ TEST_F(FileGuard, OnlyRegularFilesUnderTheLimitAreReadAndNothingBlocks)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+TEST_F(FileGuard, WithoutFollowingLinksOnlyAFileAtTheNameItselfIsOpened)
+{
+    const GuardCase cases[] = {
+        {"small.ini", nullptr, true},
+        {"link-to-small", "geöffnet", false},
+        {"link-to-pipe", "geöffnet", false},
+        {"zero", "geöffnet", false},
+        {"pipe", "benannte Pipe", false},
+        {"folder", "Ordner", false},
+        {"big.bin", "größer als erlaubt", false},
+    };
+    for (const GuardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const int fd = OpenCheckedDescriptor(Path(c.name), 1024, &error, ELinks::Refuse);
+        if (c.refusal != nullptr) {
+            EXPECT_LT(fd, 0);
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.refusal))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromLatin1(c.name))) << error.toStdString();
+            if (fd >= 0)
+                ::close(fd);
+            continue;
+        }
+        ASSERT_GE(fd, 0) << error.toStdString();
+        bool ok = false;
+        EXPECT_EQ(ReadCheckedDescriptor(fd, Path(c.name), 1024, &ok, &error), QByteArray("[a]\nb=1\n"));
+        EXPECT_TRUE(ok) << error.toStdString();
+        ::close(fd);
+    }
+}
+
+TEST_F(FileGuard, ADescriptorIsReadAsOpenedWhateverBecomesOfItsName)
+{
+    // The name swapped for a link to another file after the open: the
+    // opened file is read.
+    QString error;
+    const int fd = OpenCheckedDescriptor(Path("small.ini"), 1024, &error, ELinks::Refuse);
+    ASSERT_GE(fd, 0) << error.toStdString();
+    ASSERT_TRUE(QFile::remove(Path("small.ini")));
+    ASSERT_TRUE(QFile::link(Path("big.bin"), Path("small.ini")));
+    bool ok = false;
+    EXPECT_EQ(ReadCheckedDescriptor(fd, Path("small.ini"), 1024, &ok, &error), QByteArray("[a]\nb=1\n"));
+    EXPECT_TRUE(ok);
+    ::close(fd);
+
+    // A file that grows past the limit after its check is refused whole.
+    QFile growing(Path("growing.txt"));
+    ASSERT_TRUE(growing.open(QIODevice::WriteOnly));
+    growing.write("12345678");
+    growing.flush();
+    const int grown = OpenCheckedDescriptor(Path("growing.txt"), 16, &error);
+    ASSERT_GE(grown, 0) << error.toStdString();
+    growing.write(QByteArray(100, 'x'));
+    growing.close();
+    ok = true;
+    error.clear();
+    EXPECT_TRUE(ReadCheckedDescriptor(grown, Path("growing.txt"), 16, &ok, &error).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.contains(QStringLiteral("größer als erlaubt"))) << error.toStdString();
+    ::close(grown);
+}
+
 TEST_F(FileGuard, NoLimitReadsTheWholeFile)
 {
     bool ok = false;

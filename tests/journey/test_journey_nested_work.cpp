@@ -88,7 +88,7 @@ bool NestedWaitWithoutInput(F condition, int timeoutMs)
 
 // The main window's part of the single instance, as the program's
 // application object does it: the block polled every 100 ms, each string
-// handed to the window.
+// handed to the window from a queued call (the timer stays free meanwhile).
 class CNestedInstance
 {
 public:
@@ -97,10 +97,19 @@ public:
     {
         QObject::connect(&m_Timer, &QTimer::timeout, [this, &window] {
             m_Block.poll();
-            while (m_Block.hasMessages()) {
-                ++m_iDelivered;
-                window.receiveMessage(m_Block.takeMessage());
-            }
+            if (!m_Block.hasMessages() || m_bQueued)
+                return;
+            m_bQueued = true;
+            QMetaObject::invokeMethod(
+                &m_Timer,
+                [this, &window] {
+                    m_bQueued = false;
+                    while (m_Block.hasMessages()) {
+                        ++m_iDelivered;
+                        window.receiveMessage(m_Block.takeMessage());
+                    }
+                },
+                Qt::QueuedConnection);
         });
         m_Timer.start(100);
     }
@@ -111,6 +120,7 @@ private:
     CInstanceBlock m_Block;
     QTimer m_Timer;
     int m_iDelivered = 0;
+    bool m_bQueued = false;
 };
 
 enum class ENestedPhase

@@ -4,6 +4,7 @@
 #include "process_fixture.h"
 
 #include "foundation/file_helpers.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/sanitizer_scale.h"
 
 #include <QDeadlineTimer>
@@ -11,14 +12,17 @@
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+using TestSupport::FileBytes;
 using TestSupport::kSanitizerSlowdown;
 
 // Environment variables set for a scope, the old values put back after it.
@@ -291,8 +295,16 @@ TEST_F(InstanceBlockQueueTest, ARecordNamingNoListFileOfTheUserFolderReadsNothin
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(CInstanceBlock::c_iMaxListFileBytes + 1));
     }
+    // A hard link: a regular file of this user under a list's name, whose
+    // other name is outside.
+    const QString hardOutside = elsewhere.path() + QStringLiteral("/secret-hard.list");
+    ASSERT_TRUE(QFile::copy(outside, hardOutside));
+    const QString hardLinked = QStringLiteral("handover-%1.list").arg(QString(32, QLatin1Char('f')));
+    ASSERT_EQ(::link(QFile::encodeName(hardOutside).constData(), QFile::encodeName(folder + hardLinked).constData()),
+              0);
     const QStringList names{ outside, QDir(folder).relativeFilePath(outside),
-                             QStringLiteral("handover-notes.list"), linked, missing, upper, pipe, subfolder, huge };
+                             QStringLiteral("handover-notes.list"), linked, missing, upper, pipe, subfolder, huge,
+                             hardLinked };
 
     // The records a damaged or foreign start could leave, and a list behind them.
     QSharedMemory raw(CInstanceBlock::instanceBlockKey(m_strKey, folder));
@@ -333,10 +345,204 @@ TEST_F(InstanceBlockQueueTest, ARecordNamingNoListFileOfTheUserFolderReadsNothin
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("handover-notes.list")));
     EXPECT_TRUE(QFileInfo::exists(folder + upper));
     EXPECT_FALSE(QFileInfo(folder + linked).isSymLink());
-    // The pipe and the oversized file with a list's name are gone, the folder stays.
+    // The pipe, the oversized file and the hard link with a list's name are
+    // gone, the folder stays; the hard link's other name is untouched.
     EXPECT_FALSE(QFileInfo(folder + pipe).exists());
     EXPECT_FALSE(QFileInfo(folder + huge).exists());
     EXPECT_TRUE(QFileInfo(folder + subfolder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(folder + hardLinked));
+    EXPECT_EQ(FileBytes(hardOutside), QByteArray("/not/for/the/window.jpg"));
+    EXPECT_TRUE(warnings.last().contains(QStringLiteral("2 names"))) << warnings.last().toStdString();
+}
+
+// Writes records into the block of a first instance as a damaged or foreign
+// start could leave them.
+class CRawQueue
+{
+public:
+    explicit CRawQueue(const QString& key)
+        : m_Block(CInstanceBlock::instanceBlockKey(key, Helper::GetUserFolder()))
+    {
+    }
+    bool attach() { return m_Block.attach(); }
+    // A record of the given head (length and flag) and bytes.
+    void append(quint32 head, const QByteArray& bytes)
+    {
+        m_Queue.append(reinterpret_cast<const char*>(&head), sizeof(head));
+        m_Queue.append(bytes);
+    }
+    void append(const QByteArray& bytes, quint32 flags = 0) { append(quint32(bytes.size()) | flags, bytes); }
+    // The bytes after the records, as a cut head.
+    void appendRaw(const QByteArray& bytes) { m_Queue.append(bytes); }
+    // Puts the records in the block, the used length at their end.
+    bool write()
+    {
+        if (!m_Block.lock())
+            return false;
+        char* block = static_cast<char*>(m_Block.data());
+        const quint32 used = quint32(m_Queue.size());
+        std::memcpy(block + CInstanceBlock::c_iHeaderSize, m_Queue.constData(), size_t(m_Queue.size()));
+        std::memcpy(block + 1, &used, sizeof(used));
+        block[0] = '1';
+        m_Block.unlock();
+        return true;
+    }
+    qsizetype size() const { return m_Queue.size(); }
+
+private:
+    QSharedMemory m_Block;
+    QByteArray m_Queue;
+};
+
+TEST_F(InstanceBlockQueueTest, RecordsCutOffByADamagedLengthAreReported)
+{
+    struct SCase
+    {
+        const char* name;
+        quint32 head;       // the damaged record's head
+        QByteArray bytes;   // what stands behind it
+    };
+    const SCase cases[] = {
+        { "a length past the queue's end", 5000, QByteArray("/photos/behind.jpg") },
+        { "a list file's length past the end", 5000 | CInstanceBlock::c_uListFileRecord, QByteArray(40, 'a') },
+        { "the largest length", 0x7fffffffu, QByteArray() },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRawQueue raw(m_strKey);
+        ASSERT_TRUE(raw.attach());
+        raw.append("/photos/before.jpg");
+        const qsizetype damagedAt = raw.size();
+        raw.append(c.head, c.bytes);
+        ASSERT_TRUE(raw.write());
+        QStringList taken;
+        QStringList warnings;
+        {
+            const CWarningCatcher catcher;
+            taken = PollOnce(*m_pOwner);
+            warnings = catcher.lines();
+        }
+        // What stood before the damage arrives; the rest is named as dropped.
+        EXPECT_TRUE(taken == QStringList{ QStringLiteral("/photos/before.jpg") }) << ShownMessages(taken);
+        ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+        const QString dropped = QStringLiteral("the record at byte %1 runs past its end at byte %2; the last %3 bytes")
+                                    .arg(damagedAt)
+                                    .arg(raw.size())
+                                    .arg(raw.size() - damagedAt);
+        EXPECT_TRUE(warnings.first().contains(dropped)) << warnings.first().toStdString();
+        // The block was emptied: the next start's list arrives alone.
+        ASSERT_EQ(SendThroughBlock(m_strKey, QStringLiteral("/photos/next.jpg"), 0), 0);
+        EXPECT_TRUE(PollOnce(*m_pOwner) == QStringList{ QStringLiteral("/photos/next.jpg") });
+    }
+    // A head cut short at the queue's end.
+    CRawQueue raw(m_strKey);
+    ASSERT_TRUE(raw.attach());
+    raw.append("/photos/before.jpg");
+    raw.appendRaw(QByteArray("\x05\x00", 2));
+    ASSERT_TRUE(raw.write());
+    const CWarningCatcher catcher;
+    EXPECT_TRUE(PollOnce(*m_pOwner) == QStringList{ QStringLiteral("/photos/before.jpg") });
+    ASSERT_EQ(catcher.lines().size(), 1);
+    EXPECT_TRUE(catcher.lines().first().contains(QStringLiteral("the last 2 bytes were dropped")))
+        << catcher.lines().first().toStdString();
+}
+
+// Restores the list file hook at the end of a scope.
+class CListFileHookScope
+{
+public:
+    explicit CListFileHookScope(std::function<void(const QString&)> hook)
+        : m_Previous(CInstanceBlock::SetListFileReadHook(std::move(hook)))
+    {
+    }
+    ~CListFileHookScope() { CInstanceBlock::SetListFileReadHook(std::move(m_Previous)); }
+    CListFileHookScope(const CListFileHookScope&) = delete;
+    CListFileHookScope& operator=(const CListFileHookScope&) = delete;
+
+private:
+    std::function<void(const QString&)> m_Previous;
+};
+
+TEST_F(InstanceBlockQueueTest, AListFileSwappedForALinkBetweenItsCheckAndItsReadIsReadAsChecked)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = elsewhere.path() + QStringLiteral("/secret.list");
+    const QByteArray secret("/not/for/the/window.jpg");
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(secret);
+    }
+    struct SCase
+    {
+        const char* name;
+        bool symbolic;
+    };
+    for (const SCase& c : { SCase{ "a symbolic link", true }, SCase{ "a hard link", false } }) {
+        SCOPED_TRACE(c.name);
+        // A list longer than the block: a second start leaves it in a list file.
+        const QString list = FocusStackPaths(1000, QString::fromLatin1(c.name)).join(QLatin1Char(' '));
+        ASSERT_EQ(SendThroughBlock(m_strKey, list, 0), 0);
+        ASSERT_EQ(ListFiles().size(), 1);
+        // Between the checks and the read, the name goes to the file outside.
+        int swaps = 0;
+        const CListFileHookScope hook([&](const QString& path) {
+            ++swaps;
+            const QByteArray name = QFile::encodeName(path);
+            const QByteArray target = QFile::encodeName(outside);
+            EXPECT_EQ(::unlink(name.constData()), 0);
+            EXPECT_EQ(c.symbolic ? ::symlink(target.constData(), name.constData())
+                                 : ::link(target.constData(), name.constData()),
+                      0);
+        });
+        QStringList taken;
+        QStringList warnings;
+        {
+            const CWarningCatcher catcher;
+            taken = PollOnce(*m_pOwner);
+            warnings = catcher.lines();
+        }
+        EXPECT_EQ(swaps, 1);
+        // What was checked is what was read; nothing of the file outside.
+        EXPECT_TRUE(taken == QStringList{ list }) << ShownMessages(taken);
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        EXPECT_EQ(FileBytes(outside), secret);
+        // The link with the list's name is gone, not what it pointed to.
+        EXPECT_TRUE(ListFiles().isEmpty()) << ListFiles().join(' ').toStdString();
+    }
+}
+
+TEST_F(InstanceBlockQueueTest, AtItsEndTheFirstInstanceGivesWhatItDidNotHandOnAndLaterStartsAreToldItEnded)
+{
+    // One list polled and held, one still in the block.
+    ASSERT_EQ(SendThroughBlock(m_strKey, QStringLiteral("/photos/held.jpg"), 0), 0);
+    m_pOwner->poll();
+    ASSERT_TRUE(m_pOwner->hasMessages());
+    const QString stack = FocusStackPaths(1000, QStringLiteral("End")).join(QLatin1Char(' '));
+    ASSERT_EQ(SendThroughBlock(m_strKey, stack, 0), 0);
+    const QStringList left = m_pOwner->close();
+    EXPECT_TRUE(left == (QStringList{ QStringLiteral("/photos/held.jpg"), stack })) << ShownMessages(left);
+    EXPECT_FALSE(m_pOwner->hasMessages());
+    EXPECT_TRUE(ListFiles().isEmpty()) << ListFiles().join(' ').toStdString();
+    EXPECT_TRUE(m_pOwner->close().isEmpty());
+
+    // A start after the end finds no room and, once the program has gone,
+    // says that it ended; nothing is polled meanwhile.
+    for (const QString& late : { QStringLiteral("/photos/late.jpg"), stack }) {
+        QByteArray seen;
+        EXPECT_EQ(SendThroughBlock(m_strKey, late, 0, &seen), 1) << seen.toStdString();
+        EXPECT_TRUE(seen.contains("Waiting")) << seen.toStdString();
+    }
+    const auto sender = StartBlockSender(m_strKey, QStringLiteral("/photos/late.jpg"), 60000 * kSanitizerSlowdown);
+    QByteArray seen;
+    ASSERT_TRUE(WaitForSenderOutput(*sender, "Waiting", &seen)) << seen.toStdString();
+    m_pOwner->poll();
+    EXPECT_FALSE(m_pOwner->hasMessages());
+    m_pOwner.reset();
+    EXPECT_EQ(FinishBlockSender(*sender, &seen), 1) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("Error: the running program ended before taking it\n")) << seen.toStdString();
+    EXPECT_TRUE(ListFiles().isEmpty()) << ListFiles().join(' ').toStdString();
 }
 
 TEST_F(InstanceBlockQueueTest, ANewFirstInstanceRemovesTheListFilesADeadOneLeftUnread)

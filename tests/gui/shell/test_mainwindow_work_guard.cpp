@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,7 +92,15 @@ protected:
             modal->setProperty("guardSeen", true);
             m_lstModals << QString::fromLatin1(modal->metaObject()->className()) +
                                (IsWorkRunning() ? QStringLiteral(" in work") : QString());
-            QTimer::singleShot(0, modal, [modal] { modal->close(); });
+            int boxes = 0;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                boxes += qobject_cast<QMessageBox*>(top) != nullptr && top->isVisible();
+            m_iMostBoxesShown = std::max(m_iMostBoxesShown, boxes);
+            QTimer::singleShot(0, modal, [this, modal] {
+                if (m_fnOnModal)
+                    m_fnOnModal(modal);
+                modal->close();
+            });
         });
         m_ModalWatch.start(5);
     }
@@ -125,6 +134,10 @@ protected:
     QTemporaryDir m_Dir;
     QTimer m_ModalWatch;
     QStringList m_lstModals;
+    // Called for each modal window before it is closed.
+    std::function<void(QWidget*)> m_fnOnModal;
+    // The most message boxes shown at once.
+    int m_iMostBoxesShown = 0;
     QString m_strLog;
 };
 
@@ -290,4 +303,39 @@ TEST_F(WorkGuard, SecondStartStringsInsideWorkAreKeptInOrderAndOpenedAfterIt)
     Quiet([&] { w.receiveMessage(first); });
     EXPECT_TRUE(w.m_lstKeptMessages.isEmpty());
     EXPECT_EQ(TestSupport::LoadedExposureNames(w), QStringList({ "first.jpg" }));
+}
+
+TEST_F(WorkGuard, AStringArrivingWhileAHandOversRefusalIsShownIsKeptAndOpenedAfterIt)
+{
+    // In filter-plug-in mode every hand-over is refused with a box.
+    HDRMainWindow& w = window();
+    w.m_strPluginType = QStringLiteral("FILTER");
+    const QString first = WriteImage(QStringLiteral("first.jpg"), 60);
+    const QString second = WriteImage(QStringLiteral("second.jpg"), 120);
+    const QStringList loaded = TestSupport::LoadedExposureNames(w);
+    // The second start's string comes while the first one's box is open.
+    bool keptInside = false;
+    m_fnOnModal = [&](QWidget*) {
+        if (m_lstModals.size() != 1)
+            return;
+        w.receiveMessage(second);
+        keptInside = w.m_lstKeptMessages == QStringList({ second });
+    };
+    testing::internal::CaptureStdout();
+    w.receiveMessage(first);
+    const bool bothShown = QTest::qWaitFor(
+        [&] { return m_lstModals.size() == 2 && w.m_lstKeptMessages.isEmpty() && !IsWorkRunning(); }, 20000);
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStdout());
+    m_fnOnModal = nullptr;
+    w.m_strPluginType.clear();
+
+    EXPECT_TRUE(bothShown) << m_lstModals.join('|').toStdString() << "\n" << log.toStdString();
+    EXPECT_TRUE(keptInside) << log.toStdString();
+    // One box at a time: the second string's own refusal came after the first box.
+    EXPECT_EQ(m_iMostBoxesShown, 1) << m_lstModals.join('|').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Message kept until the running work has ended: hand-over")))
+        << log.toStdString();
+    EXPECT_GE(log.indexOf(QStringLiteral("Kept message opened: ") + second), 0) << log.toStdString();
+    // Both refused: the series is the one before.
+    EXPECT_EQ(TestSupport::LoadedExposureNames(w), loaded);
 }

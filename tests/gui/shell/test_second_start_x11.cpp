@@ -1,0 +1,292 @@
+// Second starts of the real program while a hand-over's box is open, on an X
+// screen (Xvfb). The first instance runs with the xcb platform; its windows
+// are found with xdotool and closed as a window manager's close button does
+// (WM_DELETE_WINDOW). The second starts are processes of their own. The test
+// program runs itself again under xvfb-run.
+
+#include "process_fixture.h"
+
+#include "tests/gui/shell/xvfb_run.h"
+#include "tests/support/sanitizer_scale.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QStandardPaths>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using TestSupport::kSanitizerSlowdown;
+
+bool SecondStartOnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// The title of the box that refuses a hand-over's files, in either language.
+const QString c_RefusedBoxTitle = QStringLiteral("^(Loading refused|Ladevorgang abgelehnt)$");
+
+QString SecondStartXdotool(const QStringList& arguments)
+{
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), arguments);
+    if (!x.waitForFinished(10000)) {
+        x.kill();
+        x.waitForFinished();
+        return {};
+    }
+    return QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed();
+}
+
+// The first visible window of the process whose title matches, or empty.
+QString VisibleWindow(qint64 pid, const QString& title)
+{
+    return SecondStartXdotool({ QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), title })
+        .split(QLatin1Char('\n'))
+        .value(0);
+}
+
+// Asks the windows to close, in this order, as a window manager does; true
+// once the X server has taken every request.
+bool CloseWindows(const QStringList& ids)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
+    bool ok = protocols != XCB_ATOM_NONE && deleteWindow != XCB_ATOM_NONE;
+    for (const QString& id : ids) {
+        bool number = false;
+        const xcb_window_t window = xcb_window_t(id.toULong(&number));
+        ok = ok && number;
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof(event));
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = protocols;
+        event.data.data32[0] = deleteWindow;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    }
+    // A round trip: the server has handled the events sent before it.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    ok = ok && !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return ok;
+}
+
+// Lets a stopped process go on at the end of a scope.
+class CContinueProcess
+{
+public:
+    explicit CContinueProcess(qint64 pid)
+        : m_Pid(pid)
+    {
+    }
+    ~CContinueProcess() { ::kill(pid_t(m_Pid), SIGCONT); }
+    CContinueProcess(const CContinueProcess&) = delete;
+    CContinueProcess& operator=(const CContinueProcess&) = delete;
+
+private:
+    qint64 m_Pid;
+};
+
+class SecondStartX11 : public ProgramProcessTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!SecondStartOnX11())
+            GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
+        ProgramProcessTest::SetUp();
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            << "xdotool is missing (scripts/deps installs it)";
+        // Qt wants its runtime folder private.
+        QFile::setPermissions(tmpDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A photograph a hand-over opens.
+    QString photo(const QString& name, Qt::GlobalColor colour)
+    {
+        const QString path = m_Home.path() + QStringLiteral("/Photos/") + name;
+        QDir().mkpath(QFileInfo(path).path());
+        QImage image(600, 500, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(path, "JPG")) << path.toStdString();
+        return path;
+    }
+
+    // The first instance on the X screen, started and its main window shown.
+    QProcess* startFirst()
+    {
+        auto p = makeProcess({});
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        p->setProcessEnvironment(env);
+        p->start();
+        QProcess* first = p.get();
+        m_Running.push_back(std::move(p));
+        if (!waitForOutput(first, "Startup-Time: "))
+            return first;
+        m_strMainWindow = waitForWindow(first, QStringLiteral(" - V6\\."));
+        return first;
+    }
+
+    // Reads the process's output until the condition holds on it.
+    bool waitForSeen(QProcess* p, const std::function<bool(const QByteArray&)>& condition)
+    {
+        QByteArray& seen = m_Seen[p];
+        const QDeadlineTimer deadline(120000 * kSanitizerSlowdown);
+        while (!condition(seen) && !deadline.hasExpired() && p->state() == QProcess::Running) {
+            p->waitForReadyRead(100);
+            seen += p->readAllStandardOutput();
+        }
+        seen += p->readAllStandardOutput();
+        return condition(seen);
+    }
+
+    // The id of the process's visible window of that title, once it shows.
+    QString waitForWindow(QProcess* p, const QString& title)
+    {
+        QString id;
+        waitForSeen(p, [&](const QByteArray&) {
+            id = VisibleWindow(p->processId(), title);
+            return !id.isEmpty();
+        });
+        return id;
+    }
+
+    // The rest of each output line that starts with prefix, in order.
+    static QList<QByteArray> LinesAfter(const QByteArray& output, const QByteArray& prefix)
+    {
+        QList<QByteArray> found;
+        for (const QByteArray& line : output.split('\n'))
+            if (line.startsWith(prefix))
+                found << line.mid(prefix.size());
+        return found;
+    }
+    // The lines for a failure's report: each one's start and length.
+    static std::string Shown(const QList<QByteArray>& lines)
+    {
+        QByteArray shown;
+        for (const QByteArray& line : lines)
+            shown += "\"" + line.left(80) + "\" (" + QByteArray::number(line.size()) + ")\n";
+        return shown.toStdString();
+    }
+
+    QString m_strMainWindow;
+};
+
+} // namespace
+
+TEST(SecondStartUnderXvfb, RunsOnAnXScreen)
+{
+    if (SecondStartOnX11())
+        GTEST_SKIP() << "this is the run under Xvfb";
+    TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("SecondStartX11.*"),
+                              QStringLiteral("[  PASSED  ] 2 tests."), 400000);
+}
+
+TEST_F(SecondStartX11, ListsHandedOverWhileAHandOversBoxIsOpenArriveAtOnceAndOpenAfterItInTheirOrder)
+{
+    QProcess* first = startFirst();
+    ASSERT_FALSE(m_strMainWindow.isEmpty()) << seen(first).right(2000).toStdString();
+    const qint64 pid = first->processId();
+    // A file that is not there: the hand-over refuses it with a box.
+    const QString missing = m_Home.path() + QStringLiteral("/gone/missing.jpg");
+    ASSERT_EQ(run({ missing }), 0);
+    const QString box = waitForWindow(first, c_RefusedBoxTitle);
+    ASSERT_FALSE(box.isEmpty()) << seen(first).right(2000).toStdString();
+
+    // Two more starts while the box is open: each list is taken at once.
+    const QString single = photo(QStringLiteral("single.jpg"), Qt::gray);
+    const QStringList series{ photo(QStringLiteral("series 1.jpg"), Qt::darkGray),
+                              photo(QStringLiteral("series 2.jpg"), Qt::lightGray) };
+    const QByteArray seriesText = series.join(QLatin1Char(' ')).toUtf8();
+    ASSERT_EQ(run({ single }), 0);
+    EXPECT_TRUE(waitForOutput(first, "Message received: " + single.toUtf8() + "\n"))
+        << seen(first).right(2000).toStdString();
+    ASSERT_EQ(run(series), 0);
+    EXPECT_TRUE(waitForOutput(first, "Message received: " + seriesText + "\n"))
+        << seen(first).right(2000).toStdString();
+    // Both kept behind the box, which is still open.
+    EXPECT_EQ(seen(first).count("Message kept until the running work has ended: hand-over\n"), 2)
+        << seen(first).right(2000).toStdString();
+    EXPECT_EQ(VisibleWindow(pid, c_RefusedBoxTitle), box);
+    EXPECT_FALSE(seen(first).contains("Kept message opened: "));
+    const qsizetype beforeClose = seen(first).size();
+
+    // The box closed, both open after it, in the order of their starts.
+    ASSERT_TRUE(CloseWindows({ box }));
+    EXPECT_TRUE(waitForSeen(first, [&](const QByteArray& output) {
+        const qsizetype at = output.indexOf("Command Line Load:" + seriesText + "\n");
+        return at >= 0 && output.indexOf("InterpretReceivedMessage: ", at) >= 0;
+    })) << seen(first).right(3000).toStdString();
+    const QByteArray after = seen(first).mid(beforeClose);
+    const QList<QByteArray> kept = LinesAfter(after, "Kept message opened: ");
+    EXPECT_TRUE(kept == (QList<QByteArray>{ single.toUtf8(), seriesText })) << Shown(kept);
+    const QList<QByteArray> loads = LinesAfter(seen(first), "Command Line Load:");
+    EXPECT_TRUE(loads == (QList<QByteArray>{ missing.toUtf8(), single.toUtf8(), seriesText })) << Shown(loads);
+    EXPECT_EQ(seen(first).count("Nothing to load: "), 1);
+}
+
+TEST_F(SecondStartX11, ListsTakenButNotOpenedWhenTheProgramEndsAreNamedInItsLog)
+{
+    QProcess* first = startFirst();
+    ASSERT_FALSE(m_strMainWindow.isEmpty()) << seen(first).right(2000).toStdString();
+    const qint64 pid = first->processId();
+    const QString missing = m_Home.path() + QStringLiteral("/gone/missing.jpg");
+    ASSERT_EQ(run({ missing }), 0);
+    const QString box = waitForWindow(first, c_RefusedBoxTitle);
+    ASSERT_FALSE(box.isEmpty()) << seen(first).right(2000).toStdString();
+    // A photograph handed over while the box is open: kept behind it.
+    const QString single = photo(QStringLiteral("single.jpg"), Qt::gray);
+    ASSERT_EQ(run({ single }), 0);
+    ASSERT_TRUE(waitForOutput(first, "Message received: " + single.toUtf8() + "\n"))
+        << seen(first).right(2000).toStdString();
+
+    // The user closes the box and then the window at once (both requests
+    // reach the program together: it is held still meanwhile). A focus
+    // stack handed over in between waits in a list file.
+    const QStringList stack = FocusStackPaths(1500, QStringLiteral("Late"));
+    const QByteArray stackText = stack.join(QLatin1Char(' ')).toUtf8();
+    {
+        ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+        const CContinueProcess resume(pid);
+        EXPECT_EQ(run(stack), 0);
+        ASSERT_TRUE(CloseWindows({ box, m_strMainWindow }));
+    }
+    ASSERT_TRUE(first->waitForFinished(120000 * kSanitizerSlowdown)) << seen(first).right(2000).toStdString();
+    m_Seen[first] += first->readAllStandardOutput();
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+
+    // Neither was opened; both are named, in their order.
+    const QByteArray output = seen(first);
+    const QList<QByteArray> named = LinesAfter(output, "Handed-over list not opened: ");
+    EXPECT_TRUE(named == (QList<QByteArray>{ single.toUtf8(), stackText })) << Shown(named);
+    const QList<QByteArray> loads = LinesAfter(output, "Command Line Load:");
+    EXPECT_TRUE(loads == QList<QByteArray>{ missing.toUtf8() }) << Shown(loads);
+    EXPECT_FALSE(output.contains("Kept message opened: "));
+    // The stack's list file was read (and removed), not left for the next start.
+    EXPECT_TRUE(QDir(userFolder()).entryList({ QStringLiteral("handover-*") }, QDir::Files | QDir::System).isEmpty());
+}
