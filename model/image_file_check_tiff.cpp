@@ -3,8 +3,9 @@
 // tile offsets and byte counts, each within the file, and the image each
 // declares weighed against what its strips or tiles can hold for their
 // compression. Only directories and tag arrays are read, never pixel data
-// (save a JPEG header where the Huffman bound alone would refuse a file, and
-// the first bytes of a RAW directory's second JPEG strip).
+// (save a JPEG header where the Huffman bound alone would refuse a file, the
+// first bytes of a RAW directory's second JPEG strip, and the headers of the
+// JPEG streams of a DNG's raw image).
 //
 // The best ratio of each coding, in decoded bytes or pixels a byte of coded
 // data can stand for at most (no valid file exceeds them):
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace ImageFileCheck {
@@ -690,6 +692,123 @@ bool CheckImage(const CReader& r, const STiffImage& im, bool raw, qint64* pixels
     return true;
 }
 
+// Whether the JPEG stream at offset, a strip or tile of a DNG's raw image,
+// has a header with which LibRaw decodes all of its unit: columns wide (its
+// samples placed row by row, a row wrap columns long) and rows long. LibRaw
+// stops at a stream whose header it cannot read, and at one it reads but
+// holds fewer rows, without a word: what the stream should have written
+// keeps what the buffer held. Lossless JPEG (Compression 7) as LibRaw reads
+// its header: the start of image, then segments up to the start of scan,
+// among them a frame header of lossless Huffman coding (SOF3) or of the
+// 8 x 8 blocks LibRaw reads as such (SOF1; a baseline frame it reads and
+// decodes nothing of) and the Huffman table 0; precision less the point
+// transform 1 .. 16 bits, 1 .. 6 components. Its row of samples is the
+// width times the components for a colour filter array or one sample a pixel
+// (else a pixel of as many components as the image's samples), the rows
+// are laid one after the other. Lossy JPEG (Compression 34892), decoded by
+// libjpeg: a frame header it decodes, of three components (LibRaw takes three
+// samples a pixel), as large as the unit.
+bool RawJpegStreamCovers(const CReader& r, uint64_t offset, const STiffImage& im, qint64 columns, qint64 wrap,
+                         qint64 rows)
+{
+    const bool lossless = im.compression == 7;
+    uint8_t m[4];
+    if (!r.Read(qint64(offset), m, 2) || m[0] != 0xff || m[1] != 0xd8)
+        return false;
+    qint64 pos = qint64(offset) + 2;
+    int frame = 0, components = 0, precision = 0, sraw = 0, transform = 0;
+    qint64 high = 0, wide = 0;
+    bool table0 = false;
+    std::vector<uint8_t> data;
+    for (int markers = 0;; ++markers) {
+        if (markers > 1024 || !r.Read(pos, m, 4))
+            return false;
+        const int tag = BE16(m);
+        const qint64 length = qint64(BE16(m + 2)) - 2;
+        if (tag <= 0xff00 || length < 0)
+            return false;
+        const bool sof = tag >= 0xffc0 && tag <= 0xffcf && tag != 0xffc4 && tag != 0xffc8 && tag != 0xffcc;
+        pos += 4;
+        if (sof || tag == 0xffc4 || tag == 0xffda) {
+            data.resize(size_t(length));
+            if (!r.Read(pos, data.data(), length))
+                return false;
+        }
+        pos += length;
+        if (sof && (!lossless || tag == 0xffc0 || tag == 0xffc1 || tag == 0xffc3)) {
+            if (length < 6 || (!lossless && frame) || length < 6 + 3 * qint64(data[5]))
+                return false;
+            frame = tag & 0xff;
+            precision = data[0];
+            high = BE16(&data[1]);
+            wide = BE16(&data[3]);
+            components = data[5];
+            sraw = frame == 0xc3 && components ? ((data[7] >> 4) * (data[7] & 15) - 1) & 3 : 0;
+        } else if (tag == 0xffc4) {
+            // the tables, up to one of a class and number LibRaw takes for none
+            for (size_t p = 0; p < data.size() && !(data[p] & ~0x13);) {
+                size_t codes = 0;
+                for (size_t k = 1; k <= 16 && p + k < data.size(); ++k)
+                    codes += data[p + k];
+                if (p + 17 + codes > data.size())
+                    return false;
+                table0 = table0 || data[p] == 0;
+                p += 17 + codes;
+            }
+        } else if (tag == 0xffda) {
+            if (length < 1 || length < 4 + 2 * qint64(data[0]))
+                return false;
+            transform = data[3 + 2 * data[0]] & 15;
+            break;
+        }
+    }
+    if (!lossless)
+        return (frame == 0xc0 || frame == 0xc1 || frame == 0xc2 || frame == 0xc9 || frame == 0xca) &&
+               components == 3 && wide >= columns && high >= rows;
+    const int bits = precision - transform, clrs = components + sraw;
+    if ((frame != 0xc3 && frame != 0xc1) || bits < 1 || bits > 16 || clrs < 1 || clrs > 6 || high < 1 || wide < 1 ||
+        !table0)
+        return false;
+    if (frame == 0xc1) // 8 x 8 blocks: as many pixels
+        return (high / 8) * (wide / 8) * 64 >= wrap * rows;
+    const bool cfa = im.photometric == 32803;
+    const qint64 samples = qint64(im.samples);
+    if (!cfa && samples > 1 && clrs != samples)
+        return false;
+    qint64 row = wide;
+    if (cfa || samples == 1)
+        row *= clrs;
+    if (cfa && samples == 2)
+        row /= 2;
+    if (samples == 1 && clrs > 1 && clrs * row == qint64(im.width))
+        row *= clrs;
+    return high * row / std::max<qint64>(wrap, 1) >= rows;
+}
+
+// The first strip or tile of the DNG raw image whose JPEG stream LibRaw
+// would not decode whole (RawJpegStreamCovers), or -1. Strips are read as
+// tiles as wide as the image (the decoder program gives them so); a tile
+// of the last column or row only as far as the image.
+qint64 DamagedRawJpegUnit(const CReader& r, const STiffImage& im)
+{
+    const qint64 width = qint64(im.width), height = qint64(im.height);
+    const qint64 unitWidth = qint64(im.unitWidth), unitHeight = qint64(im.unitHeight);
+    const qint64 across = im.tiled ? (width + unitWidth - 1) / unitWidth : 1;
+    const qint64 down = (height + unitHeight - 1) / unitHeight;
+    std::set<std::tuple<uint64_t, qint64, qint64>> good; // streams found whole (offset, columns, rows)
+    for (qint64 u = 0; u < across * down && u < qint64(im.offsets.size()); ++u) {
+        const qint64 columns = std::min(unitWidth, width - u % across * unitWidth);
+        const qint64 rows = std::min(unitHeight, height - u / across * unitHeight);
+        const auto key = std::make_tuple(im.offsets[size_t(u)], columns, rows);
+        if (good.count(key))
+            continue;
+        if (!RawJpegStreamCovers(r, im.offsets[size_t(u)], im, columns, std::min(unitWidth, width), rows))
+            return u;
+        good.insert(key);
+    }
+    return -1;
+}
+
 // The code lengths (bits) of the modified Huffman codes of ITU-T T.4: the
 // terminating codes of runs of 0 .. 63 pixels, the make-up codes of 64 ..
 // 1,728 pixels of each colour, and the make-up codes of 1,792 .. 2,560
@@ -809,6 +928,9 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
     // tile; the decoder program gives it a DNG's strips as tiles.)
     bool dng = false, streamTiles = false;
     size_t streams = 0;
+    // the raw images (colour filter array, linear raw), checked once it is
+    // known whether the file is a DNG
+    std::vector<STiffImage> rawImages;
     while (!pending.empty() && walked < c_iRawMaxDirectories) {
         auto [offset, depth] = pending.back();
         pending.pop_back();
@@ -844,6 +966,8 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
                 streams = image.offsets.size();
                 streamTiles = image.tiled;
             }
+            if (image.hasSize && (image.photometric == 32803 || image.photometric == 34892))
+                rawImages.push_back(std::move(image));
             if (depth > 0)
                 break; // a SubIFD's chain is not followed
         }
@@ -856,6 +980,35 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
                                                                          "JPEG-komprimierte Rohdaten in %1 Streifen "
                                                                          "werden nur in DNG-Dateien unterstützt")))
                                 .arg(streams));
+    for (const STiffImage& im : rawImages) {
+        if (dng && im.compression == 8) // (LibRaw is built without zlib here)
+            return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                              "Deflate-komprimierte DNG-Rohdaten werden nicht unterstützt")));
+        if (dng && (im.compression == 7 || im.compression == 34892)) {
+            const qint64 damaged = DamagedRawJpegUnit(r, im);
+            if (damaged >= 0)
+                return Fail(reason, (im.tiled ? FileCheckTr(QT_TRANSLATE_NOOP(
+                                                    "ImageFileCheck",
+                                                    "der JPEG-Datenstrom von Kachel %1 der Rohdaten ist beschädigt"))
+                                              : FileCheckTr(QT_TRANSLATE_NOOP(
+                                                    "ImageFileCheck",
+                                                    "der JPEG-Datenstrom von Streifen %1 der Rohdaten ist beschädigt")))
+                                        .arg(damaged + 1));
+        }
+        // Outside DNG, LibRaw reads uncompressed rows on from the first
+        // strip, over a gap between strips (a strip after the byte count of
+        // the one before).
+        if (!dng && im.photometric == 32803 && im.compression == 1 && !im.tiled) {
+            const size_t strips = size_t((im.height + im.unitHeight - 1) / im.unitHeight);
+            for (size_t k = 1; k < strips && k < im.offsets.size() && k <= im.counts.size(); ++k)
+                if (im.offsets[k] > im.offsets[k - 1] + im.counts[k - 1])
+                    return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                                      "unkomprimierte Rohdaten in %1 Streifen mit "
+                                                                      "Lücken dazwischen werden nur in DNG-Dateien "
+                                                                      "unterstützt"))
+                                            .arg(strips));
+        }
+    }
     // no image directory: the bound of RAW files without TIFF structure
     if (!unbounded)
         *maxPixels = largest < 0 ? 64 * r.Size() : 2 * largest + 65536;

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
@@ -244,17 +245,21 @@ bool IsoTgaForFreeImage(const SBytes& file, std::vector<unsigned char>* out)
 // lossy JPEG data (Compression 7 and 34892) from the first strip's stream
 // alone, though they take a stream for each tile: the other strips' rows are
 // never written and keep what the heap held. Uncompressed rows they read on
-// from the first strip, over whatever lies between the strips. The copy
-// gives such JPEG strips as tiles as wide as the image and as long as a
-// strip (TileWidth, TileLength, TileOffsets and TileByteCounts from the
-// strips' fields), and uncompressed strips back to back after the file's
-// bytes, each directory anew after them (its offsets and counts 32-bit);
-// where the file names the old directory, the copy names the new one. False
-// when the file has no such directory.
-class CIsoDngStrips
+// from the first strip, over whatever lies between the strips; uncompressed
+// tiles they have no reader for (the rows are read from the table of tile
+// offsets on). And they read each value of StripOffsets and TileOffsets as a
+// LONG. The copy gives such JPEG strips as tiles as wide as the image and as
+// long as a strip (TileWidth, TileLength, TileOffsets and TileByteCounts from
+// the strips' fields), uncompressed strips back to back and uncompressed
+// tiles as one strip of their rows (each row its tiles' pieces of it one
+// after the other) after the file's bytes, and offsets of SHORTs as LONGs,
+// each directory anew after them (its offsets and counts 32-bit); where the
+// file names the old directory, the copy names the new one. False when the
+// file has no such directory.
+class CIsoDngLayout
 {
 public:
-    explicit CIsoDngStrips(const SBytes& file) : m_File(file) {}
+    explicit CIsoDngLayout(const SBytes& file) : m_File(file) {}
 
     bool Patch(std::vector<unsigned char>* out)
     {
@@ -387,8 +392,9 @@ private:
         return true;
     }
 
-    // A raw directory in strips as LibRaw reads it: JPEG strips as tiles,
-    // uncompressed strips back to back; false when it needs neither.
+    // A raw directory as LibRaw reads it: JPEG strips as tiles, uncompressed
+    // strips back to back, uncompressed tiles as a strip, offsets as LONGs;
+    // false when it needs none of them.
     bool Present(int64_t offset, std::vector<unsigned char>* out)
     {
         const int64_t count = Entries(offset);
@@ -397,40 +403,114 @@ private:
         const uint32_t photometric = First(Find(offset, count, 262), 0);
         const uint32_t compression = First(Find(offset, count, 259), 1);
         const uint32_t width = First(Find(offset, count, 256), 0), height = First(Find(offset, count, 257), 0);
-        const int64_t offsetsAt = Find(offset, count, 273), countsAt = Find(offset, count, 279);
-        const uint32_t rows = First(Find(offset, count, 278), 0);
-        std::vector<uint32_t> offsets, counts;
-        if ((photometric != 32803 && photometric != 34892) || width < 1 || height < 1 || rows < 1 ||
-            rows >= height || offsetsAt < 0 || countsAt < 0 || !Values(offsetsAt, &offsets) ||
-            !Values(countsAt, &counts) || offsets.size() < 2 || offsets.size() != counts.size() ||
-            offsets.size() != (uint64_t(height) + rows - 1) / rows)
+        if ((photometric != 32803 && photometric != 34892) || width < 1 || height < 1)
             return false;
-        for (const uint32_t tag : { 322u, 323u, 324u, 325u })
-            if (Find(offset, count, tag) >= 0)
-                return false;
-        if (compression == 7 || compression == 34892)
+        const bool jpeg = compression == 7 || compression == 34892;
+        const uint64_t pixelBits = uint64_t(First(Find(offset, count, 277), 1)) * First(Find(offset, count, 258), 1);
+        if (Find(offset, count, 322) >= 0 || Find(offset, count, 323) >= 0 || Find(offset, count, 324) >= 0 ||
+            Find(offset, count, 325) >= 0)
+            return PresentTiles(offset, count, width, height, jpeg, compression == 1, pixelBits, out);
+        const int64_t offsetsAt = Find(offset, count, 273), countsAt = Find(offset, count, 279);
+        const uint32_t rows = std::min(First(Find(offset, count, 278), height), height);
+        std::vector<uint32_t> offsets, counts;
+        if (rows < 1 || offsetsAt < 0 || countsAt < 0 || !Values(offsetsAt, &offsets) || !Values(countsAt, &counts) ||
+            offsets.size() != counts.size() || offsets.size() != (uint64_t(height) + rows - 1) / rows)
+            return false;
+        const bool shortOffsets = U16(offsetsAt + 2) == 3;
+        if (jpeg && offsets.size() > 1)
             return Rewrite(offset, count, { 273, 278, 279 },
                            { { 322, { width } }, { 323, { rows } }, { 324, offsets }, { 325, counts } }, {}, out);
-        if (compression != 1)
-            return false;
-        // uncompressed: LibRaw reads the rows on from the first strip
-        const uint64_t rowBytes =
-            (uint64_t(width) * First(Find(offset, count, 277), 1) * First(Find(offset, count, 258), 1) + 7) / 8;
-        std::vector<uint32_t> sizes(offsets.size());
-        bool apart = false;
-        for (size_t k = 0; k < offsets.size(); ++k) {
-            const uint64_t bytes = rowBytes * std::min<uint64_t>(rows, height - uint64_t(k) * rows);
-            if (bytes > counts[k] || !Inside(offsets[k], int64_t(bytes)))
-                return false;
-            sizes[k] = uint32_t(bytes);
-            apart = apart || (k > 0 && uint64_t(offsets[k]) != uint64_t(offsets[k - 1]) + sizes[k - 1]);
+        if (compression == 1 && offsets.size() > 1) {
+            // uncompressed: LibRaw reads the rows on from the first strip
+            const uint64_t rowBytes = (uint64_t(width) * pixelBits + 7) / 8;
+            std::vector<uint32_t> sizes(offsets.size());
+            std::vector<SData> data; // each strip, copied
+            bool apart = false;
+            for (size_t k = 0; k < offsets.size(); ++k) {
+                const uint64_t bytes = rowBytes * std::min<uint64_t>(rows, height - uint64_t(k) * rows);
+                if (bytes > counts[k] || !Inside(offsets[k], int64_t(bytes)))
+                    return false;
+                sizes[k] = uint32_t(bytes);
+                apart = apart || (k > 0 && uint64_t(offsets[k]) != uint64_t(offsets[k - 1]) + sizes[k - 1]);
+                const unsigned char* from = m_File.data + offsets[k];
+                data.push_back({ bytes, [from, bytes](std::vector<unsigned char>* to) {
+                                    to->insert(to->end(), from, from + bytes);
+                                } });
+            }
+            if (apart)
+                return Rewrite(offset, count, { 273, 279 }, { { 273, {} }, { 279, sizes } }, data, out);
         }
-        if (!apart)
+        if (!shortOffsets || (!jpeg && compression != 1))
             return false;
-        std::vector<std::pair<uint32_t, uint32_t>> data; // (offset, bytes) of each strip, copied
-        for (size_t k = 0; k < offsets.size(); ++k)
-            data.emplace_back(offsets[k], sizes[k]);
-        return Rewrite(offset, count, { 273, 279 }, { { 273, {} }, { 279, sizes } }, data, out);
+        return Rewrite(offset, count, { 273, 279 }, { { 273, offsets }, { 279, counts } }, {}, out);
+    }
+
+    // A raw directory in tiles: JPEG tiles with their offsets as LONGs,
+    // uncompressed tiles as one strip of the image's rows.
+    bool PresentTiles(int64_t offset, int64_t count, uint32_t width, uint32_t height, bool jpeg, bool uncompressed,
+                      uint64_t pixelBits, std::vector<unsigned char>* out)
+    {
+        const uint32_t tileWidth = First(Find(offset, count, 322), 0), tileLength = First(Find(offset, count, 323), 0);
+        const int64_t offsetsAt = Find(offset, count, 324), countsAt = Find(offset, count, 325);
+        std::vector<uint32_t> offsets, counts;
+        if (tileWidth < 1 || tileLength < 1 || offsetsAt < 0 || countsAt < 0 || !Values(offsetsAt, &offsets) ||
+            !Values(countsAt, &counts) || offsets.size() != counts.size())
+            return false;
+        const uint64_t across = (uint64_t(width) + tileWidth - 1) / tileWidth;
+        const uint64_t down = (uint64_t(height) + tileLength - 1) / tileLength;
+        if (offsets.size() != across * down)
+            return false;
+        if (jpeg) {
+            if (U16(offsetsAt + 2) != 3)
+                return false;
+            return Rewrite(offset, count, { 324, 325 }, { { 324, offsets }, { 325, counts } }, {}, out);
+        }
+        if (!uncompressed || First(Find(offset, count, 284), 1) != 1 || pixelBits < 1 || pixelBits > 64)
+            return false;
+        // each row of the image: its piece of each tile across, the row's end
+        // padded to a byte as in a strip
+        const uint64_t tileRowBits = uint64_t(tileWidth) * pixelBits, tileRowBytes = (tileRowBits + 7) / 8;
+        // (the tiles hold every row whole: no more than the file's bytes)
+        const uint64_t rowBytes = (uint64_t(width) * pixelBits + 7) / 8;
+        if (rowBytes * height > uint64_t(m_File.size))
+            return false;
+        // row y's piece of the tiles' column x: where it is, its bits
+        auto pieceAt = [&](uint32_t y, uint64_t x) {
+            return offsets[size_t(y / tileLength * across + x)] + uint64_t(y % tileLength) * tileRowBytes;
+        };
+        auto pieceBits = [&](uint64_t x) { return std::min<uint64_t>(tileWidth, width - x * tileWidth) * pixelBits; };
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint64_t x = 0; x < across; ++x)
+                if (!Inside(int64_t(pieceAt(y, x)), int64_t((pieceBits(x) + 7) / 8)))
+                    return false;
+        auto put = [&](std::vector<unsigned char>* to) {
+            for (uint32_t y = 0; y < height; ++y) {
+                uint32_t byte = 0;
+                int used = 0; // bits of the byte being put together
+                for (uint64_t x = 0; x < across; ++x) {
+                    const unsigned char* from = m_File.data + pieceAt(y, x);
+                    const uint64_t bits = pieceBits(x);
+                    // whole bytes (a tile's row, or the row's end with its padding) as they are
+                    if (used == 0 && (bits % 8 == 0 || x + 1 == across)) {
+                        to->insert(to->end(), from, from + (bits + 7) / 8);
+                        continue;
+                    }
+                    for (uint64_t b = 0; b < bits; ++b) {
+                        byte = byte << 1 | ((from[b / 8] >> (7 - b % 8)) & 1);
+                        if (++used == 8) {
+                            to->push_back((unsigned char)byte);
+                            byte = 0;
+                            used = 0;
+                        }
+                    }
+                }
+                if (used)
+                    to->push_back((unsigned char)(byte << (8 - used)));
+            }
+        };
+        return Rewrite(offset, count, { 322, 323, 324, 325 },
+                       { { 273, {} }, { 278, { height } }, { 279, { uint32_t(rowBytes * height) } } },
+                       { { rowBytes * height, put } }, out);
     }
 
     struct SField
@@ -438,18 +518,25 @@ private:
         uint32_t tag;
         std::vector<uint32_t> values; // LONGs (StripOffsets without values: the data's new places)
     };
+    // A strip of the copy: its size and what puts its bytes after the copy's.
+    struct SData
+    {
+        uint64_t bytes;
+        std::function<void(std::vector<unsigned char>*)> put;
+    };
 
     // The directory at offset once more after the copy's bytes: without the
-    // entries of the dropped tags, with the fields (LONGs), the data given
-    // copied back to back before it; named where the file named the old one.
+    // entries of the dropped tags, with the fields (LONGs), the strips given
+    // put together back to back before it; named where the file named the old
+    // one.
     bool Rewrite(int64_t offset, int64_t count, std::initializer_list<uint32_t> dropped, std::vector<SField> fields,
-                 const std::vector<std::pair<uint32_t, uint32_t>>& data, std::vector<unsigned char>* out)
+                 const std::vector<SData>& data, std::vector<unsigned char>* out)
     {
         uint64_t added = 4 + 2 + 12 * uint64_t(count + int64_t(fields.size())) + 4;
         for (const SField& f : fields)
             added += 4 * uint64_t(f.tag == 273 && f.values.empty() ? data.size() : f.values.size());
-        for (const auto& unit : data)
-            added += unit.second + 1;
+        for (const SData& strip : data)
+            added += strip.bytes + 1;
         if ((out->empty() ? uint64_t(m_File.size) : uint64_t(out->size())) + added > UINT32_MAX)
             return false;
         if (out->empty())
@@ -457,11 +544,11 @@ private:
         for (SField& f : fields) {
             if (f.tag != 273 || !f.values.empty())
                 continue;
-            for (const auto& [at, bytes] : data) {
+            for (const SData& strip : data) {
                 if (out->size() % 2)
                     out->push_back(0);
                 f.values.push_back(uint32_t(out->size()));
-                out->insert(out->end(), m_File.data + at, m_File.data + at + bytes);
+                strip.put(out);
             }
         }
         while (out->size() % 4)
@@ -521,7 +608,7 @@ private:
 
 bool IsoDngForLibRaw(const SBytes& file, std::vector<unsigned char>* out)
 {
-    return CIsoDngStrips(file).Patch(out);
+    return CIsoDngLayout(file).Patch(out);
 }
 
 

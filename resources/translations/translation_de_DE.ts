@@ -18089,6 +18089,22 @@
         <source>JPEG-komprimierte Rohdaten in %1 Streifen werden nur in DNG-Dateien unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Deflate-komprimierte DNG-Rohdaten werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der JPEG-Datenstrom von Kachel %1 der Rohdaten ist beschädigt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der JPEG-Datenstrom von Streifen %1 der Rohdaten ist beschädigt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unkomprimierte Rohdaten in %1 Streifen mit Lücken dazwischen werden nur in DNG-Dateien unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

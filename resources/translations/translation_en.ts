@@ -18089,6 +18089,22 @@
         <source>JPEG-komprimierte Rohdaten in %1 Streifen werden nur in DNG-Dateien unterstützt</source>
         <translation>JPEG-compressed raw data in %1 strips is supported in DNG files only</translation>
     </message>
+    <message>
+        <source>Deflate-komprimierte DNG-Rohdaten werden nicht unterstützt</source>
+        <translation>Deflate-compressed DNG raw data is not supported</translation>
+    </message>
+    <message>
+        <source>der JPEG-Datenstrom von Kachel %1 der Rohdaten ist beschädigt</source>
+        <translation>the JPEG stream of tile %1 of the raw data is damaged</translation>
+    </message>
+    <message>
+        <source>der JPEG-Datenstrom von Streifen %1 der Rohdaten ist beschädigt</source>
+        <translation>the JPEG stream of strip %1 of the raw data is damaged</translation>
+    </message>
+    <message>
+        <source>unkomprimierte Rohdaten in %1 Streifen mit Lücken dazwischen werden nur in DNG-Dateien unterstützt</source>
+        <translation>uncompressed raw data in %1 strips with gaps between them is supported in DNG files only</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

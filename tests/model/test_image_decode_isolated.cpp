@@ -10,6 +10,7 @@
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
 #include "model/image_decode_isolated_wire.h"
+#include "model/image_file_check.h"
 #include "model/image_files.h"
 #include "support/exif_files.h"
 #include "support/heap_fill_decode.h"
@@ -868,6 +869,23 @@ std::string IsolatedRawOutcome(const QByteArray& bytes, int flags)
     return line;
 }
 
+// The program's structure check of the bytes as a RAW file: empty when it
+// passes, else its reason.
+std::string IsolatedRawCheckRefusal(const QByteArray& bytes)
+{
+    const int fd = ::memfd_create("raw", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) {
+        if (fd >= 0)
+            ::close(fd);
+        return "not written";
+    }
+    QString reason;
+    qint64 maxPixels = -1;
+    const bool passes = ImageFileCheck::CheckStructure(fd, bytes.size(), FIF_RAW, false, &reason, &maxPixels);
+    ::close(fd);
+    return passes ? std::string() : "refused: " + reason.toStdString();
+}
+
 // The decoder's own heap setting (cleared blocks) and two fills.
 constexpr int c_IsolatedDecoderFills[] = { -1, 0x55, 0xaa };
 
@@ -994,9 +1012,13 @@ TEST(ImageDecodeIsolated, DngRawDataInStripsDecodesAsInTilesOrOneStripWhateverTh
                 IsolatedRawOutcome(IsolatedDngOf(c.compression, c.rowsPerStrip, true, 0, c.bigEndian), 0);
             EXPECT_EQ(strips.substr(0, 18), "decoded 48x32 type");
             EXPECT_EQ(strips, tiles);
-            if (fill == c_IsolatedDecoderFills[0])
+            if (fill == c_IsolatedDecoderFills[0]) {
                 first.push_back(strips);
-            else
+                // and the program's check lets each through
+                EXPECT_EQ(IsolatedRawCheckRefusal(dng), "");
+                EXPECT_EQ(IsolatedRawCheckRefusal(IsolatedDngOf(c.compression, c.rowsPerStrip, true, 0, c.bigEndian)),
+                          "");
+            } else
                 EXPECT_EQ(strips, first[size_t(&c - c_IsolatedDngStrips)]) << "another picture under another fill";
             if (c.compression == 7) {
                 // the mosaic itself, uncompressed; and undeveloped, as LibRaw read it
@@ -1014,6 +1036,7 @@ TEST(ImageDecodeIsolated, DngRawDataInStripsDecodesAsInTilesOrOneStripWhateverTh
             for (const int flags : { 0, int(RAW_UNPROCESSED) })
                 EXPECT_EQ(IsolatedRawOutcome(IsolatedDngOf(1, rowsPerStrip, false, 64, bigEndian), flags),
                           IsolatedRawOutcome(IsolatedDngOf(1, c_iIsolatedDngH, false), flags));
+            EXPECT_EQ(IsolatedRawCheckRefusal(IsolatedDngOf(1, rowsPerStrip, false, 64, bigEndian)), "");
         }
         std::vector<std::string> collected;
         for (const char* name : c_IsolatedCollectedDngs) {
@@ -1022,12 +1045,159 @@ TEST(ImageDecodeIsolated, DngRawDataInStripsDecodesAsInTilesOrOneStripWhateverTh
             ASSERT_FALSE(bytes.isEmpty());
             collected.push_back(IsolatedRawOutcome(bytes, 0));
             EXPECT_EQ(collected.back().substr(0, 18), "decoded 48x32 type");
+            EXPECT_EQ(IsolatedRawCheckRefusal(bytes), "");
             EXPECT_EQ(collected.back(), collected.front());
         }
         if (fill == c_IsolatedDecoderFills[0])
             first.push_back(collected.front());
         else
             EXPECT_EQ(collected.front(), first.back()) << "another picture under another fill";
+    }
+}
+
+// ---- DNG raw data in tiles, offsets of SHORTs ------------------------------------------
+
+namespace {
+
+// A layout of the DNGs' 48 x 32 image (or as wide as given), and the
+// layout it must decode as.
+struct SIsolatedDngLayout
+{
+    const char* name;
+    uint16_t compression; // 1 uncompressed, 7 lossless JPEG, 34892 lossy JPEG (linear raw)
+    bool tiled;
+    int unitWidth, unitHeight; // of a tile; of a strip: its rows
+    bool bigEndian = false;
+    uint16_t offsetsType = 4; // of StripOffsets or TileOffsets: LONG, or SHORT (3)
+    int bits = 16;            // uncompressed: 16, or 12 packed
+    int width = c_iIsolatedDngW;
+    bool twoRowsAJpegRow = false; // lossless: each JPEG row two rows of its unit
+};
+
+const SIsolatedDngLayout c_IsolatedDngLayouts[] = {
+    { "uncompressed, tiles of 16 x 16", 1, true, 16, 16 },
+    { "uncompressed, tiles of 32 x 16 (the last column of tiles past the image)", 1, true, 32, 16 },
+    { "uncompressed, tiles of 16 x 24 (the last row of tiles past the image)", 1, true, 16, 24 },
+    { "uncompressed, tiles of 16 x 16, big-endian", 1, true, 16, 16, true },
+    { "uncompressed 12-bit, 45 wide, tiles of 16 x 16 (a row ends inside a byte)", 1, true, 16, 16, false, 4, 12, 45 },
+    { "uncompressed 12-bit, 45 wide, tiles of 15 x 16 (a tile's row ends inside a byte)", 1, true, 15, 16, false, 4,
+      12, 45 },
+    { "uncompressed, tiles of 16 x 16, SHORT offsets", 1, true, 16, 16, false, 3 },
+    { "lossless JPEG, tiles of 16 x 16, SHORT offsets", 7, true, 16, 16, false, 3 },
+    { "lossless JPEG, tiles of 16 x 16, SHORT offsets, big-endian", 7, true, 16, 16, true, 3 },
+    { "lossless JPEG, tiles of 16 x 16, a JPEG row two rows of its tile", 7, true, 16, 16, false, 4, 16,
+      c_iIsolatedDngW, true },
+    { "lossy JPEG, tiles of 48 x 16, SHORT offsets", 34892, true, 48, 16, false, 3 },
+    { "lossy JPEG, one strip, SHORT offset, big-endian", 34892, false, 48, 32, true, 3 },
+    { "lossless JPEG, one strip, SHORT offset, big-endian", 7, false, 48, 32, true, 3 },
+    { "uncompressed, one strip, SHORT offset, big-endian", 1, false, 48, 32, true, 3 },
+    { "uncompressed, two strips back to back, SHORT offsets", 1, false, 48, 16, false, 3 },
+    { "uncompressed, three strips back to back, SHORT offsets, big-endian", 1, false, 48, 11, true, 3 },
+};
+
+// The DNG of the layout: the mosaic (uncompressed or lossless JPEG), or
+// the linear raw image (lossy JPEG, its units as wide as the image).
+QByteArray IsolatedDngLayoutFile(const SIsolatedDngLayout& c)
+{
+    TestSupport::SDngRaw raw;
+    raw.width = c.width;
+    raw.height = c_iIsolatedDngH;
+    raw.compression = c.compression;
+    raw.bigEndian = c.bigEndian;
+    raw.offsetsType = c.offsetsType;
+    raw.bits = c.bits;
+    if (c.compression == 34892) {
+        raw.photometric = 34892;
+        raw.samples = 3;
+        raw.bits = 8;
+        raw.whiteLevel = 255;
+    }
+    raw.tiled = c.tiled;
+    raw.unitWidth = c.tiled ? c.unitWidth : c.width;
+    raw.unitHeight = c.unitHeight;
+    auto sample = [&](int x, int y) { return x < c.width && y < c_iIsolatedDngH ? IsolatedMosaic(x, y) : 0; };
+    for (int y0 = 0; y0 < raw.height; y0 += raw.unitHeight)
+        for (int x0 = 0; x0 < raw.width; x0 += raw.unitWidth) {
+            const int rows = c.tiled ? raw.unitHeight : std::min(raw.unitHeight, raw.height - y0);
+            if (c.compression == 34892) {
+                raw.units.push_back(IsolatedDngUnit(34892, y0, rows));
+            } else if (c.compression == 7 && c.twoRowsAJpegRow) {
+                std::vector<std::vector<uint16_t>> pairs(size_t(rows / 2));
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < raw.unitWidth; ++x)
+                        pairs[size_t(y / 2)].push_back(sample(x0 + x, y0 + y));
+                raw.units.push_back(TestSupport::LosslessJpeg(pairs, 2));
+            } else if (c.compression == 7) {
+                raw.units.push_back(TestSupport::CfaLosslessJpegUnit(x0, y0, raw.unitWidth, rows, sample));
+            } else {
+                // each row of the unit from a byte: 16-bit samples in the
+                // file's byte order, or 12 bits packed from the highest
+                QByteArray unit;
+                for (int y = y0; y < y0 + rows; ++y) {
+                    uint32_t buffer = 0;
+                    int used = 0;
+                    for (int x = x0; x < x0 + raw.unitWidth; ++x) {
+                        const uint16_t v = sample(x, y);
+                        if (c.bits == 16) {
+                            const char low = char(v & 0xff), high = char(v >> 8);
+                            unit += c.bigEndian ? QByteArray(1, high) + low : QByteArray(1, low) + high;
+                            continue;
+                        }
+                        buffer = buffer << 12 | v;
+                        for (used += 12; used >= 8; used -= 8)
+                            unit += char((buffer >> (used - 8)) & 0xff);
+                    }
+                    if (used)
+                        unit += char((buffer << (8 - used)) & 0xff);
+                }
+                raw.units.push_back(unit);
+            }
+        }
+    return TestSupport::DngFile(raw);
+}
+
+// What the layout must decode as: the mosaic uncompressed in one strip
+// (lossy JPEG: the same streams as strips, their offsets LONGs).
+SIsolatedDngLayout IsolatedDngReferenceOf(const SIsolatedDngLayout& c)
+{
+    if (c.compression == 34892)
+        return { "", 34892, false, c.width, c.unitHeight };
+    return { "", 1, false, c.width, c_iIsolatedDngH, false, 4, c.bits, c.width };
+}
+
+} // namespace
+
+TEST(ImageDecodeIsolated, DngRawDataInTilesOrUnderShortOffsetsDecodesAsInOneStripWhateverTheDecodersHeapHolds)
+{
+    // LibRaw has no reader of uncompressed tiles (it reads rows on from the
+    // table of tile offsets), and reads offsets of SHORTs as LONGs: each
+    // must give the picture of the same raw data in one strip, never what
+    // the decoder's heap or the file held elsewhere.
+    struct SOwnFill
+    {
+        ~SOwnFill() { ImageDecode::SetDecoderHeapFillForTests(-1); }
+    } const ownFillAfter;
+    std::vector<std::string> first;
+    for (const int fill : c_IsolatedDecoderFills) {
+        SCOPED_TRACE(fill);
+        ImageDecode::SetDecoderHeapFillForTests(fill);
+        for (const SIsolatedDngLayout& c : c_IsolatedDngLayouts) {
+            SCOPED_TRACE(c.name);
+            const QByteArray dng = IsolatedDngLayoutFile(c);
+            const QByteArray reference = IsolatedDngLayoutFile(IsolatedDngReferenceOf(c));
+            const std::string got = IsolatedRawOutcome(dng, 0);
+            const std::string size = "decoded " + std::to_string(c.width) + "x32 type";
+            EXPECT_EQ(got.substr(0, size.size()), size);
+            EXPECT_EQ(got, IsolatedRawOutcome(reference, 0));
+            if (c.compression != 34892) // and undeveloped, as LibRaw read it
+                EXPECT_EQ(IsolatedRawOutcome(dng, RAW_UNPROCESSED), IsolatedRawOutcome(reference, RAW_UNPROCESSED));
+            if (fill == c_IsolatedDecoderFills[0]) {
+                first.push_back(got);
+                EXPECT_EQ(IsolatedRawCheckRefusal(dng), "");
+            } else {
+                EXPECT_EQ(got, first[size_t(&c - c_IsolatedDngLayouts)]) << "another picture under another fill";
+            }
+        }
     }
 }
 

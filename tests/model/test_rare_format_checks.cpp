@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -724,6 +725,230 @@ TEST(RareFormatChecks, LosslessJpegRawInSeveralStreamsOutsideDngIsRefusedNamingI
         const QString path = dir.filePath(QStringLiteral("a.dng"));
         ASSERT_TRUE(
             RareWriteAll(path, TestSupport::DngFile(raw, "Test", "Cam", c.dng ? std::vector<SDngField>() : notDng)));
+        QString reason;
+        EXPECT_EQ(RareCheckFile(path, FIF_RAW, nullptr, &reason), !*c.refusal) << reason.toStdString();
+        FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+        EXPECT_EQ(bitmap != nullptr, !*c.refusal) << LastImageLoadError().toStdString();
+        if (*c.refusal) {
+            EXPECT_EQ(reason.toStdString(), c.refusal);
+            EXPECT_TRUE(LastImageLoadError().contains(QString::fromUtf8(c.refusal)))
+                << LastImageLoadError().toStdString();
+        }
+        if (bitmap) {
+            EXPECT_EQ(FreeImage_GetWidth(bitmap), 48u);
+            EXPECT_EQ(FreeImage_GetHeight(bitmap), 32u);
+            FreeImage_Unload(bitmap);
+        }
+    }
+}
+
+namespace {
+
+// The 48 x 32 image of the RAW layouts below: a mosaic of 12-bit samples,
+// or for lossy JPEG (linear raw) an RGB picture.
+uint16_t RareMosaic(int x, int y)
+{
+    return uint16_t((x * 37 + y * 91 + (x * y) % 200) % 4000);
+}
+
+// Rows y0 .. y0 + rows - 1 of the RGB picture as a baseline JPEG (grey:
+// one component).
+QByteArray RareJpegRows(int y0, int rows, bool grey = false)
+{
+    FIBITMAP* rgb = FreeImage_Allocate(48, rows, 24);
+    for (int y = 0; y < rows; ++y) {
+        BYTE* line = FreeImage_GetScanLine(rgb, rows - 1 - y);
+        for (int x = 0; x < 48; ++x) {
+            line[3 * x + FI_RGBA_RED] = BYTE(x * 5 + y0 + y);
+            line[3 * x + FI_RGBA_GREEN] = BYTE(200 - (y0 + y) * 4 + x);
+            line[3 * x + FI_RGBA_BLUE] = BYTE((x * (y0 + y)) % 251);
+        }
+    }
+    if (grey) {
+        FIBITMAP* g = FreeImage_ConvertToGreyscale(rgb);
+        FreeImage_Unload(rgb);
+        rgb = g;
+    }
+    return RareSave(rgb, FIF_JPEG, JPEG_QUALITYSUPERB);
+}
+
+// The image's raw data in units of unitHeight rows (tiles: 16 wide):
+// uncompressed (16-bit), lossless JPEG, lossy JPEG (strips) or Deflate.
+TestSupport::SDngRaw RareRawLayout(uint16_t compression, bool tiled, int unitHeight)
+{
+    TestSupport::SDngRaw raw;
+    raw.width = 48;
+    raw.height = 32;
+    raw.compression = compression;
+    if (compression == 34892) {
+        raw.photometric = 34892;
+        raw.samples = 3;
+        raw.bits = 8;
+        raw.whiteLevel = 255;
+    }
+    raw.tiled = tiled;
+    raw.unitWidth = tiled ? 16 : 48;
+    raw.unitHeight = unitHeight;
+    for (int y0 = 0; y0 < raw.height; y0 += unitHeight)
+        for (int x0 = 0; x0 < raw.width; x0 += raw.unitWidth) {
+            const int rows = tiled ? unitHeight : std::min(unitHeight, raw.height - y0);
+            if (compression == 7) {
+                raw.units.push_back(TestSupport::CfaLosslessJpegUnit(x0, y0, raw.unitWidth, rows, RareMosaic));
+                continue;
+            }
+            if (compression == 34892) {
+                raw.units.push_back(RareJpegRows(y0, rows));
+                continue;
+            }
+            QByteArray unit;
+            for (int y = y0; y < y0 + rows; ++y)
+                for (int x = x0; x < x0 + raw.unitWidth; ++x)
+                    unit += TestSupport::DngDetail::U16({ RareMosaic(x, y) });
+            raw.units.push_back(compression == 8 ? qCompress(unit).mid(4) : unit);
+        }
+    return raw;
+}
+
+// The JPEG stream with its first marker from changed to to.
+QByteArray RareJpegMarker(QByteArray jpeg, uint8_t from, uint8_t to)
+{
+    const qsizetype at = jpeg.indexOf(QByteArray(1, '\xff') + char(from), 2);
+    if (at < 0)
+        ADD_FAILURE() << "no marker " << int(from);
+    else
+        jpeg[at + 1] = char(to);
+    return jpeg;
+}
+
+// The JPEG stream with its frame header's rows (and samples a row of each
+// component, when given) changed.
+QByteArray RareJpegFrame(QByteArray jpeg, int rows, int wide = 0)
+{
+    qsizetype at = -1;
+    for (const char sof : { '\xc0', '\xc3' })
+        if (at < 0)
+            at = jpeg.indexOf(QByteArray(1, '\xff') + sof);
+    if (at < 0) {
+        ADD_FAILURE() << "no frame header";
+        return jpeg;
+    }
+    jpeg[at + 5] = char(rows >> 8);
+    jpeg[at + 6] = char(rows & 0xff);
+    if (wide) {
+        jpeg[at + 7] = char(wide >> 8);
+        jpeg[at + 8] = char(wide & 0xff);
+    }
+    return jpeg;
+}
+
+} // namespace
+
+TEST(RareFormatChecks, RawLayoutsLibRawReadsWrongAreRefusedNamingTheLayoutOrTheDamagedStream)
+{
+    // LibRaw stops at a DNG's JPEG strip or tile whose header it cannot
+    // read, or reads one too small, without a word: the rows of it and of
+    // every unit after it would be what its buffer held. Deflate it cannot
+    // read here. Outside DNG it reads uncompressed rows on from the first
+    // strip, over any gap between strips. Each such file is refused before
+    // the decoder runs, naming the layout or the damaged unit; the same
+    // layouts intact load.
+    using TestSupport::SDngField;
+    using TestSupport::SDngRaw;
+    const QByteArray none;
+    const std::vector<SDngField> notDng = { { 50706, 1, 0, none }, { 50707, 1, 0, none }, { 50708, 2, 0, none },
+                                            { 50717, 4, 0, none } };
+    auto secondStrip = [](uint16_t compression, const std::function<QByteArray(const QByteArray&)>& damage) {
+        SDngRaw raw = RareRawLayout(compression, false, 16);
+        raw.units[1] = damage(raw.units[1]);
+        return raw;
+    };
+    auto apart = [](int unitHeight, int gap) {
+        SDngRaw raw = RareRawLayout(1, false, unitHeight);
+        raw.gap = gap;
+        return raw;
+    };
+    const char* const strip2 = "der JPEG-Datenstrom von Streifen 2 der Rohdaten ist beschädigt";
+    struct
+    {
+        const char* name;
+        SDngRaw raw;
+        bool dng;
+        const char* refusal; // empty: loads
+    } const c_Cases[] = {
+        { "lossless JPEG strips, the second without its start of image",
+          secondStrip(7, [](const QByteArray& j) { return QByteArray(2, '\0') + j.mid(2); }), true, strip2 },
+        { "lossless JPEG strips, the second a baseline frame",
+          secondStrip(7, [](const QByteArray& j) { return RareJpegMarker(j, 0xc3, 0xc0); }), true, strip2 },
+        { "lossless JPEG strips, the second a frame of 8 x 8 blocks",
+          secondStrip(7, [](const QByteArray& j) { return RareJpegMarker(j, 0xc3, 0xc1); }), true, strip2 },
+        { "lossless JPEG strips, the second's frame of 8 rows for 16",
+          secondStrip(7, [](const QByteArray& j) { return RareJpegFrame(j, 8); }), true, strip2 },
+        { "lossless JPEG strips, the second without Huffman tables",
+          secondStrip(7, [](const QByteArray& j) { return RareJpegMarker(j, 0xc4, 0xfe); }), true, strip2 },
+        { "lossless JPEG strips, the second without a start of scan",
+          secondStrip(7, [](const QByteArray& j) { return RareJpegMarker(j, 0xda, 0xfe); }), true, strip2 },
+        { "lossless JPEG, three strips, the last's frame of 9 rows for 10",
+          [] {
+              SDngRaw raw = RareRawLayout(7, false, 11);
+              raw.units[2] = RareJpegFrame(raw.units[2], 9);
+              return raw;
+          }(),
+          true, "der JPEG-Datenstrom von Streifen 3 der Rohdaten ist beschädigt" },
+        { "lossless JPEG, one strip, a frame of 20 rows for 32",
+          [] {
+              SDngRaw raw = RareRawLayout(7, false, 32);
+              raw.units[0] = RareJpegFrame(raw.units[0], 20);
+              return raw;
+          }(),
+          true, "der JPEG-Datenstrom von Streifen 1 der Rohdaten ist beschädigt" },
+        { "lossless JPEG tiles, the fifth without its start of image",
+          [] {
+              SDngRaw raw = RareRawLayout(7, true, 16);
+              raw.units[4] = QByteArray(2, '\0') + raw.units[4].mid(2);
+              return raw;
+          }(),
+          true, "der JPEG-Datenstrom von Kachel 5 der Rohdaten ist beschädigt" },
+        { "lossless JPEG tiles, the sixth's frame half as wide",
+          [] {
+              SDngRaw raw = RareRawLayout(7, true, 16);
+              raw.units[5] = RareJpegFrame(raw.units[5], 16, 4);
+              return raw;
+          }(),
+          true, "der JPEG-Datenstrom von Kachel 6 der Rohdaten ist beschädigt" },
+        { "lossy JPEG strips, the second without its start of image",
+          secondStrip(34892, [](const QByteArray& j) { return QByteArray(2, '\0') + j.mid(2); }), true, strip2 },
+        { "lossy JPEG strips, the second grey",
+          secondStrip(34892, [](const QByteArray&) { return RareJpegRows(16, 16, true); }), true, strip2 },
+        { "lossy JPEG strips, the second of 8 rows for 16",
+          secondStrip(34892, [](const QByteArray&) { return RareJpegRows(16, 8); }), true, strip2 },
+        { "Deflate strips", RareRawLayout(8, false, 16), true,
+          "Deflate-komprimierte DNG-Rohdaten werden nicht unterstützt" },
+        { "not a DNG: uncompressed, two strips 64 bytes apart", apart(16, 64), false,
+          "unkomprimierte Rohdaten in 2 Streifen mit Lücken dazwischen werden nur in DNG-Dateien unterstützt" },
+        { "not a DNG: uncompressed, three strips a byte apart", apart(11, 1), false,
+          "unkomprimierte Rohdaten in 3 Streifen mit Lücken dazwischen werden nur in DNG-Dateien unterstützt" },
+        // intact
+        { "not a DNG: uncompressed, two strips back to back", apart(16, 0), false, "" },
+        { "not a DNG: uncompressed, one strip", apart(32, 0), false, "" },
+        { "uncompressed, two strips 64 bytes apart", apart(16, 64), true, "" },
+        { "lossless JPEG, three strips", RareRawLayout(7, false, 11), true, "" },
+        { "lossless JPEG, three strips, the last coded a row past the image",
+          [] {
+              SDngRaw raw = RareRawLayout(7, false, 11);
+              raw.units[2] = TestSupport::CfaLosslessJpegUnit(0, 22, 48, 11, RareMosaic);
+              return raw;
+          }(),
+          true, "" },
+        { "lossless JPEG tiles", RareRawLayout(7, true, 16), true, "" },
+        { "lossy JPEG strips", RareRawLayout(34892, false, 16), true, "" },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : c_Cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("a.dng"));
+        ASSERT_TRUE(
+            RareWriteAll(path, TestSupport::DngFile(c.raw, "Test", "Cam", c.dng ? std::vector<SDngField>() : notDng)));
         QString reason;
         EXPECT_EQ(RareCheckFile(path, FIF_RAW, nullptr, &reason), !*c.refusal) << reason.toStdString();
         FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);

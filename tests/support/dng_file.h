@@ -39,6 +39,7 @@ struct SDngRaw
     int unitWidth = 0, unitHeight = 0;
     std::vector<QByteArray> units;
     int gap = 0; // bytes (0xab) of no unit after each but the last
+    uint16_t offsetsType = 4; // of the units' offsets: LONG, or SHORT (3)
     bool bigEndian = false; // the directory's numbers (the units as given)
 };
 
@@ -94,13 +95,14 @@ inline QByteArray DngFile(const SDngRaw& raw, const QByteArray& make = "Test", c
     };
     // the units' offsets and byte counts, below
     const QByteArray unitFields(4 * int(units), '\0');
+    const QByteArray offsetFields(raw.offsetsType == 3 ? 2 * int(units) : 4 * int(units), '\0');
     if (raw.tiled)
         entries.insert(entries.end() - 4, { { 322, 4, 1, U32({ unsigned(raw.unitWidth) }) },
                                             { 323, 4, 1, U32({ unsigned(raw.unitHeight) }) },
-                                            { 324, 4, units, unitFields },
+                                            { 324, raw.offsetsType, units, offsetFields },
                                             { 325, 4, units, unitFields } });
     else
-        entries.insert(entries.end() - 4, { { 273, 4, units, unitFields },
+        entries.insert(entries.end() - 4, { { 273, raw.offsetsType, units, offsetFields },
                                             { 278, 4, 1, U32({ unsigned(raw.unitHeight) }) },
                                             { 279, 4, units, unitFields } });
     if (cfa)
@@ -133,7 +135,8 @@ inline QByteArray DngFile(const SDngRaw& raw, const QByteArray& make = "Test", c
         e.values.clear();
         uint32_t at = data;
         for (const QByteArray& unit : raw.units) {
-            e.values += U32({ e.tag == offsetsTag ? at : uint32_t(unit.size()) });
+            const uint32_t value = e.tag == offsetsTag ? at : uint32_t(unit.size());
+            e.values += e.type == 3 ? U16({ value }) : U32({ value });
             at += uint32_t(unit.size() + (unit.size() & 1) + raw.gap);
         }
     }
