@@ -2,6 +2,40 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_THREAD__)
+#include <dlfcn.h>
+#include <sched.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+// A child started through clone() sharing this process's memory (QProcess
+// starts its children so): the thread sanitizer's hook for clone() runs the
+// child's part on the starting thread's own sanitizer state, which then no
+// longer sees that thread's synchronisation, and races that are not there
+// are reported. Tests start children with TestSupport::RunChild
+// (tests/support/child_process.h, posix_spawn); such a start ends the
+// program here, naming the cause, instead of a false report later.
+extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) noexcept
+{
+    if ((flags & CLONE_VM) && !(flags & CLONE_THREAD)) {
+        std::fprintf(stderr, "A child process was started through clone() with CLONE_VM (QProcess?): under the "
+                             "thread sanitizer start it with TestSupport::RunChild (posix_spawn).\n");
+        std::abort();
+    }
+    va_list rest;
+    va_start(rest, arg);
+    void* parentTid = va_arg(rest, void*);
+    void* tls = va_arg(rest, void*);
+    void* childTid = va_arg(rest, void*);
+    va_end(rest);
+    using TClone = int (*)(int (*)(void*), void*, int, void*, ...);
+    static const TClone next = reinterpret_cast<TClone>(dlsym(RTLD_NEXT, "clone"));
+    return next(fn, stack, flags, arg, parentTid, tls, childTid);
+}
+#endif
+
 // Every test program gets a QApplication (offscreen in tests), so widget and
 // thread-pool code behaves as in the program.
 int main(int argc, char** argv)

@@ -12,12 +12,12 @@
 #include "model/image_files.h"
 #include "model/image_loader.h"
 #include "support/progress_recorder.h"
+#include "tests/support/child_process.h"
 
 #include <FreeImage.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -533,10 +533,9 @@ TEST(DamagedImages, CutPcxRasterAndPictFilesAreRefused)
     QStringList files;
     for (const SMade& m : made) {
         const QString path = dir.filePath(QLatin1String(m.name));
-        QProcess p;
-        p.start(convert, picture + m.options + QStringList{path});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const TestSupport::SChildRun p = TestSupport::RunChild(convert, picture + m.options + QStringList{path});
+        ASSERT_TRUE(p.finished) << p.error.toStdString();
+        ASSERT_EQ(p.exitCode, 0) << p.err.toStdString();
         files << path;
     }
     const QString rle = dir.filePath(QStringLiteral("rle.ras"));

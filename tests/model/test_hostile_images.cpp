@@ -27,6 +27,7 @@
 // for the types added last, a quarter of them in sanitizer builds);
 // TARVO_HOSTILE_SIZES_CUTS=<n> the sized and cut ones (a twelfth of 600).
 
+#include "tests/support/child_process.h"
 #include "tests/support/dng_file.h"
 #include "tests/support/hostile_collected.h"
 #include "tests/support/hostile_layout.h"
@@ -45,7 +46,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -644,11 +644,10 @@ QStringList HostilePicture()
 
 bool HostileRunConvert(const QStringList& arguments, QString* error)
 {
-    QProcess p;
-    p.start(HostileConvert(), arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    const TestSupport::SChildRun p = TestSupport::RunChild(HostileConvert(), arguments);
+    if (!p.Ok()) {
         *error = QStringLiteral("convert %1: %2").arg(arguments.join(QLatin1Char(' ')),
-                                                      QString::fromLocal8Bit(p.readAllStandardError()));
+                                                      p.error + QString::fromLocal8Bit(p.err));
         return false;
     }
     return true;
@@ -1282,21 +1281,21 @@ std::string HostileFileCaseName(const ::testing::TestParamInfo<SHostileFile>& in
 // The file as 8-bit RGB rows from the top, decoded by ImageMagick.
 QByteArray HostileReferencePixels(const QString& path, int* width, int* height)
 {
-    QProcess p;
     // (ImageMagick keeps a TGA stored from the bottom row up as stored, with
     // its orientation noted: turned, as every viewer shows it)
-    p.start(HostileConvert(), { path, QStringLiteral("-auto-orient"), QStringLiteral("-depth"), QStringLiteral("8"),
-                                QStringLiteral("rgb:-") });
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    const TestSupport::SChildRun p =
+        TestSupport::RunChild(HostileConvert(), { path, QStringLiteral("-auto-orient"), QStringLiteral("-depth"),
+                                                  QStringLiteral("8"), QStringLiteral("rgb:-") });
+    if (!p.finished || p.exitCode != 0)
         return {};
-    QProcess size;
-    size.start(QStringLiteral("identify"), { QStringLiteral("-format"), QStringLiteral("%w %h"), path });
-    if (!size.waitForFinished(60000))
+    const TestSupport::SChildRun size =
+        TestSupport::RunChild(QStringLiteral("identify"), { QStringLiteral("-format"), QStringLiteral("%w %h"), path });
+    if (!size.finished)
         return {};
-    const QList<QByteArray> wh = size.readAllStandardOutput().split(' ');
+    const QList<QByteArray> wh = size.out.split(' ');
     *width = wh.value(0).toInt();
     *height = wh.value(1).toInt();
-    return p.readAllStandardOutput();
+    return p.out;
 }
 
 QByteArray HostilePpmPixels(const QString& path, int* width, int* height)

@@ -11,6 +11,7 @@
 #include "model/image_file_check.h"
 #include "model/image_files.h"
 #include "support/heap_fill_decode.h"
+#include "tests/support/child_process.h"
 
 #include <FreeImage.h>
 #include <OpenEXR/ImfChannelList.h>
@@ -24,7 +25,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -1209,9 +1209,9 @@ TEST(ImageDecodeFormats, ExrValidFilesLoadWithinTheirCodingBound)
             SCOPED_TRACE(std::string("exrmaketiled ") + compression + " " + levels);
             const QString tiled = dir.filePath(QStringLiteral("tiled.exr"));
             QFile::remove(tiled);
-            QProcess p;
-            p.start(tool, { QLatin1String(levels), QStringLiteral("-z"), QLatin1String(compression), flat, tiled });
-            ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+            const TestSupport::SChildRun p = TestSupport::RunChild(
+                tool, { QLatin1String(levels), QStringLiteral("-z"), QLatin1String(compression), flat, tiled });
+            ASSERT_TRUE(p.Ok()) << p.error.toStdString() << p.err.toStdString();
             expectLoads(tiled, 640, 480);
         }
     }

@@ -5,11 +5,11 @@
 
 #include "model/image_decode.h"
 #include "model/image_files.h"
+#include "tests/support/child_process.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -192,10 +192,10 @@ TEST(ImageDecodePfm, FileOfAnotherProgramLoadsTheSameWayUp)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("gradient.pfm"));
-    QProcess p;
-    p.start(convert, { QStringLiteral("-size"), QStringLiteral("6x10"), QStringLiteral("gradient:white-black"),
-                       QStringLiteral("-depth"), QStringLiteral("32"), path });
-    ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    const TestSupport::SChildRun p = TestSupport::RunChild(
+        convert, { QStringLiteral("-size"), QStringLiteral("6x10"), QStringLiteral("gradient:white-black"),
+                   QStringLiteral("-depth"), QStringLiteral("32"), path });
+    ASSERT_TRUE(p.Ok()) << p.error.toStdString() << p.err.toStdString();
     QString error;
     FIBITMAP* dib = LoadImageFileChecked(FIF_PFM, path, 0, &error);
     ASSERT_NE(dib, nullptr) << error.toStdString();

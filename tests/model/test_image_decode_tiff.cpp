@@ -17,6 +17,7 @@
 #include "model/image_files.h"
 #include "support/exif_files.h"
 #include "support/heap_fill_decode.h"
+#include "tests/support/child_process.h"
 
 #include <FreeImage.h>
 #include <Imath/half.h>
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
@@ -261,16 +261,17 @@ protected:
     // tifffile's files, or a skip when python3-tifffile is missing.
     void MakeTifffileCases()
     {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-                { QStringLiteral("-c"), QString::fromUtf8(c_TiffTestScript), m_Dir.path() });
-        if (!p.waitForStarted(20000))
+        TestSupport::SChildOptions options;
+        options.timeoutMs = 120000;
+        const TestSupport::SChildRun p =
+            TestSupport::RunChild(QStringLiteral("/usr/bin/python3"),
+                                  { QStringLiteral("-c"), QString::fromUtf8(c_TiffTestScript), m_Dir.path() }, options);
+        if (!p.started)
             GTEST_SKIP() << "python3 is not installed";
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const QByteArray err = p.readAllStandardError();
-        if (err.contains("No module named"))
+        ASSERT_TRUE(p.finished) << p.error.toStdString();
+        if (p.err.contains("No module named"))
             GTEST_SKIP() << "python3-tifffile (scripts/deps) is not installed";
-        ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
+        ASSERT_EQ(p.exitCode, 0) << p.err.toStdString();
     }
 
     bool MakeMagick(const char* name, const QStringList& arguments)
@@ -278,11 +279,11 @@ protected:
         const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
         if (convert.isEmpty())
             return false;
-        QProcess p;
-        p.start(convert, arguments + QStringList{ Path(QLatin1String(name)) });
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return p.exitCode() == 0;
+        const TestSupport::SChildRun p =
+            TestSupport::RunChild(convert, arguments + QStringList{ Path(QLatin1String(name)) });
+        EXPECT_TRUE(p.finished) << p.error.toStdString();
+        EXPECT_EQ(p.exitCode, 0) << p.err.toStdString();
+        return p.Ok();
     }
 
     // FreeImage's own writer: LZW with the horizontal or floating-point

@@ -4,10 +4,10 @@
 
 #include "model/image_files.h"
 #include "model/image_loader.h"
+#include "tests/support/child_process.h"
 
 #include <FreeImage.h>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,14 +36,17 @@ TEST(FormatSniffing, CameraRawIsToldByItsExtensionAndConfirmedApart)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString dng = dir.filePath(QStringLiteral("mosaic.dng"));
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromUtf8(c_SniffDngScript), dng });
-    if (!p.waitForStarted(20000))
+    TestSupport::SChildOptions options;
+    options.timeoutMs = 120000;
+    const TestSupport::SChildRun p = TestSupport::RunChild(
+        QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromUtf8(c_SniffDngScript), dng },
+        options);
+    if (!p.started)
         GTEST_SKIP() << "python3 is not installed";
-    ASSERT_TRUE(p.waitForFinished(120000));
-    if (p.readAllStandardError().contains("No module named"))
+    ASSERT_TRUE(p.finished) << p.error.toStdString();
+    if (p.err.contains("No module named"))
         GTEST_SKIP() << "python3-tifffile (scripts/deps) is not installed";
-    ASSERT_EQ(p.exitCode(), 0);
+    ASSERT_EQ(p.exitCode, 0) << p.err.toStdString();
 
     EXPECT_EQ(FreeImageGetFileType(dng, 0), FIF_RAW);
     EXPECT_EQ(FreeImageGetFIFFromFilename(QStringLiteral("/any/where/IMG_0001.NEF")), FIF_RAW);

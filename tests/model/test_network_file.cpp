@@ -3,13 +3,13 @@
 #include "engine/runtime/mp_init_neighbours.h"
 #include "model/network_file.h"
 #include "model/network_install.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -428,14 +428,17 @@ TEST(NetworkModels, TrainToolIsReproducible)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto run = [&](const QString& out, const char* seed) {
-        QProcess p;
-        p.start(QStringLiteral(TARVO_TRAIN_MODELS),
-                {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS), QStringLiteral("--seed"),
-                 QString::fromLatin1(seed), QStringLiteral("--iterations"), QStringLiteral("2"),
-                 QStringLiteral("--only"), QStringLiteral("FX/Glamour.ai"), out});
-        EXPECT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        TestSupport::SChildOptions options;
+        options.timeoutMs = 120000;
+        const TestSupport::SChildRun p = TestSupport::RunChild(
+            QStringLiteral(TARVO_TRAIN_MODELS),
+            {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS), QStringLiteral("--seed"),
+             QString::fromLatin1(seed), QStringLiteral("--iterations"), QStringLiteral("2"), QStringLiteral("--only"),
+             QStringLiteral("FX/Glamour.ai"), out},
+            options);
+        EXPECT_TRUE(p.finished) << p.error.toStdString();
+        EXPECT_TRUE(p.normalExit);
+        EXPECT_EQ(p.exitCode, 0) << p.err.constData();
     };
     const auto bytes = [](const QString& path) {
         QFile f(path);
@@ -452,23 +455,27 @@ TEST(NetworkModels, TrainToolIsReproducible)
     EXPECT_NE(bytes(dir.filePath(QStringLiteral("a/FX/Glamour.dat"))),
               bytes(dir.filePath(QStringLiteral("c/FX/Glamour.dat"))));
     // An unknown model name is refused.
-    QProcess p;
-    p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
-                                                 QStringLiteral("--only"), QStringLiteral("FX/None.ai"),
-                                                 dir.filePath(QStringLiteral("d"))});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 2);
+    const TestSupport::SChildRun p = TestSupport::RunChild(
+        QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
+                                             QStringLiteral("--only"), QStringLiteral("FX/None.ai"),
+                                             dir.filePath(QStringLiteral("d"))});
+    ASSERT_TRUE(p.finished) << p.error.toStdString();
+    EXPECT_EQ(p.exitCode, 2);
 }
 
 // Every shipped model on the held-out pictures the build drew: the tool prints
 // each one's measure and fails when one misses its stated bound.
 TEST(NetworkModels, ShippedModelsMeetTheirMeasuresOnHeldOutPictures)
 {
-    QProcess p;
-    p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
-                                                 QStringLiteral("--measure"), QStringLiteral(TARVO_AI_DIR)});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    const QByteArray out = p.readAllStandardOutput();
+    TestSupport::SChildOptions options;
+    options.timeoutMs = 300000;
+    const TestSupport::SChildRun p = TestSupport::RunChild(
+        QStringLiteral(TARVO_TRAIN_MODELS),
+        {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS), QStringLiteral("--measure"),
+         QStringLiteral(TARVO_AI_DIR)},
+        options);
+    ASSERT_TRUE(p.finished) << p.error.toStdString();
+    const QByteArray out = p.out;
     int lines = 0;
     for (const QByteArray& line : out.split('\n'))
         if (line.contains("stated") && !line.contains("models miss")) {
@@ -477,21 +484,24 @@ TEST(NetworkModels, ShippedModelsMeetTheirMeasuresOnHeldOutPictures)
         }
     EXPECT_EQ(lines, 57);
     EXPECT_TRUE(out.contains("0 of 57 models miss their stated measure")) << out.right(400).constData();
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.exitCode, 0);
 }
 
 // The fusion nets' weights fuse the held-out bracket through the program's
 // fusion at a MEF-SSIM of at least that of "Durchschnitt" with weights of 1.
 TEST(NetworkModels, FusionWeightsFuseTheBracketAtLeastAsWellAsTheAverage)
 {
-    QProcess p;
-    p.start(QStringLiteral(TARVO_TRAIN_MODELS),
-            {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS), QStringLiteral("--measure"),
-             QStringLiteral("--only"), QStringLiteral("HDR/FusionBalanced.ai,HDR/FusionSoft.ai"),
-             QStringLiteral(TARVO_AI_DIR)});
-    ASSERT_TRUE(p.waitForFinished(120000));
+    TestSupport::SChildOptions options;
+    options.timeoutMs = 120000;
+    const TestSupport::SChildRun p = TestSupport::RunChild(
+        QStringLiteral(TARVO_TRAIN_MODELS),
+        {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS), QStringLiteral("--measure"),
+         QStringLiteral("--only"), QStringLiteral("HDR/FusionBalanced.ai,HDR/FusionSoft.ai"),
+         QStringLiteral(TARVO_AI_DIR)},
+        options);
+    ASSERT_TRUE(p.finished) << p.error.toStdString();
     int measured = 0;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : p.out.split('\n')) {
         if (!line.startsWith("HDR/"))
             continue;
         double ai = -1.0, average = -1.0;
@@ -507,7 +517,7 @@ TEST(NetworkModels, FusionWeightsFuseTheBracketAtLeastAsWellAsTheAverage)
         ++measured;
     }
     EXPECT_EQ(measured, 2);
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.exitCode, 0);
 }
 
 // A shipped model is the tool's output for the committed pictures and seed:
@@ -520,12 +530,15 @@ TEST(NetworkModels, AShippedModelIsReproducedFromItsSeed)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString model = QString::fromLatin1(name);
-        QProcess p;
-        p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
-                                                     QStringLiteral("--only"), model + QStringLiteral(".ai"),
-                                                     dir.path()});
-        ASSERT_TRUE(p.waitForFinished(300000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        TestSupport::SChildOptions options;
+        options.timeoutMs = 300000;
+        const TestSupport::SChildRun p = TestSupport::RunChild(
+            QStringLiteral(TARVO_TRAIN_MODELS),
+            {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS), QStringLiteral("--only"),
+             model + QStringLiteral(".ai"), dir.path()},
+            options);
+        ASSERT_TRUE(p.finished) << p.error.toStdString();
+        ASSERT_EQ(p.exitCode, 0) << p.err.constData();
         for (const char* ext : {".ai", ".dat"}) {
             QFile made(dir.path() + QLatin1Char('/') + model + QLatin1String(ext));
             QFile shipped(QStringLiteral(TARVO_AI_SOURCE_DIR "/") + model + QLatin1String(ext));

@@ -11,13 +11,13 @@
 #include "model/image_files.h"
 #include "model/image_loader.h"
 #include "support/bmp_rle8.h"
+#include "tests/support/child_process.h"
 #include "tests/support/dng_file.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -124,10 +124,9 @@ TEST(RareFormatChecks, BmpsWithTheVersion5HeaderLoad)
         const QString v5 = dir.filePath(QStringLiteral("v5-%1.bmp").arg(i));
         const QString v3 = dir.filePath(QStringLiteral("v3-%1.bmp").arg(i++));
         for (const QString& out : { v5, QStringLiteral("BMP3:") + v3 }) {
-            QProcess p;
-            p.start(convert, picture + kind + QStringList{ out });
-            ASSERT_TRUE(p.waitForFinished(60000));
-            ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            const TestSupport::SChildRun p = TestSupport::RunChild(convert, picture + kind + QStringList{ out });
+            ASSERT_TRUE(p.finished) << p.error.toStdString();
+            ASSERT_EQ(p.exitCode, 0) << p.err.toStdString();
         }
         ASSERT_EQ(RareReadAll(v5).at(14), char(124));
         FIBITMAP* got = LoadImageToFiBitmap(v5, nullptr);
@@ -216,10 +215,9 @@ TEST(RareFormatChecks, IntactGifJpeg2000AndPictFilesLoad)
         int i = 0;
         for (const QStringList& kind : kinds) {
             const QString path = dir.filePath(QStringLiteral("%1.pict").arg(i++));
-            QProcess p;
-            p.start(convert, picture + kind + QStringList{ path });
-            ASSERT_TRUE(p.waitForFinished(60000));
-            ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            const TestSupport::SChildRun p = TestSupport::RunChild(convert, picture + kind + QStringList{ path });
+            ASSERT_TRUE(p.finished) << p.error.toStdString();
+            ASSERT_EQ(p.exitCode, 0) << p.err.toStdString();
             files << path;
         }
     }
@@ -355,10 +353,10 @@ QByteArray RareConvert(const QString& convert, const QString& dir, const QString
     if (convert.isEmpty())
         return {};
     const QString path = dir + QLatin1Char('/') + name;
-    QProcess p;
-    p.start(convert, QStringList{ QStringLiteral("-size"), QStringLiteral("64x40"), QStringLiteral("plasma:red-blue") } +
-                         options + QStringList{ path });
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    const TestSupport::SChildRun p = TestSupport::RunChild(
+        convert, QStringList{ QStringLiteral("-size"), QStringLiteral("64x40"), QStringLiteral("plasma:red-blue") } +
+                     options + QStringList{ path });
+    if (!p.Ok())
         return {};
     return RareReadAll(path);
 }
@@ -983,12 +981,12 @@ TEST(RareFormatChecks, RunLengthBmpsThatCodeTheirRowPaddingLoad)
         const QString size = QStringLiteral("%1x%2").arg(o.width).arg(o.height);
         SCOPED_TRACE(size.toStdString());
         const QString path = dir.filePath(size + QStringLiteral(".bmp"));
-        QProcess p;
-        p.start(convert, { QStringLiteral("-size"), size, QStringLiteral("plasma:red-blue"), QStringLiteral("-colors"),
-                           QString::number(o.colours), QStringLiteral("-compress"), QStringLiteral("RLE"),
-                           QStringLiteral("BMP3:") + path });
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const TestSupport::SChildRun p = TestSupport::RunChild(
+            convert, { QStringLiteral("-size"), size, QStringLiteral("plasma:red-blue"), QStringLiteral("-colors"),
+                       QString::number(o.colours), QStringLiteral("-compress"), QStringLiteral("RLE"),
+                       QStringLiteral("BMP3:") + path });
+        ASSERT_TRUE(p.finished) << p.error.toStdString();
+        ASSERT_EQ(p.exitCode, 0) << p.err.toStdString();
         const QByteArray bytes = RareReadAll(path);
         ASSERT_GT(bytes.size(), 54);
         ASSERT_TRUE(bytes[30] == 1 || bytes[30] == 2); // run-length coded
@@ -1064,12 +1062,12 @@ TEST(RareFormatChecks, DdsMipmapsTheHeaderCountsMustBeInTheFile)
     ASSERT_TRUE(dir.isValid());
     // 64 x 64 DXT1 and three mipmaps: 2,048 + 512 + 128 + 32 bytes of blocks
     const QString made = dir.filePath(QStringLiteral("made.dds"));
-    QProcess p;
-    p.start(convert, { QStringLiteral("-size"), QStringLiteral("64x64"), QStringLiteral("plasma:red-blue"),
-                       QStringLiteral("-define"), QStringLiteral("dds:compression=dxt1"), QStringLiteral("-define"),
-                       QStringLiteral("dds:mipmaps=3"), made });
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const TestSupport::SChildRun p = TestSupport::RunChild(
+        convert, { QStringLiteral("-size"), QStringLiteral("64x64"), QStringLiteral("plasma:red-blue"),
+                   QStringLiteral("-define"), QStringLiteral("dds:compression=dxt1"), QStringLiteral("-define"),
+                   QStringLiteral("dds:mipmaps=3"), made });
+    ASSERT_TRUE(p.finished) << p.error.toStdString();
+    ASSERT_EQ(p.exitCode, 0) << p.err.toStdString();
     const QByteArray valid = RareReadAll(made);
     ASSERT_EQ(valid.size(), 128 + 2048 + 512 + 128 + 32);
     ASSERT_EQ(RareGet(valid, 28, 4, false), 4u);

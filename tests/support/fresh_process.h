@@ -3,8 +3,9 @@
 // printed once): when other cases of the program ran before in this process,
 // the case runs again alone in a fresh one.
 
+#include "child_process.h"
+
 #include <QCoreApplication>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <gtest/gtest.h>
@@ -34,16 +35,16 @@ inline void RunCurrentTestAlone(int timeoutMs = 60000)
     const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filter = QString::fromUtf8(self->test_suite_name()) + QLatin1Char('.') +
                            QString::fromUtf8(self->name());
-    QProcess fresh;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));  // the filter picks the case, not a shard
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    fresh.setProcessEnvironment(env);
-    fresh.setProcessChannelMode(QProcess::MergedChannels);
-    fresh.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter });
-    ASSERT_TRUE(fresh.waitForFinished(timeoutMs)) << filter.toStdString();
-    const QString out = QString::fromLocal8Bit(fresh.readAll());
-    EXPECT_EQ(fresh.exitCode(), 0) << out.right(3000).toStdString();
+    SChildOptions options;
+    options.env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));  // the filter picks the case, not a shard
+    options.env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    options.merged = true;
+    options.timeoutMs = timeoutMs;
+    const SChildRun fresh =
+        RunChild(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter }, options);
+    ASSERT_TRUE(fresh.finished) << filter.toStdString() << ": " << fresh.error.toStdString();
+    const QString out = QString::fromLocal8Bit(fresh.out);
+    EXPECT_EQ(fresh.exitCode, 0) << out.right(3000).toStdString();
     if (out.contains(QStringLiteral("[  SKIPPED ] 1 test,")))
         GTEST_SKIP() << "skipped in its own process";
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << out.right(3000).toStdString();

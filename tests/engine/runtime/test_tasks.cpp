@@ -1,9 +1,8 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "tests/support/child_process.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -649,31 +648,61 @@ TEST_F(TaskPool, PassesStayOnTheCoresTheProcessMayUse)
         EXPECT_EQ(ThreadsOfTwentyPasses(), 1u);
         return;
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TARVO_TEST_ONE_CORE"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.setChildProcessModifier([] {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-                if (CPU_ISSET(cpu, &set)) {
-                    CPU_ZERO(&set);
-                    CPU_SET(cpu, &set);
-                    sched_setaffinity(0, sizeof(set), &set);
-                    break;
-                }
-            }
-        }
-    });
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=TaskPool.PassesStayOnTheCoresTheProcessMayUse")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.right(2000).toStdString();
+    TestSupport::SChildOptions options;
+    options.env.insert(QStringLiteral("TARVO_TEST_ONE_CORE"), QStringLiteral("1"));
+    options.merged = true;
+    options.oneCore = true;
+    const TestSupport::SChildRun child = TestSupport::RunChild(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=TaskPool.PassesStayOnTheCoresTheProcessMayUse")}, options);
+    ASSERT_TRUE(child.finished) << child.error.toStdString();
+    const QString out = QString::fromLocal8Bit(child.out);
+    EXPECT_EQ(child.exitCode, 0) << out.right(2000).toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << out.right(2000).toStdString();
+}
+
+namespace {
+
+// Plain fields: in the sanitizer build every access is checked.
+struct StampJob
+{
+    int stamp;
+    int rows[64];
+};
+
+void StampRows(TaskFuncParams t)
+{
+    auto* job = static_cast<StampJob*>(t.job);
+    for (int y = t.y0; y < t.y1; ++y)
+        job->rows[y] += job->stamp;
+}
+
+// Band batches over job blocks on the caller's stack, each block at the
+// place of the one before; every row is stamped once per batch.
+void RunStampBatches(int first, int last)
+{
+    for (int batch = first; batch <= last; ++batch) {
+        StampJob job{batch, {}};
+        TaskFuncParams tmpl{};
+        tmpl.job = &job;
+        MP_MT_RunBands(StampRows, &tmpl, 64, 16);
+        for (int y = 0; y < 64; ++y)
+            ASSERT_EQ(job.rows[y], batch) << "batch " << batch << " row " << y;
+    }
+}
+
+} // namespace
+
+// The thread sanitizer still sees the batches handed to the band workers and
+// back after the test started a child process (after a QProcess start it
+// lost the calling thread's hand-offs and reported the reused job blocks).
+TEST_F(TaskPool, BandBatchesAfterAChildProcessStartAreHandedOverInOrder)
+{
+    MP_InitThreadCount(4);
+    RunStampBatches(1, 50);
+    const TestSupport::SChildRun child = TestSupport::RunChild(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(child.Ok()) << child.error.toStdString();
+    RunStampBatches(51, 1000);
 }
 
 // A process that runs one band pass and returns from main must exit, however
@@ -682,18 +711,17 @@ TEST(BandRunnerExit, ShortLivedProcessesAlwaysExit)
 {
     int hung = 0, failed = 0;
     for (int run = 0; run < 200; ++run) {
-        QProcess p;
-        p.start(QStringLiteral(TARVO_BAND_PASS_EXIT), {QString::number(run % 2 ? 8 : 4)});
-        ASSERT_TRUE(p.waitForStarted(10000));
-        if (!p.waitForFinished(20000)) {
-            ++hung;
-            p.kill();
-            p.waitForFinished(5000);
-            if (hung == 3)
+        TestSupport::SChildOptions options;
+        options.timeoutMs = 20000;  // then it is killed
+        const TestSupport::SChildRun p =
+            TestSupport::RunChild(QStringLiteral(TARVO_BAND_PASS_EXIT), {QString::number(run % 2 ? 8 : 4)}, options);
+        ASSERT_TRUE(p.started) << p.error.toStdString();
+        if (!p.finished) {
+            if (++hung == 3)
                 break;
             continue;
         }
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        if (!p.normalExit || p.exitCode != 0)
             ++failed;
     }
     EXPECT_EQ(hung, 0);

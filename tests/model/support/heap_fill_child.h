@@ -16,11 +16,12 @@
 //       const auto results = TestSupport::RunUnderTwoHeapFills(items, &failure);
 //   }
 
+#include "../../support/child_process.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -114,7 +115,8 @@ inline std::vector<std::array<QByteArray, 2>> RunUnderTwoHeapFills(const QString
     const int fills[2] = { 0x55, 0xaa };
     for (int k = 0; k < 2; ++k) {
         const QString outPath = dir.filePath(QStringLiteral("out%1").arg(k));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        SChildOptions options;
+        QProcessEnvironment& env = options.env;
         env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
         env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         env.insert(QLatin1String(HeapFillDetail::ListVariable()), list.fileName());
@@ -126,13 +128,12 @@ inline std::vector<std::array<QByteArray, 2>> RunUnderTwoHeapFills(const QString
                        QStringLiteral("malloc_fill_byte=%1:max_malloc_fill_size=1073741824:free_fill_byte=%1:"
                                       "max_free_fill_size=1073741824")
                            .arg(fills[k]));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter });
-        const bool finished = child.waitForFinished(300000);
-        const QString text = QString::fromLocal8Bit(child.readAll());
-        if (!finished || child.exitCode() != 0 || !text.contains(QStringLiteral("[  PASSED  ] 1 test."))) {
+        options.merged = true;
+        options.timeoutMs = 300000;
+        const SChildRun child =
+            RunChild(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter }, options);
+        const QString text = QString::fromLocal8Bit(child.out) + child.error;
+        if (!child.finished || child.exitCode != 0 || !text.contains(QStringLiteral("[  PASSED  ] 1 test."))) {
             *failure = QStringLiteral("the child with fill %1 failed: ").arg(fills[k]) + text.right(3000);
             return {};
         }
