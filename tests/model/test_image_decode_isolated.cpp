@@ -932,21 +932,10 @@ QByteArray IsolatedDngOf(uint16_t compression, int rowsPerStrip, bool tiled, int
 {
     if (compression == 1 && gap == 0 && !bigEndian)
         return TestSupport::CfaDngFile(c_iIsolatedDngW, c_iIsolatedDngH, rowsPerStrip, IsolatedMosaic);
-    TestSupport::SDngRaw raw;
+    TestSupport::SDngRaw raw =
+        TestSupport::DngRawLayout(c_iIsolatedDngW, c_iIsolatedDngH, compression, tiled, c_iIsolatedDngW, rowsPerStrip);
     raw.gap = gap;
     raw.bigEndian = bigEndian;
-    raw.width = c_iIsolatedDngW;
-    raw.height = c_iIsolatedDngH;
-    raw.compression = compression;
-    if (compression == 34892) {
-        raw.photometric = 34892;
-        raw.samples = 3;
-        raw.bits = 8;
-        raw.whiteLevel = 255;
-    }
-    raw.tiled = tiled;
-    raw.unitWidth = c_iIsolatedDngW;
-    raw.unitHeight = rowsPerStrip;
     for (int y0 = 0; y0 < c_iIsolatedDngH; y0 += rowsPerStrip) {
         const int rows = std::min(rowsPerStrip, c_iIsolatedDngH - y0);
         if (compression != 1) {
@@ -1099,22 +1088,12 @@ const SIsolatedDngLayout c_IsolatedDngLayouts[] = {
 // the linear raw image (lossy JPEG, its units as wide as the image).
 QByteArray IsolatedDngLayoutFile(const SIsolatedDngLayout& c)
 {
-    TestSupport::SDngRaw raw;
-    raw.width = c.width;
-    raw.height = c_iIsolatedDngH;
-    raw.compression = c.compression;
+    TestSupport::SDngRaw raw = TestSupport::DngRawLayout(c.width, c_iIsolatedDngH, c.compression, c.tiled,
+                                                         c.tiled ? c.unitWidth : c.width, c.unitHeight);
     raw.bigEndian = c.bigEndian;
     raw.offsetsType = c.offsetsType;
-    raw.bits = c.bits;
-    if (c.compression == 34892) {
-        raw.photometric = 34892;
-        raw.samples = 3;
-        raw.bits = 8;
-        raw.whiteLevel = 255;
-    }
-    raw.tiled = c.tiled;
-    raw.unitWidth = c.tiled ? c.unitWidth : c.width;
-    raw.unitHeight = c.unitHeight;
+    if (c.compression != 34892)
+        raw.bits = c.bits;
     auto sample = [&](int x, int y) { return x < c.width && y < c_iIsolatedDngH ? IsolatedMosaic(x, y) : 0; };
     for (int y0 = 0; y0 < raw.height; y0 += raw.unitHeight)
         for (int x0 = 0; x0 < raw.width; x0 += raw.unitWidth) {

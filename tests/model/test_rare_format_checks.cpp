@@ -679,6 +679,29 @@ TEST(RareFormatChecks, RawColourFilterFieldsMustNameTheirPlanes)
     }
 }
 
+namespace {
+
+// The RAW file at path is refused by the check and the load with the reason,
+// or (an empty reason) passes both as a 48 x 32 picture.
+void RareExpectRefusedOrLoaded48x32(const QString& path, const char* refusal)
+{
+    QString reason;
+    EXPECT_EQ(RareCheckFile(path, FIF_RAW, nullptr, &reason), !*refusal) << reason.toStdString();
+    FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+    EXPECT_EQ(bitmap != nullptr, !*refusal) << LastImageLoadError().toStdString();
+    if (*refusal) {
+        EXPECT_EQ(reason.toStdString(), refusal);
+        EXPECT_TRUE(LastImageLoadError().contains(QString::fromUtf8(refusal))) << LastImageLoadError().toStdString();
+    }
+    if (bitmap) {
+        EXPECT_EQ(FreeImage_GetWidth(bitmap), 48u);
+        EXPECT_EQ(FreeImage_GetHeight(bitmap), 32u);
+        FreeImage_Unload(bitmap);
+    }
+}
+
+} // namespace
+
 TEST(RareFormatChecks, LosslessJpegRawInSeveralStreamsOutsideDngIsRefusedNamingItsLayout)
 {
     // Outside DNG, LibRaw reads one lossless JPEG stream for the raw data:
@@ -723,20 +746,7 @@ TEST(RareFormatChecks, LosslessJpegRawInSeveralStreamsOutsideDngIsRefusedNamingI
         const QString path = dir.filePath(QStringLiteral("a.dng"));
         ASSERT_TRUE(
             RareWriteAll(path, TestSupport::DngFile(raw, "Test", "Cam", c.dng ? std::vector<SDngField>() : notDng)));
-        QString reason;
-        EXPECT_EQ(RareCheckFile(path, FIF_RAW, nullptr, &reason), !*c.refusal) << reason.toStdString();
-        FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
-        EXPECT_EQ(bitmap != nullptr, !*c.refusal) << LastImageLoadError().toStdString();
-        if (*c.refusal) {
-            EXPECT_EQ(reason.toStdString(), c.refusal);
-            EXPECT_TRUE(LastImageLoadError().contains(QString::fromUtf8(c.refusal)))
-                << LastImageLoadError().toStdString();
-        }
-        if (bitmap) {
-            EXPECT_EQ(FreeImage_GetWidth(bitmap), 48u);
-            EXPECT_EQ(FreeImage_GetHeight(bitmap), 32u);
-            FreeImage_Unload(bitmap);
-        }
+        RareExpectRefusedOrLoaded48x32(path, c.refusal);
     }
 }
 
@@ -774,19 +784,7 @@ QByteArray RareJpegRows(int y0, int rows, bool grey = false)
 // uncompressed (16-bit), lossless JPEG, lossy JPEG (strips) or Deflate.
 TestSupport::SDngRaw RareRawLayout(uint16_t compression, bool tiled, int unitHeight)
 {
-    TestSupport::SDngRaw raw;
-    raw.width = 48;
-    raw.height = 32;
-    raw.compression = compression;
-    if (compression == 34892) {
-        raw.photometric = 34892;
-        raw.samples = 3;
-        raw.bits = 8;
-        raw.whiteLevel = 255;
-    }
-    raw.tiled = tiled;
-    raw.unitWidth = tiled ? 16 : 48;
-    raw.unitHeight = unitHeight;
+    TestSupport::SDngRaw raw = TestSupport::DngRawLayout(48, 32, compression, tiled, tiled ? 16 : 48, unitHeight);
     for (int y0 = 0; y0 < raw.height; y0 += unitHeight)
         for (int x0 = 0; x0 < raw.width; x0 += raw.unitWidth) {
             const int rows = tiled ? unitHeight : std::min(unitHeight, raw.height - y0);
@@ -947,20 +945,7 @@ TEST(RareFormatChecks, RawLayoutsLibRawReadsWrongAreRefusedNamingTheLayoutOrTheD
         const QString path = dir.filePath(QStringLiteral("a.dng"));
         ASSERT_TRUE(
             RareWriteAll(path, TestSupport::DngFile(c.raw, "Test", "Cam", c.dng ? std::vector<SDngField>() : notDng)));
-        QString reason;
-        EXPECT_EQ(RareCheckFile(path, FIF_RAW, nullptr, &reason), !*c.refusal) << reason.toStdString();
-        FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
-        EXPECT_EQ(bitmap != nullptr, !*c.refusal) << LastImageLoadError().toStdString();
-        if (*c.refusal) {
-            EXPECT_EQ(reason.toStdString(), c.refusal);
-            EXPECT_TRUE(LastImageLoadError().contains(QString::fromUtf8(c.refusal)))
-                << LastImageLoadError().toStdString();
-        }
-        if (bitmap) {
-            EXPECT_EQ(FreeImage_GetWidth(bitmap), 48u);
-            EXPECT_EQ(FreeImage_GetHeight(bitmap), 32u);
-            FreeImage_Unload(bitmap);
-        }
+        RareExpectRefusedOrLoaded48x32(path, c.refusal);
     }
 }
 

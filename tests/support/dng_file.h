@@ -43,6 +43,26 @@ struct SDngRaw
     bool bigEndian = false; // the directory's numbers (the units as given)
 };
 
+// The fields of a raw image of the size and layout, its units still to be
+// added; lossy JPEG (34892) is linear raw of three 8-bit samples a pixel.
+inline SDngRaw DngRawLayout(int width, int height, uint16_t compression, bool tiled, int unitWidth, int unitHeight)
+{
+    SDngRaw raw;
+    raw.width = width;
+    raw.height = height;
+    raw.compression = compression;
+    if (compression == 34892) {
+        raw.photometric = 34892;
+        raw.samples = 3;
+        raw.bits = 8;
+        raw.whiteLevel = 255;
+    }
+    raw.tiled = tiled;
+    raw.unitWidth = unitWidth;
+    raw.unitHeight = unitHeight;
+    return raw;
+}
+
 namespace DngDetail {
 
 inline QByteArray U16(std::initializer_list<unsigned> v)

@@ -151,6 +151,17 @@ protected:
         return first;
     }
 
+    // A photograph that is not there: a hand-over refuses it with a box.
+    QString missingPhoto() const { return m_Home.path() + QStringLiteral("/gone/missing.jpg"); }
+    // The refusal box's window once a second start handed the path over, or
+    // empty (the start failed or no box came).
+    QString handOverRefused(QProcess* first, const QString& path)
+    {
+        if (run({ path }) != 0)
+            return QString();
+        return waitForWindow(first, c_RefusedBoxTitle);
+    }
+
     // Reads the process's output until the condition holds on it.
     bool waitForSeen(QProcess* p, const std::function<bool(const QByteArray&)>& condition)
     {
@@ -211,10 +222,8 @@ TEST_F(SecondStartX11, ListsHandedOverWhileAHandOversBoxIsOpenArriveAtOnceAndOpe
     QProcess* first = startFirst();
     ASSERT_FALSE(m_strMainWindow.isEmpty()) << seen(first).right(2000).toStdString();
     const qint64 pid = first->processId();
-    // A file that is not there: the hand-over refuses it with a box.
-    const QString missing = m_Home.path() + QStringLiteral("/gone/missing.jpg");
-    ASSERT_EQ(run({ missing }), 0);
-    const QString box = waitForWindow(first, c_RefusedBoxTitle);
+    const QString missing = missingPhoto();
+    const QString box = handOverRefused(first, missing);
     ASSERT_FALSE(box.isEmpty()) << seen(first).right(2000).toStdString();
 
     // Two more starts while the box is open: each list is taken at once.
@@ -254,9 +263,8 @@ TEST_F(SecondStartX11, ListsTakenButNotOpenedWhenTheProgramEndsAreNamedInItsLog)
     QProcess* first = startFirst();
     ASSERT_FALSE(m_strMainWindow.isEmpty()) << seen(first).right(2000).toStdString();
     const qint64 pid = first->processId();
-    const QString missing = m_Home.path() + QStringLiteral("/gone/missing.jpg");
-    ASSERT_EQ(run({ missing }), 0);
-    const QString box = waitForWindow(first, c_RefusedBoxTitle);
+    const QString missing = missingPhoto();
+    const QString box = handOverRefused(first, missing);
     ASSERT_FALSE(box.isEmpty()) << seen(first).right(2000).toStdString();
     // A photograph handed over while the box is open: kept behind it.
     const QString single = photo(QStringLiteral("single.jpg"), Qt::gray);
