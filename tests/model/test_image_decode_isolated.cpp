@@ -888,6 +888,11 @@ std::string IsolatedRawCheckRefusal(const QByteArray& bytes)
 
 // The decoder's own heap setting (cleared blocks) and two fills.
 constexpr int c_IsolatedDecoderFills[] = { -1, 0x55, 0xaa };
+// The decoder's own setting again at the end of a scope.
+struct SIsolatedOwnFillAfter
+{
+    ~SIsolatedOwnFillAfter() { ImageDecode::SetDecoderHeapFillForTests(-1); }
+};
 
 // The 48 x 32 mosaic of the DNGs made here (12-bit samples), and the 8-bit
 // RGB picture of the linear raw ones.
@@ -985,10 +990,7 @@ TEST(ImageDecodeIsolated, DngRawDataInStripsDecodesAsInTilesOrOneStripWhateverTh
     // first, and uncompressed rows on from the first strip: the rows of the
     // others must be theirs, not what the decoder's heap or the file held
     // elsewhere.
-    struct SOwnFill
-    {
-        ~SOwnFill() { ImageDecode::SetDecoderHeapFillForTests(-1); }
-    } const ownFillAfter;
+    const SIsolatedOwnFillAfter ownFillAfter;
     std::vector<std::string> first;
     for (const int fill : c_IsolatedDecoderFills) {
         SCOPED_TRACE(fill);
@@ -1152,10 +1154,7 @@ TEST(ImageDecodeIsolated, DngRawDataInTilesOrUnderShortOffsetsDecodesAsInOneStri
     // table of tile offsets), and reads offsets of SHORTs as LONGs: each
     // must give the picture of the same raw data in one strip, never what
     // the decoder's heap or the file held elsewhere.
-    struct SOwnFill
-    {
-        ~SOwnFill() { ImageDecode::SetDecoderHeapFillForTests(-1); }
-    } const ownFillAfter;
+    const SIsolatedOwnFillAfter ownFillAfter;
     std::vector<std::string> first;
     for (const int fill : c_IsolatedDecoderFills) {
         SCOPED_TRACE(fill);
