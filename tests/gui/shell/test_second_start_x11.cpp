@@ -1,5 +1,5 @@
-// Second starts of the real program while a hand-over's box is open, on an X
-// screen (Xvfb). The first instance runs with the xcb platform; its windows
+// Second starts of the real program while a hand-over's box is open, and a
+// host's hand-off file handed over, on an X screen (Xvfb). The first instance runs with the xcb platform; its windows
 // are found with xdotool and closed as a window manager's close button does
 // (WM_DELETE_WINDOW). The second starts are processes of their own. The test
 // program runs itself again under xvfb-run.
@@ -214,7 +214,7 @@ TEST(SecondStartUnderXvfb, RunsOnAnXScreen)
     if (SecondStartOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("SecondStartX11.*"),
-                              QStringLiteral("[  PASSED  ] 2 tests."), 400000);
+                              QStringLiteral("[  PASSED  ] 3 tests."), 400000);
 }
 
 TEST_F(SecondStartX11, ListsHandedOverWhileAHandOversBoxIsOpenArriveAtOnceAndOpenAfterItInTheirOrder)
@@ -297,4 +297,37 @@ TEST_F(SecondStartX11, ListsTakenButNotOpenedWhenTheProgramEndsAreNamedInItsLog)
     EXPECT_FALSE(output.contains("Kept message opened: "));
     // The stack's list file was read (and removed), not left for the next start.
     EXPECT_TRUE(QDir(userFolder()).entryList({ QStringLiteral("handover-*") }, QDir::Files | QDir::System).isEmpty());
+}
+
+TEST_F(SecondStartX11, AHandOffFileInLatin1OpensBothImagesOfItsFolder)
+{
+    // The collected file declares ISO-8859-1 and names the folder "Jürgen"
+    // under /tmp/handoff-repro (one Latin-1 byte for the "ü"); here the same
+    // folder under the test's home, its name in UTF-8 on disk.
+    QFile collected(QStringLiteral(TARVO_SOURCE_DIR "/tests/gui/shell/fixtures/handoff/latin1.lif"));
+    ASSERT_TRUE(collected.open(QIODevice::ReadOnly));
+    const QString base = m_Home.path() + QStringLiteral("/Photos");
+    QByteArray text = collected.readAll().replace("/tmp/handoff-repro", base.toUtf8());
+    const QString folder = base + QStringLiteral("/J\u00fcrgen");
+    const QString a = photo(QStringLiteral("J\u00fcrgen/a.jpg"), Qt::gray);
+    const QString b = photo(QStringLiteral("J\u00fcrgen/b.jpg"), Qt::darkGray);
+    const QString lif = m_Home.path() + QStringLiteral("/host.lif");
+    {
+        QFile file(lif);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(text), text.size());
+    }
+
+    QProcess* first = startFirst();
+    ASSERT_FALSE(m_strMainWindow.isEmpty()) << seen(first).right(2000).toStdString();
+    ASSERT_EQ(run({ lif }), 0);
+    EXPECT_TRUE(waitForSeen(first, [&](const QByteArray& output) {
+        const qsizetype at = output.indexOf("Command Line Load:" + lif.toUtf8() + "\n");
+        return at >= 0 && output.indexOf("InterpretReceivedMessage: ", at) >= 0;
+    })) << seen(first).right(3000).toStdString();
+    const QByteArray output = seen(first);
+    EXPECT_TRUE(output.contains("ImportPath: " + folder.toUtf8() + "\n")) << output.right(3000).toStdString();
+    EXPECT_FALSE(output.contains("Hand-off file refused"));
+    for (const QString& image : { a, b })
+        EXPECT_TRUE(output.contains("Load: " + image.toUtf8() + " - ")) << image.toStdString();
 }
