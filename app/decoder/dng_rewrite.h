@@ -1,0 +1,13 @@
+#pragma once
+// The decoder program's copy of a DNG as LibRaw reads it right (each raw
+// directory laid out as model/raw_layout.h decides).
+
+#include <cstdint>
+#include <vector>
+
+namespace DngRewrite {
+
+// The copy of the file's bytes in out; false when the file needs none.
+bool ForLibRaw(const unsigned char* data, int64_t size, std::vector<unsigned char>* out);
+
+} // namespace DngRewrite

@@ -1,0 +1,368 @@
+// LibRaw 0.20's reading of a TIFF-based RAW file's raw directories and what
+// it gets wrong (each found by experiment with written files):
+//  - in a DNG, of JPEG strips (Compression 7 and 34892) it decodes the first
+//    strip's stream alone, though it takes a stream for each tile;
+//  - uncompressed rows it reads on from the first strip, over whatever lies
+//    between the strips (a gap, a pad byte after a strip of odd length);
+//  - uncompressed tiles it has no reader for (it reads rows from the table
+//    of tile offsets on);
+//  - it reads every value of StripOffsets and TileOffsets as a LONG;
+//  - its lossless JPEG reader wraps a tile's row at the image's width: a
+//    tile wider than the image puts the rest of each row into the next;
+//  - outside DNG it reads a frame header of one component with a byte too
+//    many (nothing of the stream is decoded);
+//  - a directory with image data but no Compression tag (TIFF's default:
+//    none) it reads past a heap block;
+//  - linear raw of one sample FreeImage cannot develop (three colours only).
+// The decoder program's copy mends the first four and the missing
+// Compression; the check refuses the rest, and what the copy could not lay
+// out whole.
+
+#include "model/raw_layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace RawLayout {
+
+namespace {
+
+// Directories walked at most, SubIFD depth, and the longest directory LibRaw reads.
+constexpr size_t c_iMaxDirectories = 256;
+constexpr int c_iMaxLevel = 3;
+constexpr int64_t c_iMaxEntries = 512;
+
+class CReader
+{
+public:
+    CReader(const ReadBytes& read, int64_t size) : m_Read(read), m_iSize(size) {}
+
+    bool Little() const { return m_bLittle; }
+    void SetLittle(bool little) { m_bLittle = little; }
+    int64_t Size() const { return m_iSize; }
+    bool Inside(int64_t at, int64_t bytes) const { return at >= 0 && bytes >= 0 && at <= m_iSize - bytes; }
+    bool Read(int64_t at, void* to, int64_t n) const { return Inside(at, n) && (n == 0 || m_Read(at, to, n)); }
+
+    // 0 outside the file (as the decoder program's reads past the end)
+    uint32_t U16(int64_t at) const
+    {
+        unsigned char p[2];
+        if (!Read(at, p, 2))
+            return 0;
+        return m_bLittle ? uint32_t(p[0] | p[1] << 8) : uint32_t(p[1] | p[0] << 8);
+    }
+    uint32_t U32(int64_t at) const
+    {
+        unsigned char p[4];
+        if (!Read(at, p, 4))
+            return 0;
+        return m_bLittle ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                         : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
+    }
+
+private:
+    const ReadBytes& m_Read;
+    int64_t m_iSize;
+    bool m_bLittle = true;
+};
+
+// A directory's entries (where each is, by tag).
+struct SEntries
+{
+    int64_t offset = 0, count = 0;
+
+    int64_t Find(const CReader& r, uint32_t tag) const
+    {
+        for (int64_t i = 0; i < count; ++i)
+            if (r.U16(offset + 2 + 12 * i) == tag)
+                return offset + 2 + 12 * i;
+        return -1;
+    }
+};
+
+// The number of entries of the directory at offset (its next field may be
+// cut off by the file's end: read as 0); -1 when they are not all in the file.
+int64_t Entries(const CReader& r, int64_t offset)
+{
+    const int64_t count = r.Inside(offset, 2) ? r.U16(offset) : -1;
+    return count > 0 && r.Inside(offset + 2, 12 * count) ? count : -1;
+}
+
+// An integer field's first value (SHORT or LONG), or fallback.
+uint32_t First(const CReader& r, int64_t entry, uint32_t fallback)
+{
+    if (entry < 0 || r.U32(entry + 4) < 1)
+        return fallback;
+    const uint32_t type = r.U16(entry + 2);
+    return type == 3 ? r.U16(entry + 8) : type == 4 ? r.U32(entry + 8) : fallback;
+}
+
+// The values of an array field of SHORTs or LONGs; false when it is of
+// another type or not all in the file.
+bool Values(const CReader& r, int64_t entry, std::vector<uint32_t>* values)
+{
+    values->clear();
+    const uint32_t type = r.U16(entry + 2), count = r.U32(entry + 4);
+    const int64_t size = type == 3 ? 2 : type == 4 ? 4 : 0;
+    if (!size || count < 1 || int64_t(count) > r.Size() / size)
+        return false;
+    const int64_t at = size * count <= 4 ? entry + 8 : r.U32(entry + 8);
+    if (!r.Inside(at, size * count))
+        return false;
+    std::vector<unsigned char> bytes(size_t(size * count));
+    if (!r.Read(at, bytes.data(), int64_t(bytes.size())))
+        return false;
+    values->resize(count);
+    for (uint32_t k = 0; k < count; ++k) {
+        const unsigned char* p = &bytes[size_t(size * k)];
+        (*values)[k] = size == 2 ? (r.Little() ? uint32_t(p[0] | p[1] << 8) : uint32_t(p[1] | p[0] << 8))
+                       : r.Little()
+                           ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                           : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
+    }
+    return true;
+}
+
+// The components of the frame header of the JPEG stream at offset, or -1.
+int JpegComponents(const CReader& r, int64_t offset)
+{
+    unsigned char m[6];
+    if (!r.Read(offset, m, 2) || m[0] != 0xff || m[1] != 0xd8)
+        return -1;
+    int64_t pos = offset + 2;
+    for (int markers = 0; markers < 1024 && r.Read(pos, m, 4); ++markers) {
+        if (m[0] != 0xff)
+            return -1;
+        const int tag = m[1];
+        if (tag >= 0xc0 && tag <= 0xcf && tag != 0xc4 && tag != 0xc8 && tag != 0xcc)
+            return r.Read(pos + 4, m, 6) ? m[5] : -1;
+        if (tag == 0xda || tag == 0xd9)
+            return -1;
+        pos += 2 + (m[2] << 8 | m[3]);
+    }
+    return -1;
+}
+
+bool Refuse(SDirectory* d, ERefusal why, uint64_t detail = 0)
+{
+    d->handling = EHandling::Refused;
+    d->refusal = why;
+    d->detail = detail;
+    return false;
+}
+
+// The fields of a raw directory and how LibRaw is given it.
+void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
+{
+    d->width = First(r, e.Find(r, 256), 0);
+    d->height = First(r, e.Find(r, 257), 0);
+    d->photometric = First(r, e.Find(r, 262), 0);
+    const int64_t compressionAt = e.Find(r, 259);
+    d->hasCompression = compressionAt >= 0;
+    d->compression = First(r, compressionAt, 1);
+    const int64_t stripOffsetsAt = e.Find(r, 273), stripCountsAt = e.Find(r, 279);
+    const int64_t tileOffsetsAt = e.Find(r, 324), tileCountsAt = e.Find(r, 325);
+    const bool strips = stripOffsetsAt >= 0 || stripCountsAt >= 0;
+    d->tiled = tileOffsetsAt >= 0 || tileCountsAt >= 0 || e.Find(r, 322) >= 0 || e.Find(r, 323) >= 0;
+    d->raw = (d->photometric == 32803 || d->photometric == 34892) && d->width > 0 && d->height > 0;
+    if (!d->raw) {
+        // image data without Compression: LibRaw reads past a heap block
+        if (dng && (stripOffsetsAt >= 0 || tileOffsetsAt >= 0) && !d->hasCompression)
+            d->handling = EHandling::CompressionAdded;
+        return;
+    }
+    d->samples = First(r, e.Find(r, 277), 1);
+    d->planar = First(r, e.Find(r, 284), 1);
+    if (strips && d->tiled) {
+        Refuse(d, ERefusal::StripsAndTiles);
+        return;
+    }
+    const int64_t bitsAt = e.Find(r, 258);
+    if (bitsAt < 0 || !Values(r, bitsAt, &d->bits))
+        d->bits.assign(1, 1);
+    for (const uint32_t b : d->bits)
+        if (b != d->bits.front()) {
+            Refuse(d, ERefusal::BitsDisagree);
+            return;
+        }
+    d->pixelBits = uint64_t(d->samples) * d->bits.front();
+    if (d->photometric == 34892 && d->samples == 1) {
+        Refuse(d, ERefusal::OneSampleLinearRaw);
+        return;
+    }
+    const int64_t offsetsAt = d->tiled ? tileOffsetsAt : stripOffsetsAt;
+    const int64_t countsAt = d->tiled ? tileCountsAt : stripCountsAt;
+    if (d->tiled) {
+        d->unitWidth = First(r, e.Find(r, 322), 0);
+        d->unitHeight = First(r, e.Find(r, 323), 0);
+    } else {
+        d->unitWidth = d->width;
+        d->unitHeight = std::clamp<uint32_t>(First(r, e.Find(r, 278), d->height), 1, d->height);
+    }
+    if (offsetsAt < 0 || countsAt < 0 || d->unitWidth < 1 || d->unitHeight < 1) {
+        // (no units: nothing LibRaw reads here, or the check's to refuse)
+        if (offsetsAt >= 0 || countsAt >= 0)
+            Refuse(d, ERefusal::UnitsMissing);
+        return;
+    }
+    if (!Values(r, offsetsAt, &d->offsets) || !Values(r, countsAt, &d->counts)) {
+        Refuse(d, ERefusal::BadTable);
+        return;
+    }
+    d->shortOffsets = r.U16(offsetsAt + 2) == 3;
+    d->across = (uint64_t(d->width) + d->unitWidth - 1) / d->unitWidth;
+    d->down = (uint64_t(d->height) + d->unitHeight - 1) / d->unitHeight;
+    const uint64_t needed = d->across * d->down;
+    if (d->offsets.size() < needed || d->counts.size() < needed) {
+        Refuse(d, ERefusal::UnitsMissing);
+        return;
+    }
+    d->spareEntries = d->offsets.size() > needed || d->counts.size() > needed;
+    d->offsets.resize(size_t(needed));
+    d->counts.resize(size_t(needed));
+    for (size_t k = 0; k < d->offsets.size(); ++k)
+        if (!r.Inside(d->offsets[k], d->counts[k])) {
+            Refuse(d, ERefusal::UnitsMissing);
+            return;
+        }
+    const bool jpeg = d->compression == 7 || d->compression == 34892;
+    if (!dng) {
+        if ((d->compression == 6 || d->compression == 7) && JpegComponents(r, d->offsets[0]) == 1)
+            Refuse(d, ERefusal::OneComponentJpeg, 1);
+        return;
+    }
+    // what the copy adds: the data laid out anew, the directory, its tables
+    uint64_t added = 64 + 12 * uint64_t(e.count + 4) + 8 * needed;
+    if (jpeg && d->tiled) {
+        if (d->compression == 7 && d->unitWidth > d->width) {
+            Refuse(d, ERefusal::LosslessTileWider);
+            return;
+        }
+        if (d->shortOffsets || d->spareEntries)
+            d->handling = EHandling::OffsetsAsLongs;
+    } else if (jpeg) {
+        if (needed > 1)
+            d->handling = EHandling::JpegStripsAsTiles;
+        else if (d->shortOffsets || d->spareEntries)
+            d->handling = EHandling::OffsetsAsLongs;
+    } else if (d->compression == 1 && d->tiled) {
+        if (d->planar != 1 && d->samples > 1) {
+            Refuse(d, ERefusal::SeparatePlaneTiles);
+            return;
+        }
+        if (d->pixelBits < 1 || d->pixelBits > 64) {
+            Refuse(d, ERefusal::BadTable);
+            return;
+        }
+        // each tile's rows whole in the file
+        const uint64_t tileRowBytes = (uint64_t(d->unitWidth) * d->pixelBits + 7) / 8;
+        for (size_t k = 0; k < d->offsets.size(); ++k)
+            if (!r.Inside(d->offsets[k], int64_t(tileRowBytes * d->unitHeight))) {
+                Refuse(d, ERefusal::UnitsMissing);
+                return;
+            }
+        d->handling = EHandling::TilesAsStrip;
+        added += (uint64_t(d->width) * d->pixelBits + 7) / 8 * d->height;
+    } else if (d->compression == 1) {
+        // the rows of each strip, in the file; laid anew unless they follow each other
+        const uint64_t rowBytes = (uint64_t(d->width) * d->pixelBits + 7) / 8;
+        bool apart = false;
+        for (size_t k = 0; k < d->offsets.size(); ++k) {
+            const uint64_t rows = std::min<uint64_t>(d->unitHeight, d->height - uint64_t(k) * d->unitHeight);
+            const uint64_t bytes = rowBytes * rows;
+            if (bytes > d->counts[k] || !r.Inside(d->offsets[k], int64_t(bytes))) {
+                Refuse(d, ERefusal::UnitsMissing);
+                return;
+            }
+            d->rowBytes.push_back(uint32_t(bytes));
+            apart = apart || (k > 0 && uint64_t(d->offsets[k]) != uint64_t(d->offsets[k - 1]) + d->rowBytes[k - 1]);
+        }
+        if (apart) {
+            d->handling = EHandling::StripsBackToBack;
+            added += rowBytes * d->height;
+        } else if (d->shortOffsets) {
+            d->handling = EHandling::OffsetsAsLongs;
+        }
+    } else if (d->shortOffsets) {
+        d->handling = EHandling::OffsetsAsLongs;
+    }
+    if (d->handling != EHandling::AsIs && uint64_t(r.Size()) * 2 + added > UINT32_MAX)
+        Refuse(d, ERefusal::TooLarge);
+}
+
+} // namespace
+
+SFile Read(const ReadBytes& read, int64_t size)
+{
+    SFile file;
+    CReader r(read, size);
+    unsigned char h[4];
+    if (!r.Read(0, h, 4) || !((h[0] == 'I' && h[1] == 'I') || (h[0] == 'M' && h[1] == 'M')))
+        return file;
+    r.SetLittle(h[0] == 'I');
+    file.little = r.Little();
+    if (r.U16(2) != 42)
+        return file;
+    file.tiff = true;
+    // the first directory's chain and the SubIFDs beneath them (each alone,
+    // as LibRaw reads them)
+    struct SPending
+    {
+        int64_t offset, from; // the directory and where the file names it
+        int level;
+    };
+    std::vector<SPending> pending{ { r.U32(4), 4, 0 } };
+    std::vector<SEntries> entries;
+    while (!pending.empty() && file.directories.size() < c_iMaxDirectories) {
+        const SPending next = pending.back();
+        pending.pop_back();
+        for (int64_t offset = next.offset, from = next.from;
+             offset > 0 && file.directories.size() < c_iMaxDirectories;) {
+            const auto known = std::find_if(file.directories.begin(), file.directories.end(),
+                                            [&](const SDirectory& d) { return d.offset == offset; });
+            if (known != file.directories.end()) {
+                known->namedAt.push_back(from);
+                break;
+            }
+            const int64_t count = Entries(r, offset);
+            if (count < 0)
+                break;
+            SDirectory d;
+            d.offset = offset;
+            d.namedAt.push_back(from);
+            d.entries = count;
+            file.directories.push_back(d);
+            entries.push_back({ offset, count });
+            for (int64_t i = 0; i < count; ++i) {
+                const int64_t e = offset + 2 + 12 * i;
+                if (r.U16(e) == 50706) // DNGVersion
+                    file.dng = true;
+                if (r.U16(e) != 330 || next.level >= c_iMaxLevel) // SubIFDs
+                    continue;
+                const int64_t subs = std::min<int64_t>(r.U32(e + 4), 64);
+                const int64_t at = subs == 1 ? e + 8 : r.U32(e + 8);
+                if ((r.U16(e + 2) == 4 || r.U16(e + 2) == 13) && r.Inside(at, 4 * subs))
+                    for (int64_t k = 0; k < subs; ++k)
+                        pending.push_back({ r.U32(at + 4 * k), at + 4 * k, next.level + 1 });
+            }
+            if (next.level > 0)
+                break;
+            from = offset + 2 + 12 * count;
+            offset = r.U32(from);
+        }
+    }
+    for (size_t i = 0; i < file.directories.size(); ++i)
+        if (entries[i].count < c_iMaxEntries) // (LibRaw reads no longer directories)
+            Decide(r, entries[i], file.dng, &file.directories[i]);
+    return file;
+}
+
+const SDirectory* FirstRefused(const SFile& file)
+{
+    for (const SDirectory& d : file.directories)
+        if (d.handling == EHandling::Refused)
+            return &d;
+    return nullptr;
+}
+
+} // namespace RawLayout

@@ -1,0 +1,76 @@
+#pragma once
+// The raw image directories of a TIFF-based RAW file as LibRaw 0.20 reads
+// them, read once for the file check (model/image_file_check_tiff.cpp) and
+// for the decoder program's copy of a DNG (app/decoder/dng_rewrite.cpp):
+// the directories of the first one's chain and the SubIFDs beneath them,
+// each raw directory's fields, and how the file is handed to LibRaw: as it
+// is, laid out anew in the copy, or refused (the check gives the reason).
+// No Qt here: the decoder program links FreeImage, libtiff and libc only.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace RawLayout {
+
+// Reads n bytes at offset at into to; false when they are not all in the file.
+using ReadBytes = std::function<bool(int64_t at, void* to, int64_t n)>;
+
+// How a directory is handed to LibRaw.
+enum class EHandling {
+    AsIs,
+    JpegStripsAsTiles, // JPEG strips as tiles as wide as the image
+    StripsBackToBack,  // uncompressed strips one after the other, without gaps
+    TilesAsStrip,      // uncompressed tiles as one strip of the image's rows
+    OffsetsAsLongs,    // the units' offsets and counts as LONGs (SHORT offsets, spare entries)
+    CompressionAdded,  // a directory without Compression: given Compression 1 (none)
+    Refused,
+};
+
+enum class ERefusal {
+    None,
+    UnitsMissing,        // fewer offsets or counts than the rows need, or a unit past the end
+    BadTable,            // offsets or counts not of SHORTs or LONGs
+    TooLarge,            // the copy would pass 4 GB
+    BitsDisagree,        // BitsPerSample of unequal values
+    StripsAndTiles,      // both strip and tile fields
+    LosslessTileWider,   // lossless JPEG in one column of tiles wider than the image
+    OneComponentJpeg,    // outside DNG: lossless JPEG of one component
+    OneSampleLinearRaw,  // linear raw of one sample
+    SeparatePlaneTiles,  // uncompressed tiles of separate planes
+};
+
+struct SDirectory
+{
+    int64_t offset = 0;            // where the directory is
+    std::vector<int64_t> namedAt;  // where the file names it (the header, a next field, a SubIFD)
+    int64_t entries = 0;
+    bool raw = false;              // colour filter array or linear raw, with a size
+    uint32_t width = 0, height = 0, samples = 1, compression = 1, photometric = 0, planar = 1;
+    bool hasCompression = false;
+    std::vector<uint32_t> bits;    // every value of BitsPerSample
+    uint64_t pixelBits = 0;        // samples x bits
+    bool tiled = false;
+    uint32_t unitWidth = 0, unitHeight = 0; // a tile; a strip: the width and its rows
+    uint64_t across = 1, down = 1;          // units across and down the image
+    std::vector<uint32_t> offsets, counts;  // those the rows need (spare entries dropped)
+    std::vector<uint32_t> rowBytes;         // uncompressed strips: the bytes of each one's rows
+    bool shortOffsets = false;
+    bool spareEntries = false;
+    EHandling handling = EHandling::AsIs;
+    ERefusal refusal = ERefusal::None;
+    uint64_t detail = 0; // of a refusal: the JPEG stream's components, the unequal bits
+};
+
+struct SFile
+{
+    bool tiff = false, little = true, dng = false;
+    std::vector<SDirectory> directories; // in the order walked
+};
+
+SFile Read(const ReadBytes& read, int64_t size);
+
+// The first refused directory, or null.
+const SDirectory* FirstRefused(const SFile& file);
+
+} // namespace RawLayout
