@@ -29,6 +29,9 @@
 
 #include "model/image_file_check.h"
 #include "model/image_file_check_reader.h"
+#include "model/raw_layout.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -477,8 +480,13 @@ constexpr uint64_t c_uRawBlackTable = 4097;
 // for as many of 0, 1, 2, 3 as the pattern has colours, or for CMY and GMCY
 // patterns their own), so each must be a plane; the pattern must lie in the
 // file, be read before the planes and be as large as its repeat; the black
-// level's repeat must fit the decoder's table of black levels.
-bool CfaFieldsUsable(const CTiff& t, const std::vector<STiffEntry>& e, uint64_t samples)
+// level's repeat must fit the decoder's table of black levels. A 2 x 2
+// pattern of three colours must be a Bayer pattern (the second colour twice,
+// on a diagonal): LibRaw's interpolation takes the second colour for green
+// and one in each row and column of the cell, and where there is none
+// (0,0,1,2: two reds side by side) reads parts of its buffers it never
+// wrote. *unusable receives such a pattern (else it is left empty).
+bool CfaFieldsUsable(const CTiff& t, const std::vector<STiffEntry>& e, uint64_t samples, QString* unusable)
 {
     bool sixBySix = false;
     uint64_t cells = 0;
@@ -531,6 +539,23 @@ bool CfaFieldsUsable(const CTiff& t, const std::vector<STiffEntry>& e, uint64_t 
         for (const uint8_t c : pattern)
             if (std::find(planes.begin(), planes.end(), c) == planes.end())
                 return false;
+        // a cell of 2 x 2 in fewer than four colours: the second twice on a diagonal, the others once
+        if (pattern.size() == 4 && (!cells || cells == 4) && planes.size() >= 3) {
+            int index[4], colours = 0;
+            unsigned seen = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                index[i] = int(std::find(planes.begin(), planes.end(), pattern[i]) - planes.begin());
+                colours += !(seen & (1u << index[i]));
+                seen |= 1u << index[i];
+            }
+            const bool bayer = ((index[0] == 1 && index[3] == 1 && index[1] + index[2] == 2 && index[1] != 1) ||
+                                (index[1] == 1 && index[2] == 1 && index[0] + index[3] == 2 && index[0] != 1));
+            if (colours < 4 && !bayer) {
+                *unusable = QStringLiteral("%1,%2,%3,%4")
+                               .arg(pattern[0]).arg(pattern[1]).arg(pattern[2]).arg(pattern[3]);
+                return false;
+            }
+        }
     }
     // planes without a pattern: the decoder maps a pattern it never read
     if (hasPlanes && !hasPattern && !sixBySix)
@@ -875,6 +900,50 @@ std::vector<uint16_t> FaxRowTable()
     return rows;
 }
 
+// The reason of a raw directory the decoder program cannot hand LibRaw.
+QString RawLayoutRefusal(const RawLayout::SDirectory& d)
+{
+    using RawLayout::ERefusal;
+    switch (d.refusal) {
+    case ERefusal::UnitsMissing:
+        return ShortFile();
+    case ERefusal::TooLarge:
+        return SizeNotForFile();
+    case ERefusal::BitsDisagree: {
+        QStringList bits;
+        for (const uint32_t b : d.bits)
+            bits << QString::number(b);
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "Rohdaten mit ungleichen Bits je Farbwert (%1) werden nicht unterstützt"))
+            .arg(bits.join(QStringLiteral(", ")));
+    }
+    case ERefusal::StripsAndTiles:
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "Rohdaten mit Feldern für Streifen und für Kacheln zugleich werden "
+                                             "nicht unterstützt"));
+    case ERefusal::LosslessTileWider:
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "verlustfrei JPEG-komprimierte Rohdaten in Kacheln, die breiter sind als "
+                                             "das Bild, werden nicht unterstützt"));
+    case ERefusal::OneComponentJpeg:
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "verlustfrei JPEG-komprimierte Rohdaten aus einer Komponente werden nur "
+                                             "in DNG-Dateien unterstützt"));
+    case ERefusal::OneSampleLinearRaw:
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "Rohdaten aus einem Farbwert je Pixel ohne Farbfilter (einfarbige "
+                                             "Rohdaten) werden nicht unterstützt"));
+    case ERefusal::SeparatePlaneTiles:
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "unkomprimierte Rohdaten in Kacheln mit getrennten Farbebenen werden "
+                                             "nicht unterstützt"));
+    case ERefusal::BadTable:
+    case ERefusal::None:
+        break;
+    }
+    return BadHeader();
+}
+
 } // namespace
 
 qint64 FaxRowBits1D(qint64 width)
@@ -942,8 +1011,15 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
                     return Fail(reason, BadHeader());
                 break; // a later directory unreadable: the chain ends
             }
-            if (!CfaFieldsUsable(t, entries, t.First(entries, eSamplesPerPixel, 1)))
-                return Fail(reason, BadHeader());
+            QString pattern;
+            if (!CfaFieldsUsable(t, entries, t.First(entries, eSamplesPerPixel, 1), &pattern))
+                return Fail(reason, pattern.isEmpty()
+                                        ? BadHeader()
+                                        : FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                                        "Rohdaten mit dem Farbfiltermuster %1 (ohne "
+                                                                        "zweimal Grün diagonal) werden nicht "
+                                                                        "unterstützt"))
+                                              .arg(pattern));
             dng = dng || t.Has(entries, eDngVersion);
             std::vector<uint64_t> subs;
             if (depth < c_iRawMaxDepth && t.Values(entries, eSubIfds, 64, &subs))
@@ -1009,6 +1085,11 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
                                             .arg(strips));
         }
     }
+    // the layouts LibRaw reads wrong and the decoder program's copy cannot mend
+    const RawLayout::SFile layout = RawLayout::Read(
+        [&r](int64_t at, void* to, int64_t n) { return r.Read(qint64(at), to, qint64(n)); }, qint64(r.Size()));
+    if (const RawLayout::SDirectory* refused = RawLayout::FirstRefused(layout))
+        return Fail(reason, RawLayoutRefusal(*refused));
     // no image directory: the bound of RAW files without TIFF structure
     if (!unbounded)
         *maxPixels = largest < 0 ? 64 * r.Size() : 2 * largest + 65536;
