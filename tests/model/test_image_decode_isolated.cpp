@@ -1063,6 +1063,10 @@ struct SIsolatedDngLayout
     int bits = 16;            // uncompressed: 16, or 12 packed
     int width = c_iIsolatedDngW;
     bool twoRowsAJpegRow = false; // lossless: each JPEG row two rows of its unit
+    int samples = 1;              // 3: linear raw (uncompressed)
+    int gap = 0;                  // bytes between the units
+    bool descending = false;      // the units in the file last first
+    const char* refusal = "";     // the check's reason, or empty: loads as the reference
 };
 
 const SIsolatedDngLayout c_IsolatedDngLayouts[] = {
@@ -1084,6 +1088,31 @@ const SIsolatedDngLayout c_IsolatedDngLayouts[] = {
     { "uncompressed, one strip, SHORT offset, big-endian", 1, false, 48, 32, true, 3 },
     { "uncompressed, two strips back to back, SHORT offsets", 1, false, 48, 16, false, 3 },
     { "uncompressed, three strips back to back, SHORT offsets, big-endian", 1, false, 48, 11, true, 3 },
+    // colour filter array and three-sample linear raw of 8 to 16 bits, strips
+    // of odd and even sizes, with gaps, last first; tiles past the image
+    { .name = "12-bit, 46 wide, strips of 3 rows (207 bytes) back to back", .compression = 1, .tiled = false,
+      .unitWidth = 46, .unitHeight = 3, .bits = 12, .width = 46 },
+    { .name = "8-bit, 45 wide, strips of 5 rows 64 bytes apart, last first, big-endian", .compression = 1,
+      .tiled = false, .unitWidth = 45, .unitHeight = 5, .bigEndian = true, .bits = 8, .width = 45, .gap = 64,
+      .descending = true },
+    { .name = "uncompressed, tiles of 64 x 48 (wider and longer than the image)", .compression = 1, .tiled = true,
+      .unitWidth = 64, .unitHeight = 48 },
+    { .name = "linear raw 16-bit, strips of 11 rows 64 bytes apart", .compression = 1, .tiled = false,
+      .unitWidth = 48, .unitHeight = 11, .samples = 3, .gap = 64 },
+    { .name = "linear raw 16-bit, strips of 11 rows 64 bytes apart, big-endian", .compression = 1, .tiled = false,
+      .unitWidth = 48, .unitHeight = 11, .bigEndian = true, .samples = 3, .gap = 64 },
+    { .name = "linear raw 12-bit, strips of 5 rows last first, SHORT offsets", .compression = 1, .tiled = false,
+      .unitWidth = 48, .unitHeight = 5, .offsetsType = 3, .bits = 12, .samples = 3, .descending = true },
+    { .name = "linear raw 8-bit, tiles of 16 x 16, big-endian", .compression = 1, .tiled = true, .unitWidth = 16,
+      .unitHeight = 16, .bigEndian = true, .bits = 8, .samples = 3 },
+    { .name = "lossless JPEG, strips of 11 rows last first, big-endian", .compression = 7, .tiled = false,
+      .unitWidth = 48, .unitHeight = 11, .bigEndian = true, .descending = true },
+    { .name = "lossless JPEG, tiles of 32 x 16 (two columns, the last past the image)", .compression = 7,
+      .tiled = true, .unitWidth = 32, .unitHeight = 16 },
+    { .name = "lossless JPEG, one column of tiles of 64 x 48", .compression = 7, .tiled = true, .unitWidth = 64,
+      .unitHeight = 48,
+      .refusal = "verlustfrei JPEG-komprimierte Rohdaten in Kacheln, die breiter sind als das Bild, werden nicht "
+                 "unterstützt" },
 };
 
 // The DNG of the layout: the mosaic (uncompressed or lossless JPEG), or
@@ -1094,9 +1123,20 @@ QByteArray IsolatedDngLayoutFile(const SIsolatedDngLayout& c)
                                                          c.tiled ? c.unitWidth : c.width, c.unitHeight);
     raw.bigEndian = c.bigEndian;
     raw.offsetsType = c.offsetsType;
+    raw.gap = c.gap;
+    raw.descending = c.descending;
     if (c.compression != 34892)
         raw.bits = c.bits;
-    auto sample = [&](int x, int y) { return x < c.width && y < c_iIsolatedDngH ? IsolatedMosaic(x, y) : 0; };
+    if (c.samples == 3) {
+        raw.photometric = 34892;
+        raw.samples = 3;
+    }
+    // (samples of fewer bits: the mosaic's highest; a linear raw pixel's three samples side by side)
+    auto sample = [&](int x, int y) {
+        const int pixel = x / c.samples, shift = std::max(0, 12 - c.bits);
+        return pixel < c.width && y < c_iIsolatedDngH ? uint16_t(IsolatedMosaic(pixel + 17 * (x % c.samples), y) >> shift)
+                                                      : uint16_t(0);
+    };
     for (int y0 = 0; y0 < raw.height; y0 += raw.unitHeight)
         for (int x0 = 0; x0 < raw.width; x0 += raw.unitWidth) {
             const int rows = c.tiled ? raw.unitHeight : std::min(raw.unitHeight, raw.height - y0);
@@ -1117,15 +1157,15 @@ QByteArray IsolatedDngLayoutFile(const SIsolatedDngLayout& c)
                 for (int y = y0; y < y0 + rows; ++y) {
                     uint32_t buffer = 0;
                     int used = 0;
-                    for (int x = x0; x < x0 + raw.unitWidth; ++x) {
+                    for (int x = x0 * c.samples; x < (x0 + raw.unitWidth) * c.samples; ++x) {
                         const uint16_t v = sample(x, y);
                         if (c.bits == 16) {
                             const char low = char(v & 0xff), high = char(v >> 8);
                             unit += c.bigEndian ? QByteArray(1, high) + low : QByteArray(1, low) + high;
                             continue;
                         }
-                        buffer = buffer << 12 | v;
-                        for (used += 12; used >= 8; used -= 8)
+                        buffer = buffer << c.bits | v;
+                        for (used += c.bits; used >= 8; used -= 8)
                             unit += char((buffer >> (used - 8)) & 0xff);
                     }
                     if (used)
@@ -1143,7 +1183,8 @@ SIsolatedDngLayout IsolatedDngReferenceOf(const SIsolatedDngLayout& c)
 {
     if (c.compression == 34892)
         return { "", 34892, false, c.width, c.unitHeight };
-    return { "", 1, false, c.width, c_iIsolatedDngH, false, 4, c.bits, c.width };
+    return { .name = "", .compression = 1, .tiled = false, .unitWidth = c.width, .unitHeight = c_iIsolatedDngH,
+             .bits = c.bits, .width = c.width, .samples = c.samples };
 }
 
 } // namespace
@@ -1162,12 +1203,18 @@ TEST(ImageDecodeIsolated, DngRawDataInTilesOrUnderShortOffsetsDecodesAsInOneStri
         for (const SIsolatedDngLayout& c : c_IsolatedDngLayouts) {
             SCOPED_TRACE(c.name);
             const QByteArray dng = IsolatedDngLayoutFile(c);
+            if (*c.refusal) {
+                EXPECT_EQ(IsolatedRawCheckRefusal(dng), std::string("refused: ") + c.refusal);
+                if (fill == c_IsolatedDecoderFills[0])
+                    first.emplace_back();
+                continue;
+            }
             const QByteArray reference = IsolatedDngLayoutFile(IsolatedDngReferenceOf(c));
             const std::string got = IsolatedRawOutcome(dng, 0);
             const std::string size = "decoded " + std::to_string(c.width) + "x32 type";
             EXPECT_EQ(got.substr(0, size.size()), size);
             EXPECT_EQ(got, IsolatedRawOutcome(reference, 0));
-            if (c.compression != 34892) // and undeveloped, as LibRaw read it
+            if (c.compression != 34892 && c.samples == 1) // and undeveloped, as LibRaw read it
                 EXPECT_EQ(IsolatedRawOutcome(dng, RAW_UNPROCESSED), IsolatedRawOutcome(reference, RAW_UNPROCESSED));
             if (fill == c_IsolatedDecoderFills[0]) {
                 first.push_back(got);
@@ -1176,6 +1223,90 @@ TEST(ImageDecodeIsolated, DngRawDataInTilesOrUnderShortOffsetsDecodesAsInOneStri
                 EXPECT_EQ(got, first[size_t(&c - c_IsolatedDngLayouts)]) << "another picture under another fill";
             }
         }
+    }
+}
+
+namespace {
+
+// The little-endian DNG with the count of the entry of its first directory
+// changed.
+QByteArray IsolatedWithCount(QByteArray dng, uint16_t tag, uint32_t count)
+{
+    const int entries = uchar(dng[8]) | uchar(dng[9]) << 8;
+    for (int i = 0; i < entries; ++i) {
+        char* e = dng.data() + 10 + 12 * i;
+        if ((uchar(e[0]) | uchar(e[1]) << 8) == tag)
+            for (int b = 0; b < 4; ++b)
+                e[4 + b] = char(count >> (8 * b));
+    }
+    return dng;
+}
+
+// The DNG with its first directory moved to the end of the file, the
+// directory's next field cut off.
+QByteArray IsolatedDirectoryAtTheEndCut(QByteArray dng)
+{
+    const int entries = uchar(dng[8]) | uchar(dng[9]) << 8;
+    const uint32_t at = uint32_t(dng.size());
+    dng += dng.mid(8, 2 + 12 * entries);
+    for (int b = 0; b < 4; ++b)
+        dng[4 + b] = char(at >> (8 * b));
+    return dng;
+}
+
+} // namespace
+
+TEST(ImageDecodeIsolated, DamagedDngTablesGiveTheSamePictureUnderAnyHeapFillOrAreRefused)
+{
+    // LibRaw decodes a strip's stream and leaves the other rows as its heap
+    // held where the copy it is given does not lay the raw image out whole:
+    // spare table entries are ignored, a next field cut off by the file's end
+    // reads as none, strip and tile fields at once and a colour filter pattern
+    // LibRaw's interpolation cannot use are refused naming them.
+    using TestSupport::SDngField;
+    const SIsolatedOwnFillAfter ownFillAfter;
+    const QByteArray strips = IsolatedDngOf(7, 11, false); // three lossless JPEG strips
+    const QByteArray reference = IsolatedDngOf(1, c_iIsolatedDngH, false);
+    const auto tileFields = [] {
+        TestSupport::SDngRaw raw = TestSupport::DngRawLayout(c_iIsolatedDngW, c_iIsolatedDngH, 7, false,
+                                                             c_iIsolatedDngW, 11);
+        for (int y0 = 0; y0 < c_iIsolatedDngH; y0 += 11)
+            raw.units.push_back(IsolatedDngUnit(7, y0, std::min(11, c_iIsolatedDngH - y0)));
+        return TestSupport::DngFile(raw, "Test", "Cam",
+                                    { { 322, 4, 1, TestSupport::DngDetail::U32({ 48 }) },
+                                      { 323, 4, 1, TestSupport::DngDetail::U32({ 16 }) } });
+    };
+    struct
+    {
+        const char* name;
+        QByteArray dng;
+        bool likeReference; // else refused
+    } const c_Cases[] = {
+        { "a spare offset", IsolatedWithCount(strips, 273, 4), true },
+        { "a spare byte count", IsolatedWithCount(strips, 279, 4), true },
+        { "the directory at the end, its next field cut off", IsolatedDirectoryAtTheEndCut(strips), true },
+        { "strip and tile fields", tileFields(), false },
+        { "colour filter pattern 0,0,1,2",
+          TestSupport::CfaDngFile(c_iIsolatedDngW, c_iIsolatedDngH, 11, IsolatedMosaic, "Test", "Cam",
+                                  { { 33422, 1, 4, QByteArray("\0\0\1\2", 4) } }),
+          false },
+    };
+    const std::string expected = IsolatedRawOutcome(reference, 0);
+    for (const auto& c : c_Cases) {
+        SCOPED_TRACE(c.name);
+        const std::string refusal = IsolatedRawCheckRefusal(c.dng);
+        if (!c.likeReference) {
+            EXPECT_GT(refusal.size(), std::string("refused: ").size()) << refusal;
+            continue;
+        }
+        EXPECT_EQ(refusal, "");
+        for (const int fill : { 0x55, 0xaa }) {
+            SCOPED_TRACE(fill);
+            ImageDecode::SetDecoderHeapFillForTests(fill);
+            EXPECT_EQ(IsolatedRawOutcome(c.dng, 0), expected);
+            EXPECT_EQ(IsolatedRawOutcome(c.dng, RAW_UNPROCESSED), IsolatedRawOutcome(reference, RAW_UNPROCESSED));
+        }
+        ImageDecode::SetDecoderHeapFillForTests(-1);
     }
 }
 

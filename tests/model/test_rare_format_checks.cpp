@@ -7,6 +7,7 @@
 // weighed by the check too, whatever the file's suffix; CCITT rows take at
 // least their shortest coding; a run-length BMP may end its bitmap early.
 
+#include "model/image_decode_isolated.h"
 #include "model/image_file_check.h"
 #include "model/image_files.h"
 #include "model/image_loader.h"
@@ -16,6 +17,7 @@
 
 #include <FreeImage.h>
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -27,6 +29,7 @@
 #include <functional>
 #include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -1523,4 +1526,85 @@ TEST(RareFormatChecks, KoalaPicturesHoldAllTheirBytes)
     EXPECT_EQ(bitmap, nullptr);
     if (bitmap)
         FreeImage_Unload(bitmap);
+}
+
+namespace {
+
+// The bitmap's kind, size and every pixel byte (not the rows' padding).
+std::string RareBitmapDigest(FIBITMAP* dib)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const unsigned width = FreeImage_GetWidth(dib), height = FreeImage_GetHeight(dib);
+    const unsigned bytes = (width * FreeImage_GetBPP(dib) + 7) / 8;
+    for (unsigned y = 0; y < height; ++y)
+        digest.addData(QByteArrayView(reinterpret_cast<const char*>(FreeImage_GetScanLine(dib, int(y))), bytes));
+    return std::to_string(FreeImage_GetImageType(dib)) + " " + std::to_string(width) + "x" + std::to_string(height) +
+           " " + digest.result().toHex().toStdString();
+}
+
+// The file loaded through the program's own path: its picture, or the reason.
+std::string RareLoaded(const QString& path)
+{
+    FIBITMAP* dib = LoadImageToFiBitmap(path, nullptr);
+    if (!dib)
+        return "refused: " + LastImageLoadError().toStdString();
+    const std::string digest = RareBitmapDigest(dib);
+    FreeImage_Unload(dib);
+    return digest;
+}
+
+} // namespace
+
+TEST(RareFormatChecks, CollectedDngsLoadAsTheSameSamplesInOneStripOrAreRefusedNamingTheirLayout)
+{
+    // Each file beside a reference holding its samples in one uncompressed
+    // strip; under the decoder's own heap setting and under a fill.
+    struct
+    {
+        const char* file;
+        const char* reference;
+        const char* refusal; // empty: loads as the reference
+    } const c_Cases[] = {
+        { "linear3_strips_gap64.dng", "linear3_reference.dng", "" },
+        { "linear3_strips_gap64_bigendian.dng", "linear3_reference.dng", "" },
+        { "linear3_tiles_16x16.dng", "linear3_reference.dng", "" },
+        { "odd_strips_12bit_46wide_3rows_gap64.dng", "odd_strips_reference.dng", "" },
+        { "spare_strip_ljpeg.dng", "spare_strip_reference.dng", "" },
+        { "ljpeg_strips_one_count_too_many.dng", "ljpeg_strips_reference.dng", "" },
+        { "preview_without_compression_tag.dng", "preview_reference.dng", "" },
+        { "ljpeg_tile_wider_than_image.dng", "ljpeg_tile_reference.dng",
+          "verlustfrei JPEG-komprimierte Rohdaten in Kacheln, die breiter sind als das Bild, werden nicht "
+          "unterstützt" },
+        { "ljpeg_cfa_not_dng.dng", "ljpeg_cfa_not_dng_reference.dng",
+          "verlustfrei JPEG-komprimierte Rohdaten aus einer Komponente werden nur in DNG-Dateien unterstützt" },
+        { "cfa_pattern_red_twice.dng", "cfa_pattern_reference.dng",
+          "Rohdaten mit dem Farbfiltermuster 0,0,1,2 (ohne zweimal Grün diagonal) werden nicht unterstützt" },
+        { "mono_reference.dng", nullptr,
+          "Rohdaten aus einem Farbwert je Pixel ohne Farbfilter (einfarbige Rohdaten) werden nicht unterstützt" },
+        { "mono_ljpeg_tiles_2comp.dng", nullptr,
+          "Rohdaten aus einem Farbwert je Pixel ohne Farbfilter (einfarbige Rohdaten) werden nicht unterstützt" },
+    };
+    const QString folder = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-7/");
+    struct SOwnFillAfter
+    {
+        ~SOwnFillAfter() { ImageDecode::SetDecoderHeapFillForTests(-1); }
+    } const ownFillAfter;
+    for (const int fill : { -1, 0x5a }) {
+        SCOPED_TRACE(fill);
+        ImageDecode::SetDecoderHeapFillForTests(fill);
+        for (const auto& c : c_Cases) {
+            SCOPED_TRACE(c.file);
+            const std::string got = RareLoaded(folder + QLatin1String(c.file));
+            if (*c.refusal) {
+                EXPECT_NE(got.find(c.refusal), std::string::npos) << got;
+                continue;
+            }
+            const std::string reference = RareLoaded(folder + QLatin1String(c.reference));
+            EXPECT_EQ(reference.rfind("refused", 0), std::string::npos) << reference;
+            EXPECT_EQ(got, reference);
+        }
+    }
+    // the references with a layout of their own load
+    for (const char* name : { "cfa_pattern_reference.dng", "ljpeg_tile_reference.dng" })
+        EXPECT_EQ(RareLoaded(folder + QLatin1String(name)).rfind("refused", 0), std::string::npos) << name;
 }

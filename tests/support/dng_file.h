@@ -3,7 +3,8 @@
 // values, with the tags LibRaw needs. CfaDngFile: width x height 16-bit
 // samples under a 2 x 2 RGGB filter, little-endian, uncompressed in strips
 // of rowsPerStrip rows. DngFile: raw data of any coding, given strip by strip
-// or tile by tile, little- or big-endian. fields replace the entries of their
+// or tile by tile (in the file in their order or last first), little- or
+// big-endian. fields replace the entries of their
 // tags or are added in tag order; one without values removes its tag.
 // LosslessJpeg: the lossless JPEG stream (predictor 1) of rows of samples;
 // CfaLosslessJpegUnit: a strip or tile of a mosaic coded so.
@@ -41,6 +42,7 @@ struct SDngRaw
     int gap = 0; // bytes (0xab) of no unit after each but the last
     uint16_t offsetsType = 4; // of the units' offsets: LONG, or SHORT (3)
     bool bigEndian = false; // the directory's numbers (the units as given)
+    bool descending = false; // the units in the file last first
 };
 
 // The fields of a raw image of the size and layout, its units still to be
@@ -153,11 +155,16 @@ inline QByteArray DngFile(const SDngRaw& raw, const QByteArray& make = "Test", c
         if (e.tag != offsetsTag && e.tag != countsTag)
             continue;
         e.values.clear();
-        uint32_t at = data;
-        for (const QByteArray& unit : raw.units) {
-            const uint32_t value = e.tag == offsetsTag ? at : uint32_t(unit.size());
+        std::vector<uint32_t> at(raw.units.size());
+        uint32_t next = data;
+        for (size_t k = 0; k < raw.units.size(); ++k) {
+            const size_t u = raw.descending ? raw.units.size() - 1 - k : k;
+            at[u] = next;
+            next += uint32_t(raw.units[u].size() + (raw.units[u].size() & 1) + raw.gap);
+        }
+        for (size_t u = 0; u < raw.units.size(); ++u) {
+            const uint32_t value = e.tag == offsetsTag ? at[u] : uint32_t(raw.units[u].size());
             e.values += e.type == 3 ? U16({ value }) : U32({ value });
-            at += uint32_t(unit.size() + (unit.size() & 1) + raw.gap);
         }
     }
     // (big-endian: each number turned, the values by their type's size)
@@ -181,9 +188,11 @@ inline QByteArray DngFile(const SDngRaw& raw, const QByteArray& make = "Test", c
         }
     }
     file += order(U32({ 0 }), 4) + values;
-    for (size_t u = 0; u < raw.units.size(); ++u)
+    for (size_t k = 0; k < raw.units.size(); ++k) {
+        const size_t u = raw.descending ? raw.units.size() - 1 - k : k;
         file += raw.units[u] + QByteArray(raw.units[u].size() & 1, '\0') +
-                QByteArray(u + 1 < raw.units.size() ? raw.gap : 0, '\xab');
+                QByteArray(k + 1 < raw.units.size() ? raw.gap : 0, '\xab');
+    }
     return file;
 }
 
