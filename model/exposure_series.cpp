@@ -855,24 +855,62 @@ bool ScaleGivesPreviewSide(int full, int preview, double factor)
     return scaled > double(preview) - 0.01 && scaled < double(preview) + 1.01;
 }
 
-// The stored preview scale when it is one (above 0 and finite, clamped to 1
-// as the engine clamps it) and gives the stored previews' size, at least a
-// pixel a side; else what a new series of the full size gets, and a log
-// line. Called once the load has succeeded: the engine's scale is set here.
-float SeriesPreviewScaling(const SSeriesStoredKeys& k)
+// The previews a load builds and the preview scale that gives them.
+struct SSeriesPreviewScale
 {
+    float factor = 1.0f;
+    int width = 0, height = 0;   // the previews' size
+    QByteArray note;             // why the stored factor was not kept; empty when it was
+};
+
+// The preview scale of a loaded series, one that gives the previews it
+// builds: the stored factor when it is one (above 0 and finite, clamped to 1
+// as the engine clamps it) and gives the stored previews' size; else the one
+// a new series of the full size gets, when that gives them; else the stored
+// previews' own (the larger of their sides over the full ones, checked on
+// both axes). When no scale gives them (sides not in proportion, or none
+// stored) the previews are made anew at a new series' size and scale.
+// Leaves the engine's preview scale as it was.
+SSeriesPreviewScale SeriesPreviewScale(const SSeriesStoredKeys& k)
+{
+    const int w = k.width, h = k.height, pw = k.previewWidth, ph = k.previewHeight;
+    // (previews of at least a pixel a side)
+    const auto gives = [&](float factor) {
+        return pw > 0 && ph > 0 && ScaleGivesPreviewSide(w, pw, factor) && ScaleGivesPreviewSide(h, ph, factor);
+    };
+    SSeriesPreviewScale out;
+    out.width = pw;
+    out.height = ph;
     if (k.hasScaling && std::isfinite(k.scaling) && float(k.scaling) > 0.0f) {
-        const float factor = std::min(float(k.scaling), 1.0f);
-        if (ScaleGivesPreviewSide(k.width, k.previewWidth, factor) &&
-            ScaleGivesPreviewSide(k.height, k.previewHeight, factor))
-            return factor;
+        out.factor = std::min(float(k.scaling), 1.0f);
+        if (gives(out.factor))
+            return out;
     }
-    float fw = 0.0f, fh = 0.0f, factor = 1.0f;
-    MP_CalcPreviewSize(float(k.width), float(k.height), MP_GetPreviewMegapixels(), &fw, &fh, &factor);
+    // MP_CalcPreviewSize sets the engine's scale; the load sets it only once it succeeded.
+    const float engineScale = MP_GetPreviewScalingFactor();
+    float fw = 0.0f, fh = 0.0f, newSeries = 1.0f;
+    MP_CalcPreviewSize(float(w), float(h), MP_GetPreviewMegapixels(), &fw, &fh, &newSeries);
+    MP_UI_SetPreviewScalingFactor(engineScale);
     const QByteArray stored = k.hasScaling ? QByteArray::number(k.scaling) : QByteArrayLiteral("missing");
-    std::printf("ExposureSeries/ScalingFactor %s: %f as for a new series\n", stored.constData(), double(factor));
-    std::fflush(stdout);
-    return factor;
+    const QByteArray previews = QByteArray::number(pw) + 'x' + QByteArray::number(ph);
+    const float own = pw > 0 && ph > 0 ? std::max(float(pw) / float(w), float(ph) / float(h)) : 0.0f;
+    if (gives(newSeries)) {
+        out.factor = newSeries;
+        out.note = "as for a new series, which gives the stored previews of " + previews;
+    } else if (own > 0.0f && own <= 1.0f && gives(own)) {
+        out.factor = own;
+        out.note = "given by the stored previews of " + previews;
+    } else {
+        out.factor = newSeries;
+        out.width = int(fw);
+        out.height = int(fh);
+        out.note = (own > 0.0f ? "as for a new series; no scale gives the stored previews of " + previews
+                               : QByteArray("as for a new series; no previews stored")) +
+                   ", new previews of " + QByteArray::number(out.width) + 'x' + QByteArray::number(out.height);
+    }
+    out.note = "ExposureSeries/ScalingFactor " + stored + ": " + QByteArray::number(double(out.factor), 'f', 6) +
+               ' ' + out.note;
+    return out;
 }
 
 // The exposure index of a side file name "<prefix>NNNN.dat" or of one of its
@@ -927,9 +965,11 @@ bool ValidSeriesSize(int w, int h)
     return w > 0 && h > 0 && w <= 32767 && h <= 32767 && int64_t(w) * h <= 536870911;
 }
 
+// A preview side of 0 (or none stored) is no previews: the load makes them.
 bool ValidStoredSizes(int w, int h, int pw, int ph)
 {
-    return ValidSeriesSize(w, h) && ValidSeriesSize(pw, ph) && pw <= w && ph <= h;
+    const bool previews = pw == 0 || ph == 0 ? pw >= 0 && ph >= 0 : ValidSeriesSize(pw, ph);
+    return ValidSeriesSize(w, h) && previews && pw <= w && ph <= h;
 }
 
 }  // namespace
@@ -1050,8 +1090,6 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     const int count = stored.count;
     const int width = stored.keys.width;
     const int height = stored.keys.height;
-    const int previewWidth = stored.keys.previewWidth;
-    const int previewHeight = stored.keys.previewHeight;
 
     // Everything is built on the side and taken over only when complete, so
     // a failed load leaves the series and the engine's settings as they were.
@@ -1069,9 +1107,16 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     }
     if (count <= 0)
         return;
-    if (!ValidStoredSizes(width, height, previewWidth, previewHeight) ||
-        (!m_vExposures.isEmpty() && (width != m_iWidth || height != m_iHeight || previewWidth != m_iPreviewWidth ||
-                                     previewHeight != m_iPreviewHeight))) {
+    if (!ValidStoredSizes(width, height, stored.keys.previewWidth, stored.keys.previewHeight)) {
+        fail();
+        return;
+    }
+    // The previews are built at a size the preview scale gives.
+    const SSeriesPreviewScale scale = SeriesPreviewScale(stored.keys);
+    const int previewWidth = scale.width;
+    const int previewHeight = scale.height;
+    if (!m_vExposures.isEmpty() && (width != m_iWidth || height != m_iHeight || previewWidth != m_iPreviewWidth ||
+                                    previewHeight != m_iPreviewHeight)) {
         fail();
         return;
     }
@@ -1169,7 +1214,11 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
 
     // Take the loaded exposures over.
     const bool appended = !m_vExposures.isEmpty();
-    MP_UI_SetPreviewScalingFactor(SeriesPreviewScaling(stored.keys));
+    if (!scale.note.isEmpty()) {
+        std::printf("%s\n", scale.note.constData());
+        std::fflush(stdout);
+    }
+    MP_UI_SetPreviewScalingFactor(scale.factor);
     if (!appended) {
         m_iWidth = width;
         m_iHeight = height;

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -408,8 +409,38 @@ thread_local bool BandRunner::t_inBand = false;
 
 } // namespace
 
-static void RunSpans(TaskFunc func, const TaskFuncParams* tmpl, int first, int end, int bands,
-                     int group, bool columns)
+namespace {
+
+// The lists of the band drivers that take the thread-pool path, one per
+// nesting level on a thread (a wait may run a queued band on the waiting
+// thread, and that band may run a driver again). A level's list is made on
+// its first use and kept, so later passes queue without allocating.
+class SpanList
+{
+public:
+    SpanList()
+    {
+        if (t_depth == t_lists.size())
+            t_lists.push_back(std::make_unique<FutureList>());
+        list = t_lists[t_depth++].get();
+    }
+    ~SpanList() { --t_depth; }
+    SpanList(const SpanList&) = delete;
+    SpanList& operator=(const SpanList&) = delete;
+
+    FutureList* list;
+
+private:
+    static thread_local std::vector<std::unique_ptr<FutureList>> t_lists;
+    static thread_local size_t t_depth;
+};
+
+thread_local std::vector<std::unique_ptr<FutureList>> SpanList::t_lists;
+thread_local size_t SpanList::t_depth = 0;
+
+} // namespace
+
+static void RunSpans(TaskFunc func, const TaskFuncParams* tmpl, int first, int end, int bands, bool columns)
 {
     if (!func || !tmpl || end <= first)
         return;
@@ -419,11 +450,10 @@ static void RunSpans(TaskFunc func, const TaskFuncParams* tmpl, int first, int e
         return;
     if (BandRunner::Instance().TryRun(func, *tmpl, first, end, bands, columns))
         return;
-    // A group outside the lists runs on the calling thread's own list rather
-    // than dropping the work.
-    FutureList* list = ListFor(group);
-    if (!list)
-        list = &t_ungroupedList;
+    // The pool path waits for its own bands only: tasks queued before on the
+    // caller's list or group (and their exceptions) stay for their own wait.
+    SpanList own;
+    FutureList* list = own.list;
     TaskFuncParams p = *tmpl;
     p.task_count = bands;
     int start = first;
@@ -440,19 +470,19 @@ static void RunSpans(TaskFunc func, const TaskFuncParams* tmpl, int first, int e
     list->WaitAll();
 }
 
-void MP_MT_RunBands(TaskFunc func, const TaskFuncParams* tmpl, int h, int bands, int group)
+void MP_MT_RunBands(TaskFunc func, const TaskFuncParams* tmpl, int h, int bands, int)
 {
-    RunSpans(func, tmpl, 0, h, bands, group, false);
+    RunSpans(func, tmpl, 0, h, bands, false);
 }
 
-void MP_MT_RunRowRange(TaskFunc func, const TaskFuncParams* tmpl, int first, int end, int bands, int group)
+void MP_MT_RunRowRange(TaskFunc func, const TaskFuncParams* tmpl, int first, int end, int bands, int)
 {
-    RunSpans(func, tmpl, first, end, bands, group, false);
+    RunSpans(func, tmpl, first, end, bands, false);
 }
 
-void MP_MT_RunColumnBands(TaskFunc func, const TaskFuncParams* tmpl, int w, int bands, int group)
+void MP_MT_RunColumnBands(TaskFunc func, const TaskFuncParams* tmpl, int w, int bands, int)
 {
-    RunSpans(func, tmpl, 0, w, bands, group, true);
+    RunSpans(func, tmpl, 0, w, bands, true);
 }
 
 void MP_MT_RunOperatorPasses(TaskFunc func, const TaskFuncParams* tmpl, int h,
@@ -465,7 +495,7 @@ void MP_MT_RunOperatorPasses(TaskFunc func, const TaskFuncParams* tmpl, int h,
     for (int j = 0; j < passes; ++j) {
         const int start = MP_PassStart(j, passes, h);
         const int end = MP_PassStart(j + 1, passes, h);
-        RunSpans(func, tmpl, start, end, bands, -1, false);
+        RunSpans(func, tmpl, start, end, bands, false);
         const float done = float(end) / float(h);
         if (progress)
             progress(done, ctx);

@@ -9,9 +9,11 @@
 //    several threads at once;
 //  - ungrouped tasks go to the calling thread's own list (list 0 of that
 //    thread); grouped callers (one per exposure) use lists 1..1999;
-//  - an exception thrown by a task reaches the caller of the wait (or of the
-//    band driver) once every task of the batch has ended; the first one is
-//    rethrown, later ones are dropped.
+//  - an exception thrown by a task reaches the wait of its own list or group
+//    once every task queued there has ended, and a band's exception the band
+//    driver that ran it, once every band of that driver has ended; the first
+//    one is rethrown, later ones are dropped. A band driver never waits for
+//    (nor rethrows from) tasks queued before on the caller's list or group.
 
 #include "engine/runtime/mp_defs.h"
 
@@ -57,7 +59,8 @@ int MP_PassStart(int j, int passes, int h);
 
 // Queue one task per non-empty band of [0, h) rows (bands <= 0: the default
 // band count), setting y0/y1/task_index/task_count in a copy of the template,
-// then wait. A group outside 1..1999 uses the calling thread's list.
+// then wait for those bands. The bands run on a list of their own whatever
+// the group; it stays in the calls for the grouped callers.
 void MP_MT_RunBands(TaskFunc func, const TaskFuncParams* tmpl, int h, int bands = 0, int group = -1);
 // The same over the rows [first, end).
 void MP_MT_RunRowRange(TaskFunc func, const TaskFuncParams* tmpl, int first, int end, int bands = 0,

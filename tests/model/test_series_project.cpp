@@ -19,6 +19,7 @@
 #include <FreeImage.h>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -100,6 +101,43 @@ QByteArray LoadedDigest(const QString& ini, const QString& data)
     CExposureSeries s;
     LoadProjectFile(s, ini, data);
     return SeriesDigest(s);
+}
+
+// Every file of the folder (recursively) with its bytes, to see that a load writes nothing.
+QByteArray FolderDigest(const QString& folder)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString& name : files) {
+        QFile f(name);
+        h.addData(name.toUtf8());
+        if (f.open(QIODevice::ReadOnly))
+            h.addData(f.readAll());
+    }
+    return h.result().toHex();
+}
+
+// The engine's preview scale gives every exposure's previews (the full
+// sides times the scale, cut to whole pixels, within the float rounding of a
+// stored factor), and the series' preview size is theirs.
+void ExpectScaleGivesPreviews(const CExposureSeries& s)
+{
+    const float f = MP_GetPreviewScalingFactor();
+    const auto gives = [f](int full, int preview) {
+        const double scaled = double(full) * double(f);
+        return scaled > double(preview) - 0.01 && scaled < double(preview) + 1.01;
+    };
+    for (const CExposure* e : s.m_vExposures) {
+        EXPECT_TRUE(gives(e->m_iWidth, e->m_iPreviewWidth) && gives(e->m_iHeight, e->m_iPreviewHeight))
+            << "scale " << f << ", " << e->m_iWidth << " x " << e->m_iHeight << " with previews of "
+            << e->m_iPreviewWidth << " x " << e->m_iPreviewHeight;
+        EXPECT_EQ(e->m_iPreviewWidth, s.m_iPreviewWidth);
+        EXPECT_EQ(e->m_iPreviewHeight, s.m_iPreviewHeight);
+    }
 }
 
 class SeriesProject : public ::testing::Test
@@ -392,7 +430,9 @@ TEST_F(SeriesProject, DamagedReproducersAreRefusedOrLoadAsTheirFilesSay)
         CExposureSeries s;
         LoadProjectFile(s, intact, data);
         ASSERT_EQ(s.m_vExposures.size(), 3);
-        EXPECT_EQ(MP_GetPreviewScalingFactor(), 1.0f);
+        // its factor of 1 does not give its previews of 16 x 12
+        EXPECT_LT(MP_GetPreviewScalingFactor(), 1.0f);
+        ExpectScaleGivesPreviews(s);
     }
 
     struct SCase
@@ -405,6 +445,7 @@ TEST_F(SeriesProject, DamagedReproducersAreRefusedOrLoadAsTheirFilesSay)
         {"project_scaling_missing", nullptr},
         {"project_scaling_nan", nullptr},
         {"project_scaling_tiny_1e-45", nullptr},
+        {"project_scale_0.5_previews_16x12", nullptr},
         {"project_series_group_renamed", "ExposureSeries/Size fehlt"},
         {"project_size_below_groups_2_of_3", "ExposureSeries/Size ist 2, die Datei enthält aber 3 Belichtungen"},
         {"project_all_synthetic_no_master", "Exposure0000 ist synthetisch, die Datei nennt aber keinen Master"},
@@ -429,8 +470,7 @@ TEST_F(SeriesProject, DamagedReproducersAreRefusedOrLoadAsTheirFilesSay)
         CExposureSeries s;
         LoadProjectFile(s, ini, folder);
         if (loads) {
-            // The pictures and the preview scale of the intact project (a new
-            // series of 64 x 48 gets a scale of 1 as well).
+            // The pictures, previews and preview scale of the intact project.
             ASSERT_EQ(s.m_vExposures.size(), 3);
             EXPECT_EQ(s.m_pMaster, s.m_vExposures[1]);
             EXPECT_FALSE(s.m_vExposures[1]->m_bSynthetic);
@@ -457,7 +497,8 @@ TEST_F(SeriesProject, ReproducersLoadAlikeUnderTwoHeapFills)
         return;
     QStringList folders;
     for (const char* name : {"project_master_synthetic", "project_scaling_missing", "project_scaling_nan",
-                             "project_scaling_tiny_1e-45", "project_series_group_renamed",
+                             "project_scaling_tiny_1e-45", "project_scale_0.5_previews_16x12",
+                             "project_series_group_renamed",
                              "project_size_below_groups_2_of_3", "project_all_synthetic_no_master"})
         folders << ProjectFixture(name);
     QString failure;
@@ -470,77 +511,150 @@ TEST_F(SeriesProject, ReproducersLoadAlikeUnderTwoHeapFills)
     }
 }
 
-// A preview scale that is missing, unusable, or does not give the stored
-// previews' size (below a pixel among them) is the one a new series of the
-// project's size gets from the preview budget; one that gives them is kept.
-TEST_F(SeriesProject, PreviewScaleMissingOrUnusableIsANewSeriesOne)
+// The preview scale a load uses gives the previews it builds: the stored one
+// when it gives the stored previews' size; else a new series' scale when that
+// gives them, else the stored previews' own; and where no scale gives them
+// (sides out of proportion, none stored) new previews at a new series' size
+// and scale. The load succeeds, a replaced factor is said in the log, and
+// the project's files stay as they were.
+TEST_F(SeriesProject, PreviewScaleGivesThePreviewsInUse)
 {
-    constexpr int w = 640, h = 480;
     MP_UI_SetPreviewMegapixels(0.1f);
-    CExposure fresh;
-    FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, w, h);
-    ASSERT_NE(bitmap, nullptr);
-    MP_UI_SetPreviewScalingFactor(1.0f);
-    ASSERT_TRUE(fresh.SetSource(QStringLiteral("/photos/new.tif"), bitmap));
-    FreeImage_Unload(bitmap);
-    const float newSeries = MP_GetPreviewScalingFactor();
-    const int npw = fresh.m_iPreviewWidth, nph = fresh.m_iPreviewHeight;
-    ASSERT_GT(newSeries, 0.3f);
-    ASSERT_LT(newSeries, 0.9f);
-
-    CExposureSeries saved;
-    for (int i = 0; i < 2; ++i) {
-        auto e = TestExposures::Allocated(w, h, npw, nph);
-        ASSERT_TRUE(e);
-        std::fill(e->m_pImage, e->m_pImage + size_t(w) * h * 3, uint16_t(1000 + i * 20000));
-        e->m_bMaster = i == 0;
-        saved.AppendExposure(e.release());
-    }
-    saved.m_pMaster = saved.m_vExposures[0];
+    struct SProject
     {
-        auto settings = Settings();
-        saved.SaveProject(settings.get(), m_folder);
+        int w, h;
+        QString folder;
+        float newSeries = 0.0f;   // what a new series of the size gets
+        int npw = 0, nph = 0;     // and its previews
+    };
+    SProject projects[] = {{640, 480, Path(QStringLiteral("large"))}, {64, 48, Path(QStringLiteral("small"))}};
+    for (SProject& p : projects) {
+        CExposure fresh;
+        FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, p.w, p.h);
+        ASSERT_NE(bitmap, nullptr);
+        MP_UI_SetPreviewScalingFactor(1.0f);
+        ASSERT_TRUE(fresh.SetSource(QStringLiteral("/photos/new.tif"), bitmap));
+        FreeImage_Unload(bitmap);
+        p.newSeries = MP_GetPreviewScalingFactor();
+        p.npw = fresh.m_iPreviewWidth;
+        p.nph = fresh.m_iPreviewHeight;
+        CExposureSeries saved;
+        for (int i = 0; i < 2; ++i) {
+            auto e = TestExposures::Allocated(p.w, p.h, p.npw, p.nph);
+            ASSERT_TRUE(e);
+            std::fill(e->m_pImage, e->m_pImage + size_t(p.w) * p.h * 3, uint16_t(1000 + i * 20000));
+            e->m_bMaster = i == 0;
+            saved.AppendExposure(e.release());
+        }
+        saved.m_pMaster = saved.m_vExposures[0];
+        ASSERT_TRUE(QDir().mkpath(p.folder + QStringLiteral("/p.tarvodata")));
+        QSettings settings(p.folder + QStringLiteral("/p.tarvoProject"), QSettings::IniFormat);
+        saved.SaveProject(&settings, p.folder + QStringLiteral("/p.tarvodata"));
     }
-    const QByteArray asNew = QByteArray::number(double(newSeries), 'g', 9);
+    SProject& large = projects[0];
+    ASSERT_GT(large.newSeries, 0.3f);
+    ASSERT_LT(large.newSeries, 0.9f);
+    ASSERT_EQ(projects[1].newSeries, 1.0f);
+    const QByteArray asNew = QByteArray::number(double(large.newSeries), 'g', 9);
+
+    enum EScale { eKept, eNewSeries, eOwn, eNewPreviews };
+    constexpr int kNoKeys = -1, kZero = -2;   // previews' sizes not stored, stored as 0
     struct SCase
     {
-        int pw, ph;           // the stored previews' size (0: a new series' one)
+        int project;          // 0: 640 x 480, 1: 64 x 48
+        int pw, ph;           // the stored previews' size; 0: a new series' one
         const char* stored;   // null: no key
-        float expected;       // negative: the new series' scale
+        EScale scale;
     };
     const SCase cases[] = {
-        {0, 0, nullptr, -1.0f}, {0, 0, "nan", -1.0f},  {0, 0, "inf", -1.0f},   {0, 0, "-inf", -1.0f},
-        {0, 0, "0", -1.0f},     {0, 0, "-0.5", -1.0f}, {0, 0, "1e-45", -1.0f}, {0, 0, "1e-38", -1.0f},
-        {0, 0, "0.001", -1.0f}, {0, 0, "0.25", -1.0f}, {0, 0, "1", -1.0f},     {0, 0, "1.5", -1.0f},
-        {0, 0, asNew.constData(), newSeries},
+        // previews of a new series' size
+        {0, 0, 0, nullptr, eNewSeries}, {0, 0, 0, "nan", eNewSeries},   {0, 0, 0, "inf", eNewSeries},
+        {0, 0, 0, "-inf", eNewSeries},  {0, 0, 0, "0", eNewSeries},     {0, 0, 0, "-0.5", eNewSeries},
+        {0, 0, 0, "1e-45", eNewSeries}, {0, 0, 0, "1e-38", eNewSeries}, {0, 0, 0, "0.001", eNewSeries},
+        {0, 0, 0, "0.25", eNewSeries},  {0, 0, 0, "1", eNewSeries},     {0, 0, 0, "1.5", eNewSeries},
+        {0, 0, 0, asNew.constData(), eKept},
         // previews of a quarter the sides
-        {160, 120, "0.25", 0.25f}, {160, 120, "0.2515", 0.2515f}, {160, 120, "1e-45", -1.0f},
-        {160, 120, "0.001", -1.0f}, {160, 120, "0.26", -1.0f},    {160, 120, "1", -1.0f},
+        {0, 160, 120, "0.25", eKept}, {0, 160, 120, "0.2515", eKept}, {0, 160, 120, "1e-45", eOwn},
+        {0, 160, 120, "0.001", eOwn}, {0, 160, 120, "0.26", eOwn},    {0, 160, 120, "1", eOwn},
+        {0, 160, 120, nullptr, eOwn},
         // previews of the full size
-        {w, h, "1", 1.0f}, {w, h, "1.5", 1.0f}, {w, h, "0.25", -1.0f},
-        {w, h, asNew.constData(), -1.0f},
+        {0, 640, 480, "1", eKept}, {0, 640, 480, "1.5", eKept}, {0, 640, 480, "0.25", eOwn},
+        {0, 640, 480, asNew.constData(), eOwn},
+        // 64 x 48 images (a new series keeps their full size)
+        {1, 16, 12, "0.5", eOwn}, {1, 16, 12, "1", eOwn}, {1, 15, 11, "0.5", eOwn}, {1, 17, 13, "0.5", eOwn},
+        {1, 21, 16, "0.5", eOwn}, {1, 32, 24, "0.25", eOwn}, {1, 32, 24, "0.5", eKept},
+        {1, 64, 48, "0.5", eNewSeries},
+        // no scale gives the stored previews
+        {1, 16, 40, "0.5", eNewPreviews}, {1, 64, 12, "1", eNewPreviews}, {1, 20, 12, "0.25", eNewPreviews},
+        {0, 160, 60, "0.25", eNewPreviews}, {1, kNoKeys, kNoKeys, "0.5", eNewPreviews}, {1, kZero, kZero, "0.5", eNewPreviews},
+        {1, kZero, kZero, "0.01", eNewPreviews},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.pw) + " x " + std::to_string(c.ph) + ": " + (c.stored ? c.stored : "missing"));
-        auto settings = Settings();
-        settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), c.pw ? c.pw : npw);
-        settings->setValue(QStringLiteral("ExposureSeries/HeightPrev"), c.ph ? c.ph : nph);
-        if (c.stored)
-            settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), QString::fromLatin1(c.stored));
-        else
-            settings->remove(QStringLiteral("ExposureSeries/ScalingFactor"));
+        const SProject& p = projects[c.project];
+        SCOPED_TRACE(std::to_string(p.w) + " x " + std::to_string(p.h) + " with previews of " + std::to_string(c.pw) +
+                     " x " + std::to_string(c.ph) + ": " + (c.stored ? c.stored : "missing"));
+        const QString ini = p.folder + QStringLiteral("/p.tarvoProject");
+        const QString data = p.folder + QStringLiteral("/p.tarvodata");
+        // the previews' size as stored (when it is)
+        const int pw = c.pw == 0 ? p.npw : c.pw, ph = c.ph == 0 ? p.nph : c.ph;
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            if (c.pw == kNoKeys) {
+                settings.remove(QStringLiteral("ExposureSeries/WidthPrev"));
+                settings.remove(QStringLiteral("ExposureSeries/HeightPrev"));
+            } else {
+                settings.setValue(QStringLiteral("ExposureSeries/WidthPrev"), c.pw == kZero ? 0 : pw);
+                settings.setValue(QStringLiteral("ExposureSeries/HeightPrev"), c.pw == kZero ? 0 : ph);
+            }
+            if (c.stored)
+                settings.setValue(QStringLiteral("ExposureSeries/ScalingFactor"), QString::fromLatin1(c.stored));
+            else
+                settings.remove(QStringLiteral("ExposureSeries/ScalingFactor"));
+        }
+        const QByteArray files = FolderDigest(p.folder);
         QString error;
-        EXPECT_TRUE(CExposureSeries::CheckProjectFiles(settings.get(), m_folder, &error)) << error.toStdString();
+        {
+            const Helper::CSettingsFile settings(ini);
+            EXPECT_TRUE(CExposureSeries::CheckProjectFiles(&settings, data, &error)) << error.toStdString();
+        }
+        CProgressRecorder progress({10});
         MP_UI_SetPreviewScalingFactor(0.9f);
         CExposureSeries loaded;
         testing::internal::CaptureStdout();
-        loaded.LoadProject(settings.get(), m_folder);
+        LoadProjectFile(loaded, ini, data);
         const std::string log = testing::internal::GetCapturedStdout();
         ASSERT_EQ(loaded.m_vExposures.size(), 2);
-        EXPECT_EQ(loaded.m_vExposures[0]->m_iPreviewWidth, c.pw ? c.pw : npw);
-        EXPECT_EQ(MP_GetPreviewScalingFactor(), c.expected < 0.0f ? newSeries : c.expected);
-        // A replaced value is said in the log.
-        EXPECT_EQ(log.find("ExposureSeries/ScalingFactor") != std::string::npos, c.expected < 0.0f) << log;
+        EXPECT_TRUE(progress.Contains(QStringLiteral("Projekt geladen"), 0));
+        EXPECT_TRUE(progress.Texts(2).isEmpty()) << progress.Texts(2).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(FolderDigest(p.folder), files);
+        ExpectScaleGivesPreviews(loaded);
+        const float f = MP_GetPreviewScalingFactor();
+        const CExposure& first = *loaded.m_vExposures[0];
+        if (c.scale == eNewPreviews) {
+            EXPECT_EQ(first.m_iPreviewWidth, p.npw);
+            EXPECT_EQ(first.m_iPreviewHeight, p.nph);
+        } else {
+            EXPECT_EQ(first.m_iPreviewWidth, pw);
+            EXPECT_EQ(first.m_iPreviewHeight, ph);
+        }
+        if (c.scale == eKept)
+            EXPECT_EQ(f, std::min(1.0f, std::stof(c.stored)));
+        if (c.scale == eNewSeries || c.scale == eNewPreviews)
+            EXPECT_EQ(f, p.newSeries);
+        // The previews are made from the loaded images (of one value each), all of them.
+        for (int i = 0; i < 2; ++i) {
+            const CExposure& e = *loaded.m_vExposures[i];
+            const size_t n = size_t(e.m_iPreviewWidth) * size_t(e.m_iPreviewHeight) * 3;
+            const uint16_t value = uint16_t(1000 + i * 20000);
+            const auto [lo, hi] = std::minmax_element(e.m_pPreview, e.m_pPreview + n);
+            // (resampling may round a value down by one)
+            EXPECT_TRUE(n > 0 && *lo >= value - 1 && *hi <= value) << "exposure " << i << ": " << *lo << " .. " << *hi;
+        }
+        // A replaced value is said in the log, with the scale used.
+        const bool said = log.find("ExposureSeries/ScalingFactor") != std::string::npos;
+        EXPECT_EQ(said, c.scale != eKept) << log;
+        if (said)
+            EXPECT_NE(log.find(QByteArray::number(double(f), 'f', 6).toStdString()), std::string::npos) << log;
     }
 }
 
@@ -697,7 +811,10 @@ TEST_F(SeriesProject, MissingKeysTakeDefaultsAndTheLastMasterWins)
         auto settings = Settings();
         saved.SaveProject(settings.get(), m_folder);
         settings->remove(QStringLiteral("Exposure0000/Dark"));
+        // above 1 taken as 1, which gives previews of the full size
         settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), 1.5);
+        settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), kSeriesProjectW);
+        settings->setValue(QStringLiteral("ExposureSeries/HeightPrev"), kSeriesProjectH);
     }
     CExposureSeries loaded;
     auto settings = Settings();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -636,6 +637,182 @@ TEST_F(TaskPool, EveryBandDriverHandsOnTheException)
         }
         EXPECT_TRUE(caught) << "nested, " << threads << " threads";
         ExpectParallelPasses(threads);
+    }
+}
+
+namespace {
+
+// Cells counted per row, computed by a band driver inside a band.
+void RowsOfCountedCells(TaskFuncParams t)
+{
+    auto* job = static_cast<CountJob*>(t.job);
+    for (int y = t.y0; y < t.y1; ++y) {
+        CountJob inner{job->hits + y * 8, job->tasks, nullptr, nullptr};
+        TaskFuncParams cells{};
+        cells.job = &inner;
+        MP_MT_RunColumnBands(CountColumns, &cells, 8, 4);
+    }
+}
+
+// The band runner held by a pass on another thread for the life of this object.
+class HeldBandRunner
+{
+public:
+    HeldBandRunner()
+    {
+        m_thread = std::thread([this] {
+            TaskFuncParams h{};
+            h.job = this;
+            MP_MT_RunBands(
+                [](TaskFuncParams b) {
+                    auto* self = static_cast<HeldBandRunner*>(b.job);
+                    self->m_inPass.store(true);
+                    while (!self->m_release.load())
+                        std::this_thread::yield();
+                },
+                &h, 1, 1);
+        });
+        while (!m_inPass.load())
+            std::this_thread::yield();
+    }
+    ~HeldBandRunner()
+    {
+        m_release.store(true);
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_inPass{false}, m_release{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+// A task that threw stays with its own list or group: band drivers run before
+// its wait (inside a band, or beside another thread's pass, so on the thread
+// pool) neither throw it nor lose their rows, and its own wait throws it.
+TEST_F(TaskPool, AQueuedTasksExceptionWaitsForItsOwnWait)
+{
+    struct Case
+    {
+        const char* name;
+        int group;            // 0: MP_MT_RunTask and MP_MT_WaitForTasks
+        bool held;            // the band runner held by another thread
+        bool nested;          // the driver runs inside a band
+    };
+    const Case cases[] = {
+        {"inside a band", 0, false, true},
+        {"beside another pass", 0, true, false},
+        {"beside another pass, inside a band", 0, true, true},
+        {"group, inside a band", 11, false, true},
+        {"group, beside another pass", 11, true, false},
+    };
+    for (int threads : {1, 4}) {
+        MP_InitThreadCount(threads);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
+            ThrowJob failing;
+            failing.thrower = 0;
+            TaskFuncParams task{};
+            task.job = &failing;
+            if (c.group == 0)
+                MP_MT_RunTask(ThrowOrFinish, &task);
+            else
+                ASSERT_EQ(MP_MT_RunTaskInGroup(ThrowOrFinish, &task, c.group), MP_SUCCESS);
+            while (failing.started.load() == 0)  // it has run, or is running
+                std::this_thread::yield();
+
+            constexpr int kRows = 16;
+            std::vector<std::atomic<int>> hits(kRows * 8);
+            std::atomic<int> tasks{0};
+            CountJob job{hits.data(), &tasks, nullptr, nullptr};
+            TaskFuncParams tmpl{};
+            tmpl.job = &job;
+            {
+                std::unique_ptr<HeldBandRunner> held;
+                if (c.held)
+                    held = std::make_unique<HeldBandRunner>();
+                if (c.nested)
+                    EXPECT_NO_THROW(MP_MT_RunBands(RowsOfCountedCells, &tmpl, kRows, 4, c.group));
+                else
+                    EXPECT_NO_THROW(MP_MT_RunColumnBands(CountColumns, &tmpl, kRows * 8, 4, c.group));
+            }
+            for (int i = 0; i < kRows * 8; ++i)
+                ASSERT_EQ(hits[size_t(i)].load(), 1) << i;
+
+            bool caught = false;
+            try {
+                if (c.group == 0)
+                    MP_MT_WaitForTasks();
+                else
+                    MP_MT_WaitForGroup(c.group);
+            } catch (const BandFailure& e) {
+                caught = e.index == 0;
+            }
+            EXPECT_TRUE(caught);
+            EXPECT_NO_THROW(MP_MT_WaitForTasks());
+            EXPECT_NO_THROW(MP_MT_WaitForGroup(c.group));
+        }
+    }
+}
+
+// A band that throws inside a band driver run inside a band (on the thread
+// pool, beside another thread's pass or not) surfaces at that inner driver;
+// the outer driver and a task queued before see nothing of it.
+TEST_F(TaskPool, ABandsExceptionSurfacesAtTheNestedDriverThatRanIt)
+{
+    struct InnerJob
+    {
+        ThrowJob cells;                 // the cell of row 2, column 1 throws
+        std::atomic<int> caughtAt{-1};  // the row whose inner driver threw
+        std::atomic<int> rows{0};
+    };
+    for (bool held : {false, true}) {
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << (held ? "beside another pass, " : "") << threads << " threads");
+            MP_InitThreadCount(threads);
+            std::atomic<int> quietHits{0}, quietTasks{0};
+            CountJob quiet{&quietHits, &quietTasks, nullptr, nullptr};
+            TaskFuncParams queued{};
+            queued.job = &quiet;
+            queued.y1 = 1;
+            MP_MT_RunTask(CountRows, &queued);
+
+            InnerJob job;
+            job.cells.thrower = 2 * 4 + 1;
+            TaskFuncParams tmpl{};
+            tmpl.job = &job;
+            {
+                std::unique_ptr<HeldBandRunner> hold;
+                if (held)
+                    hold = std::make_unique<HeldBandRunner>();
+                EXPECT_NO_THROW(MP_MT_RunBands(
+                    [](TaskFuncParams t) {
+                        auto* j = static_cast<InnerJob*>(t.job);
+                        TaskFuncParams inner{};
+                        inner.job = &j->cells;
+                        inner.y0 = t.y0;
+                        try {
+                            MP_MT_RunColumnBands(
+                                [](TaskFuncParams cell) {
+                                    cell.task_index += cell.y0 * 4;
+                                    ThrowOrFinish(cell);
+                                },
+                                &inner, 4, 4);
+                        } catch (const BandFailure& e) {
+                            if (e.index == 2 * 4 + 1)
+                                j->caughtAt.store(t.y0);
+                        }
+                        j->rows.fetch_add(1);
+                    },
+                    &tmpl, 4, 4));
+            }
+            EXPECT_EQ(job.caughtAt.load(), 2);
+            EXPECT_EQ(job.rows.load(), 4);
+            EXPECT_EQ(job.cells.finished.load(), 15);
+            EXPECT_NO_THROW(MP_MT_WaitForTasks());
+            EXPECT_EQ(quietTasks.load(), 1);
+        }
     }
 }
 

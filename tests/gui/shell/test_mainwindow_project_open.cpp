@@ -355,9 +355,19 @@ TEST_F(ProjectOpen, DamagedReproducersOpenAsTheirFilesSayOrAreRefused)
     ASSERT_NE(w.m_pExposureSeries, nullptr);
     const QByteArray expected = result();
     ASSERT_FALSE(expected.isEmpty());
+    // The preview scale in use gives the previews in use (16 x 12 of 64 x 48 images).
+    const float scale = MP_GetPreviewScalingFactor();
+    const auto givesPreviews = [&w, scale] {
+        const CExposureSeries& s = *w.m_pExposureSeries;
+        const double sw = double(s.m_iWidth) * scale, sh = double(s.m_iHeight) * scale;
+        return sw > s.m_iPreviewWidth - 0.01 && sw < s.m_iPreviewWidth + 1.01 && sh > s.m_iPreviewHeight - 0.01 &&
+               sh < s.m_iPreviewHeight + 1.01;
+    };
+    EXPECT_TRUE(givesPreviews()) << scale;
 
     for (const char* name :
-         { "project_master_synthetic", "project_scaling_missing", "project_scaling_nan", "project_scaling_tiny_1e-45" }) {
+         { "project_master_synthetic", "project_scaling_missing", "project_scaling_nan", "project_scaling_tiny_1e-45",
+           "project_scale_0.5_previews_16x12" }) {
         SCOPED_TRACE(name);
         const QString ini = copy(name);
         MP_UI_SetPreviewScalingFactor(0.3f);
@@ -367,6 +377,8 @@ TEST_F(ProjectOpen, DamagedReproducersOpenAsTheirFilesSayOrAreRefused)
         ASSERT_EQ(w.m_pExposureSeries->m_vExposures.size(), 3);
         EXPECT_FALSE(w.m_pExposureSeries->m_pMaster->m_bSynthetic);
         EXPECT_EQ(result(), expected);
+        EXPECT_EQ(MP_GetPreviewScalingFactor(), scale);
+        EXPECT_TRUE(givesPreviews());
     }
 
     // A project of this window without its preview scale, or with one that
