@@ -173,6 +173,16 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
     }
     d->samples = First(r, e.Find(r, 277), 1);
     d->planar = First(r, e.Find(r, 284), 1);
+    if (!dng) {
+        // other makers' files are read by their own loaders, not laid anew:
+        // only what LibRaw cannot decode there is refused
+        std::vector<uint32_t> offsets;
+        const int64_t offsetsAt = d->tiled ? tileOffsetsAt : stripOffsetsAt;
+        if ((d->compression == 6 || d->compression == 7) && offsetsAt >= 0 && Values(r, offsetsAt, &offsets) &&
+            JpegComponents(r, offsets[0]) == 1)
+            Refuse(d, ERefusal::OneComponentJpeg, 1);
+        return;
+    }
     if (strips && d->tiled) {
         Refuse(d, ERefusal::StripsAndTiles);
         return;
@@ -226,11 +236,6 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
             return;
         }
     const bool jpeg = d->compression == 7 || d->compression == 34892;
-    if (!dng) {
-        if ((d->compression == 6 || d->compression == 7) && JpegComponents(r, d->offsets[0]) == 1)
-            Refuse(d, ERefusal::OneComponentJpeg, 1);
-        return;
-    }
     // what the copy adds: the data laid out anew, the directory, its tables
     uint64_t added = 64 + 12 * uint64_t(e.count + 4) + 8 * needed;
     if (jpeg && d->tiled) {
