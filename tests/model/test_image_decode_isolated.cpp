@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -354,7 +355,7 @@ TEST(ImageDecodeIsolated, FaultingDecoderEndsOnlyItsChild)
     ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::None);
     EXPECT_EQ(outcome, EOutcome::Damaged);
     EXPECT_EQ(dib, nullptr);
-    EXPECT_EQ(reason, QStringLiteral("der Decoder ist an der Datei gescheitert"));
+    EXPECT_EQ(reason, QStringLiteral("der Decoder ist abgestürzt (Signal %1)").arg(SIGSEGV));
     // the next child decodes
     ASSERT_EQ(IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason), EOutcome::Decoded);
     FreeImage_Unload(dib);
@@ -695,7 +696,9 @@ const SIsolatedDamaged c_IsolatedDamaged[] = {
     { "pcx_1bit_lastrow_uninit.pcx", FIF_PCX, "decoded 53x37" },
     // 560 bytes of runs for 592 rows
     { "tga_rle_pal_nondeterministic_b.tga", FIF_TARGA, "short" },
-    { "psd_rle_rows_short_of_width.psd", FIF_PSD, "decoded 1300x9" },
+    // the rows' ends never written
+    { "psd_rle_rows_short_of_width.psd", FIF_PSD,
+      "refused: der Decoder hat Teile des Bildes nicht geschrieben (Zeilen 1 bis 9)" },
 };
 
 // What the child gives for the file, as a line: the refusal and its reason,
