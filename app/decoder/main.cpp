@@ -68,6 +68,7 @@ extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                               void (*free_hook)(const volatile void*));
 size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_get_ownership(const volatile void* p);
 void* __interceptor_calloc(size_t count, size_t size);
 void* __interceptor_realloc(void* ptr, size_t size);
 int __interceptor_posix_memalign(void** ptr, size_t alignment, size_t size);
@@ -1103,7 +1104,7 @@ extern "C" void* calloc(size_t count, size_t size)
 
 extern "C" void* realloc(void* ptr, size_t size)
 {
-    const size_t old = ptr ? __sanitizer_get_allocated_size(ptr) : 0;
+    const size_t old = ptr && __sanitizer_get_ownership(ptr) ? __sanitizer_get_allocated_size(ptr) : 0;
     t_bIsoInAllocator = true;
     void* moved = __interceptor_realloc(ptr, size);
     t_bIsoInAllocator = false;
@@ -1282,6 +1283,7 @@ int main(int argc, char** argv)
         IsoSetHeapFill(IsoSecondFill(firstFill));
         errno = 0;
         FIBITMAP* second = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags);
+        g_pIsoMessages = nullptr;
         if (!second && errno == ENOMEM)
             IsoExit(c_iExitMemory);
         unwritten = IsoCompareDecodes(decoded, second);

@@ -742,20 +742,6 @@ void ExpectIsolatedOutcome(const SIsolatedDamaged& c, const std::string& got)
 
 namespace {
 
-// ThreadSanitizer's allocator hands the decoder's blocks out without
-// clearing them (it has no perturb byte; the decoder installs no hooks).
-bool IsolatedUnderThreadSanitizer()
-{
-#if defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
 // A w x h DNG in one strip, the samples last in the file.
 QByteArray IsolatedDng(int width, int height)
 {
@@ -768,8 +754,6 @@ QByteArray IsolatedDng(int width, int height)
 
 TEST(ImageDecodeIsolated, WhatThisProcessesHeapHeldNeverReachesADamagedFilesPicture)
 {
-    if (IsolatedUnderThreadSanitizer())
-        GTEST_SKIP() << "ThreadSanitizer's allocator does not clear a child's blocks";
     // A child is a copy of this process: its decoders get their buffers from
     // the heap filled here, each time with another pattern.
     std::vector<std::string> first;
@@ -807,8 +791,6 @@ TEST(ImageDecodeIsolated, DamagedFilesDecodeAlikeInFreshProcessesWhateverTheirHe
     };
     if (TestSupport::DecodeAsHeapFillChild(decode))
         return;
-    if (IsolatedUnderThreadSanitizer())
-        GTEST_SKIP() << "ThreadSanitizer's allocator does not clear a child's blocks";
     QStringList paths;
     for (const SIsolatedDamaged& c : c_IsolatedDamaged)
         paths << IsolatedDataFile(c.file);
