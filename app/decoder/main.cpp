@@ -1251,6 +1251,8 @@ int main(int argc, char** argv)
     FIBITMAP* decoded = nullptr;
     switch (job.fault) {
     case c_iFaultCrash:
+        // (without a sanitizer's handler, which would report and exit)
+        std::signal(SIGSEGV, SIG_DFL);
         ::raise(SIGSEGV);
         break;
     case c_iFaultSpin:
