@@ -54,8 +54,12 @@ EOutcome DecodePfm(const SSource& file, int flags, FIBITMAP** bitmap, QString* r
 // process; the bitmap and its metadata come back to this process. A child
 // that faults, runs out of its memory or time limit, or reports damage gives
 // Damaged, and so does an image (declared or decoded) larger than
-// file.maxPixels. Never Unsupported.
-EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** bitmap, QString* reason);
+// file.maxPixels, and a picture that changes with the child's heap (the
+// decoder left parts of it unwritten). Never Unsupported; a Damaged always
+// with its reason. decoderFailed (when given) tells whether the child ended
+// without its answer (a signal, a limit, a failure exit, no result).
+EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** bitmap, QString* reason,
+                        bool* decoderFailed = nullptr);
 
 // The decoder for the format: one of the above, Unsupported falling back to
 // DecodeIsolated.

@@ -293,20 +293,23 @@ thread_local std::string t_IsoProgramForTests;
 thread_local quint64 t_uIsoMarkerComplementForTests = ~quint64(0);
 thread_local int t_iIsoHeapFillForTests = -1;
 
-int IsoCpuSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
+// (a picture is decoded twice, a header once)
+int IsoCpuSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize, int flags)
 {
     if (limits.cpuSeconds > 0)
         return limits.cpuSeconds;
     int seconds = int(std::min<qint64>(120, 8 + 2 * (fileSize >> 20)));
+    if (!(flags & FIF_LOAD_NOPIXELS))
+        seconds *= 2;
 #ifdef TARVO_ISOLATED_SANITIZER
     seconds *= 4;
 #endif
     return seconds;
 }
 
-int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize)
+int IsoWallSeconds(const ImageDecode::SIsolationLimits& limits, qint64 fileSize, int flags)
 {
-    return limits.wallSeconds > 0 ? limits.wallSeconds : 2 * IsoCpuSeconds(limits, fileSize) + 10;
+    return limits.wallSeconds > 0 ? limits.wallSeconds : 2 * IsoCpuSeconds(limits, fileSize, flags) + 10;
 }
 
 // A memory file, its descriptor above the ones the decoder is given (a
@@ -361,17 +364,16 @@ std::string IsoDecoderProgram()
 // The decoder's environment: this process's, with a heap of its own kind:
 // glibc's allocator hands out every block cleared and fills freed ones
 // (perturb byte 0xff) and keeps no cache of small freed blocks, which would
-// hand them out as the decode left them; a heap fill this process was
-// started with is not passed on (under AddressSanitizer the decoder clears
-// each block itself). A test's fill f: perturb byte f ^ 0xff, and for
-// AddressSanitizer its fill of what malloc hands out (calloc's blocks stay
-// cleared either way).
+// hand them out as the decode left them (and skips the perturb byte); a
+// heap fill this process was started with is not passed on. A test's fill
+// f: perturb byte f ^ 0xff. The decoder reads the perturb byte for its first
+// decode's fill and fills its blocks itself for the second one (under the
+// sanitizers, whose allocators ignore it, for both).
 std::vector<std::string> IsoChildEnvironment()
 {
     const int fill = t_iIsoHeapFillForTests >= 0 && t_iIsoHeapFillForTests < 255 ? t_iIsoHeapFillForTests : -1;
     std::vector<std::string> env;
     std::string tunables = "GLIBC_TUNABLES=glibc.malloc.tcache_count=0";
-    std::string asan = fill >= 0 ? "ASAN_OPTIONS=" : "";
     for (char** e = environ; e && *e; ++e) {
         if (std::strncmp(*e, "MALLOC_PERTURB_=", 16) == 0)
             continue;
@@ -379,16 +381,10 @@ std::vector<std::string> IsoChildEnvironment()
             tunables = std::string(*e) + ":glibc.malloc.tcache_count=0";
             continue;
         }
-        if (fill >= 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) {
-            asan = std::string(*e) + ":";
-            continue;
-        }
         env.emplace_back(*e);
     }
     env.push_back("MALLOC_PERTURB_=" + std::to_string(fill >= 0 ? fill ^ 0xff : 255));
     env.push_back(tunables);
-    if (fill >= 0)
-        env.push_back(asan + "malloc_fill_byte=" + std::to_string(fill) + ":max_malloc_fill_size=2147483647");
     return env;
 }
 
@@ -414,13 +410,14 @@ EIsoStart IsoStartDecoder(int format, const ImageDecode::SSource& file, int flag
     case ImageDecode::EChildFaultForTests::Block: fault = c_iFaultBlock; break;
     case ImageDecode::EChildFaultForTests::FindMarker: fault = c_iFaultFindMarker; break;
     case ImageDecode::EChildFaultForTests::PlantMarker: fault = c_iFaultPlantMarker; break;
+    case ImageDecode::EChildFaultForTests::SingleDecode: fault = c_iFaultSingleDecode; break;
     }
     const std::vector<std::string> args = { program,
                                             std::to_string(format),
                                             std::to_string(flags),
                                             std::to_string(file.maxPixels),
                                             std::to_string(std::max<qint64>(0, limits.memoryBytes)),
-                                            std::to_string(IsoCpuSeconds(limits, file.size)),
+                                            std::to_string(IsoCpuSeconds(limits, file.size, flags)),
                                             std::to_string(::getpid()),
                                             std::to_string(fault),
                                             std::string(hex) };
@@ -523,6 +520,33 @@ QString IsoFailedText()
 {
     return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder ist an der Datei gescheitert"));
 }
+QString IsoCrashedText(int signal)
+{
+    return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder ist abgestürzt (Signal %1)")).arg(signal);
+}
+QString IsoExitText(int code)
+{
+    return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder ist an der Datei gescheitert (Exit-Code %1)"))
+        .arg(code);
+}
+QString IsoNoPictureText()
+{
+    return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder hat kein Bild geliefert"));
+}
+// Rows counted from 1 at the top.
+QString IsoUnwrittenText(uint32_t part, uint32_t first, uint32_t last)
+{
+    const QString rows = first == last ? IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "Zeile %1")).arg(first + 1)
+                                       : IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "Zeilen %1 bis %2"))
+                                             .arg(first + 1)
+                                             .arg(last + 1);
+    return part == c_uUnwrittenThumbnail
+               ? IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles",
+                                              "der Decoder hat Teile des Vorschaubildes nicht geschrieben (%1)"))
+                     .arg(rows)
+               : IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder hat Teile des Bildes nicht geschrieben (%1)"))
+                     .arg(rows);
+}
 QString IsoMemoryText()
 {
     return IsolatedTr(
@@ -582,15 +606,24 @@ void SetDecoderHeapFillForTests(int fill)
     t_iIsoHeapFillForTests = fill;
 }
 
-EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** bitmap, QString* reason)
+EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** bitmap, QString* reason,
+                        bool* decoderFailed)
 {
     static std::once_flag s_Once;
     std::call_once(s_Once, [] { MP_InstallFreeImageMessageHandler(); });
     *bitmap = nullptr;
+    if (decoderFailed)
+        *decoderFailed = false;
     auto damaged = [&](const QString& text) {
         if (reason)
             *reason = text;
         return EOutcome::Damaged;
+    };
+    // the decoder ended without an answer, or with one that is no answer
+    auto failed = [&](const QString& text) {
+        if (decoderFailed)
+            *decoderFailed = true;
+        return damaged(text);
     };
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     if (format < 0 || !FreeImage_FIFSupportsReading(fif))
@@ -619,42 +652,38 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     auto closeResult = [&] { ::close(resultFd); };
     if (started != EIsoStart::Started) {
         closeResult();
-        return damaged(started == EIsoStart::NoProgram ? IsoNoProgramText() : IsoFailedText());
+        return failed(started == EIsoStart::NoProgram ? IsoNoProgramText() : IsoFailedText());
     }
     int status = 0;
-    const EIsoEnd end = IsoWait(pid, IsoWallSeconds(limits, file.size), &status);
-    if (end == EIsoEnd::TimedOut || (end == EIsoEnd::Signalled && WTERMSIG(status) == SIGXCPU)) {
+    const EIsoEnd end = IsoWait(pid, IsoWallSeconds(limits, file.size, flags), &status);
+    if (end != EIsoEnd::Exited || WEXITSTATUS(status) != 0)
         closeResult();
-        return damaged(IsoTimeText());
-    }
-    if (end == EIsoEnd::Exited && WEXITSTATUS(status) == c_iExitMemory) {
-        closeResult();
-        return damaged(IsoMemoryText());
-    }
-    if (end == EIsoEnd::Exited && WEXITSTATUS(status) == c_iExitMarker) {
-        closeResult();
-        return damaged(QStringLiteral("the decoder's memory holds the marker")); // (tests only)
-    }
-    if (end == EIsoEnd::Signalled && WTERMSIG(status) == SIGXFSZ) {
-        closeResult();
-        return damaged(IsoMalformedText());
-    }
-    if (end != EIsoEnd::Exited || WEXITSTATUS(status) != 0) {
-        closeResult();
-        return damaged(IsoFailedText());
-    }
+    if (end == EIsoEnd::TimedOut || (end == EIsoEnd::Signalled && WTERMSIG(status) == SIGXCPU))
+        return failed(IsoTimeText());
+    if (end == EIsoEnd::Exited && WEXITSTATUS(status) == c_iExitMemory)
+        return failed(IsoMemoryText());
+    if (end == EIsoEnd::Exited && WEXITSTATUS(status) == c_iExitMarker)
+        return failed(QStringLiteral("the decoder's memory holds the marker")); // (tests only)
+    if (end == EIsoEnd::Signalled && WTERMSIG(status) == SIGXFSZ)
+        return failed(IsoMalformedText());
+    if (end == EIsoEnd::Signalled)
+        return failed(IsoCrashedText(WTERMSIG(status)));
+    if (end == EIsoEnd::Exited && WEXITSTATUS(status) != 0)
+        return failed(IsoExitText(WEXITSTATUS(status)));
+    if (end != EIsoEnd::Exited)
+        return failed(IsoFailedText());
 
     // The result, every size checked against what the file holds.
     struct stat st {};
     if (::fstat(resultFd, &st) != 0 || st.st_size <= 0) {
         closeResult();
-        return damaged(IsoMalformedText());
+        return failed(IsoMalformedText());
     }
     const size_t size = size_t(st.st_size);
     void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, resultFd, 0);
     closeResult();
     if (mapped == MAP_FAILED)
-        return damaged(IsoMalformedText());
+        return failed(IsoMalformedText());
     CIsoReader r(static_cast<const unsigned char*>(mapped), size);
     const uint32_t magic = r.U32(), outcome = r.U32();
     const uint32_t readEnd = r.U32();
@@ -675,13 +704,21 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
         if (!decoded)
             r.Fail();
     }
-    const bool whole = r.Ok() && magic == c_uMagic && outcome <= eOutOfMemory && r.U32() == c_uEndMagic &&
+    uint32_t unwrittenPart = c_uUnwrittenNone, firstRow = 0, lastRow = 0;
+    if (r.Ok() && magic == c_uMagic && outcome == eUnwritten) {
+        unwrittenPart = r.U32();
+        firstRow = r.U32();
+        lastRow = r.U32();
+        if ((unwrittenPart != c_uUnwrittenPicture && unwrittenPart != c_uUnwrittenThumbnail) || firstRow > lastRow)
+            r.Fail();
+    }
+    const bool whole = r.Ok() && magic == c_uMagic && outcome <= eUnwritten && r.U32() == c_uEndMagic &&
                        r.Ok() && r.Left() == 0;
     ::munmap(mapped, size);
     if (!whole) {
         if (decoded)
             FreeImage_Unload(decoded);
-        return damaged(IsoMalformedText());
+        return failed(IsoMalformedText());
     }
 
     // The decoder's messages as if it had run here (printed, and seen by
@@ -691,7 +728,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
         FreeImageOutputMessage(FREE_IMAGE_FORMAT(messageFormat), text.c_str());
     // An allocation failed: the messages tell of that, not of damage.
     if (outcome == eOutOfMemory)
-        return damaged(IsoMemoryText());
+        return failed(IsoMemoryText());
     // More pixels than the file's coded data can stand for: made up.
     if (decoded && file.maxPixels >= 0 &&
         qint64(FreeImage_GetWidth(decoded)) * FreeImage_GetHeight(decoded) > file.maxPixels) {
@@ -720,8 +757,10 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     }
     if (outcome == eSizeRefused)
         return damaged(IsoSizeText());
+    if (outcome == eUnwritten)
+        return damaged(IsoUnwrittenText(unwrittenPart, firstRow, lastRow));
     if (!decoded)
-        return damaged(QString());
+        return damaged(IsoNoPictureText());
     *bitmap = decoded;
     return EOutcome::Decoded;
 }

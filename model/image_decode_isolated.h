@@ -15,8 +15,8 @@ struct SIsolationLimits
     // allocations against the budget instead.
     qint64 memoryBytes = 0;
     // CPU seconds of the child; 0: from the file's size (8 s for a small
-    // file, 2 s more a megabyte, at most 120 s; four times that under a
-    // sanitizer).
+    // file, 2 s more a megabyte, at most 120 s, for each of a picture's two
+    // decodes; four times that under a sanitizer).
     int cpuSeconds = 0;
     // Seconds this process waits for the child before ending it; 0: twice
     // the CPU seconds and 10 s more (the child may wait for a busy machine).
@@ -31,8 +31,10 @@ void SetIsolationLimits(const SIsolationLimits& limits);
 // spin as one caught in a loop, or wait for ever as one that blocks. Or,
 // before they decode, look for the marker word in their writable memory
 // (PlantMarker: after writing it into a block of their own) and, where it
-// is, end with the reason "the decoder's memory holds the marker".
-enum class EChildFaultForTests { None, Crash, Spin, Block, FindMarker, PlantMarker };
+// is, end with the reason "the decoder's memory holds the marker". Or (for
+// benches) decode a picture once, without the second decode under another
+// heap fill.
+enum class EChildFaultForTests { None, Crash, Spin, Block, FindMarker, PlantMarker, SingleDecode };
 void SetIsolatedChildrenFaultForTests(EChildFaultForTests fault);
 // For tests: the decoder program of the children this thread starts
 // afterwards (null: the one beside the running program or the build's).
@@ -41,8 +43,9 @@ void SetDecoderProgramForTests(const char* path);
 // complement only).
 void SetIsolatedChildrenMarkerForTests(quint64 marker);
 // For tests: the byte that fills every block the decoder program of the
-// children this thread starts afterwards allocates (0 .. 254; -1: its own
-// setting, cleared blocks). What a decoder leaves unwritten then shows.
+// children this thread starts afterwards allocates for its first decode
+// (0 .. 254; -1: its own setting, cleared blocks; the second decode's fill
+// differs from it in every byte). What a decoder leaves unwritten then shows.
 void SetDecoderHeapFillForTests(int fill);
 
 } // namespace ImageDecode

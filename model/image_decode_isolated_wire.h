@@ -13,7 +13,13 @@
 //
 // The result: 32-bit words in this machine's order: a magic word, the
 // outcome, how the decoder met the end of the file (c_uIsoRead...), the
-// decoder's messages, the bitmap (for eIsoDecoded) and a closing magic word.
+// decoder's messages, the bitmap (for eDecoded) or where two decodes
+// differ (for eUnwritten: c_uUnwritten..., the first and the last row that
+// differ, counted from the top) and a closing magic word.
+//
+// The decoder decodes a picture twice, the heap filled with another byte
+// each time (headers, FIF_LOAD_NOPIXELS, once): pictures that differ hold
+// parts the decoder left unwritten.
 // A bitmap is its type, size, bits per pixel, colour masks, whether it has
 // pixels, the palette, the transparency table, the resolution, the
 // background colour, the ICC profile, every metadata tag, the pixel rows and
@@ -41,8 +47,14 @@ enum EOutcome : uint32_t {
     eDecoded = 0,
     eNothing = 1,     // the decoder gave no bitmap
     eSizeRefused = 2, // the declared size is not allowed for the file
-    eOutOfMemory = 3  // the decoder gave no bitmap after an allocation failed
+    eOutOfMemory = 3, // the decoder gave no bitmap after an allocation failed
+    eUnwritten = 4    // the picture changes with the heap's fill
 };
+
+// Where two decodes differ.
+constexpr uint32_t c_uUnwrittenNone = 0;
+constexpr uint32_t c_uUnwrittenPicture = 1;
+constexpr uint32_t c_uUnwrittenThumbnail = 2;
 
 // Exit codes of the decoder.
 constexpr int c_iExitUsage = 2;
@@ -60,6 +72,8 @@ constexpr int c_iFaultBlock = 3;
 // into a block of its own first); decodes when it is not there.
 constexpr int c_iFaultFindMarker = 4;
 constexpr int c_iFaultPlantMarker = 5;
+// (benches) decodes once, as a decoder without the second decode would.
+constexpr int c_iFaultSingleDecode = 6;
 
 // The base budget of a child: what the decoders need besides the image.
 constexpr int64_t c_iBaseBudget = 1LL << 30;

@@ -162,12 +162,17 @@ int FreeImageGetFileType(const QString& path, int size)
     if ((fif == FIF_TIFF || fif == FIF_UNKNOWN) && HasRawExtension(path)) {
         CFileBytes bytes;
         FIBITMAP* header = nullptr;
+        bool decoderFailed = false;
         if (file.ReadAll(&bytes) &&
-            ImageDecode::DecodeIsolated(FIF_RAW, bytes.Source(), FIF_LOAD_NOPIXELS, &header, nullptr) ==
-                ImageDecode::EOutcome::Decoded) {
+            ImageDecode::DecodeIsolated(FIF_RAW, bytes.Source(), FIF_LOAD_NOPIXELS, &header, nullptr,
+                                        &decoderFailed) == ImageDecode::EOutcome::Decoded) {
             FreeImage_Unload(header);
             return FIF_RAW;
         }
+        // A RAW decoder that died on the file has not said it is none: its
+        // refusal, not another reader's picture.
+        if (decoderFailed)
+            return FIF_RAW;
     }
     return fif == FIF_UNKNOWN ? -1 : int(fif);
 }

@@ -49,12 +49,34 @@
 #endif
 #ifdef TARVO_ISOLATED_ASAN
 #define TARVO_ISOLATED_HEAP_COUNT 1
-// The sanitizers' allocator interface (GCC ships no header of it).
+#endif
+// Neither sanitizer's allocator fills fresh blocks as glibc's does: a malloc
+// hook fills them here.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TARVO_ISOLATED_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(TARVO_ISOLATED_TSAN)
+#define TARVO_ISOLATED_TSAN 1
+#endif
+#if defined(TARVO_ISOLATED_ASAN) || defined(TARVO_ISOLATED_TSAN)
+#define TARVO_ISOLATED_FILL_HOOK 1
+// The sanitizers' allocator interface and interceptors (GCC ships no header
+// of them).
 extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                               void (*free_hook)(const volatile void*));
 size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_get_ownership(const volatile void* p);
+void* __interceptor_calloc(size_t count, size_t size);
+void* __interceptor_realloc(void* ptr, size_t size);
+int __interceptor_posix_memalign(void** ptr, size_t alignment, size_t size);
+void* __interceptor_aligned_alloc(size_t alignment, size_t size);
+void* __interceptor_memalign(size_t alignment, size_t size);
 }
+#else
+#include <malloc.h>
 #endif
 
 namespace {
@@ -362,6 +384,77 @@ void IsoWriteBitmap(CIsoWriter& w, FIBITMAP* dib, bool withThumbnail)
         IsoWriteBitmap(w, thumbnail, false);
 }
 
+// Where two decodes of a file differ: in the picture or its thumbnail, and
+// the first and last row that differ, counted from the top.
+struct SIsoUnwritten
+{
+    uint32_t part = c_uUnwrittenNone;
+    uint32_t first = 0, last = 0;
+};
+
+// The rows of b that differ from a's (the pixels' bits, not the padding of
+// the scan lines); a bitmap of another kind, size or palette, or none,
+// differs in every row.
+bool IsoDifferingRows(FIBITMAP* a, FIBITMAP* b, uint32_t* first, uint32_t* last)
+{
+    const unsigned height = FreeImage_GetHeight(a);
+    *first = 0;
+    *last = height ? height - 1 : 0;
+    if (!b || FreeImage_GetImageType(a) != FreeImage_GetImageType(b) ||
+        FreeImage_GetWidth(a) != FreeImage_GetWidth(b) || height != FreeImage_GetHeight(b) ||
+        FreeImage_GetBPP(a) != FreeImage_GetBPP(b) || FreeImage_HasPixels(a) != FreeImage_HasPixels(b))
+        return true;
+    const RGBQUAD *paletteA = FreeImage_GetPalette(a), *paletteB = FreeImage_GetPalette(b);
+    const unsigned colours = paletteA ? FreeImage_GetColorsUsed(a) : 0;
+    if (!paletteA != !paletteB || colours != (paletteB ? FreeImage_GetColorsUsed(b) : 0) ||
+        (colours && std::memcmp(paletteA, paletteB, colours * sizeof(RGBQUAD)) != 0))
+        return true;
+    const unsigned transparent = FreeImage_GetTransparencyCount(a);
+    if (transparent != FreeImage_GetTransparencyCount(b) ||
+        (transparent &&
+         std::memcmp(FreeImage_GetTransparencyTable(a), FreeImage_GetTransparencyTable(b), transparent) != 0))
+        return true;
+    if (!FreeImage_HasPixels(a))
+        return false;
+    const uint64_t bits = uint64_t(FreeImage_GetWidth(a)) * FreeImage_GetBPP(a);
+    const size_t whole = size_t(bits / 8);
+    // the bits of a last byte that hold pixels (the first pixels are its high bits)
+    const unsigned char partial = (unsigned char)(0xff00 >> (bits % 8));
+    bool differs = false;
+    for (unsigned y = 0; y < height; ++y) {
+        const unsigned char* rowA = FreeImage_GetScanLine(a, int(y));
+        const unsigned char* rowB = FreeImage_GetScanLine(b, int(y));
+        if (std::memcmp(rowA, rowB, whole) == 0 && (!partial || ((rowA[whole] ^ rowB[whole]) & partial) == 0))
+            continue;
+        // (scan lines are bottom-up)
+        const uint32_t fromTop = height - 1 - y;
+        *first = differs ? std::min(*first, fromTop) : fromTop;
+        *last = differs ? std::max(*last, fromTop) : fromTop;
+        differs = true;
+    }
+    return differs;
+}
+
+SIsoUnwritten IsoCompareDecodes(FIBITMAP* a, FIBITMAP* b)
+{
+    SIsoUnwritten result;
+    if (IsoDifferingRows(a, b, &result.first, &result.last)) {
+        result.part = c_uUnwrittenPicture;
+        return result;
+    }
+    FIBITMAP* thumbnailA = FreeImage_GetThumbnail(a);
+    FIBITMAP* thumbnailB = FreeImage_GetThumbnail(b);
+    if (!thumbnailA && !thumbnailB)
+        return result;
+    if (!thumbnailA) {
+        result.part = c_uUnwrittenThumbnail;
+        result.last = FreeImage_GetHeight(thumbnailB) ? FreeImage_GetHeight(thumbnailB) - 1 : 0;
+    } else if (IsoDifferingRows(thumbnailA, thumbnailB, &result.first, &result.last)) {
+        result.part = c_uUnwrittenThumbnail;
+    }
+    return result;
+}
+
 // Set once the decoder is set up.
 std::vector<std::pair<int, std::string>>* g_pIsoMessages = nullptr;
 bool g_bIsoChild = false;
@@ -437,34 +530,75 @@ void IsoCaptureStderr()
     }
 }
 
+// The byte of every block the heap hands out (calloc's stay cleared):
+// decoders leave parts of their buffers unwritten on odd or damaged files
+// and take them as pixels, which then show this byte. The first decode runs
+// under the fill the program gives (cleared blocks, or a test's fill), the
+// second under another one (IsoSecondFill).
+int g_iIsoFill = 0;
+
+// The second decode's fill: unlike the first in every byte, and zero or
+// nearly all ones, the ends of a decoder's range (a raw sample of any other
+// byte pair may clip to white as the first one does). (0xff cannot be
+// glibc's fill: its perturb byte 0 fills nothing.)
+int IsoSecondFill(int first)
+{
+    return first == 0 ? 0xfe : 0;
+}
+
+#ifdef TARVO_ISOLATED_FILL_HOOK
 #ifdef TARVO_ISOLATED_HEAP_COUNT
 std::atomic<int64_t> g_iIsoHeap{ 0 };
 std::atomic<int64_t> g_iIsoHeapLimit{ INT64_MAX };
-// A test's fill: the sanitizer's options fill what malloc hands out (and
-// leave calloc's blocks cleared), not the hook.
-bool g_bIsoTestFill = false;
+#endif
+// Set while the allocation functions below run: calloc's blocks stay
+// cleared, realloc's keep their bytes (ThreadSanitizer runs the hook after
+// the copy), and they fill themselves what is new.
+thread_local bool t_bIsoInAllocator = false;
 
 void IsoMallocHook(const volatile void* ptr, size_t size)
 {
     if (!g_bIsoChild)
         return;
+#ifdef TARVO_ISOLATED_HEAP_COUNT
     if (g_iIsoHeap.fetch_add(int64_t(size)) + int64_t(size) > g_iIsoHeapLimit.load())
         IsoExit(c_iExitMemory);
-    // Decoders leave parts of their buffers unwritten on damaged files and
-    // take them as pixels: every block comes out cleared, whatever fill the
-    // sanitizer's options ask for (with glibc's allocator the program starts
-    // this process with a perturb byte that does the same), unless a test
-    // asks for a fill.
-    if (ptr && !g_bIsoTestFill)
-        std::memset(const_cast<void*>(ptr), 0, size);
+#endif
+    if (ptr && !t_bIsoInAllocator)
+        std::memset(const_cast<void*>(ptr), g_iIsoFill, size);
 }
 
 void IsoFreeHook(const volatile void* ptr)
 {
+#ifdef TARVO_ISOLATED_HEAP_COUNT
     if (g_bIsoChild && ptr)
         g_iIsoHeap.fetch_sub(int64_t(__sanitizer_get_allocated_size(ptr)));
+#else
+    (void)ptr;
+#endif
+}
+
+// An aligned block: ThreadSanitizer runs no hook for it.
+void* IsoFilledAligned(void* ptr, size_t size)
+{
+    if (ptr && g_bIsoChild)
+        std::memset(ptr, g_iIsoFill, size);
+    return ptr;
+}
+#else
+void IsoSetPerturb(int fill)
+{
+    ::mallopt(M_PERTURB, fill ^ 0xff);
 }
 #endif
+
+void IsoSetHeapFill(int fill)
+{
+    g_iIsoFill = fill;
+#ifndef TARVO_ISOLATED_FILL_HOOK
+    IsoSetPerturb(fill);
+#endif
+}
 
 // The child's address space now, from /proc (0 when unreadable).
 int64_t IsoVmSize()
@@ -588,10 +722,59 @@ bool IsoReadArguments(int argc, char** argv, SIsoJob* job)
     job->fault = int(v[6]);
     job->markerComplement = uint64_t(v[7]);
     return job->format >= 0 && FreeImage_FIFSupportsReading(job->format) && job->memoryBytes >= 0 &&
-           job->fault >= c_iFaultNone && job->fault <= c_iFaultPlantMarker;
+           job->fault >= c_iFaultNone && job->fault <= c_iFaultSingleDecode;
 }
 
 } // namespace
+
+#ifdef TARVO_ISOLATED_FILL_HOOK
+// The sanitizer's allocation functions, each filling what it hands out as
+// the malloc hook does for the others.
+extern "C" void* calloc(size_t count, size_t size)
+{
+    t_bIsoInAllocator = true;
+    void* ptr = __interceptor_calloc(count, size);
+    t_bIsoInAllocator = false;
+    return ptr;
+}
+
+extern "C" void* realloc(void* ptr, size_t size)
+{
+    const size_t old = ptr && __sanitizer_get_ownership(ptr) ? __sanitizer_get_allocated_size(ptr) : 0;
+    t_bIsoInAllocator = true;
+    void* moved = __interceptor_realloc(ptr, size);
+    t_bIsoInAllocator = false;
+    if (moved && size > old && g_bIsoChild)
+        std::memset(static_cast<char*>(moved) + old, g_iIsoFill, size - old);
+    return moved;
+}
+
+extern "C" int posix_memalign(void** ptr, size_t alignment, size_t size)
+{
+    t_bIsoInAllocator = true;
+    const int result = __interceptor_posix_memalign(ptr, alignment, size);
+    t_bIsoInAllocator = false;
+    if (result == 0)
+        IsoFilledAligned(*ptr, size);
+    return result;
+}
+
+extern "C" void* aligned_alloc(size_t alignment, size_t size)
+{
+    t_bIsoInAllocator = true;
+    void* ptr = __interceptor_aligned_alloc(alignment, size);
+    t_bIsoInAllocator = false;
+    return IsoFilledAligned(ptr, size);
+}
+
+extern "C" void* memalign(size_t alignment, size_t size)
+{
+    t_bIsoInAllocator = true;
+    void* ptr = __interceptor_memalign(alignment, size);
+    t_bIsoInAllocator = false;
+    return IsoFilledAligned(ptr, size);
+}
+#endif
 
 int main(int argc, char** argv)
 {
@@ -636,9 +819,14 @@ int main(int argc, char** argv)
     if (auto setThreads = reinterpret_cast<void (*)(int)>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
         setThreads(1);
     std::set_new_handler([] { IsoExit(c_iExitMemory); });
-#ifdef TARVO_ISOLATED_HEAP_COUNT
-    long long perturb = 0;
-    g_bIsoTestFill = IsoNumber(std::getenv("MALLOC_PERTURB_"), 10, &perturb) && perturb != 255;
+    // The first decode's fill: the one the program's perturb byte gives
+    // (255: cleared blocks).
+    long long perturb = 255;
+    if (!IsoNumber(std::getenv("MALLOC_PERTURB_"), 10, &perturb) || perturb < 1 || perturb > 255)
+        perturb = 255;
+    const int firstFill = int(perturb) ^ 0xff;
+    IsoSetHeapFill(firstFill);
+#ifdef TARVO_ISOLATED_FILL_HOOK
     __sanitizer_install_malloc_and_free_hooks(IsoMallocHook, IsoFreeHook);
 #endif
     if (job.fault == c_iFaultPlantMarker) {
@@ -677,13 +865,18 @@ int main(int argc, char** argv)
                 declared = width * height / 8 * bpp;
         }
     }
+    // A picture is decoded twice, the first one held while the second is
+    // decoded: what one decode needs (three times its bitmap) and the bitmap.
+    const bool twice = !(job.flags & FIF_LOAD_NOPIXELS) && job.fault != c_iFaultSingleDecode;
+    const int64_t times = twice ? 4 : 3;
     int64_t budget = given;
     if (budget <= 0) {
-        int64_t extra = declared >= 0 ? 3 * declared : std::min<int64_t>(16LL << 30, 256 * fileSize);
+        int64_t extra =
+            declared >= 0 ? times * declared : std::min<int64_t>(16LL << 30, 256 * fileSize) / 3 * times;
         // without a header: no more than what the file's coding can hold
-        // (three times at 16 bytes a pixel)
+        // (at 16 bytes a pixel)
         if (declared < 0 && job.maxPixels >= 0)
-            extra = std::min<int64_t>(extra, 3 * 16 * std::min<int64_t>(job.maxPixels, MP_MAX_PIXELS));
+            extra = std::min<int64_t>(extra, times * 16 * std::min<int64_t>(job.maxPixels, MP_MAX_PIXELS));
         budget = base + extra;
     }
     IsoLimitMemory(budget, vm);
@@ -694,6 +887,8 @@ int main(int argc, char** argv)
     FIBITMAP* decoded = nullptr;
     switch (job.fault) {
     case c_iFaultCrash:
+        // (without a sanitizer's handler, which would report and exit)
+        std::signal(SIGSEGV, SIG_DFL);
         ::raise(SIGSEGV);
         break;
     case c_iFaultSpin:
@@ -705,17 +900,42 @@ int main(int argc, char** argv)
     default:
         break;
     }
+    uint32_t readEnd = 0;
+    SIsoUnwritten unwritten;
     if (outcome == eDecoded) {
         g_bIsoDataError = false;
         errno = 0;
         decoded = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags);
         if (!decoded)
             outcome = errno == ENOMEM ? eOutOfMemory : eNothing;
+        readEnd = (handle.ShortRead() ? c_uReadShort : 0) | (handle.ReadsAtEnd() > 1 ? c_uReadsPastEnd : 0) |
+                  (g_bIsoDataError ? c_uDataMissing : 0);
+    }
+    // The same decode under another fill: a picture that differs holds what
+    // the decoder left unwritten. (The first decode's messages and reads.)
+    if (decoded && twice && FreeImage_HasPixels(decoded)) {
+        std::vector<std::pair<int, std::string>> again;
+        again.reserve(c_uMaxMessages);
+        g_pIsoMessages = &again;
+        handle.Rewind();
+        IsoSetHeapFill(IsoSecondFill(firstFill));
+        errno = 0;
+        FIBITMAP* second = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags);
+        g_pIsoMessages = nullptr;
+        if (!second && errno == ENOMEM)
+            IsoExit(c_iExitMemory);
+        unwritten = IsoCompareDecodes(decoded, second);
+        if (second)
+            FreeImage_Unload(second);
+        if (unwritten.part != c_uUnwrittenNone) {
+            FreeImage_Unload(decoded);
+            decoded = nullptr;
+            outcome = eUnwritten;
+        }
     }
     writer.U32(c_uMagic);
     writer.U32(outcome);
-    writer.U32((handle.ShortRead() ? c_uReadShort : 0) | (handle.ReadsAtEnd() > 1 ? c_uReadsPastEnd : 0) |
-               (g_bIsoDataError ? c_uDataMissing : 0));
+    writer.U32(readEnd);
     g_pIsoMessages = nullptr;
     writer.U32(uint32_t(messages.size()));
     for (const auto& [format, text] : messages) {
@@ -724,6 +944,11 @@ int main(int argc, char** argv)
     }
     if (decoded)
         IsoWriteBitmap(writer, decoded, true);
+    if (outcome == eUnwritten) {
+        writer.U32(unwritten.part);
+        writer.U32(unwritten.first);
+        writer.U32(unwritten.last);
+    }
     writer.U32(c_uEndMagic);
     IsoExit(writer.Flush() ? 0 : c_iExitWrite);
 }

@@ -18168,6 +18168,34 @@
         <source>das Dekodierprogramm tarvo-decoder fehlt</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>der Decoder ist abgestürzt (Signal %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der Decoder ist an der Datei gescheitert (Exit-Code %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der Decoder hat kein Bild geliefert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeilen %1 bis %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der Decoder hat Teile des Vorschaubildes nicht geschrieben (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der Decoder hat Teile des Bildes nicht geschrieben (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>

@@ -18168,6 +18168,34 @@
         <source>das Dekodierprogramm tarvo-decoder fehlt</source>
         <translation>the decoder program tarvo-decoder is missing</translation>
     </message>
+    <message>
+        <source>der Decoder ist abgestürzt (Signal %1)</source>
+        <translation>the decoder crashed (signal %1)</translation>
+    </message>
+    <message>
+        <source>der Decoder ist an der Datei gescheitert (Exit-Code %1)</source>
+        <translation>the decoder failed on the file (exit code %1)</translation>
+    </message>
+    <message>
+        <source>der Decoder hat kein Bild geliefert</source>
+        <translation>the decoder returned no picture</translation>
+    </message>
+    <message>
+        <source>Zeile %1</source>
+        <translation>row %1</translation>
+    </message>
+    <message>
+        <source>Zeilen %1 bis %2</source>
+        <translation>rows %1 to %2</translation>
+    </message>
+    <message>
+        <source>der Decoder hat Teile des Vorschaubildes nicht geschrieben (%1)</source>
+        <translation>the decoder left parts of the thumbnail unwritten (%1)</translation>
+    </message>
+    <message>
+        <source>der Decoder hat Teile des Bildes nicht geschrieben (%1)</source>
+        <translation>the decoder left parts of the picture unwritten (%1)</translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>

@@ -29,9 +29,11 @@
 
 namespace ImageDecode {
 
-EOutcome DecodeIsolated(int, const SSource&, int, FIBITMAP** bitmap, QString* reason)
+EOutcome DecodeIsolated(int, const SSource&, int, FIBITMAP** bitmap, QString* reason, bool* decoderFailed)
 {
     *bitmap = nullptr;
+    if (decoderFailed)
+        *decoderFailed = false;
     if (reason)
         *reason = QStringLiteral("not decoded in the fuzzer");
     return EOutcome::Damaged;

@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -354,7 +355,7 @@ TEST(ImageDecodeIsolated, FaultingDecoderEndsOnlyItsChild)
     ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::None);
     EXPECT_EQ(outcome, EOutcome::Damaged);
     EXPECT_EQ(dib, nullptr);
-    EXPECT_EQ(reason, QStringLiteral("der Decoder ist an der Datei gescheitert"));
+    EXPECT_EQ(reason, QStringLiteral("der Decoder ist abgestürzt (Signal %1)").arg(SIGSEGV));
     // the next child decodes
     ASSERT_EQ(IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason), EOutcome::Decoded);
     FreeImage_Unload(dib);
@@ -695,7 +696,9 @@ const SIsolatedDamaged c_IsolatedDamaged[] = {
     { "pcx_1bit_lastrow_uninit.pcx", FIF_PCX, "decoded 53x37" },
     // 560 bytes of runs for 592 rows
     { "tga_rle_pal_nondeterministic_b.tga", FIF_TARGA, "short" },
-    { "psd_rle_rows_short_of_width.psd", FIF_PSD, "decoded 1300x9" },
+    // the rows' ends never written
+    { "psd_rle_rows_short_of_width.psd", FIF_PSD,
+      "refused: der Decoder hat Teile des Bildes nicht geschrieben (Zeilen 1 bis 9)" },
 };
 
 // What the child gives for the file, as a line: the refusal and its reason,
@@ -739,20 +742,6 @@ void ExpectIsolatedOutcome(const SIsolatedDamaged& c, const std::string& got)
 
 namespace {
 
-// ThreadSanitizer's allocator hands the decoder's blocks out without
-// clearing them (it has no perturb byte; the decoder installs no hooks).
-bool IsolatedUnderThreadSanitizer()
-{
-#if defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
 // A w x h DNG in one strip, the samples last in the file.
 QByteArray IsolatedDng(int width, int height)
 {
@@ -765,8 +754,6 @@ QByteArray IsolatedDng(int width, int height)
 
 TEST(ImageDecodeIsolated, WhatThisProcessesHeapHeldNeverReachesADamagedFilesPicture)
 {
-    if (IsolatedUnderThreadSanitizer())
-        GTEST_SKIP() << "ThreadSanitizer's allocator does not clear a child's blocks";
     // A child is a copy of this process: its decoders get their buffers from
     // the heap filled here, each time with another pattern.
     std::vector<std::string> first;
@@ -804,8 +791,6 @@ TEST(ImageDecodeIsolated, DamagedFilesDecodeAlikeInFreshProcessesWhateverTheirHe
     };
     if (TestSupport::DecodeAsHeapFillChild(decode))
         return;
-    if (IsolatedUnderThreadSanitizer())
-        GTEST_SKIP() << "ThreadSanitizer's allocator does not clear a child's blocks";
     QStringList paths;
     for (const SIsolatedDamaged& c : c_IsolatedDamaged)
         paths << IsolatedDataFile(c.file);

@@ -65,7 +65,9 @@ TEST(FormatSniffing, CameraRawIsToldByItsExtensionAndConfirmedApart)
 }
 
 // 944 bytes on which LibRaw's check overflows a buffer and aborts: telling
-// the format and loading it end in this process's own answer.
+// the format and loading it end in this process's own answer. Under a RAW
+// name the file stays a RAW file (the decoder that died on it has not said
+// it is none) and is refused as one.
 TEST(FormatSniffing, AFileThatMakesLibRawAbortIsToldAndRefusedHere)
 {
     QTemporaryDir dir;
@@ -76,7 +78,7 @@ TEST(FormatSniffing, AFileThatMakesLibRawAbortIsToldAndRefusedHere)
         const QString path = dir.filePath(QLatin1String(name));
         ASSERT_TRUE(SniffCopy(source, path));
         const int format = FreeImageGetFileType(path, 0);
-        EXPECT_NE(format, FIF_RAW);
+        EXPECT_EQ(format == FIF_RAW, QLatin1String(name).endsWith(QLatin1String(".nef")));
         QString error;
         EXPECT_EQ(LoadImageFileChecked(format < 0 ? FIF_TIFF : format, path, 0, &error), nullptr);
         EXPECT_FALSE(error.isEmpty());
