@@ -18105,6 +18105,34 @@
         <source>unkomprimierte Rohdaten in %1 Streifen mit Lücken dazwischen werden nur in DNG-Dateien unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Rohdaten mit ungleichen Bits je Farbwert (%1) werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rohdaten mit Feldern für Streifen und für Kacheln zugleich werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verlustfrei JPEG-komprimierte Rohdaten in Kacheln, die breiter sind als das Bild, werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>verlustfrei JPEG-komprimierte Rohdaten aus einer Komponente werden nur in DNG-Dateien unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rohdaten aus einem Farbwert je Pixel ohne Farbfilter (einfarbige Rohdaten) werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unkomprimierte Rohdaten in Kacheln mit getrennten Farbebenen werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rohdaten mit dem Farbfiltermuster %1 (ohne zweimal Grün diagonal) werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

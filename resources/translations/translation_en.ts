@@ -18105,6 +18105,34 @@
         <source>unkomprimierte Rohdaten in %1 Streifen mit Lücken dazwischen werden nur in DNG-Dateien unterstützt</source>
         <translation>uncompressed raw data in %1 strips with gaps between them is supported in DNG files only</translation>
     </message>
+    <message>
+        <source>Rohdaten mit ungleichen Bits je Farbwert (%1) werden nicht unterstützt</source>
+        <translation>raw data with unequal bits per sample (%1) is not supported</translation>
+    </message>
+    <message>
+        <source>Rohdaten mit Feldern für Streifen und für Kacheln zugleich werden nicht unterstützt</source>
+        <translation>raw data with both strip and tile fields is not supported</translation>
+    </message>
+    <message>
+        <source>verlustfrei JPEG-komprimierte Rohdaten in Kacheln, die breiter sind als das Bild, werden nicht unterstützt</source>
+        <translation>lossless JPEG raw data in tiles wider than the image is not supported</translation>
+    </message>
+    <message>
+        <source>verlustfrei JPEG-komprimierte Rohdaten aus einer Komponente werden nur in DNG-Dateien unterstützt</source>
+        <translation>lossless JPEG raw data of one component is only supported in DNG files</translation>
+    </message>
+    <message>
+        <source>Rohdaten aus einem Farbwert je Pixel ohne Farbfilter (einfarbige Rohdaten) werden nicht unterstützt</source>
+        <translation>raw data of one sample per pixel without a colour filter (monochrome raw data) is not supported</translation>
+    </message>
+    <message>
+        <source>unkomprimierte Rohdaten in Kacheln mit getrennten Farbebenen werden nicht unterstützt</source>
+        <translation>uncompressed raw data in tiles with separate colour planes is not supported</translation>
+    </message>
+    <message>
+        <source>Rohdaten mit dem Farbfiltermuster %1 (ohne zweimal Grün diagonal) werden nicht unterstützt</source>
+        <translation>raw data with the colour filter pattern %1 (without green twice on a diagonal) is not supported</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

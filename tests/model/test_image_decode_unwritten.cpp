@@ -114,7 +114,7 @@ TEST(DecoderUnwritten, APictureThatChangesWithTheHeapFillIsRefusedNamingItsRowsU
     const SUnwrittenDefaultsAfter defaultsAfter;
     for (const SUnwrittenCase& c : c_UnwrittenCases) {
         SCOPED_TRACE(c.file);
-        const QByteArray bytes = UnwrittenRead(UnwrittenFixture("hostile-7-fill", QLatin1String(c.file)));
+        const QByteArray bytes = UnwrittenRead(UnwrittenFixture("hostile-7", QLatin1String(c.file)));
         ASSERT_FALSE(bytes.isEmpty());
         const auto [first, last] = UnwrittenRowsBetweenSingleDecodes(bytes);
         ASSERT_NE(first, 0u) << "the picture does not change with the heap";
@@ -142,7 +142,7 @@ TEST(DecoderUnwritten, PicturesTheDecoderWritesWholeLoadUnderEveryFill)
     // in strips
     std::vector<std::pair<std::string, QByteArray>> files;
     for (const SUnwrittenCase& c : c_UnwrittenCases)
-        files.emplace_back(c.reference, UnwrittenRead(UnwrittenFixture("hostile-7-fill", QLatin1String(c.reference))));
+        files.emplace_back(c.reference, UnwrittenRead(UnwrittenFixture("hostile-7", QLatin1String(c.reference))));
     const auto mosaic = [](int x, int y) { return uint16_t((x * 37 + y * 91 + (x * y) % 200) % 4000); };
     files.emplace_back("uncompressed", TestSupport::CfaDngFile(48, 32, 11, mosaic));
     TestSupport::SDngRaw raw = TestSupport::DngRawLayout(48, 32, 7, false, 48, 16);
@@ -174,7 +174,7 @@ TEST(DecoderUnwritten, ADecoderThatDiesIsARefusalWithItsReasonNeverAnotherReader
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("photo.dng"));
-    ASSERT_TRUE(QFile::copy(UnwrittenFixture("hostile-7-fill", QStringLiteral("preview_reference.dng")), path));
+    ASSERT_TRUE(QFile::copy(UnwrittenFixture("hostile-7", QStringLiteral("preview_reference.dng")), path));
     FIBITMAP* developed = LoadImageToFiBitmap(path, nullptr);
     ASSERT_NE(developed, nullptr) << LastImageLoadError().toStdString();
     EXPECT_EQ(FreeImage_GetImageType(developed), FIT_RGB16);
@@ -197,7 +197,7 @@ TEST(DecoderUnwritten, ADecoderThatDiesIsARefusalWithItsReasonNeverAnotherReader
 TEST(DecoderUnwritten, EveryRefusalOfTheHostileFilesSaysWhy)
 {
     int refused = 0;
-    for (const char* folder : { "hostile", "hostile-7-fill" }) {
+    for (const char* folder : { "hostile", "hostile-7" }) {
         const QDir dir(UnwrittenFixture(folder, QString()));
         for (const QString& name : dir.entryList(QDir::Files)) {
             const int format = name.endsWith(QLatin1String(".dng"))
