@@ -9,6 +9,7 @@
 #include "foundation/safe_save.h"
 #include "gui/shell/hdr_application.h"
 #include "gui/shell/registration.h"
+#include "gui/shell/termination_signals.h"
 #include "gui/widgets/global_state.h"
 #include "gui/widgets/hdr_progresswindow.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -207,6 +208,12 @@ int main(int argc, char** argv)
             return 0;
         }
 
+        // From here SIGTERM, SIGHUP and SIGINT end the run in order; one
+        // caught before the window is up waits for it.
+        CTerminationSignals terminationSignals;
+        if (!terminationSignals.isInstalled())
+            Log("Signal handling not installed: SIGTERM, SIGHUP and SIGINT end the program at once");
+
         QDir().mkpath(userFolder);
         QDir::setCurrent(programFolder);
         // The check runs while the translations, the splash screen, the engine
@@ -262,6 +269,9 @@ int main(int argc, char** argv)
         {
             HDRMainWindow window(siErrorFlag, commandLine, systemName);
             QObject::connect(&app, &HDRApplication::messageAvailable, &window, &HDRMainWindow::receiveMessage);
+            QObject::connect(&terminationSignals, &CTerminationSignals::received, &window,
+                             &HDRMainWindow::endOnSignal);
+            terminationSignals.start();
             QTimer::singleShot(2500, &splash, &QWidget::close);
             QTimer::singleShot(2500, &window, [&window] {
                 window.show();

@@ -30,6 +30,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QShortcut;
+class QTimer;
 class QToolBar;
 class QWidgetAction;
 struct FIBITMAP;
@@ -1385,17 +1386,40 @@ public slots:
     // Opens the oldest kept string when no work runs and the window has not
     // been closed.
     void runKeptMessages();
+    // SIGTERM, SIGHUP or SIGINT: the program ends as on a closed window but
+    // asks nothing. Open boxes and dialogs are rejected (their callers take
+    // their cancel road), running work is asked to cancel; once none is left
+    // the window closes and the event loop ends with 0. Unsaved work the
+    // close would have asked about is kept as the recovery project. Later
+    // signals change nothing.
+    void endOnSignal(int signalNumber);
 
 public:
     // The strings of second starts waiting for the running work's end.
     QStringList m_lstKeptMessages;
-    // The window's close was accepted: the program ends.
+    // The window's close was accepted, or a signal ends the program: nothing
+    // handed over opens any more.
     bool m_bWindowClosed = false;
+    // The signal that ends the program, 0 while none came.
+    int m_iEndSignal = 0;
     // Whether the event is a command of this window (a shortcut, a press on
     // the window, its docks, tool bars or menus, a drop) arriving while work
     // runs: it is refused with a notice in the status bar and true returned.
     // The window's own dialogs, the progress and tool windows are left alone.
     bool refuseDuringWork(QObject* object, QEvent* event);
+
+private:
+    // One step of a signal's end, from the event loop that runs: true once
+    // the window has closed.
+    bool continueEndOnSignal();
+    // Rejects (or closes) the visible modal windows but the progress
+    // window; true when there was one.
+    bool closeModalWindowsForEnd();
+    // The close's save question answered without asking: unsaved work is
+    // written as the recovery project, offered at the next start.
+    void keepUnsavedWorkForNextStart();
+    QTimer* m_pEndTimer = nullptr;
+    bool m_bEndClosing = false;
 
 protected:
     void dropEvent(QDropEvent* event) override;

@@ -399,7 +399,11 @@ void HDRMainWindow::closeEvent(QCloseEvent* event)
         m_pPostProcessingDockWidget->saveSectionStates();
     TriggerIfChecked(showFullscreenAct);
     TriggerIfChecked(editWeightMapsAct);
-    const bool mayClose = isFilterPluginMode() || MP_GetAskToSave() == 0 || !saveProjectAct ||
+    // Ending on a signal asks nothing: the work the question is about is
+    // kept for the next start instead.
+    if (m_iEndSignal != 0)
+        keepUnsavedWorkForNextStart();
+    const bool mayClose = m_iEndSignal != 0 || isFilterPluginMode() || MP_GetAskToSave() == 0 || !saveProjectAct ||
                           !saveProjectAct->isEnabled() || askToSaveProject() != -1;
     if (!mayClose) {
         event->ignore();

@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <xcb/xcb.h>
@@ -32,6 +33,8 @@ bool SecondStartOnX11()
 
 // The title of the box that refuses a hand-over's files, in either language.
 const QString c_RefusedBoxTitle = QStringLiteral("^(Loading refused|Ladevorgang abgelehnt)$");
+// A second start's list kept while a hand-over's box is open.
+const QByteArray c_KeptBehindBoxLine = "Message kept until the running work has ended: hand-over\n";
 
 QString SecondStartXdotool(const QStringList& arguments)
 {
@@ -135,16 +138,23 @@ protected:
         return path;
     }
 
-    // The first instance on the X screen, started and its main window shown.
-    QProcess* startFirst()
+    // A start without arguments on the X screen, just started.
+    QProcess* startOnScreen()
     {
         auto p = makeProcess({});
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         p->setProcessEnvironment(env);
         p->start();
-        QProcess* first = p.get();
+        p->waitForStarted();
         m_Running.push_back(std::move(p));
+        return m_Running.back().get();
+    }
+
+    // The first instance on the X screen, started and its main window shown.
+    QProcess* startFirst()
+    {
+        QProcess* first = startOnScreen();
         if (!waitForOutput(first, "Startup-Time: "))
             return first;
         m_strMainWindow = waitForWindow(first, QStringLiteral(" - V6\\."));
@@ -204,8 +214,47 @@ protected:
         return shown.toStdString();
     }
 
+    // Reads the process's output until line occurs count times (never more).
+    bool waitForCount(QProcess* p, const QByteArray& line, qsizetype count)
+    {
+        waitForSeen(p, [&](const QByteArray& output) { return output.count(line) >= count; });
+        return seen(p).count(line) == count;
+    }
+
+    // The first instance with a hand-over's box open and the lists kept
+    // behind it, each one's start handed over; the box's window, or empty.
+    QString boxWithListsKept(QProcess* first, const QList<QStringList>& lists)
+    {
+        const QString box = handOverRefused(first, missingPhoto());
+        if (box.isEmpty())
+            return box;
+        for (const QStringList& list : lists)
+            if (run(list) != 0)
+                return QString();
+        return waitForCount(first, c_KeptBehindBoxLine, lists.size()) ? box : QString();
+    }
+
+    // Sends the signal and reads the output to the process's end; false when
+    // it did not end.
+    bool endBySignal(QProcess* p, int signalNumber)
+    {
+        if (::kill(pid_t(p->processId()), signalNumber) != 0)
+            return false;
+        const bool ended = p->waitForFinished(120000 * kSanitizerSlowdown);
+        m_Seen[p] += p->readAllStandardOutput();
+        return ended;
+    }
+
     QString m_strMainWindow;
 };
+
+// The signals that end a session or a run from a terminal.
+struct SEndSignal
+{
+    int iNumber;
+    const char* szName;
+};
+const SEndSignal c_aEndSignals[] = { { SIGTERM, "SIGTERM" }, { SIGHUP, "SIGHUP" }, { SIGINT, "SIGINT" } };
 
 } // namespace
 
@@ -214,7 +263,7 @@ TEST(SecondStartUnderXvfb, RunsOnAnXScreen)
     if (SecondStartOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("SecondStartX11.*"),
-                              QStringLiteral("[  PASSED  ] 3 tests."), 400000);
+                              QStringLiteral("[  PASSED  ] 6 tests."), 400000);
 }
 
 TEST_F(SecondStartX11, ListsHandedOverWhileAHandOversBoxIsOpenArriveAtOnceAndOpenAfterItInTheirOrder)
@@ -237,9 +286,9 @@ TEST_F(SecondStartX11, ListsHandedOverWhileAHandOversBoxIsOpenArriveAtOnceAndOpe
     ASSERT_EQ(run(series), 0);
     EXPECT_TRUE(waitForOutput(first, "Message received: " + seriesText + "\n"))
         << seen(first).right(2000).toStdString();
-    // Both kept behind the box, which is still open.
-    EXPECT_EQ(seen(first).count("Message kept until the running work has ended: hand-over\n"), 2)
-        << seen(first).right(2000).toStdString();
+    // Both kept behind the box, which is still open (each kept line may
+    // reach the pipe after its received line).
+    EXPECT_TRUE(waitForCount(first, c_KeptBehindBoxLine, 2)) << seen(first).right(2000).toStdString();
     EXPECT_EQ(VisibleWindow(pid, c_RefusedBoxTitle), box);
     EXPECT_FALSE(seen(first).contains("Kept message opened: "));
     const qsizetype beforeClose = seen(first).size();
@@ -299,6 +348,89 @@ TEST_F(SecondStartX11, ListsTakenButNotOpenedWhenTheProgramEndsAreNamedInItsLog)
     EXPECT_TRUE(QDir(userFolder()).entryList({ QStringLiteral("handover-*") }, QDir::Files | QDir::System).isEmpty());
 }
 
+TEST_F(SecondStartX11, ListsKeptBehindABoxAreNamedWhenASignalEndsTheProgram)
+{
+    // The end of a desktop session and of the terminal the program runs in.
+    for (const SEndSignal& end : { c_aEndSignals[0], c_aEndSignals[1] }) {
+        SCOPED_TRACE(end.szName);
+        QProcess* first = startFirst();
+        ASSERT_FALSE(m_strMainWindow.isEmpty()) << seen(first).right(2000).toStdString();
+        const QString tag = QString::fromLatin1(end.szName);
+        const QStringList single{ photo(tag + QStringLiteral("/single.jpg"), Qt::gray) };
+        const QStringList series{ photo(tag + QStringLiteral("/series 1.jpg"), Qt::darkGray),
+                                  photo(tag + QStringLiteral("/series 2.jpg"), Qt::lightGray) };
+        const QStringList stack = FocusStackPaths(1500, tag);
+        ASSERT_FALSE(boxWithListsKept(first, { single, series, stack }).isEmpty())
+            << seen(first).right(2000).toStdString();
+
+        ASSERT_TRUE(endBySignal(first, end.iNumber)) << seen(first).right(2000).toStdString();
+        EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first->exitCode(), 0);
+        const QByteArray output = seen(first);
+        EXPECT_TRUE(output.contains("Signal received: " + QByteArray(end.szName))) << output.right(2000).toStdString();
+        // The box gave way and nothing else asked; no list was opened, each is named.
+        const QList<QByteArray> rejected = LinesAfter(output, "Dialog rejected for the end: ");
+        EXPECT_EQ(rejected.size(), 1) << Shown(rejected);
+        EXPECT_TRUE(QRegularExpression(c_RefusedBoxTitle).match(QString::fromUtf8(rejected.value(0))).hasMatch())
+            << Shown(rejected);
+        const QList<QByteArray> named = LinesAfter(output, "Handed-over list not opened: ");
+        const QList<QByteArray> lists{ single.join(QLatin1Char(' ')).toUtf8(), series.join(QLatin1Char(' ')).toUtf8(),
+                                       stack.join(QLatin1Char(' ')).toUtf8() };
+        EXPECT_TRUE(named == lists) << Shown(named);
+        EXPECT_FALSE(output.contains("Kept message opened: "));
+        EXPECT_TRUE(
+            QDir(userFolder()).entryList({ QStringLiteral("handover-*") }, QDir::Files | QDir::System).isEmpty());
+    }
+}
+
+TEST_F(SecondStartX11, ASignalEndsAnIdleWindowAsItsCloseDoes)
+{
+    for (const SEndSignal& end : { c_aEndSignals[0], c_aEndSignals[2] }) {
+        SCOPED_TRACE(end.szName);
+        QProcess* first = startFirst();
+        ASSERT_FALSE(m_strMainWindow.isEmpty()) << seen(first).right(2000).toStdString();
+        ASSERT_TRUE(endBySignal(first, end.iNumber)) << seen(first).right(2000).toStdString();
+        EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first->exitCode(), 0);
+        const QByteArray output = seen(first);
+        EXPECT_TRUE(output.contains("Signal received: " + QByteArray(end.szName))) << output.right(2000).toStdString();
+        // The window's own close ran; nothing was left to keep.
+        EXPECT_TRUE(output.contains("Closing  Time: ")) << output.right(2000).toStdString();
+        EXPECT_FALSE(output.contains("Handed-over list not opened: "));
+        EXPECT_FALSE(output.contains("Unsaved work"));
+        EXPECT_FALSE(QFileInfo::exists(userFolder() + QStringLiteral("Recover.tarvoProject")));
+    }
+}
+
+TEST_F(SecondStartX11, UnsavedWorkIsOfferedAtTheNextStartAfterASignalEndedTheProgram)
+{
+    QProcess* first = startFirst();
+    ASSERT_FALSE(m_strMainWindow.isEmpty()) << seen(first).right(2000).toStdString();
+    const QStringList series{ photo(QStringLiteral("series 1.jpg"), Qt::darkGray),
+                              photo(QStringLiteral("series 2.jpg"), Qt::lightGray) };
+    const QByteArray seriesText = series.join(QLatin1Char(' ')).toUtf8();
+    ASSERT_EQ(run(series), 0);
+    ASSERT_TRUE(waitForSeen(first, [&](const QByteArray& output) {
+        const qsizetype at = output.indexOf("Command Line Load:" + seriesText + "\n");
+        return at >= 0 && output.indexOf("InterpretReceivedMessage: ", at) >= 0;
+    })) << seen(first).right(3000).toStdString();
+
+    ASSERT_TRUE(endBySignal(first, SIGTERM)) << seen(first).right(2000).toStdString();
+    EXPECT_EQ(first->exitCode(), 0);
+    const QString recovery = userFolder() + QStringLiteral("Recover.tarvoProject");
+    EXPECT_TRUE(seen(first).contains("Unsaved work kept for the next start: " + recovery.toUtf8() + "\n"))
+        << seen(first).right(3000).toStdString();
+    EXPECT_FALSE(seen(first).contains("Dialog rejected for the end: "));
+    ASSERT_TRUE(QFileInfo(recovery).isFile());
+
+    // The next start offers it (asked before its window is built).
+    QProcess* next = startOnScreen();
+    EXPECT_FALSE(
+        waitForWindow(next, QStringLiteral("^(Automatically saved project|Automatisch gespeichertes Projekt)$"))
+            .isEmpty())
+        << readFile(userFolder() + QStringLiteral("startup.log")).right(3000).toStdString();
+}
+
 TEST_F(SecondStartX11, AHandOffFileInLatin1OpensBothImagesOfItsFolder)
 {
     // The collected file declares ISO-8859-1 and names the folder "Jürgen"
@@ -321,13 +453,18 @@ TEST_F(SecondStartX11, AHandOffFileInLatin1OpensBothImagesOfItsFolder)
     QProcess* first = startFirst();
     ASSERT_FALSE(m_strMainWindow.isEmpty()) << seen(first).right(2000).toStdString();
     ASSERT_EQ(run({ lif }), 0);
+    // Both images' load lines, which may reach the pipe after the hand-over's end.
+    const auto loaded = [&](const QByteArray& output, const QString& image) {
+        return output.contains("Load: " + image.toUtf8() + " - ");
+    };
     EXPECT_TRUE(waitForSeen(first, [&](const QByteArray& output) {
         const qsizetype at = output.indexOf("Command Line Load:" + lif.toUtf8() + "\n");
-        return at >= 0 && output.indexOf("InterpretReceivedMessage: ", at) >= 0;
+        return at >= 0 && output.indexOf("InterpretReceivedMessage: ", at) >= 0 &&
+               ((loaded(output, a) && loaded(output, b)) || output.contains("Hand-off file refused"));
     })) << seen(first).right(3000).toStdString();
     const QByteArray output = seen(first);
     EXPECT_TRUE(output.contains("ImportPath: " + folder.toUtf8() + "\n")) << output.right(3000).toStdString();
     EXPECT_FALSE(output.contains("Hand-off file refused"));
     for (const QString& image : { a, b })
-        EXPECT_TRUE(output.contains("Load: " + image.toUtf8() + " - ")) << image.toStdString();
+        EXPECT_TRUE(loaded(output, image)) << image.toStdString();
 }

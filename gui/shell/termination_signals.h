@@ -1,0 +1,39 @@
+#pragma once
+// SIGTERM, SIGHUP and SIGINT as a Qt signal of the GUI thread. The handler
+// only writes the signal's number into a socket pair; a notifier in the
+// thread that made the object reads it there. One object per process.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class CTerminationSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Installs the handlers; a signal caught from here on waits for start().
+    explicit CTerminationSignals(QObject* parent = nullptr);
+    // Puts the earlier handlers back.
+    ~CTerminationSignals() override;
+    CTerminationSignals(const CTerminationSignals&) = delete;
+    CTerminationSignals& operator=(const CTerminationSignals&) = delete;
+
+    // False when the socket pair or a handler could not be set up (the
+    // signals then keep their earlier handling).
+    bool isInstalled() const { return m_bInstalled; }
+    // Delivers the signals caught so far and every later one.
+    void start();
+
+    // "SIGTERM", "SIGHUP", "SIGINT", else the number.
+    static QString signalName(int signalNumber);
+
+signals:
+    void received(int signalNumber);
+
+private:
+    void readSignals();
+
+    QSocketNotifier* m_pNotifier = nullptr;
+    bool m_bInstalled = false;
+};
