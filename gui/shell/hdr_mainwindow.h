@@ -1361,7 +1361,7 @@ public:
     // or in filter-plug-in mode. bStartup only lets a "FILTER" hand-off in.
     void InterpretReceivedMessage(QString message, bool bStartup);
     // Reads the hand-off file at path; true when it was accepted (and its
-    // images handed to the series loader).
+    // images handed to the series loader). A refused file shows its box.
     bool readHandOffFile(const QString& path, bool bStartup);
     // The welcome window is not shown over data loaded from outside.
     bool m_bWelcomeShown = false;
@@ -1430,6 +1430,8 @@ private:
     void removeWorkGuard();
     // The load-refused box.
     void showLoadRefused(const QString& text);
+    // The load-refused box of a hand-off file: its path and why.
+    void showHandOffRefused(const QString& path, const QString& reason);
     // Whether some path is a file that can be read; otherwise says why (a
     // box, or only the log at start-up) and false.
     bool loadablePaths(const QStringList& paths, bool bStartup);

@@ -1,10 +1,13 @@
 // The host hand-off file (".lif"): a small XML file written by a host
 // application's plug-in that names the images to load and where the result
 // goes back. Its content is untrusted: a file that cannot be read in full as
-// XML (in the encoding its declaration or byte-order mark names) is refused
-// and changes nothing.
+// XML, or holds a byte not valid in the encoding its byte-order mark or
+// declaration names (UTF-8 without either), is refused with a box and
+// changes nothing.
 
 #include "gui/shell/hdr_mainwindow.h"
+
+#include "gui/shell/handoff_text.h"
 
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/widgets/gui_support.h"
@@ -13,6 +16,7 @@
 #include "foundation/file_guard.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -48,12 +52,11 @@ qint64 ImageElementIndex(QStringView name)
     return ok ? index : -1;
 }
 
-// False (reason set) when the bytes are not one whole, well-encoded XML
-// document. The reader decodes them itself, as the declaration or the
-// byte-order mark says (UTF-8 without either).
-bool ParseHandOff(const QByteArray& bytes, SHandOff* handOff, QString* reason)
+// False (reason set) when the text is not one whole XML document. The text
+// is decoded already: the reader leaves the declared encoding be.
+bool ParseHandOff(const QString& text, SHandOff* handOff, QString* reason)
 {
-    QXmlStreamReader reader(bytes);
+    QXmlStreamReader reader(text);
     // Paths and names exactly as the host wrote them: the XML escapes decoded
     // once, blanks kept. The count and the plug-in type are words, read without
     // the blanks around them.
@@ -83,16 +86,22 @@ bool ParseHandOff(const QByteArray& bytes, SHandOff* handOff, QString* reason)
         }
     }
     if (reader.hasError()) {
-        *reason = QStringLiteral("%1 (line %2, column %3)")
-                      .arg(reader.errorString())
+        *reason = HDRMainWindow::tr("Zeile %1, Spalte %2: %3")
                       .arg(reader.lineNumber())
-                      .arg(reader.columnNumber());
+                      .arg(reader.columnNumber())
+                      .arg(reader.errorString());
         return false;
     }
     return true;
 }
 
 } // namespace
+
+void HDRMainWindow::showHandOffRefused(const QString& path, const QString& reason)
+{
+    showLoadRefused(tr("Die Übergabedatei %1 wurde abgelehnt.").arg(QDir::toNativeSeparators(path)) +
+                    QStringLiteral("\n\n") + reason);
+}
 
 bool HDRMainWindow::readHandOffFile(const QString& path, bool bStartup)
 {
@@ -108,13 +117,15 @@ bool HDRMainWindow::readHandOffFile(const QString& path, bool bStartup)
     const QByteArray bytes = Helper::ReadCheckedFile(path, c_iMaxHandOffBytes, &read, &refusal);
     if (!read) {
         LogLine(QStringLiteral("Hand-off file refused: ") + refusal);
+        showHandOffRefused(path, refusal);
         return false;
     }
     SHandOff handOff;
-    QString reason;
-    if (!ParseHandOff(bytes, &handOff, &reason)) {
+    QString text, reason;
+    if (!HandOffText::Decode(bytes, &text, &reason) || !ParseHandOff(text, &handOff, &reason)) {
         LogLine(QStringLiteral("Invalid token found"));
         LogLine(QStringLiteral("Hand-off file refused: ") + path + QStringLiteral(": ") + reason);
+        showHandOffRefused(path, reason);
         return false;
     }
 

@@ -5799,6 +5799,29 @@
     </message>
 </context>
 <context>
+    <name>HandOffText</name>
+    <message>
+        <source>Die Byte-Reihenfolge-Markierung am Dateianfang steht für %1, die XML-Deklaration nennt aber „%2“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei ist in %1 geschrieben (ihr erstes Zeichen „&lt;“), die XML-Deklaration nennt aber „%2“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die XML-Deklaration nennt „%1“, die Datei ist aber nicht in dieser Kodierung geschrieben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die XML-Deklaration nennt die unbekannte Kodierung „%1“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1, Spalte %2: Die Bytefolge %3 ist in der Kodierung %4 nicht gültig.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HDRAboutWindow</name>
     <message>
         <source>Über dieses Programm</source>
@@ -8495,6 +8518,14 @@
     </message>
     <message>
         <source>Während einer Berechnung ist dieser Befehl nicht möglich.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1, Spalte %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Übergabedatei %1 wurde abgelehnt.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -118,6 +119,11 @@ protected:
         modal->close();
     }
     QString Box() const { return m_strBox; }
+    // The start of a refused hand-off file's box, up to its reason.
+    static QString RefusedText(const QString& path)
+    {
+        return QStringLiteral("Die \u00dcbergabedatei %1 wurde abgelehnt.\n\n").arg(path);
+    }
     QString HandOff(const QString& name, const QString& body)
     {
         return WriteText(name, ("<?xml version=\"1.0\"?>\n<Lif>" + body + "</Lif>\n").toUtf8());
@@ -511,14 +517,175 @@ TEST_F(OpenPaths, UnusableHandOffFilesAreRefusedAndChangeNothing)
         const int imports = Statistic("m_iLIFImports");
         WatchNextBox();
         Interpret(c.path, true);
-        QTest::qWait(20);
-        EXPECT_EQ(Box(), QString());   // no file dialog either
+        // The refusal box names the file; no file dialog follows it.
+        EXPECT_TRUE(Box().startsWith(RefusedText(c.path))) << Box().toStdString();
         EXPECT_EQ(w.m_pExposureSeries, nullptr);
         EXPECT_FALSE(w.isFilterPluginMode());
         EXPECT_FALSE(w.m_bWelcomeShown);
         EXPECT_EQ(Statistic("m_iLIFImports"), imports);
         EXPECT_TRUE(m_strLog.contains("Hand-off file refused")) << m_strLog.toStdString();
         EXPECT_TRUE(m_strLog.contains(QFileInfo(c.path).fileName())) << m_strLog.toStdString();
+    }
+}
+
+// Each encoding as a host may write it: valid files open their images under
+// their non-ASCII folder; a byte sequence the encoding forbids, or a mark and
+// a declaration that disagree, refuse the file with a box naming it, the line
+// and the column (characters, counted in the decoded text), and nothing loads.
+TEST_F(OpenPaths, HandOffFilesInEveryEncodingOpenOrAreRefusedAtTheirFirstBadByte)
+{
+    HDRMainWindow& w = window();
+    const QString d = m_Dir.path();
+    struct SCase
+    {
+        const char* name;
+        const char* encoding;   // of the bytes
+        bool mark;              // with a byte-order mark
+        const char* declared;   // the declaration's encoding, or null for no declaration
+        QString folder;         // the images' folder, encodable in the encoding
+        QByteArray bad;         // inserted after the folder's name; empty: valid
+        const char* reason;     // part of the refusal other than the position, or null
+    };
+    const QString latin = QStringLiteral("J\u00fcrgen \u00e9t\u00e9");
+    const QString wide = QStringLiteral("J\u00fcrgen \u20ac\u65e5\U0001F600");
+    const QByteArray none;
+    const SCase cases[] = {
+        { "UTF-8", "UTF-8", false, "UTF-8", wide, none, nullptr },
+        { "UTF-8, no declaration", "UTF-8", false, nullptr, wide, none, nullptr },
+        { "UTF-8 with a mark", "UTF-8", true, "utf-8", wide, none, nullptr },
+        { "UTF-16LE with a mark", "UTF-16LE", true, "UTF-16", wide, none, nullptr },
+        { "UTF-16BE with a mark", "UTF-16BE", true, "UTF-16", wide, none, nullptr },
+        { "UTF-16LE, no mark", "UTF-16LE", false, "UTF-16", wide, none, nullptr },
+        { "UTF-16BE, no mark", "UTF-16BE", false, "UTF-16", wide, none, nullptr },
+        { "UTF-32LE with a mark", "UTF-32LE", true, "UTF-32", wide, none, nullptr },
+        { "UTF-32BE with a mark", "UTF-32BE", true, "UTF-32", wide, none, nullptr },
+        { "UTF-32LE, no mark", "UTF-32LE", false, "UTF-32LE", wide, none, nullptr },
+        { "UTF-32BE, no mark", "UTF-32BE", false, "UTF-32", wide, none, nullptr },
+        { "ISO-8859-1", "ISO-8859-1", false, "ISO-8859-1", latin, none, nullptr },
+        { "ISO-8859-15", "ISO-8859-15", false, "ISO-8859-15", QStringLiteral("J\u00fcrgen \u20ac"), none, nullptr },
+        { "windows-1252", "windows-1252", false, "windows-1252", QStringLiteral("J\u00fcrgen \u20ac\u201e"), none,
+          nullptr },
+        { "Shift_JIS", "Shift_JIS", false, "Shift_JIS", QStringLiteral("\u5199\u771f \u65e5\u672c"), none, nullptr },
+        { "KOI8-R", "KOI8-R", false, "KOI8-R", QStringLiteral("\u0424\u043e\u0442\u043e"), none, nullptr },
+        { "US-ASCII", "US-ASCII", false, "US-ASCII", QStringLiteral("plain"), none, nullptr },
+
+        { "UTF-8: a Latin-1 byte", "UTF-8", false, "UTF-8", wide, "\xfc", nullptr },
+        { "UTF-8: an encoded surrogate", "UTF-8", true, nullptr, wide, "\xed\xa0\x80", nullptr },
+        { "UTF-8: past U+10FFFF", "UTF-8", false, "UTF-8", wide, "\xf4\x90\x80\x80", nullptr },
+        { "UTF-8: a long form of /", "UTF-8", false, nullptr, wide, "\xc0\xaf", nullptr },
+        { "UTF-8: a sequence cut short", "UTF-8", false, "UTF-8", wide, "\xe2\x82", nullptr },
+        { "UTF-16LE: a lone high surrogate", "UTF-16LE", true, "UTF-16", wide, QByteArray("\x00\xd8", 2),
+          nullptr },
+        { "UTF-16BE: a lone low surrogate", "UTF-16BE", true, "UTF-16", wide, QByteArray("\xdc\x00", 2),
+          nullptr },
+        { "UTF-16LE, no mark: a lone high surrogate", "UTF-16LE", false, "UTF-16", wide, QByteArray("\x3d\xd8", 2),
+          nullptr },
+        { "UTF-32LE: past U+10FFFF", "UTF-32LE", true, "UTF-32", wide,
+          QByteArray("\x00\x00\x11\x00", 4), nullptr },
+        { "UTF-32BE, no mark: a surrogate", "UTF-32BE", false, "UTF-32", wide, QByteArray("\x00\x00\xd8\x00", 4),
+          nullptr },
+        { "US-ASCII: the byte 0xFC", "US-ASCII", false, "US-ASCII", QStringLiteral("J"), "\xfc", nullptr },
+        { "Shift_JIS: a byte it does not define", "Shift_JIS", false, "Shift_JIS", QStringLiteral("\u65e5\u672c"),
+          "\xa0", nullptr },
+        { "Shift_JIS: a lead byte without its second", "Shift_JIS", false, "Shift_JIS",
+          QStringLiteral("\u65e5\u672c"), "\x81\x20", nullptr },
+
+        { "a UTF-16 mark, UTF-8 declared", "UTF-16LE", true, "UTF-8", wide, none, "\u201eUTF-8\u201c" },
+        { "a UTF-8 mark, Latin-1 declared", "UTF-8", true, "ISO-8859-1", latin, none,
+          "\u201eISO-8859-1\u201c" },
+        { "a UTF-16LE mark, UTF-16BE declared", "UTF-16LE", true, "UTF-16BE", wide, none,
+          "\u201eUTF-16BE\u201c" },
+        { "UTF-16 without a mark, UTF-8 declared", "UTF-16BE", false, "UTF-8", wide, none, "\u201eUTF-8\u201c" },
+        { "UTF-16 declared, written in 8 bits", "UTF-8", false, "UTF-16", latin, none, "\u201eUTF-16\u201c" },
+    };
+    const QStringList images{ QStringLiteral("a.jpg"), QStringLiteral("b.jpg") };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        const QString folder = d + QLatin1Char('/') + c.folder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& image : images)
+            if (!QFileInfo::exists(folder + QLatin1Char('/') + image))
+                WriteImage(c.folder + QLatin1Char('/') + image);
+        // The bad bytes after the folder's name.
+        const QString before = QStringLiteral("%1<LIF>\n<SourceApplication>host</SourceApplication>\n"
+                                              "<ImportPath>%2")
+                                   .arg(c.declared ? QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n")
+                                                         .arg(QLatin1String(c.declared))
+                                                   : QString(),
+                                        folder);
+        const QString after = QStringLiteral("</ImportPath>\n<ExportPath>%1</ExportPath>\n"
+                                             "<Image0000>a.jpg</Image0000><Image0001>b.jpg</Image0001>\n</LIF>\n")
+                                  .arg(d);
+        QStringEncoder encoder(c.encoding, QStringConverter::Flag::Stateless);
+        ASSERT_TRUE(encoder.isValid());
+        const QByteArray first = encoder(before), second = encoder(after);
+        ASSERT_FALSE(encoder.hasError());
+        const QByteArray mark = c.mark ? encoder(QStringView(u"\uFEFF")) : QByteArray();
+        const QString path = WriteText(QStringLiteral("host.lif"), mark + first + c.bad + second);
+        const int imports = Statistic("m_iLIFImports");
+        WatchNextBox();
+        Interpret(path);
+        if (c.bad.isEmpty() && !c.reason) {
+            EXPECT_EQ(Box(), QString());
+            EXPECT_EQ(LoadedNames(), images) << m_strLog.toStdString();
+            EXPECT_EQ(w.m_strPluginImportPath.toStdString(), folder.toStdString());
+            EXPECT_TRUE(m_strLog.contains(QStringLiteral("Path of Image 1: ") + folder + QStringLiteral("/b.jpg")))
+                << m_strLog.toStdString();
+            EXPECT_EQ(Statistic("m_iLIFImports") - imports, 1);
+            continue;
+        }
+        EXPECT_TRUE(Box().startsWith(RefusedText(path))) << Box().toStdString();
+        if (c.reason) {
+            EXPECT_TRUE(Box().contains(QString::fromUtf8(c.reason))) << Box().toStdString();
+        } else {
+            // The column counts characters, a pair of surrogates as one.
+            const QString at = QStringLiteral("Zeile %1, Spalte %2:")
+                                   .arg(before.count(QLatin1Char('\n')) + 1)
+                                   .arg(before.section(QLatin1Char('\n'), -1).toUcs4().size() + 1);
+            EXPECT_TRUE(Box().contains(at)) << Box().toStdString() << " lacks " << at.toStdString();
+            EXPECT_TRUE(Box().contains(QLatin1String(c.encoding), Qt::CaseInsensitive)) << Box().toStdString();
+        }
+        EXPECT_EQ(w.m_pExposureSeries, nullptr);
+        EXPECT_EQ(Statistic("m_iLIFImports"), imports);
+        EXPECT_FALSE(m_strLog.contains(QStringLiteral("Path of Image"))) << m_strLog.toStdString();
+        EXPECT_TRUE(m_strLog.contains(QStringLiteral("Hand-off file refused: ") + path)) << m_strLog.toStdString();
+    }
+}
+
+// The collected files of hosts: refused where their first bad byte is, or for
+// the mark that contradicts the declaration.
+TEST_F(OpenPaths, CollectedHandOffFilesWithForbiddenBytesAreRefusedWhereTheByteIs)
+{
+    HDRMainWindow& w = window();
+    struct SCase
+    {
+        const char* file;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        { "bad_utf8_line5.lif", "Zeile 5, Spalte 33: Die Bytefolge 0xFC ist in der Kodierung UTF-8 nicht g\u00fcltig." },
+        { "bad_ascii_byte_fc.lif", "Zeile 5, Spalte 33: Die Bytefolge 0xFC ist in der Kodierung US-ASCII nicht g\u00fcltig." },
+        { "bad_utf16_lone_surrogate.lif",
+          "Zeile 5, Spalte 32: Die Bytefolge 0x00 0xD8 ist in der Kodierung UTF-16LE nicht g\u00fcltig." },
+        { "bom16_declares_utf8.lif",
+          "Die Byte-Reihenfolge-Markierung am Dateianfang steht f\u00fcr UTF-16LE, die XML-Deklaration nennt aber "
+          "\u201eUTF-8\u201c." },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        Clear();
+        const QString path = QStringLiteral(TARVO_SOURCE_DIR "/tests/gui/shell/fixtures/handoff/") + QLatin1String(c.file);
+        const int imports = Statistic("m_iLIFImports");
+        WatchNextBox();
+        Interpret(path);
+        EXPECT_EQ(Box(), RefusedText(path) + QString::fromUtf8(c.reason));
+        EXPECT_EQ(w.m_pExposureSeries, nullptr);
+        EXPECT_EQ(Statistic("m_iLIFImports"), imports);
+        EXPECT_FALSE(m_strLog.contains(QStringLiteral("Path of Image"))) << m_strLog.toStdString();
+        EXPECT_TRUE(m_strLog.contains(QStringLiteral("Hand-off file refused: ") + path + QStringLiteral(": ") +
+                                      QString::fromUtf8(c.reason)))
+            << m_strLog.toStdString();
     }
 }
 
