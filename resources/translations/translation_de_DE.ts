@@ -5799,29 +5799,6 @@
     </message>
 </context>
 <context>
-    <name>HandOffText</name>
-    <message>
-        <source>Die Byte-Reihenfolge-Markierung am Dateianfang steht für %1, die XML-Deklaration nennt aber „%2“.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Die Datei ist in %1 geschrieben (ihr erstes Zeichen „&lt;“), die XML-Deklaration nennt aber „%2“.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Die XML-Deklaration nennt „%1“, die Datei ist aber nicht in dieser Kodierung geschrieben.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Die XML-Deklaration nennt die unbekannte Kodierung „%1“.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Zeile %1, Spalte %2: Die Bytefolge %3 ist in der Kodierung %4 nicht gültig.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>HDRAboutWindow</name>
     <message>
         <source>Über dieses Programm</source>
@@ -18045,6 +18022,29 @@
     <message>
         <source>Welcome verlassen</source>
         <translation>Schließt das Willkommensfenster.</translation>
+    </message>
+</context>
+<context>
+    <name>HandOffText</name>
+    <message>
+        <source>Die Byte-Reihenfolge-Markierung am Dateianfang steht für %1, die XML-Deklaration nennt aber „%2“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei ist in %1 geschrieben (ihr erstes Zeichen „&lt;“), die XML-Deklaration nennt aber „%2“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die XML-Deklaration nennt „%1“, die Datei ist aber nicht in dieser Kodierung geschrieben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die XML-Deklaration nennt die unbekannte Kodierung „%1“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1, Spalte %2: Die Bytefolge %3 ist in der Kodierung %4 nicht gültig.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

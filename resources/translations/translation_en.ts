@@ -5799,29 +5799,6 @@
     </message>
 </context>
 <context>
-    <name>HandOffText</name>
-    <message>
-        <source>Die Byte-Reihenfolge-Markierung am Dateianfang steht für %1, die XML-Deklaration nennt aber „%2“.</source>
-        <translation>The byte-order mark at the start of the file stands for %1, but the XML declaration names “%2”.</translation>
-    </message>
-    <message>
-        <source>Die Datei ist in %1 geschrieben (ihr erstes Zeichen „&lt;“), die XML-Deklaration nennt aber „%2“.</source>
-        <translation>The file is written in %1 (its first character “&lt;”), but the XML declaration names “%2”.</translation>
-    </message>
-    <message>
-        <source>Die XML-Deklaration nennt „%1“, die Datei ist aber nicht in dieser Kodierung geschrieben.</source>
-        <translation>The XML declaration names “%1”, but the file is not written in that encoding.</translation>
-    </message>
-    <message>
-        <source>Die XML-Deklaration nennt die unbekannte Kodierung „%1“.</source>
-        <translation>The XML declaration names the unknown encoding “%1”.</translation>
-    </message>
-    <message>
-        <source>Zeile %1, Spalte %2: Die Bytefolge %3 ist in der Kodierung %4 nicht gültig.</source>
-        <translation>Line %1, column %2: the byte sequence %3 is not valid in the encoding %4.</translation>
-    </message>
-</context>
-<context>
     <name>HDRAboutWindow</name>
     <message>
         <source>Über dieses Programm</source>
@@ -18045,6 +18022,29 @@
     <message>
         <source>Welcome verlassen</source>
         <translation>Closes the welcome window.</translation>
+    </message>
+</context>
+<context>
+    <name>HandOffText</name>
+    <message>
+        <source>Die Byte-Reihenfolge-Markierung am Dateianfang steht für %1, die XML-Deklaration nennt aber „%2“.</source>
+        <translation>The byte-order mark at the start of the file stands for %1, but the XML declaration names “%2”.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist in %1 geschrieben (ihr erstes Zeichen „&lt;“), die XML-Deklaration nennt aber „%2“.</source>
+        <translation>The file is written in %1 (its first character “&lt;”), but the XML declaration names “%2”.</translation>
+    </message>
+    <message>
+        <source>Die XML-Deklaration nennt „%1“, die Datei ist aber nicht in dieser Kodierung geschrieben.</source>
+        <translation>The XML declaration names “%1”, but the file is not written in that encoding.</translation>
+    </message>
+    <message>
+        <source>Die XML-Deklaration nennt die unbekannte Kodierung „%1“.</source>
+        <translation>The XML declaration names the unknown encoding “%1”.</translation>
+    </message>
+    <message>
+        <source>Zeile %1, Spalte %2: Die Bytefolge %3 ist in der Kodierung %4 nicht gültig.</source>
+        <translation>Line %1, column %2: the byte sequence %3 is not valid in the encoding %4.</translation>
     </message>
 </context>
 <context>
