@@ -45,9 +45,10 @@ namespace {
 
 // A whole directory at most this long is read (64K entries of 20 bytes).
 constexpr uint64_t c_uTiffMaxEntries = 65535;
-// RAW files: image directories walked at most, and SubIFD depth.
-constexpr int c_iRawMaxDirectories = 256;
-constexpr int c_iRawMaxDepth = 3;
+// RAW files: image directories walked at most, and SubIFD depth (as the
+// layout reading walks them).
+constexpr int c_iRawMaxDirectories = RawLayout::c_iMaxDirectories;
+constexpr int c_iRawMaxDepth = RawLayout::c_iMaxDepth;
 
 struct STiffEntry
 {

@@ -27,9 +27,7 @@ namespace RawLayout {
 
 namespace {
 
-// Directories walked at most, SubIFD depth, and the longest directory LibRaw reads.
-constexpr size_t c_iMaxDirectories = 256;
-constexpr int c_iMaxLevel = 3;
+// The longest directory LibRaw reads.
 constexpr int64_t c_iMaxEntries = 512;
 
 class CReader
@@ -318,11 +316,11 @@ SFile Read(const ReadBytes& read, int64_t size)
     };
     std::vector<SPending> pending{ { r.U32(4), 4, 0 } };
     std::vector<SEntries> entries;
-    while (!pending.empty() && file.directories.size() < c_iMaxDirectories) {
+    while (!pending.empty() && file.directories.size() < size_t(c_iMaxDirectories)) {
         const SPending next = pending.back();
         pending.pop_back();
         for (int64_t offset = next.offset, from = next.from;
-             offset > 0 && file.directories.size() < c_iMaxDirectories;) {
+             offset > 0 && file.directories.size() < size_t(c_iMaxDirectories);) {
             const auto known = std::find_if(file.directories.begin(), file.directories.end(),
                                             [&](const SDirectory& d) { return d.offset == offset; });
             if (known != file.directories.end()) {
@@ -342,7 +340,7 @@ SFile Read(const ReadBytes& read, int64_t size)
                 const int64_t e = offset + 2 + 12 * i;
                 if (r.U16(e) == 50706) // DNGVersion
                     file.dng = true;
-                if (r.U16(e) != 330 || next.level >= c_iMaxLevel) // SubIFDs
+                if (r.U16(e) != 330 || next.level >= c_iMaxDepth) // SubIFDs
                     continue;
                 const int64_t subs = std::min<int64_t>(r.U32(e + 4), 64);
                 const int64_t at = subs == 1 ? e + 8 : r.U32(e + 8);

@@ -13,6 +13,11 @@
 
 namespace RawLayout {
 
+// Directories walked at most (the first one's chain and the SubIFDs), and
+// the SubIFD depth.
+constexpr int c_iMaxDirectories = 256;
+constexpr int c_iMaxDepth = 3;
+
 // Reads n bytes at offset at into to; false when they are not all in the file.
 using ReadBytes = std::function<bool(int64_t at, void* to, int64_t n)>;
 
