@@ -886,11 +886,9 @@ SSeriesPreviewScale SeriesPreviewScale(const SSeriesStoredKeys& k)
         if (gives(out.factor))
             return out;
     }
-    // MP_CalcPreviewSize sets the engine's scale; the load sets it only once it succeeded.
-    const float engineScale = MP_GetPreviewScalingFactor();
+    // (the engine's scale is set only once the load succeeded)
     float fw = 0.0f, fh = 0.0f, newSeries = 1.0f;
-    MP_CalcPreviewSize(float(w), float(h), MP_GetPreviewMegapixels(), &fw, &fh, &newSeries);
-    MP_UI_SetPreviewScalingFactor(engineScale);
+    MP_PreviewSizeFor(float(w), float(h), MP_GetPreviewMegapixels(), &fw, &fh, &newSeries);
     const QByteArray stored = k.hasScaling ? QByteArray::number(k.scaling) : QByteArrayLiteral("missing");
     const QByteArray previews = QByteArray::number(pw) + 'x' + QByteArray::number(ph);
     const float own = pw > 0 && ph > 0 ? std::max(float(pw) / float(w), float(ph) / float(h)) : 0.0f;

@@ -416,11 +416,11 @@ inline BoxSpan MakeBoxSpan(int i, float scale, float origin, int half, int size)
 
 } // namespace
 
-void MP_CalcPreviewSize(float width, float height, float megapixels, float* outWidth,
-                        float* outHeight, float* factor)
+void MP_PreviewSizeFor(float width, float height, float megapixels, float* outWidth, float* outHeight,
+                       float* factor)
 {
     // No image (a side not above 0, or not finite) or no finite budget: 0 x 0
-    // with factor 0, and the engine's preview scaling factor is left alone.
+    // with factor 0.
     if (!(width > 0.0f) || !(height > 0.0f) || !std::isfinite(width) || !std::isfinite(height) ||
         !std::isfinite(megapixels)) {
         if (outWidth)
@@ -445,7 +445,18 @@ void MP_CalcPreviewSize(float width, float height, float megapixels, float* outW
         *outHeight = float(Trunc(h));
     if (factor)
         *factor = scale;
-    MP_UI_SetPreviewScalingFactor(std::clamp(scale, 0.0f, 1.0f));
+}
+
+void MP_CalcPreviewSize(float width, float height, float megapixels, float* outWidth,
+                        float* outHeight, float* factor)
+{
+    float scale = 0.0f;
+    MP_PreviewSizeFor(width, height, megapixels, outWidth, outHeight, &scale);
+    if (factor)
+        *factor = scale;
+    // (factor 0: no image, the engine's preview scaling factor is left alone)
+    if (scale > 0.0f)
+        MP_UI_SetPreviewScalingFactor(std::clamp(scale, 0.0f, 1.0f));
 }
 
 int MP_ResampleRegion(float W, float H, float S, float sw, float sh, float x0, float y0, float x1,

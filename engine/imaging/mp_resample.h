@@ -20,6 +20,10 @@
 // the scaling factor alone.
 void MP_CalcPreviewSize(float width, float height, float megapixels, float* outWidth,
                         float* outHeight, float* factor);
+// The same size and factor without touching the engine's scaling factor
+// (0 x 0 and factor 0 for the same cases).
+void MP_PreviewSizeFor(float width, float height, float megapixels, float* outWidth, float* outHeight,
+                       float* factor);
 
 // RGB48 front ends: copy when the rectangle has the target size, bilinear when
 // sx < 2 or sy < 2, else area average. Return 0, or MP_BADSIZE for refused
