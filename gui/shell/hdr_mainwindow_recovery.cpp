@@ -126,6 +126,7 @@ void HDRMainWindow::offerRecoveryProjects()
             LogLine(QStringLiteral("Recovery project kept for the next start: ") + project);
             continue;
         }
+        LogLine(QStringLiteral("Recovery project offered: ") + project);
         HDRMessageBox box(this, QMessageBox::Question, tr("Automatisch gespeichertes Projekt"),
                           tr("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"),
                           tr("Ja"), tr("Nein"));
