@@ -171,7 +171,6 @@ void MainWindowRefreshCompare()
 }
 
 const char* const c_ProjectExtension = ".tarvoProject";
-const char* const c_ProjectDataExtension = ".tarvodata";
 
 void WindowLogLine(const QString& line)
 {
@@ -185,11 +184,6 @@ void Timed(const char* name, F&& step)
     const double stamp = MP_GetTimestamp();
     step();
     std::cout << qint64(MP_GetElapsedMs(stamp)) << " ms - " << name << std::endl;
-}
-
-bool IsLargeQuestionScreen()
-{
-    return MP_GetScreenWidth() > 3263 || MP_GetScreenHeight() > 1835;
 }
 
 // The product and edition names come from the translation files; without

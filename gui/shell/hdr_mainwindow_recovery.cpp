@@ -40,6 +40,11 @@ bool PathTaken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+bool IsLargeQuestionScreen()
+{
+    return MP_GetScreenWidth() > 3263 || MP_GetScreenHeight() > 1835;
+}
+
 void StartLogLine(const QString& line)
 {
     std::cout << line.toUtf8().constData() << std::endl;
@@ -131,9 +136,8 @@ void HDRMainWindow::offerRecoveryProjects()
                           tr("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"),
                           tr("Ja"), tr("Nein"));
         box.setYesDefault();
-        const bool large = MP_GetScreenWidth() > 3263 || MP_GetScreenHeight() > 1835;
-        box.setStyleSheet(large ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")
-                                : QStringLiteral("QPushButton{min-width:80px; min-height: 20px}"));
+        box.setStyleSheet(IsLargeQuestionScreen() ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")
+                                                  : QStringLiteral("QPushButton{min-width:80px; min-height: 20px}"));
         box.exec();
         // Rejected for the end: not answered.
         if (m_iEndSignal != 0) {
