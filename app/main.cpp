@@ -209,7 +209,7 @@ int main(int argc, char** argv)
         }
 
         // From here SIGTERM, SIGHUP and SIGINT end the run in order; one
-        // caught before the window is up waits for it.
+        // caught before the window is built waits for it.
         CTerminationSignals terminationSignals;
         if (!terminationSignals.isInstalled())
             Log("Signal handling not installed: SIGTERM, SIGHUP and SIGINT end the program at once");
@@ -267,13 +267,18 @@ int main(int argc, char** argv)
         RegisterProjectFileType();
 
         {
-            HDRMainWindow window(siErrorFlag, commandLine, systemName);
-            QObject::connect(&app, &HDRApplication::messageAvailable, &window, &HDRMainWindow::receiveMessage);
+            HDRMainWindow window(siErrorFlag, commandLine, systemName, true);
+            // The start's questions, boxes and loads run with the end on a
+            // signal connected: it rejects them and ends the program after them.
             QObject::connect(&terminationSignals, &CTerminationSignals::received, &window,
                              &HDRMainWindow::endOnSignal);
             terminationSignals.start();
+            window.runStartSteps();
+            QObject::connect(&app, &HDRApplication::messageAvailable, &window, &HDRMainWindow::receiveMessage);
             QTimer::singleShot(2500, &splash, &QWidget::close);
             QTimer::singleShot(2500, &window, [&window] {
+                if (window.isEnding())
+                    return;
                 window.show();
                 window.activateWindow();
                 window.showWelcomeAtStart();

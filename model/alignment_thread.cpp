@@ -339,9 +339,12 @@ int CAlignmentThread::SaveExposure()
         return 1;
     const uint64_t pixels = uint64_t(e->m_iWidth) * uint64_t(e->m_iHeight);
     int result = 0;
+    // The reason names the first side file that could not be written.
+    QString failed;
     if (!e->m_bSynthetic) {
         if (!e->m_pImage) {
             result |= 1;
+            failed = m_strImagePath;
         } else {
             const uint8_t* data = reinterpret_cast<const uint8_t*>(e->m_pImage);
             uint16_t* copy = nullptr;
@@ -356,15 +359,22 @@ int CAlignmentThread::SaveExposure()
                     }
                 }
             }
-            result |= SaveBufferFiles(data, pixels * 6, m_strImagePath, encoding);
+            if (SaveBufferFiles(data, pixels * 6, m_strImagePath, encoding) != 0) {
+                result |= 1;
+                failed = m_strImagePath;
+            }
             std::free(copy);
         }
     }
-    result |= e->m_pManualWeight
-                  ? SaveBufferFiles(reinterpret_cast<const uint8_t*>(e->m_pManualWeight), pixels * 2, m_strWeightPath)
-                  : 1;
+    const int weight =
+        e->m_pManualWeight
+            ? SaveBufferFiles(reinterpret_cast<const uint8_t*>(e->m_pManualWeight), pixels * 2, m_strWeightPath)
+            : 1;
+    if (weight != 0 && failed.isEmpty())
+        failed = m_strWeightPath;
+    result |= weight;
     if (result)
-        m_strError = WriteErrorText(e->m_strFileName);
+        m_strError = WriteErrorText(failed);
     return result;
 }
 

@@ -114,9 +114,9 @@ bool HDRApplication::eventFilter(QObject* object, QEvent* e)
 void HDRApplication::showFatalError(const QString& message, const QString& errorLine)
 {
     bool saved = false;
+    // Beside an older recovery project, never over it.
     if (g_pMainWindow != nullptr)
-        saved = g_pMainWindow->saveRecoveryProject(g_pMainWindow->getUserDataPath() + QStringLiteral("Recover") +
-                                             QStringLiteral(".tarvoProject"));
+        saved = !g_pMainWindow->keepWorkAsRecovery().isEmpty();
     QString text = tr("Client Version") + QStringLiteral(": ") + QStringLiteral("V6.13.04017") +
                    QStringLiteral(" (64-Bit)") + QStringLiteral("\r\n") + m_strOperatingSystem +
                    QStringLiteral("\r\n\r\n") + message + QStringLiteral("\r\n\r\n");

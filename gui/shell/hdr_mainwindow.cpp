@@ -24,6 +24,7 @@
 #include "gui/tools/srcompare/sr_compare_window.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
+#include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/docks/hdr_infodock.h"
 #include "gui/shell/hdr_question_sheet.h"
@@ -170,7 +171,6 @@ void MainWindowRefreshCompare()
 }
 
 const char* const c_ProjectExtension = ".tarvoProject";
-const char* const c_ProjectDataExtension = ".tarvodata";
 
 void WindowLogLine(const QString& line)
 {
@@ -184,11 +184,6 @@ void Timed(const char* name, F&& step)
     const double stamp = MP_GetTimestamp();
     step();
     std::cout << qint64(MP_GetElapsedMs(stamp)) << " ms - " << name << std::endl;
-}
-
-bool IsLargeQuestionScreen()
-{
-    return MP_GetScreenWidth() > 3263 || MP_GetScreenHeight() > 1835;
 }
 
 // The product and edition names come from the translation files; without
@@ -259,7 +254,8 @@ void ReleasePresetsRefreshHold()
 
 // ---- Construction -------------------------------------------------------------------
 
-HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString windowsVersion)
+HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString windowsVersion,
+                             bool deferStartSteps)
     : QMainWindow(nullptr)
 {
     // 1. Base and members.
@@ -522,55 +518,40 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     std::cout << qint64(MP_GetElapsedMs(initStamp)) << " ms - MainWindow Init" << std::endl;
     m_dInitDoneTime = MP_GetTimestamp();
 
-    // 33.-35. Crash recovery and start paths. The recovery project is removed
-    // once it was offered, unless it was accepted and failed to load: then it
-    // stays for the next start.
-    const QString recoveryProject = m_strUserDataPath + QStringLiteral("Recover") + QLatin1String(c_ProjectExtension);
-    const QString recoveryData = m_strUserDataPath + QStringLiteral("Recover") + QLatin1String(c_ProjectDataExtension);
-    bool asked = false, accepted = false;
-    if (startPaths.isEmpty() && QFileInfo::exists(recoveryProject)) {
-        asked = true;
-        HDRMessageBox box(this, QMessageBox::Question, tr("Automatisch gespeichertes Projekt"),
-                          tr("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"),
-                          tr("Ja"), tr("Nein"));
-        box.setYesDefault();
-        box.setStyleSheet(IsLargeQuestionScreen() ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")
-                                                  : QStringLiteral("QPushButton{min-width:80px; min-height: 20px}"));
-        box.exec();
-        accepted = box.isYesClicked();
-    }
-    // The user folder's name holds blanks: the recovery project is opened as
-    // one path, not split like a command line.
-    bool opened = false;
-    if (accepted)
-        opened = openPathList({ recoveryProject }, true);
-    else
-        InterpretReceivedMessage(startPaths, true);
-    refreshWindowTitle();
-    if (asked && QFileInfo::exists(recoveryProject)) {
-        if (accepted && !opened) {
-            WindowLogLine(QStringLiteral("Recovery project not loaded, kept: ") + recoveryProject);
-            HDRMessageBox notice(this, QMessageBox::Warning, tr("Automatisch gespeichertes Projekt"),
-                                 tr("Das automatisch gespeicherte Projekt konnte nicht geladen werden. Es bleibt "
-                                    "erhalten und wird beim nächsten Start erneut angeboten."),
-                                 QString(), tr("Ok"));
-            notice.exec();
-        } else {
-            QFile::remove(recoveryProject);
-            QDir(recoveryData).removeRecursively();
-        }
-    }
-    if (accepted && opened) {
-        m_strProjectPath.clear();
-        saveProjectAct->setEnabled(true);
+    // 33.-38.
+    m_strStartPaths = startPaths;
+    if (!deferStartSteps)
+        runStartSteps();
+}
+
+void HDRMainWindow::runStartSteps()
+{
+    if (m_bStartStepsDone || m_bStartStepsRunning)
+        return;
+    // A signal from here on ends the program once these steps are through;
+    // their boxes give way to it and their loads are asked to cancel.
+    m_bStartStepsRunning = true;
+
+    // 33.-35. Crash recovery and start paths. A signal that came before
+    // leaves the recovery projects and the start paths alone.
+    if (m_iEndSignal != 0) {
+        if (!m_strStartPaths.isEmpty())
+            GUI::LogLine(QStringLiteral("Start paths not opened for the end: ") + m_strStartPaths);
+    } else if (m_strStartPaths.isEmpty() && !recoveryProjects().isEmpty()) {
+        offerRecoveryProjects();
+    } else {
+        InterpretReceivedMessage(m_strStartPaths, true);
         refreshWindowTitle();
     }
 
     // 36.-38. Downloads, GPU event, application event filter.
     startDownloads();
-    onUsageEvent(gpuUnavailable != 0 ? QStringLiteral("0013_GPU_NotAvailable") : QStringLiteral("0012_GPU_Available"));
+    onUsageEvent(m_iGpuUnavailable != 0 ? QStringLiteral("0013_GPU_NotAvailable")
+                                         : QStringLiteral("0012_GPU_Available"));
     qApp->installEventFilter(this);
     installWorkGuard();
+    m_bStartStepsRunning = false;
+    m_bStartStepsDone = true;
 }
 
 HDRMainWindow::~HDRMainWindow()

@@ -132,8 +132,10 @@ public:
     static constexpr int c_iEditorActionCount = 12;
 
     // gpuUnavailable: non-zero when OpenCL could not start; startPaths: the
-    // command line joined by blanks; windowsVersion: the system's label.
-    HDRMainWindow(int gpuUnavailable, QString startPaths, QString windowsVersion);
+    // command line joined by blanks; windowsVersion: the system's label;
+    // deferStartSteps: runStartSteps is left to the caller (the program runs
+    // it once the end on a signal is connected).
+    HDRMainWindow(int gpuUnavailable, QString startPaths, QString windowsVersion, bool deferStartSteps = false);
     ~HDRMainWindow() override;
 
     // Nine digits of the product numbers, "_" and the time in ms since the epoch.
@@ -1080,7 +1082,23 @@ public:
     // Saves the work under path when a series is loaded (the exception
     // handler's recovery project): the project path, the unsaved mark, the
     // history and the example guard stay as they are, and no box is shown.
-    bool saveRecoveryProject(QString path);
+    // On failure *failedPath names what could not be written, *reason why.
+    bool saveRecoveryProject(QString path, QString* failedPath = nullptr, QString* reason = nullptr);
+    // The recovery projects of the user folder ("Recover.tarvoProject",
+    // "Recover <n>.tarvoProject"), newest first.
+    QStringList recoveryProjects() const;
+    // Where this run keeps unsaved work: the recovery it wrote already, else
+    // the first recovery name with nothing of a project at it, so an older
+    // recovery is never written over; empty when all are taken.
+    QString recoveryProjectPathForWrite() const;
+    // Writes the work under recoveryProjectPathForWrite(): its path, or empty
+    // with what could not be written in *failedPath and why in *reason.
+    QString keepWorkAsRecovery(QString* failedPath = nullptr, QString* reason = nullptr);
+    // The steps of the start that can ask or load: the recovery projects'
+    // questions or the start paths, then downloads and the guards.
+    void runStartSteps();
+    // A signal ends the program.
+    bool isEnding() const { return m_iEndSignal != 0; }
 
 private:
     // The writer's work without any box or action change: false with the
@@ -1418,8 +1436,17 @@ private:
     // The close's save question answered without asking: unsaved work is
     // written as the recovery project, offered at the next start.
     void keepUnsavedWorkForNextStart();
+    // The recovery questions, one for each recovery project, newest first,
+    // until one is loaded.
+    void offerRecoveryProjects();
     QTimer* m_pEndTimer = nullptr;
     bool m_bEndClosing = false;
+    // runStartSteps runs: a signal's end waits for it.
+    bool m_bStartStepsRunning = false;
+    bool m_bStartStepsDone = false;
+    QString m_strStartPaths;
+    // The recovery project this run wrote.
+    QString m_strRecoveryWritten;
 
 protected:
     void dropEvent(QDropEvent* event) override;

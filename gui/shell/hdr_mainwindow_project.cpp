@@ -174,12 +174,23 @@ bool HDRMainWindow::writeProject()
     return true;
 }
 
-bool HDRMainWindow::saveRecoveryProject(QString path)
+bool HDRMainWindow::saveRecoveryProject(QString path, QString* failedPath, QString* reason)
 {
-    if (saveProjectAsAct == nullptr || !saveProjectAsAct->isEnabled() || m_pExposureSeries == nullptr)
+    if (saveProjectAsAct == nullptr || !saveProjectAsAct->isEnabled() || m_pExposureSeries == nullptr) {
+        if (failedPath)
+            *failedPath = path;
+        if (reason)
+            reason->clear();
         return false;
-    QString failedPath;
-    return writeProjectFiles(path, &failedPath);
+    }
+    QString failed;
+    QString why;
+    const bool written = writeProjectFiles(path, &failed, &why);
+    if (failedPath)
+        *failedPath = written ? QString() : failed;
+    if (reason)
+        *reason = why;
+    return written;
 }
 
 bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, QString* reason)

@@ -11,11 +11,13 @@
 #include "foundation/running_work.h"
 #include "gui/shell/termination_signals.h"
 #include "gui/widgets/gui_support.h"
+#include "gui/widgets/hdr_progresswindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 using GUI::LogLine;
@@ -54,6 +56,10 @@ bool HDRMainWindow::continueEndOnSignal()
         MP_UI_SetCancelRequest(1);
         return false;
     }
+    // The start's steps go on to their end first (their loads cancelled, their
+    // boxes rejected); without a running event loop there is none to end yet.
+    if (m_bStartStepsRunning || QThread::currentThread()->loopLevel() == 0)
+        return false;
     MP_UI_SetCancelRequest(0);
     m_bEndClosing = true;
     close();
@@ -85,6 +91,15 @@ bool HDRMainWindow::closeModalWindowsForEnd()
             if (!window.isNull() && window->isVisible())
                 window->hide();
             closed = true;
+        } else if (auto* progress = dynamic_cast<HDRProgressWindow*>(window.data());
+                   progress != nullptr && !progress->continuePushButton()->isHidden() &&
+                   progress->continuePushButton()->isEnabled()) {
+            // An error the user would read first (a save that failed): the
+            // log has it; the work goes on as after the user's continue.
+            LogLine(QStringLiteral("Progress window continued for the end: ") + progress->windowTitle());
+            progress->continuePushButton()->click();
+            progress->continuePushButton()->setEnabled(false);
+            closed = true;
         } else {
             // The progress window refuses: its work is asked to cancel.
             window->close();
@@ -101,9 +116,11 @@ void HDRMainWindow::keepUnsavedWorkForNextStart()
                        saveProjectAct->isEnabled() && !m_bExampleProject;
     if (!asked)
         return;
-    const QString path = m_strUserDataPath + QStringLiteral("Recover") + QStringLiteral(".tarvoProject");
-    if (saveRecoveryProject(path))
+    QString failedPath, reason;
+    const QString path = keepWorkAsRecovery(&failedPath, &reason);
+    if (!path.isEmpty())
         LogLine(QStringLiteral("Unsaved work kept for the next start: ") + path);
     else
-        LogLine(QStringLiteral("Unsaved work not kept: ") + path);
+        LogLine(QStringLiteral("Unsaved work not kept: ") + failedPath + QStringLiteral(" could not be written") +
+                (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
 }

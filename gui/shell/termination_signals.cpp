@@ -71,8 +71,11 @@ CTerminationSignals::~CTerminationSignals()
 
 void CTerminationSignals::start()
 {
-    if (m_pNotifier != nullptr)
-        m_pNotifier->setEnabled(true);
+    if (m_pNotifier == nullptr)
+        return;
+    m_pNotifier->setEnabled(true);
+    // The ones caught before are delivered now, not at the first event loop.
+    readSignals();
 }
 
 QString CTerminationSignals::signalName(int signalNumber)

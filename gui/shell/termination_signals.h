@@ -22,7 +22,7 @@ public:
     // False when the socket pair or a handler could not be set up (the
     // signals then keep their earlier handling).
     bool isInstalled() const { return m_bInstalled; }
-    // Delivers the signals caught so far and every later one.
+    // Delivers the signals caught so far (at once) and every later one.
     void start();
 
     // "SIGTERM", "SIGHUP", "SIGINT", else the number.

@@ -794,8 +794,9 @@ TEST_F(SeriesProject, AFailedSaveKeepsTheFilesOfTheLastGoodSave)
     second.SaveProject(settings.get(), m_folder);
     const QStringList errors = progress.Texts(2);
     EXPECT_EQ(errors, QStringList{QStringLiteral("Dateifehler: Eine Datei konnte nicht geschrieben werden")});
-    // the project's writer is told which exposure's files failed
-    EXPECT_EQ(IProject::SaveFailureReason(), QStringLiteral("Eine Datei konnte nicht geschrieben werden: img1.tif"));
+    // the project's writer is told which file could not be written
+    EXPECT_EQ(IProject::SaveFailureReason(),
+              QStringLiteral("Eine Datei konnte nicht geschrieben werden: ") + Path(QStringLiteral("MWMap0001.dat")));
     EXPECT_FALSE(progress.Contains(QStringLiteral("Projekt gespeichert")));
     // Stale files of the last good save are still there.
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("CMap0003.dat"))));

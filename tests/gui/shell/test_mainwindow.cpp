@@ -41,6 +41,7 @@
 #include <QWidgetAction>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,6 +311,174 @@ TEST(MainWindowLifecycle, RecoveryProjectOffer)
         EXPECT_TRUE(window->m_strProjectPath.isEmpty());
         EXPECT_EQ(window->saveProjectAct->isEnabled(), c.loaded);
         EXPECT_FALSE(window->windowTitle().contains("Recover"));
+    }
+}
+
+// The lines of the log that start with prefix, the rest of each.
+QStringList LogLinesAfter(const std::string& log, const QString& prefix)
+{
+    QStringList found;
+    for (const QString& line : QString::fromStdString(log).split(QLatin1Char('\n')))
+        if (line.startsWith(prefix))
+            found << line.mid(prefix.size());
+    return found;
+}
+
+TEST(MainWindowLifecycle, RecoveryProjectsAreOfferedNewestFirstUntilOneIsLoaded)
+{
+    const QByteArray empty = "[General]\nsaveMode=8\n[ExposureSeries]\nSize=0\n";
+    struct SFile
+    {
+        const char* name;
+        int ageSeconds;
+        bool loadable;
+    };
+    struct SCase
+    {
+        const char* name;
+        std::vector<SFile> files;
+        std::vector<bool> answers;      // one per question, in order
+        QStringList offered;            // the questions' projects, in order
+        int notices;                    // "could not be loaded"
+        QStringList remaining;          // project files left
+        bool loaded;
+    };
+    const QString r1 = "Recover.tarvoProject", r2 = "Recover 2.tarvoProject", r3 = "Recover 3.tarvoProject";
+    const SCase cases[] = {
+        { "all declined, newest first", { { "Recover", 30, true }, { "Recover 2", 10, true }, { "Recover 3", 20, true } },
+          { false, false, false }, { r2, r3, r1 }, 0, {}, false },
+        { "the second loaded, the last not asked", { { "Recover", 30, true }, { "Recover 2", 10, true }, { "Recover 3", 20, true } },
+          { false, true }, { r2, r3 }, 0, { r1 }, true },
+        { "written in one tick: the higher number first", { { "Recover", 5, true }, { "Recover 2", 5, true } },
+          { false, false }, { r2, r1 }, 0, {}, false },
+        { "a failed load stays and the next is asked", { { "Recover", 10, false }, { "Recover 2", 20, true } },
+          { true, true }, { r1, r2 }, 1, { r1 }, true },
+        { "other names are no recovery projects",
+          { { "Recover 1", 5, true }, { "Recover 02", 5, true }, { "Recover 1001", 5, true }, { "recover", 5, true },
+            { "Recover 2 copy", 5, true } },
+          {}, {}, 0,
+          { "Recover 02.tarvoProject", "Recover 1.tarvoProject", "Recover 1001.tarvoProject", "Recover 2 copy.tarvoProject",
+            "recover.tarvoProject" },
+          false },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestHome home;
+        const QString folder = home.userFolder();
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const SFile& f : c.files) {
+            const QString project = folder + f.name + ".tarvoProject";
+            WriteFile(project, f.loadable ? empty : QByteArray());
+            ASSERT_TRUE(QDir().mkpath(folder + f.name + ".tarvodata"));
+            WriteFile(folder + f.name + ".tarvodata/CMap0000.dat", "x");
+            QFile file(project);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(now.addSecs(-f.ageSeconds), QFileDevice::FileModificationTime));
+        }
+
+        size_t answered = 0;
+        int notices = 0;
+        const size_t modals = c.answers.size() + size_t(c.notices);
+        std::function<void()> answerNext = [&] {
+            AnswerNextModal([&](QWidget* modal) {
+                auto* box = dynamic_cast<HDRMessageBox*>(modal);
+                ASSERT_NE(box, nullptr);
+                const bool question = box->yesButton() != nullptr;
+                const bool yes = question && answered < c.answers.size() && c.answers[answered];
+                if (question)
+                    ++answered;
+                else
+                    ++notices;
+                if (answered + size_t(notices) < modals)
+                    answerNext();
+                (yes ? box->yesButton() : box->noButton())->click();
+            });
+        };
+        CModalWatchdog watchdog(4000);
+        if (modals > 0)
+            answerNext();
+        testing::internal::CaptureStdout();
+        auto window = BuildWindow();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(watchdog.Fired()) << log;
+
+        QStringList offered;
+        for (const QString& path : LogLinesAfter(log, "Recovery project offered: "))
+            offered << QFileInfo(path).fileName();
+        EXPECT_EQ(offered.join(" | ").toStdString(), c.offered.join(" | ").toStdString());
+        EXPECT_EQ(answered, c.answers.size());
+        EXPECT_EQ(notices, c.notices);
+        const QStringList left = QDir(folder).entryList({ "*.tarvoProject" }, QDir::Files, QDir::Name);
+        EXPECT_EQ(left.join(" | ").toStdString(), c.remaining.join(" | ").toStdString());
+        // A project's data folder goes and stays with it.
+        for (const SFile& f : c.files)
+            EXPECT_EQ(QFileInfo(folder + f.name + ".tarvodata").isDir(),
+                      QFileInfo::exists(folder + f.name + ".tarvoProject"))
+                << f.name;
+        EXPECT_EQ(window->saveProjectAct->isEnabled(), c.loaded);
+    }
+}
+
+TEST(MainWindowLifecycle, UnsavedWorkGoesUnderTheFirstRecoveryNameWithNothingOfAProjectAtIt)
+{
+    enum EKind
+    {
+        eFILE,
+        eFOLDER,
+        eDANGLING_LINK
+    };
+    struct SEntry
+    {
+        const char* name;
+        EKind kind;
+    };
+    struct SCase
+    {
+        const char* name;
+        std::vector<SEntry> entries;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        { "none", {}, "Recover.tarvoProject" },
+        { "an older recovery", { { "Recover.tarvoProject", eFILE }, { "Recover.tarvodata", eFOLDER } },
+          "Recover 2.tarvoProject" },
+        { "its data folder alone", { { "Recover.tarvodata", eFOLDER } }, "Recover 2.tarvoProject" },
+        { "a cut save's new project file", { { "Recover.tarvoProject.new", eFILE } }, "Recover 2.tarvoProject" },
+        { "a cut save's new data", { { "Recover.tarvodata.new", eFOLDER } }, "Recover 2.tarvoProject" },
+        { "a cut swap's old data", { { "Recover.tarvodata.old", eFOLDER } }, "Recover 2.tarvoProject" },
+        { "a dangling link", { { "Recover.tarvoProject", eDANGLING_LINK } }, "Recover 2.tarvoProject" },
+        { "two older ones",
+          { { "Recover.tarvoProject", eFILE }, { "Recover 2.tarvoProject", eFILE }, { "Recover 2.tarvodata", eFOLDER } },
+          "Recover 3.tarvoProject" },
+        { "a gap", { { "Recover 2.tarvoProject", eFILE } }, "Recover.tarvoProject" },
+        { "other names", { { "Recover 1.tarvoProject", eFILE }, { "Recover2.tarvoProject", eFILE } },
+          "Recover.tarvoProject" },
+    };
+    CTestHome home;
+    testing::internal::CaptureStdout();
+    auto window = BuildWindow();
+    testing::internal::GetCapturedStdout();
+    const QString folder = home.userFolder();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const SEntry& e : c.entries) {
+            const QString path = folder + e.name;
+            if (e.kind == eFILE)
+                WriteFile(path, "older work");
+            else if (e.kind == eFOLDER)
+                ASSERT_TRUE(QDir().mkpath(path));
+            else
+                ASSERT_TRUE(QFile::link(folder + "gone", path));
+        }
+        EXPECT_EQ(window->recoveryProjectPathForWrite().toStdString(), (folder + c.expected).toStdString());
+        for (const QString& name : QDir(folder).entryList({ "Recover*" }, QDir::AllEntries | QDir::System |
+                                                                             QDir::NoDotAndDotDot)) {
+            const QFileInfo info(folder + name);
+            if (info.isDir() && !info.isSymLink())
+                QDir(info.filePath()).removeRecursively();
+            else
+                QFile::remove(info.filePath());
+        }
     }
 }
 

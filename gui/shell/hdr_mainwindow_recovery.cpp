@@ -1,0 +1,186 @@
+// Recovery projects: unsaved work kept at a signal's end or after a fatal
+// error, offered at the next start without paths. The first is
+// "Recover.tarvoProject"; while a project (or what is left of one) lies at a
+// name, the work goes under the next free "Recover <n>.tarvoProject", so work
+// kept by an earlier run is never written over before it was offered.
+
+#include "gui/shell/hdr_mainwindow.h"
+
+#include "engine/runtime/mp_settings.h"
+#include "gui/widgets/gui_support.h"
+#include "gui/widgets/hdr_messagebox.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iostream>
+
+using GUI::LogLine;
+
+namespace {
+
+// Names "Recover", "Recover 2" .. "Recover 1000".
+constexpr int c_iRecoveryNames = 1000;
+
+QString RecoveryName(int number)
+{
+    return number <= 1 ? QStringLiteral("Recover") : QStringLiteral("Recover %1").arg(number);
+}
+
+// Anything at the path, a dangling link included.
+bool PathTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool IsLargeQuestionScreen()
+{
+    return MP_GetScreenWidth() > 3263 || MP_GetScreenHeight() > 1835;
+}
+
+void StartLogLine(const QString& line)
+{
+    std::cout << line.toUtf8().constData() << std::endl;
+}
+
+} // namespace
+
+QStringList HDRMainWindow::recoveryProjects() const
+{
+    static const QRegularExpression c_Name(QStringLiteral("^Recover(?: ([1-9][0-9]{0,3}))?\\.tarvoProject$"));
+    struct SFound
+    {
+        QString strPath;
+        QDateTime time;
+        int iNumber;
+    };
+    QList<SFound> found;
+    const QDir folder(m_strUserDataPath);
+    const QStringList names = folder.entryList({ QStringLiteral("Recover*.tarvoProject") },
+                                               QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = c_Name.match(name);
+        if (!match.hasMatch())
+            continue;
+        const int number = match.captured(1).isEmpty() ? 1 : match.captured(1).toInt();
+        if (!match.captured(1).isEmpty() && (number < 2 || number > c_iRecoveryNames))
+            continue;
+        const QFileInfo info(m_strUserDataPath + name);
+        if (!info.exists())
+            continue;
+        found.push_back({ m_strUserDataPath + name, info.lastModified(), number });
+    }
+    // Newest first; written within one clock tick, the higher number is the later.
+    std::sort(found.begin(), found.end(), [](const SFound& a, const SFound& b) {
+        return a.time != b.time ? a.time > b.time : a.iNumber > b.iNumber;
+    });
+    QStringList paths;
+    for (const SFound& entry : std::as_const(found))
+        paths << entry.strPath;
+    return paths;
+}
+
+QString HDRMainWindow::recoveryProjectPathForWrite() const
+{
+    if (!m_strRecoveryWritten.isEmpty())
+        return m_strRecoveryWritten;
+    for (int number = 1; number <= c_iRecoveryNames; ++number) {
+        const QString path = m_strUserDataPath + RecoveryName(number) + QStringLiteral(".tarvoProject");
+        const QString data = projectDataFolder(path);
+        // The save's temporary and old names count too: a cut save's parts
+        // are someone's work.
+        if (!PathTaken(path) && !PathTaken(path + QStringLiteral(".new")) && !PathTaken(data) &&
+            !PathTaken(data + QStringLiteral(".new")) && !PathTaken(data + QStringLiteral(".old")))
+            return path;
+    }
+    return QString();
+}
+
+QString HDRMainWindow::keepWorkAsRecovery(QString* failedPath, QString* reason)
+{
+    const QString path = recoveryProjectPathForWrite();
+    if (path.isEmpty()) {
+        if (failedPath)
+            *failedPath = m_strUserDataPath + RecoveryName(c_iRecoveryNames) + QStringLiteral(".tarvoProject");
+        if (reason)
+            *reason = QStringLiteral("every recovery name is taken");
+        return QString();
+    }
+    if (!saveRecoveryProject(path, failedPath, reason))
+        return QString();
+    m_strRecoveryWritten = path;
+    return path;
+}
+
+void HDRMainWindow::offerRecoveryProjects()
+{
+    // Declined ones go; one accepted that fails to load stays for the next
+    // start. Once one is loaded the rest are not asked about and stay too,
+    // and so does every one left when a signal ends the program.
+    const QStringList projects = recoveryProjects();
+    bool opened = false;
+    for (const QString& project : projects) {
+        if (m_iEndSignal != 0 || opened) {
+            LogLine(QStringLiteral("Recovery project kept for the next start: ") + project);
+            continue;
+        }
+        LogLine(QStringLiteral("Recovery project offered: ") + project);
+        HDRMessageBox box(this, QMessageBox::Question, tr("Automatisch gespeichertes Projekt"),
+                          tr("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"),
+                          tr("Ja"), tr("Nein"));
+        box.setYesDefault();
+        box.setStyleSheet(IsLargeQuestionScreen() ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")
+                                                  : QStringLiteral("QPushButton{min-width:80px; min-height: 20px}"));
+        box.exec();
+        // Rejected for the end: not answered.
+        if (m_iEndSignal != 0) {
+            LogLine(QStringLiteral("Recovery project kept for the next start: ") + project);
+            continue;
+        }
+        const QString data = projectDataFolder(project);
+        if (!box.isYesClicked()) {
+            if (QFileInfo::exists(project)) {
+                QFile::remove(project);
+                QDir(data).removeRecursively();
+            }
+            continue;
+        }
+        // The user folder's name holds blanks: the recovery project is
+        // opened as one path, not split like a command line.
+        opened = openPathList({ project }, true);
+        refreshWindowTitle();
+        if (!QFileInfo::exists(project))
+            continue;
+        if (opened && m_iEndSignal == 0) {
+            QFile::remove(project);
+            QDir(data).removeRecursively();
+        } else if (opened) {
+            // Loaded while the program ends: nobody worked on it.
+            LogLine(QStringLiteral("Recovery project kept for the next start: ") + project);
+        } else {
+            StartLogLine(QStringLiteral("Recovery project not loaded, kept: ") + project);
+            HDRMessageBox notice(this, QMessageBox::Warning, tr("Automatisch gespeichertes Projekt"),
+                                 tr("Das automatisch gespeicherte Projekt konnte nicht geladen werden. Es bleibt "
+                                    "erhalten und wird beim nächsten Start erneut angeboten."),
+                                 QString(), tr("Ok"));
+            if (m_iEndSignal == 0)
+                notice.exec();
+        }
+    }
+    if (!opened) {
+        if (m_iEndSignal == 0)
+            InterpretReceivedMessage(QString(), true);
+        refreshWindowTitle();
+    } else if (m_iEndSignal == 0) {
+        m_strProjectPath.clear();
+        saveProjectAct->setEnabled(true);
+        refreshWindowTitle();
+    }
+}
