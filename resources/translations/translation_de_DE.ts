@@ -18165,10 +18165,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>PCX-Bilder mit %1 Bit in %2 Ebenen werden nicht unterstützt</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>XPM mit 0 Zeichen je Pixel und mehr als einer Farbe wird nicht unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
@@ -18198,6 +18194,10 @@
     </message>
     <message>
         <source>SGI-Bilder mit 16 Bit je Kanal werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCX-Bilder mit %1 Bit je Ebene und der Ebenenzahl %2 werden nicht unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

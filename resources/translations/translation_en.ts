@@ -18165,10 +18165,6 @@
         <translation>raw data with the colour filter pattern %1 (without green twice on a diagonal) is not supported</translation>
     </message>
     <message>
-        <source>PCX-Bilder mit %1 Bit in %2 Ebenen werden nicht unterstützt</source>
-        <translation>PCX pictures of %1 bits in %2 planes are not supported</translation>
-    </message>
-    <message>
         <source>XPM mit 0 Zeichen je Pixel und mehr als einer Farbe wird nicht unterstützt</source>
         <translation>XPM with 0 characters a pixel and more than one colour is not supported</translation>
     </message>
@@ -18199,6 +18195,10 @@
     <message>
         <source>SGI-Bilder mit 16 Bit je Kanal werden nicht unterstützt</source>
         <translation>SGI pictures of 16 bits a channel are not supported</translation>
+    </message>
+    <message>
+        <source>PCX-Bilder mit %1 Bit je Ebene und der Ebenenzahl %2 werden nicht unterstützt</source>
+        <translation>PCX pictures of %1 bits a plane with a plane count of %2 are not supported</translation>
     </message>
 </context>
 <context>

@@ -358,3 +358,68 @@ TEST(RareFormatVariants, PcxPicturesOnePixelWideOrHighLoadAsTheirPixels)
         FreeImage_Unload(dib);
     }
 }
+
+TEST(RareFormatVariants, TheLibrarysMessagesBecomeReasonsInTheProgramsWordsNamingTheFormat)
+{
+    // decoded without the file check: FreeImage's own refusals ("Error
+    // reading pixel strings", "Invalid magic number", "DIB allocation
+    // failed", "No 16 bit support", ...) told as the program's
+    const QByteArray xpm = "/* XPM */\nstatic char *x[] = {\n\"2 2 1 1\",\n\"a c #102030\",\n\"aa\",\n\"aa\"\n};\n";
+    QByteArray pcx = VariantPcx(2, 2, 1, 2, { QByteArray(2, '\x01'), QByteArray(2, '\x02') }, QByteArray(768, '\0'));
+    QByteArray pcx2Bits = pcx, pcx2Planes = pcx;
+    pcx2Bits[3] = 2;
+    pcx2Planes[65] = 2;
+    struct SMessageCase
+    {
+        const char* name;
+        FREE_IMAGE_FORMAT fif;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const std::vector<SMessageCase> cases = {
+        { "an XPM without its last row", FIF_XPM, QByteArray(xpm).replace(",\n\"aa\"\n}", "\n}"),
+          "XPM: der Decoder meldet beschädigte Bilddaten" },
+        { "an XPM colour of five digits", FIF_XPM, QByteArray(xpm).replace("#102030", "#10203"),
+          "XPM: der Decoder lehnt die Farbtabelle ab" },
+        { "an XPM colour for monochrome screens", FIF_XPM, QByteArray(xpm).replace("a c #", "a m #"),
+          "XPM: diese Variante des Formats wird nicht unterstützt" },
+        { "an SGI of 16 bits a channel", FIF_SGI, VariantRead(VariantFixture("sgi16_3x7.sgi")),
+          "SGI: diese Variante des Formats wird nicht unterstützt" },
+        { "a PCX of 2 bits", FIF_PCX, pcx2Bits, "PCX: die Datei trägt nicht die Kennung des Formats" },
+        { "a PCX of 8 bits in two planes", FIF_PCX, pcx2Planes, "PCX: der Decoder legt für diese Kopfdaten kein Bild an" },
+    };
+    for (const SMessageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(c.bytes.constData()),
+                                           c.bytes.size() };
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        EXPECT_EQ(ImageDecode::DecodeIsolated(c.fif, source, 0, &dib, &reason), ImageDecode::EOutcome::Damaged);
+        EXPECT_EQ(dib, nullptr);
+        if (dib)
+            FreeImage_Unload(dib);
+        EXPECT_EQ(reason.toStdString(), c.reason);
+    }
+    // the intact ones load
+    for (const auto& [fif, bytes] : { std::pair<FREE_IMAGE_FORMAT, QByteArray>{ FIF_XPM, xpm }, { FIF_PCX, pcx } }) {
+        const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size() };
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        EXPECT_EQ(ImageDecode::DecodeIsolated(fif, source, 0, &dib, &reason), ImageDecode::EOutcome::Decoded)
+            << reason.toStdString();
+        if (dib)
+            FreeImage_Unload(dib);
+    }
+    // and the check refuses the PCX layouts naming them
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& [bytes, reason] : { std::pair<QByteArray, const char*>{ pcx2Bits, "PCX-Bilder mit 2 Bit je Ebene und der Ebenenzahl 1 werden nicht unterstützt" },
+                                         { pcx2Planes, "PCX-Bilder mit 8 Bit je Ebene und der Ebenenzahl 2 werden nicht unterstützt" } }) {
+        QString error;
+        FIBITMAP* dib = VariantLoad(dir, "layout.pcx", FIF_PCX, bytes, 0, &error);
+        EXPECT_EQ(dib, nullptr);
+        if (dib)
+            FreeImage_Unload(dib);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(reason))) << error.toStdString();
+    }
+}
