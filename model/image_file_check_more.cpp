@@ -126,7 +126,7 @@ bool XpmColourReadable(QByteArray keys)
 // each string up to its first NUL byte and reads a row's pixels from that
 // copy, chars-per-pixel characters each, looked up among the colours' keys:
 // behind a NUL it reads memory it never wrote, a key no colour has gives
-// the first colour. Every string must hold what is read from it: no NUL
+// palette entry 0 (black above 256 colours). Every string must hold what is read from it: no NUL
 // byte, a colour's key and a value the decoder reads, a row of width pixels
 // of the colours' keys. With 0 characters a pixel (one colour) the decoder
 // program hands FreeImage a copy of one character a pixel.
@@ -253,8 +253,8 @@ bool CheckXpm(const CReader& r, QString* reason, qint64* maxPixels)
 // ---- SGI ------------------------------------------------------------------------------
 
 // One byte a channel (FreeImage reads no other: two are refused as not
-// supported); verbatim rows one channel
-// after the other, or run-length rows found through a table of row offsets:
+// supported); verbatim rows one channel after the other, or run-length rows
+// found through a table of row offsets:
 // each row's runs stand for exactly its width (a count byte: with the high
 // bit, that many literal bytes; without, the next byte that many times;
 // zero after the row).
