@@ -324,30 +324,60 @@ bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsig
 }
 
 
-// PCX pictures one pixel wide or high: FreeImage refuses a window whose
-// right or bottom edge is its left or top one. The copy's window is two
-// pixels wide and high where the file's is one (the second column read
-// from the row's padding or beyond, the second row from the first row's
-// data repeated); the decodes are cut back to the file's size (IsoCut).
-// False when the file needs no copy.
+// PCXs as FreeImage reads them. Its reader of verbatim rows in one plane
+// or four steps on by the row again after each (it counts what it read as
+// one byte): the copy codes those rows as runs, which it reads right. It
+// refuses a window whose right or bottom edge is its left or top one, and
+// leaves the last pixel of an odd width of 16 colours (four planes of a
+// bit) unwritten: the copy's window is two pixels wide and high where the
+// file's is one, one pixel wider at an odd width of 16 colours (the column
+// read from the row's padding or beyond, the second row from the first
+// row's data given again); the decodes are cut back to the file's size
+// (*width and *height, else 0: IsoCut). False when the file needs no copy.
 bool IsoPcxForFreeImage(const SBytes& file, std::vector<unsigned char>* out, unsigned* width, unsigned* height)
 {
     const unsigned char* d = file.data;
     const int64_t size = file.size;
     auto le16 = [&](int64_t at) { return unsigned(d[at] | d[at + 1] << 8); };
+    *width = *height = 0;
     if (size < 128 || d[0] != 0x0A || d[2] > 1)
         return false;
     const unsigned xmin = le16(4), ymin = le16(6), xmax = le16(8), ymax = le16(10);
-    if (xmax < xmin || ymax < ymin || (xmax > xmin && ymax > ymin))
+    if (xmax < xmin || ymax < ymin)
         return false;
-    *width = xmax - xmin + 1;
-    *height = ymax - ymin + 1;
+    const unsigned w = xmax - xmin + 1, h = ymax - ymin + 1;
+    const bool oddSixteen = d[65] == 4 && d[3] == 1 && (w & 1);
+    const bool widened = w == 1 || h == 1 || oddSixteen;
     const int64_t line = int64_t(le16(66)) * d[65];
+    const bool verbatim = d[2] == 0 && d[65] != 3;
+    if (!widened && !verbatim)
+        return false;
+    if (verbatim) {
+        const int64_t total = line * h;
+        if (128 + total > size)
+            return false;
+        out->assign(d, d + 128);
+        (*out)[2] = 1;
+        out->reserve(size_t(size + total + 16));
+        for (int64_t i = 128; i < 128 + total; ++i) {
+            if ((d[i] & 0xC0) == 0xC0)
+                out->push_back(0xC1);
+            out->push_back(d[i]);
+        }
+        // (the palette of 256 colours is read from the file's end)
+        out->insert(out->end(), d + 128 + total, d + size);
+    } else {
+        out->assign(d, d + size);
+    }
+    if (!widened)
+        return true;
     // where the first row's data ends (a run is cut at the row's end)
+    const unsigned char* c = out->data();
+    const int64_t copySize = int64_t(out->size());
     int64_t end = 128;
-    if (d[2] == 1) {
-        for (int64_t produced = 0; produced < line && end < size;) {
-            const unsigned char b = d[end++];
+    if (c[2] == 1) {
+        for (int64_t produced = 0; produced < line && end < copySize;) {
+            const unsigned char b = c[end++];
             if ((b & 0xC0) == 0xC0) {
                 ++end;
                 produced += (b & 0x3F) ? (b & 0x3F) : 256;
@@ -358,23 +388,21 @@ bool IsoPcxForFreeImage(const SBytes& file, std::vector<unsigned char>* out, uns
     } else {
         end += line;
     }
-    if (end > size)
+    if (end > copySize)
         return false;
-    out->assign(d, d + size);
+    *width = w;
+    *height = h;
     auto put16 = [&](int64_t at, unsigned v) {
         (*out)[size_t(at)] = static_cast<unsigned char>(v);
         (*out)[size_t(at + 1)] = static_cast<unsigned char>(v >> 8);
     };
     put16(4, 0);
     put16(6, 0);
-    put16(8, std::max(*width, 2u) - 1);
-    put16(10, std::max(*height, 2u) - 1);
-    if (*height == 1) {
-        // FreeImage's reader of verbatim rows steps on by the row again
-        // after each: the first row three times over covers the second
-        const int repeats = d[2] == 1 ? 1 : 3;
-        for (int i = 0; i < repeats; ++i)
-            out->insert(out->begin() + end + i * (end - 128), d + 128, d + end);
+    put16(8, (oddSixteen ? w + 1 : std::max(w, 2u)) - 1);
+    put16(10, std::max(h, 2u) - 1);
+    if (h == 1) {
+        const std::vector<unsigned char> row(out->begin() + 128, out->begin() + end);
+        out->insert(out->begin() + end, row.begin(), row.end());
     }
     return true;
 }

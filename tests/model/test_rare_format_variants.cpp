@@ -64,8 +64,11 @@ std::ostream& operator<<(std::ostream& out, const SRgb& c)
 SRgb VariantPixel(FIBITMAP* dib, unsigned x, unsigned yFromTop)
 {
     const BYTE* line = FreeImage_GetScanLine(dib, int(FreeImage_GetHeight(dib) - 1 - yFromTop));
-    if (FreeImage_GetBPP(dib) == 8) {
-        const RGBQUAD& c = FreeImage_GetPalette(dib)[line[x]];
+    const unsigned bpp = FreeImage_GetBPP(dib);
+    if (bpp <= 8) {
+        const unsigned bit = x * bpp;
+        const unsigned index = (line[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+        const RGBQUAD& c = FreeImage_GetPalette(dib)[index];
         return { c.rgbRed, c.rgbGreen, c.rgbBlue };
     }
     const BYTE* p = line + x * (FreeImage_GetBPP(dib) / 8);
@@ -264,16 +267,19 @@ TEST(RareFormatVariants, ValidFilesTheLibraryRefusesLoadAsTheirPictureOrAreRefus
 
 namespace {
 
-// A PCX of 8 bits a plane, run-length coded: the rows' planes (bytes per
-// line each), and with one plane a palette of 256 colours after the data.
+// A PCX, run-length coded or verbatim: the rows' planes (bytes per line
+// each); a palette of 256 colours after the data where given, of 16 in the
+// header.
 QByteArray VariantPcx(int width, int height, int planes, int bytesPerLine, const std::vector<QByteArray>& lines,
-                      const QByteArray& palette = QByteArray())
+                      const QByteArray& palette = QByteArray(), int bits = 8, bool rle = true,
+                      const QByteArray& headerPalette = QByteArray())
 {
     QByteArray h(128, '\0');
     h[0] = 0x0A;
     h[1] = 5;
-    h[2] = 1;
-    h[3] = 8;
+    h[2] = rle ? 1 : 0;
+    h[3] = char(bits);
+    h.replace(16, headerPalette.size(), headerPalette);
     auto put16 = [&](int at, int v) {
         h[at] = char(v & 0xff);
         h[at + 1] = char(v >> 8);
@@ -288,7 +294,7 @@ QByteArray VariantPcx(int width, int height, int planes, int bytesPerLine, const
     QByteArray data;
     for (const QByteArray& line : lines)
         for (const char b : line) {
-            if (uint8_t(b) >= 0xC0)
+            if (rle && uint8_t(b) >= 0xC0)
                 data.append(char(0xC1));
             data.append(b);
         }
@@ -299,7 +305,7 @@ QByteArray VariantPcx(int width, int height, int planes, int bytesPerLine, const
 
 } // namespace
 
-TEST(RareFormatVariants, PcxPicturesOnePixelWideOrHighLoadAsTheirPixels)
+TEST(RareFormatVariants, PcxPicturesOnePixelWideOrHighAndVerbatimRowsLoadAsTheirPixels)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -318,6 +324,14 @@ TEST(RareFormatVariants, PcxPicturesOnePixelWideOrHighLoadAsTheirPixels)
         palette[3 * i + 2] = char(i * 7);
     }
     auto indexed = [&](int i) { return SRgb{ i, 255 - i, (i * 7) & 0xff }; };
+    const SRgb black{ 0, 0, 0 }, white{ 255, 255, 255 };
+    QByteArray sixteen(48, '\0');
+    for (int i = 0; i < 16; ++i) {
+        sixteen[3 * i] = char(i * 16);
+        sixteen[3 * i + 1] = char(255 - i * 16);
+        sixteen[3 * i + 2] = char(i + 1);
+    }
+    auto plane = [](int i) { return SRgb{ i * 16, 255 - i * 16, i + 1 }; };
     struct SPcxCase
     {
         const char* name;
@@ -336,6 +350,28 @@ TEST(RareFormatVariants, PcxPicturesOnePixelWideOrHighLoadAsTheirPixels)
           { { indexed(5) }, { indexed(0xe0) }, { indexed(7) } } },
         { "8 bits, 5 x 1", VariantPcx(5, 1, 1, 6, { QByteArray("\x01\x02\xc3\x04\x05\x00", 6) }, palette),
           { { indexed(1), indexed(2), indexed(0xc3), indexed(4), indexed(5) } } },
+        // verbatim rows: FreeImage reads those of one plane and of four a
+        // row apart
+        { "8 bits verbatim, 4 x 3",
+          VariantPcx(4, 3, 1, 4, { QByteArray("\x01\x02\x03\x04", 4), QByteArray("\xc5\x06\x07\x08", 4),
+                                   QByteArray("\x09\x0a\x0b\xff", 4) },
+                     palette, 8, false),
+          { { indexed(1), indexed(2), indexed(3), indexed(4) },
+            { indexed(0xc5), indexed(6), indexed(7), indexed(8) },
+            { indexed(9), indexed(10), indexed(11), indexed(0xff) } } },
+        { "8 bits verbatim, 1 x 2", VariantPcx(1, 2, 1, 2, { QByteArray("\x21\x00", 2), QByteArray("\xd2\x00", 2) },
+                                               palette, 8, false),
+          { { indexed(0x21) }, { indexed(0xd2) } } },
+        { "1 bit verbatim, 10 x 2", VariantPcx(10, 2, 1, 2, { QByteArray("\xa0\xc0", 2), QByteArray("\x0f\x40", 2) },
+                                               QByteArray(), 1, false),
+          { { white, black, white, black, black, black, black, black, white, white },
+            { black, black, black, black, white, white, white, white, black, white } } },
+        { "1 bit in four planes verbatim, 3 x 2",
+          VariantPcx(3, 2, 4, 2,
+                     { QByteArray("\x80\x00\x40\x00\x20\x00\xe0\x00", 8),
+                       QByteArray("\x00\x00\xe0\x00\x00\x00\x40\x00", 8) },
+                     QByteArray(), 1, false, sixteen),
+          { { plane(9), plane(10), plane(12) }, { plane(2), plane(10), plane(2) } } },
     };
     const SFillsAfter fillsAfter;
     for (const SPcxCase& c : cases) {
