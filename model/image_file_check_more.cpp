@@ -190,7 +190,8 @@ bool CheckXpm(const CReader& r, QString* reason, qint64* maxPixels)
         if (length < 0)
             return Fail(reason, ShortFile());
         if (nul)
-            return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck", "XPM: Farbe %1 enthält ein Nullbyte"), i));
+            return Fail(reason,
+                        XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck", "XPM: Farbe %1 enthält ein Nullbyte"), i));
         if (length < cpp)
             return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck",
                                                              "XPM: Farbe %1 ist kürzer als ihr Schlüssel"),
@@ -235,10 +236,12 @@ bool CheckXpm(const CReader& r, QString* reason, qint64* maxPixels)
         if (length == -1)
             return Fail(reason, ShortFile());
         if (nul)
-            return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck", "XPM: Zeile %1 enthält ein Nullbyte"), y));
+            return Fail(reason,
+                        XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck", "XPM: Zeile %1 enthält ein Nullbyte"), y));
         if (unknownAt >= 0)
-            return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck",
-                                                             "XPM: Pixel %2 von Zeile %1 hat keine der Farben der Datei"),
+            return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP(
+                                               "ImageFileCheck",
+                                               "XPM: Pixel %2 von Zeile %1 hat keine der Farben der Datei"),
                                            y)
                                     .arg(unknownAt + 1));
         if (length < pixelChars)

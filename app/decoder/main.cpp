@@ -1021,7 +1021,8 @@ int main(int argc, char** argv)
                                   (job.format == FIF_TARGA && IsoTgaForFreeImage(job.file, &patched)) ||
                                   (job.format == FIF_XPM &&
                                    IsoXpmForFreeImage(job.file, job.maxPixels, &patched, &xpmSizeRefused)) ||
-                                  (job.format == FIF_PCX && IsoPcxForFreeImage(job.file, &patched, &cutWidth, &cutHeight)) ||
+                                  (job.format == FIF_PCX &&
+                                   IsoPcxForFreeImage(job.file, &patched, &cutWidth, &cutHeight)) ||
                                   (job.format == FIF_RAW && IsoDngForLibRaw(job.file, &patched))
                               ? SBytes{ patched.data(), int64_t(patched.size()) }
                               : job.file;

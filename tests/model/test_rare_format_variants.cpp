@@ -345,8 +345,9 @@ TEST(RareFormatVariants, PcxPicturesOnePixelWideOrHighAndVerbatimRowsLoadAsTheir
           { { { 16, 32, 48 } }, { { 0xc5, 17, 18 } }, { { 1, 2, 255 } }, { { 64, 80, 96 } } } },
         { "24 bits, 3 x 1", VariantPcx(3, 1, 3, 4, { QByteArray("\x01\x02\x03\x00\x04\x05\x06\x00\xd7\x08\x09\x00", 12) }),
           { { { 1, 4, 0xd7 }, { 2, 5, 8 }, { 3, 6, 9 } } } },
-        { "8 bits, 1 x 3", VariantPcx(1, 3, 1, 2, { QByteArray("\x05\x00", 2), QByteArray("\xe0\x00", 2), QByteArray("\x07\x00", 2) },
-                                      palette),
+        { "8 bits, 1 x 3",
+          VariantPcx(1, 3, 1, 2,
+                     { QByteArray("\x05\x00", 2), QByteArray("\xe0\x00", 2), QByteArray("\x07\x00", 2) }, palette),
           { { indexed(5) }, { indexed(0xe0) }, { indexed(7) } } },
         { "8 bits, 5 x 1", VariantPcx(5, 1, 1, 6, { QByteArray("\x01\x02\xc3\x04\x05\x00", 6) }, palette),
           { { indexed(1), indexed(2), indexed(0xc3), indexed(4), indexed(5) } } },
@@ -449,8 +450,10 @@ TEST(RareFormatVariants, TheLibrarysMessagesBecomeReasonsInTheProgramsWordsNamin
     // and the check refuses the PCX layouts naming them
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const auto& [bytes, reason] : { std::pair<QByteArray, const char*>{ pcx2Bits, "PCX-Bilder mit 2 Bit je Ebene und der Ebenenzahl 1 werden nicht unterstützt" },
-                                         { pcx2Planes, "PCX-Bilder mit 8 Bit je Ebene und der Ebenenzahl 2 werden nicht unterstützt" } }) {
+    for (const auto& [bytes, reason] :
+         { std::pair<QByteArray, const char*>{
+               pcx2Bits, "PCX-Bilder mit 2 Bit je Ebene und der Ebenenzahl 1 werden nicht unterstützt" },
+           { pcx2Planes, "PCX-Bilder mit 8 Bit je Ebene und der Ebenenzahl 2 werden nicht unterstützt" } }) {
         QString error;
         FIBITMAP* dib = VariantLoad(dir, "layout.pcx", FIF_PCX, bytes, 0, &error);
         EXPECT_EQ(dib, nullptr);
