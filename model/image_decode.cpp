@@ -43,9 +43,11 @@ QString ReasonBadHeader()
 
 QString ReasonBadData(const QString& detail)
 {
-    const QString text = QCoreApplication::translate(
-        "ImageFileCheck", QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten"));
-    return detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + QLatin1Char(')');
+    // (a library's words are for the log, not for the user)
+    if (!detail.isEmpty())
+        qWarning("damaged image data: %s", qUtf8Printable(detail));
+    return QCoreApplication::translate("ImageFileCheck",
+                                       QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten"));
 }
 
 QString ReasonNoMemory()

@@ -85,7 +85,8 @@ bool IsDamageMessage(const QString& message, bool jpeg);
 // The decoders' reasons, translated.
 QString ReasonShortFile();
 QString ReasonBadHeader();
-// Damaged compressed data, with the library's own words when given.
+// Damaged compressed data; the library's own words, when given, go to the
+// log only.
 QString ReasonBadData(const QString& detail = QString());
 QString ReasonNoMemory();
 

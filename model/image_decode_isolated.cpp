@@ -565,6 +565,38 @@ QString IsoMalformedText()
     return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder hat ein ungültiges Ergebnis geliefert"));
 }
 
+// A reason in the program's words for a decoder's message (the message
+// itself is printed with the decoder's others): the format and what its
+// decoder could not read.
+QString IsoMessageReason(int format, const std::string& message)
+{
+    const QString text = QString::fromLocal8Bit(message.c_str()).toLower();
+    const auto has = [&](const char* word) { return text.contains(QLatin1String(word)); };
+    if (has("premature") || has("end of file") || has("eof") || has("truncat") || has("incomplete") ||
+        has("does not end") || has("too short") || has("unexpected end") || has("end of data"))
+        return ImageDecode::ReasonShortFile();
+    const char* name = FreeImage_GetFormatFromFIF(FREE_IMAGE_FORMAT(format));
+    const QString formatName =
+        name && *name ? QString::fromLatin1(name) : IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "Bild"));
+    // (an allocation that ran out of memory is told apart before: here the
+    // decoder made no bitmap of what the header describes)
+    if (has("memory") || has("allocat"))
+        return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "%1: der Decoder legt für diese Kopfdaten kein Bild an"))
+            .arg(formatName);
+    if (has("support") || has("not implemented") || has("cannot handle") || has("can't handle"))
+        return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "%1: diese Variante des Formats wird nicht unterstützt"))
+            .arg(formatName);
+    if (has("magic") || has("signature") || has("not a ") || has("unknown format") || has("unknown file"))
+        return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "%1: die Datei trägt nicht die Kennung des Formats"))
+            .arg(formatName);
+    if (has("pars") || has("header") || has("info string") || has("dimension") || has("size"))
+        return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "%1: der Decoder lehnt die Kopfdaten ab")).arg(formatName);
+    if (has("colo") || has("palette"))
+        return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "%1: der Decoder lehnt die Farbtabelle ab"))
+            .arg(formatName);
+    return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "%1: der Decoder meldet beschädigte Bilddaten")).arg(formatName);
+}
+
 QString IsoNoProgramText()
 {
     return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "das Dekodierprogramm tarvo-decoder fehlt"));
@@ -745,9 +777,10 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
                          (readAhead == EIsoReadAhead::Block && (readEnd & c_uReadsPastEnd)));
     if ((ranOut || (shortRead && (readEnd & c_uDataMissing))) && !(flags & FIF_LOAD_NOPIXELS))
         damage = ImageDecode::ReasonShortFile();
+    // (the decoders' own words go to the output above, never to the user)
     for (const auto& [messageFormat, message] : capture.m_Messages)
         if (ImageDecode::IsDamageMessage(QString::fromLocal8Bit(message.c_str()), messageFormat == FIF_JPEG)) {
-            damage = QString::fromLocal8Bit(message.c_str()).trimmed();
+            damage = IsoMessageReason(format, message);
             break;
         }
     if (!damage.isEmpty()) {
@@ -759,6 +792,8 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
         return damaged(IsoSizeText());
     if (outcome == eUnwritten)
         return damaged(IsoUnwrittenText(unwrittenPart, firstRow, lastRow));
+    if (!decoded && !capture.m_Messages.empty())
+        return damaged(IsoMessageReason(format, capture.m_Messages.front().second));
     if (!decoded)
         return damaged(IsoNoPictureText());
     *bitmap = decoded;

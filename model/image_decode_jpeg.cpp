@@ -396,8 +396,9 @@ EOutcome DecodeJpeg(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
             why = JpegTr(QT_TRANSLATE_NOOP("ImageFiles", "die Bilddaten bestehen aus zu vielen Durchgängen"));
         } else {
             outcome = EOutcome::Damaged;
-            why = run->err.messageCode == JERR_INPUT_EOF ? ImageDecode::ReasonShortFile()
-                                                         : QString::fromLatin1(run->err.message).trimmed();
+            why = run->err.messageCode == JERR_INPUT_EOF
+                      ? ImageDecode::ReasonShortFile()
+                      : ImageDecode::ReasonBadData(QString::fromLatin1(run->err.message).trimmed());
         }
     } else if (!ok) {
         // a refused size is damage; a colour layout left to FreeImage is not
@@ -405,8 +406,9 @@ EOutcome DecodeJpeg(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
         why = run->refusal;
     } else if (run->err.damaged) {
         outcome = EOutcome::Damaged;
-        why = run->err.messageCode == JWRN_JPEG_EOF ? ImageDecode::ReasonShortFile()
-                                                    : QString::fromLatin1(run->err.message).trimmed();
+        why = run->err.messageCode == JWRN_JPEG_EOF
+                  ? ImageDecode::ReasonShortFile()
+                  : ImageDecode::ReasonBadData(QString::fromLatin1(run->err.message).trimmed());
     }
     FIBITMAP* result = run->bitmap;
     const bool cmykToRgb = run->cmyk && (flags & JPEG_CMYK) != JPEG_CMYK;

@@ -831,7 +831,7 @@ EOutcome DecodeTiff(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
                                : AllocateBitmapUncleared(layout.type, int(width), int(height), layout.bpp, red, green,
                                                          blue);
     if (!dib)
-        return damaged(QString());
+        return damaged(ImageDecode::ReasonNoMemory());
     std::unique_ptr<FIBITMAP, void (*)(FIBITMAP*)> result(dib, [](FIBITMAP* b) { FreeImage_Unload(b); });
     TiffDecodeResolution(tif.get(), dib);
     if (layout.bpp == 8)

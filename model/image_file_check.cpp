@@ -926,6 +926,14 @@ bool CheckPcx(const CReader& r, QString* reason, qint64* maxPixels)
     const qint64 lineBytes = LE16(h + 66);
     if (xmax < xmin || ymax < ymin || (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8) || planes < 1 || planes > 4)
         return Fail(reason, BadHeader());
+    // FreeImage reads 1 or 8 bits in one plane, 1 bit in four, 8 bits in three
+    if (!((planes == 1 && (bpp == 1 || bpp == 8)) || (planes == 4 && bpp == 1) || (planes == 3 && bpp == 8)))
+        return Fail(reason,
+                    FileCheckTr(QT_TRANSLATE_NOOP(
+                                    "ImageFileCheck",
+                                    "PCX-Bilder mit %1 Bit je Ebene und der Ebenenzahl %2 werden nicht unterstützt"))
+                        .arg(bpp)
+                        .arg(planes));
     const qint64 width = xmax - xmin + 1, height = ymax - ymin + 1;
     if (lineBytes < (width * bpp + 7) / 8)
         return Fail(reason, BadHeader());

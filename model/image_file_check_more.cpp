@@ -6,6 +6,7 @@
 
 #include "model/image_file_check_reader.h"
 
+#include <FreeImage.h>
 #include <QByteArray>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace ImageFileCheck {
 
@@ -53,10 +56,80 @@ bool ScanInt(const QByteArray& text, qsizetype* at, qint64* value)
 
 // ---- XPM ------------------------------------------------------------------------------
 
+namespace {
+
+QString XpmRowText(const char* text, qint64 row)
+{
+    return FileCheckTr(text).arg(row + 1);
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Whether a colour string's value (after its chars-per-pixel key) is one
+// FreeImage's decoder reads, as it reads it: the first " c " (tabs taken
+// for spaces), then "#" and 3, 6, 9 or 12 hexadecimal digits up to the next
+// space, "None", or an X11 colour name. The name ends before the first word
+// of one or two characters (another visual's key) and loses its trailing
+// spaces; where that rule looks at the bytes after the string's end, the
+// name is the one the memory there happens to give: refused.
+bool XpmColourReadable(QByteArray keys)
+{
+    keys.replace('\t', ' ');
+    const qsizetype c = keys.indexOf(" c ");
+    if (c < 0)
+        return false;
+    QByteArray value = keys.mid(c + 3);
+    qsizetype from = 0;
+    while (from < value.size() && value[from] == ' ')
+        ++from;
+    value = value.mid(from);
+    if (value.startsWith('#')) {
+        QByteArray digits = value.mid(1);
+        if (const qsizetype space = digits.indexOf(' '); space >= 0)
+            digits.truncate(space);
+        if (digits.size() != 3 && digits.size() != 6 && digits.size() != 9 && digits.size() != 12)
+            return false;
+        return std::all_of(digits.begin(), digits.end(), IsHexDigit);
+    }
+    if (value.startsWith("None") || value.startsWith("none"))
+        return true;
+    const qsizetype length = value.size();
+    for (qsizetype i = value.indexOf(' '); i >= 0; i = value.indexOf(' ', i + 1)) {
+        if (i + 1 < length && value[i + 1] == ' ')
+            continue;
+        // a space ending the string: cut there or not, the same name
+        if (i + 1 >= length)
+            break;
+        if (i + 2 >= length)
+            return false; // (the decision reads past the string)
+        if (value[i + 2] == ' ' || (i + 3 < length && value[i + 3] == ' ')) {
+            value.truncate(i);
+            break;
+        }
+        if (i + 3 >= length)
+            return false;
+    }
+    while (value.endsWith(' '))
+        value.chop(1);
+    BYTE r = 0, g = 0, b = 0;
+    return !value.isEmpty() && FreeImage_LookupX11Color(value.constData(), &r, &g, &b);
+}
+
+} // namespace
+
 // FreeImage reads the values string ("width height colours chars-per-pixel")
-// after the opening brace, then one string a colour, then one string a row
-// of at least width x chars-per-pixel characters: strings are found by
-// their quotes, whatever lies between them.
+// after the opening brace, then one string a colour, then one string a row:
+// strings are found by their quotes, whatever lies between them. It keeps
+// each string up to its first NUL byte and reads a row's pixels from that
+// copy, chars-per-pixel characters each, looked up among the colours' keys:
+// behind a NUL it reads memory it never wrote, a key no colour has gives
+// palette entry 0 (black above 256 colours). Every string must hold what is read from it: no NUL
+// byte, a colour's key and a value the decoder reads, a row of width pixels
+// of the colours' keys. With 0 characters a pixel (one colour) the decoder
+// program hands FreeImage a copy of one character a pixel.
 bool CheckXpm(const CReader& r, QString* reason, qint64* maxPixels)
 {
     CStream s(r, 0);
@@ -65,49 +138,126 @@ bool CheckXpm(const CReader& r, QString* reason, qint64* maxPixels)
         if (!s.Byte(&c))
             return Fail(reason, BadHeader());
     } while (c != '{');
-    // the length of the next quoted string (-1: none before the end)
-    auto nextString = [&](QByteArray* text, qint64 limit) -> qint64 {
+    // Reads the next quoted string: its length (-1: none before the end),
+    // the first kept bytes of it (up to limit), whether it holds a NUL byte.
+    // onByte sees each byte of it with its place.
+    bool nul = false;
+    auto nextString = [&](QByteArray* text, qint64 limit, const auto& onByte) -> qint64 {
         do {
             if (!s.Byte(&c))
                 return -1;
         } while (c != '"');
-        qint64 length = 0;
-        for (;;) {
+        nul = false;
+        for (qint64 length = 0;; ++length) {
             if (!s.Byte(&c))
                 return -1;
             if (c == '"')
                 return length;
+            nul = nul || c == 0;
             if (text && length < limit)
                 text->append(char(c));
-            ++length;
+            if (!onByte(length, c))
+                return -2;
         }
     };
+    const auto anyByte = [](qint64, uint8_t) { return true; };
     QByteArray values;
-    if (nextString(&values, 256) < 0)
+    if (nextString(&values, 256, anyByte) < 0 || nul)
         return Fail(reason, BadHeader());
     qint64 v[4];
     qsizetype at = 0;
     for (qint64& value : v)
-        if (!ScanInt(values, &at, &value) || value <= 0)
+        if (!ScanInt(values, &at, &value) || value < 0)
             return Fail(reason, BadHeader());
     const qint64 width = v[0], height = v[1], colours = v[2], cpp = v[3];
-    // each pixel takes chars-per-pixel characters of the file
-    if (width > r.Size() / cpp || height > r.Size() / (width * cpp) || colours > r.Size() / (cpp + 2))
+    if (width == 0 || height == 0 || colours == 0)
+        return Fail(reason, BadHeader());
+    if (cpp == 0 && colours != 1)
+        return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP(
+                                "ImageFileCheck",
+                                "XPM mit 0 Zeichen je Pixel und mehr als einer Farbe wird nicht unterstützt")));
+    // each pixel takes chars-per-pixel characters of the file, each string
+    // two quotes
+    if ((cpp > 0 && (width > r.Size() / cpp || height > r.Size() / (width * cpp))) || height > r.Size() / 2 ||
+        colours > r.Size() / (cpp + 2))
         return Fail(reason, SizeNotForFile());
-    for (qint64 i = 0; i < colours; ++i)
-        if (nextString(nullptr, 0) < cpp)
+    // The colours' keys: with one or two characters a pixel a table.
+    std::vector<bool> small(cpp <= 2 ? size_t(1) << (8 * cpp) : 0);
+    std::set<QByteArray> keys;
+    for (qint64 i = 0; i < colours; ++i) {
+        QByteArray colour;
+        const qint64 length = nextString(&colour, 4096, anyByte);
+        if (length < 0)
             return Fail(reason, ShortFile());
-    for (qint64 y = 0; y < height; ++y)
-        if (nextString(nullptr, 0) < width * cpp)
+        if (nul)
+            return Fail(reason,
+                        XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck", "XPM: Farbe %1 enthält ein Nullbyte"), i));
+        if (length < cpp)
+            return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                             "XPM: Farbe %1 ist kürzer als ihr Schlüssel"),
+                                           i));
+        if (length > colour.size() || !XpmColourReadable(colour.mid(cpp)))
+            return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                             "XPM: der Farbwert der Farbe %1 wird nicht unterstützt"),
+                                           i));
+        if (cpp <= 2) {
+            size_t key = 0;
+            for (qint64 k = 0; k < cpp; ++k)
+                key = key << 8 | uint8_t(colour[k]);
+            small[key] = true;
+        } else {
+            keys.insert(colour.left(cpp));
+        }
+    }
+    // The rows: width keys each, every one a colour's.
+    const qint64 pixelChars = width * cpp;
+    std::string key;
+    size_t smallKey = 0;
+    qint64 unknownAt = -1;
+    const auto pixelByte = [&](qint64 place, uint8_t byte) {
+        if (place >= pixelChars)
+            return true;
+        if (cpp <= 2)
+            smallKey = (smallKey << 8 | byte) & (small.size() - 1);
+        else
+            key.push_back(char(byte));
+        if ((place + 1) % cpp != 0)
+            return true;
+        const bool known = cpp <= 2 ? bool(small[smallKey]) : keys.count(QByteArray::fromStdString(key)) > 0;
+        key.clear();
+        smallKey = 0;
+        if (!known)
+            unknownAt = place / cpp;
+        return known;
+    };
+    for (qint64 y = 0; y < height; ++y) {
+        unknownAt = -1;
+        const qint64 length = nextString(nullptr, 0, pixelByte);
+        if (length == -1)
             return Fail(reason, ShortFile());
+        if (nul)
+            return Fail(reason,
+                        XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck", "XPM: Zeile %1 enthält ein Nullbyte"), y));
+        if (unknownAt >= 0)
+            return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP(
+                                               "ImageFileCheck",
+                                               "XPM: Pixel %2 von Zeile %1 hat keine der Farben der Datei"),
+                                           y)
+                                    .arg(unknownAt + 1));
+        if (length < pixelChars)
+            return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                             "XPM: Zeile %1 ist kürzer als die Breite des Bildes"),
+                                           y));
+    }
     *maxPixels = width * height;
     return true;
 }
 
 // ---- SGI ------------------------------------------------------------------------------
 
-// One byte a channel (FreeImage reads no other); verbatim rows one channel
-// after the other, or run-length rows found through a table of row offsets:
+// One byte a channel (FreeImage reads no other: two are refused as not
+// supported); verbatim rows one channel after the other, or run-length rows
+// found through a table of row offsets:
 // each row's runs stand for exactly its width (a count byte: with the high
 // bit, that many literal bytes; without, the next byte that many times;
 // zero after the row).
@@ -121,6 +271,9 @@ bool CheckSgi(const CReader& r, bool headerOnly, QString* reason, qint64* maxPix
     const qint64 width = BE16(h + 6);
     const qint64 height = dimension < 2 ? 1 : BE16(h + 8);
     const qint64 channels = dimension < 3 ? 1 : BE16(h + 10);
+    if (BE16(h) == 474 && h[3] == 2)
+        return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                          "SGI-Bilder mit 16 Bit je Kanal werden nicht unterstützt")));
     if (BE16(h) != 474 || h[3] != 1 || BE32(h + 104) != 0 || width < 1 || height < 1 || channels < 1 || channels > 4)
         return Fail(reason, BadHeader());
     *maxPixels = width * height;

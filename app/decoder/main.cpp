@@ -9,6 +9,7 @@
 
 #include "app/decoder/dng_rewrite.h"
 #include "model/decoded_size.h"
+#include "model/freeimage_header_alloc.h"
 #include "model/image_decode_isolated_wire.h"
 
 #include <FreeImage.h>
@@ -259,6 +260,178 @@ bool IsoTgaForFreeImage(const SBytes& file, std::vector<unsigned char>* out)
         pos += 1 + ((packet & 0x80) ? pixelBytes : count * pixelBytes);
     }
     return false;
+}
+
+
+// XPMs of 0 characters a pixel (one colour for every pixel; netpbm writes
+// them): FreeImage refuses the count. The copy says one character, gives
+// the colour the key " " and each row width of it, the rest unchanged.
+// False when the file needs no copy, or when its size is more than the file
+// can stand for (*sizeRefused).
+bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsigned char>* out, bool* sizeRefused)
+{
+    const unsigned char* d = file.data;
+    const int64_t size = file.size;
+    int64_t p = 0;
+    auto find = [&](unsigned char c) {
+        while (p < size && d[p] != c)
+            ++p;
+        return p < size;
+    };
+    if (!find('{') || !find('"'))
+        return false;
+    const int64_t valuesStart = ++p;
+    if (!find('"'))
+        return false;
+    const int64_t valuesEnd = p++;
+    const std::string values(reinterpret_cast<const char*>(d + valuesStart), size_t(valuesEnd - valuesStart));
+    int width = 0, height = 0, colours = 0, cpp = -1, used = 0;
+    if (std::sscanf(values.c_str(), "%d %d %d %d%n", &width, &height, &colours, &cpp, &used) != 4 || cpp != 0 ||
+        width <= 0 || height <= 0 || colours != 1)
+        return false;
+    if (!ImageFileCheck::DecodedSizeWithinLimits(width, height, 8, size) ||
+        (maxPixels >= 0 && int64_t(width) * height > maxPixels)) {
+        *sizeRefused = true;
+        return false;
+    }
+    out->reserve(size_t(size + int64_t(width) * height + 16));
+    out->assign(d, d + valuesStart);
+    const std::string counts = std::to_string(width) + ' ' + std::to_string(height) + " 1 1";
+    out->insert(out->end(), counts.begin(), counts.end());
+    out->insert(out->end(), values.begin() + used, values.end());
+    int64_t copied = valuesEnd;
+    // the colour's string, its key first
+    if (!find('"'))
+        return false;
+    out->insert(out->end(), d + copied, d + p + 1);
+    out->push_back(' ');
+    copied = ++p;
+    if (!find('"'))
+        return false;
+    for (int y = 0; y < height; ++y) {
+        ++p;
+        if (!find('"'))
+            return false;
+        out->insert(out->end(), d + copied, d + p + 1);
+        ++p;
+        if (!find('"'))
+            return false;
+        out->insert(out->end(), size_t(width), ' ');
+        copied = p;
+    }
+    out->insert(out->end(), d + copied, d + size);
+    return true;
+}
+
+
+// PCXs as FreeImage reads them. Its reader of verbatim rows in one plane
+// or four steps on by the row again after each (it counts what it read as
+// one byte): the copy codes those rows as runs, which it reads right. It
+// refuses a window whose right or bottom edge is its left or top one, and
+// leaves the last pixel of an odd width of 16 colours (four planes of a
+// bit) unwritten: the copy's window is two pixels wide and high where the
+// file's is one, one pixel wider at an odd width of 16 colours (the column
+// read from the row's padding or beyond, the second row from the first
+// row's data given again); the decodes are cut back to the file's size
+// (*width and *height, else 0: IsoCut). False when the file needs no copy.
+bool IsoPcxForFreeImage(const SBytes& file, std::vector<unsigned char>* out, unsigned* width, unsigned* height)
+{
+    const unsigned char* d = file.data;
+    const int64_t size = file.size;
+    auto le16 = [&](int64_t at) { return unsigned(d[at] | d[at + 1] << 8); };
+    *width = *height = 0;
+    if (size < 128 || d[0] != 0x0A || d[2] > 1)
+        return false;
+    const unsigned xmin = le16(4), ymin = le16(6), xmax = le16(8), ymax = le16(10);
+    if (xmax < xmin || ymax < ymin)
+        return false;
+    const unsigned w = xmax - xmin + 1, h = ymax - ymin + 1;
+    const bool oddSixteen = d[65] == 4 && d[3] == 1 && (w & 1);
+    const bool widened = w == 1 || h == 1 || oddSixteen;
+    const int64_t line = int64_t(le16(66)) * d[65];
+    const bool verbatim = d[2] == 0 && d[65] != 3;
+    if (!widened && !verbatim)
+        return false;
+    if (verbatim) {
+        const int64_t total = line * h;
+        if (128 + total > size)
+            return false;
+        out->assign(d, d + 128);
+        (*out)[2] = 1;
+        out->reserve(size_t(size + total + 16));
+        for (int64_t i = 128; i < 128 + total; ++i) {
+            if ((d[i] & 0xC0) == 0xC0)
+                out->push_back(0xC1);
+            out->push_back(d[i]);
+        }
+        // (the palette of 256 colours is read from the file's end)
+        out->insert(out->end(), d + 128 + total, d + size);
+    } else {
+        out->assign(d, d + size);
+    }
+    if (!widened)
+        return true;
+    // where the first row's data ends (a run is cut at the row's end)
+    const unsigned char* c = out->data();
+    const int64_t copySize = int64_t(out->size());
+    int64_t end = 128;
+    if (c[2] == 1) {
+        for (int64_t produced = 0; produced < line && end < copySize;) {
+            const unsigned char b = c[end++];
+            if ((b & 0xC0) == 0xC0) {
+                ++end;
+                produced += (b & 0x3F) ? (b & 0x3F) : 256;
+            } else {
+                ++produced;
+            }
+        }
+    } else {
+        end += line;
+    }
+    if (end > copySize)
+        return false;
+    *width = w;
+    *height = h;
+    auto put16 = [&](int64_t at, unsigned v) {
+        (*out)[size_t(at)] = static_cast<unsigned char>(v);
+        (*out)[size_t(at + 1)] = static_cast<unsigned char>(v >> 8);
+    };
+    put16(4, 0);
+    put16(6, 0);
+    put16(8, (oddSixteen ? w + 1 : std::max(w, 2u)) - 1);
+    put16(10, std::max(h, 2u) - 1);
+    if (h == 1) {
+        const std::vector<unsigned char> row(out->begin() + 128, out->begin() + end);
+        out->insert(out->begin() + end, row.begin(), row.end());
+    }
+    return true;
+}
+
+// The top left width x height of a decode (a header alone stays a header).
+FIBITMAP* IsoCut(FIBITMAP* dib, unsigned width, unsigned height)
+{
+    if (!dib || width == 0 || (FreeImage_GetWidth(dib) == width && FreeImage_GetHeight(dib) == height) ||
+        width > FreeImage_GetWidth(dib) || height > FreeImage_GetHeight(dib))
+        return dib;
+    FIBITMAP* cut = nullptr;
+    if (FreeImage_HasPixels(dib)) {
+        cut = FreeImage_Copy(dib, 0, 0, int(width), int(height));
+    } else {
+        cut = FreeImage_AllocateHeaderT(TRUE, FreeImage_GetImageType(dib), int(width), int(height),
+                                        int(FreeImage_GetBPP(dib)), FreeImage_GetRedMask(dib),
+                                        FreeImage_GetGreenMask(dib), FreeImage_GetBlueMask(dib));
+        if (cut && FreeImage_GetPalette(cut) && FreeImage_GetPalette(dib))
+            std::memcpy(FreeImage_GetPalette(cut), FreeImage_GetPalette(dib),
+                        std::min(FreeImage_GetColorsUsed(cut), FreeImage_GetColorsUsed(dib)) * sizeof(RGBQUAD));
+        if (cut)
+            FreeImage_CloneMetadata(cut, dib);
+    }
+    if (cut) {
+        FreeImage_SetDotsPerMeterX(cut, FreeImage_GetDotsPerMeterX(dib));
+        FreeImage_SetDotsPerMeterY(cut, FreeImage_GetDotsPerMeterY(dib));
+    }
+    FreeImage_Unload(dib);
+    return cut;
 }
 
 
@@ -841,18 +1014,28 @@ int main(int argc, char** argv)
     IsoLimitMemory(base, vm);
 
     std::vector<unsigned char> patched;
+    // the size the decodes are cut to (0: as decoded)
+    unsigned cutWidth = 0, cutHeight = 0;
+    bool xpmSizeRefused = false;
     const SBytes source = (job.format == FIF_BMP && IsoBmpForFreeImage(job.file, &patched)) ||
                                   (job.format == FIF_TARGA && IsoTgaForFreeImage(job.file, &patched)) ||
+                                  (job.format == FIF_XPM &&
+                                   IsoXpmForFreeImage(job.file, job.maxPixels, &patched, &xpmSizeRefused)) ||
+                                  (job.format == FIF_PCX &&
+                                   IsoPcxForFreeImage(job.file, &patched, &cutWidth, &cutHeight)) ||
                                   (job.format == FIF_RAW && IsoDngForLibRaw(job.file, &patched))
                               ? SBytes{ patched.data(), int64_t(patched.size()) }
                               : job.file;
     CMemoryHandle handle(source);
-    uint32_t outcome = eDecoded;
+    uint32_t outcome = xpmSizeRefused ? eSizeRefused : eDecoded;
     int64_t declared = -1;
     // The declared size first, where the decoder can read it alone: a header
     // that lies must not allocate gigabytes.
-    if (!(job.flags & FIF_LOAD_NOPIXELS) && job.format != FIF_JPEG && FreeImage_FIFSupportsNoPixels(job.format)) {
-        FIBITMAP* header = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags | FIF_LOAD_NOPIXELS);
+    if (outcome == eDecoded && !(job.flags & FIF_LOAD_NOPIXELS) && job.format != FIF_JPEG &&
+        FreeImage_FIFSupportsNoPixels(job.format)) {
+        FIBITMAP* header = IsoCut(
+            FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags | FIF_LOAD_NOPIXELS),
+            cutWidth, cutHeight);
         handle.Rewind();
         if (header) {
             const int64_t width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
@@ -905,7 +1088,8 @@ int main(int argc, char** argv)
     if (outcome == eDecoded) {
         g_bIsoDataError = false;
         errno = 0;
-        decoded = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags);
+        decoded = IsoCut(FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags), cutWidth,
+                         cutHeight);
         if (!decoded)
             outcome = errno == ENOMEM ? eOutOfMemory : eNothing;
         readEnd = (handle.ShortRead() ? c_uReadShort : 0) | (handle.ReadsAtEnd() > 1 ? c_uReadsPastEnd : 0) |
@@ -920,7 +1104,8 @@ int main(int argc, char** argv)
         handle.Rewind();
         IsoSetHeapFill(IsoSecondFill(firstFill));
         errno = 0;
-        FIBITMAP* second = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags);
+        FIBITMAP* second =
+            IsoCut(FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags), cutWidth, cutHeight);
         g_pIsoMessages = nullptr;
         if (!second && errno == ENOMEM)
             IsoExit(c_iExitMemory);

@@ -18164,6 +18164,42 @@
         <source>Rohdaten mit dem Farbfiltermuster %1 (ohne zweimal Grün diagonal) werden nicht unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>XPM mit 0 Zeichen je Pixel und mehr als einer Farbe wird nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XPM: Farbe %1 enthält ein Nullbyte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XPM: Farbe %1 ist kürzer als ihr Schlüssel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XPM: der Farbwert der Farbe %1 wird nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XPM: Zeile %1 enthält ein Nullbyte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XPM: Pixel %2 von Zeile %1 hat keine der Farben der Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XPM: Zeile %1 ist kürzer als die Breite des Bildes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SGI-Bilder mit 16 Bit je Kanal werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCX-Bilder mit %1 Bit je Ebene und der Ebenenzahl %2 werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>
@@ -18253,6 +18289,34 @@
     </message>
     <message>
         <source>der Decoder hat Teile des Bildes nicht geschrieben (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: der Decoder legt für diese Kopfdaten kein Bild an</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: diese Variante des Formats wird nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: die Datei trägt nicht die Kennung des Formats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: der Decoder lehnt die Kopfdaten ab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: der Decoder lehnt die Farbtabelle ab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: der Decoder meldet beschädigte Bilddaten</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -18164,6 +18164,42 @@
         <source>Rohdaten mit dem Farbfiltermuster %1 (ohne zweimal Grün diagonal) werden nicht unterstützt</source>
         <translation>raw data with the colour filter pattern %1 (without green twice on a diagonal) is not supported</translation>
     </message>
+    <message>
+        <source>XPM mit 0 Zeichen je Pixel und mehr als einer Farbe wird nicht unterstützt</source>
+        <translation>XPM with 0 characters a pixel and more than one colour is not supported</translation>
+    </message>
+    <message>
+        <source>XPM: Farbe %1 enthält ein Nullbyte</source>
+        <translation>XPM: colour %1 holds a NUL byte</translation>
+    </message>
+    <message>
+        <source>XPM: Farbe %1 ist kürzer als ihr Schlüssel</source>
+        <translation>XPM: colour %1 is shorter than its key</translation>
+    </message>
+    <message>
+        <source>XPM: der Farbwert der Farbe %1 wird nicht unterstützt</source>
+        <translation>XPM: the value of colour %1 is not supported</translation>
+    </message>
+    <message>
+        <source>XPM: Zeile %1 enthält ein Nullbyte</source>
+        <translation>XPM: row %1 holds a NUL byte</translation>
+    </message>
+    <message>
+        <source>XPM: Pixel %2 von Zeile %1 hat keine der Farben der Datei</source>
+        <translation>XPM: pixel %2 of row %1 has none of the file&apos;s colours</translation>
+    </message>
+    <message>
+        <source>XPM: Zeile %1 ist kürzer als die Breite des Bildes</source>
+        <translation>XPM: row %1 is shorter than the picture&apos;s width</translation>
+    </message>
+    <message>
+        <source>SGI-Bilder mit 16 Bit je Kanal werden nicht unterstützt</source>
+        <translation>SGI pictures of 16 bits a channel are not supported</translation>
+    </message>
+    <message>
+        <source>PCX-Bilder mit %1 Bit je Ebene und der Ebenenzahl %2 werden nicht unterstützt</source>
+        <translation>PCX pictures of %1 bits a plane with a plane count of %2 are not supported</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>
@@ -18254,6 +18290,34 @@
     <message>
         <source>der Decoder hat Teile des Bildes nicht geschrieben (%1)</source>
         <translation>the decoder left parts of the picture unwritten (%1)</translation>
+    </message>
+    <message>
+        <source>Bild</source>
+        <translation>picture</translation>
+    </message>
+    <message>
+        <source>%1: der Decoder legt für diese Kopfdaten kein Bild an</source>
+        <translation>%1: the decoder makes no picture of this header</translation>
+    </message>
+    <message>
+        <source>%1: diese Variante des Formats wird nicht unterstützt</source>
+        <translation>%1: this variant of the format is not supported</translation>
+    </message>
+    <message>
+        <source>%1: die Datei trägt nicht die Kennung des Formats</source>
+        <translation>%1: the file does not carry the format&apos;s signature</translation>
+    </message>
+    <message>
+        <source>%1: der Decoder lehnt die Kopfdaten ab</source>
+        <translation>%1: the decoder refuses the header</translation>
+    </message>
+    <message>
+        <source>%1: der Decoder lehnt die Farbtabelle ab</source>
+        <translation>%1: the decoder refuses the colour table</translation>
+    </message>
+    <message>
+        <source>%1: der Decoder meldet beschädigte Bilddaten</source>
+        <translation>%1: the decoder reports damaged image data</translation>
     </message>
 </context>
 <context>

@@ -575,6 +575,8 @@ TEST(ImageDecodeJpeg, DamagedDataIsRefusedHarmlessTrailingBytesAreNot)
             corrupt[i] = i % 2 ? 0xFF : 0xD3;
         EXPECT_EQ(JpegOurs(corrupt, JPEG_ACCURATE, &bmp, &reason), ImageDecode::EOutcome::Damaged);
         EXPECT_EQ(bmp, nullptr);
+        // in the program's words, not libjpeg's
+        EXPECT_EQ(reason.toStdString(), ImageDecode::ReasonBadData().toStdString());
         // stray bytes before the end marker, and after it: harmless
         JpegBytes extraneous = good;
         extraneous.insert(extraneous.end() - 2, { 0x12, 0x34, 0x56 });

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -194,10 +195,51 @@ TEST(DecoderUnwritten, ADecoderThatDiesIsARefusalWithItsReasonNeverAnotherReader
         << error.toStdString();
 }
 
-TEST(DecoderUnwritten, EveryRefusalOfTheHostileFilesSaysWhy)
+namespace {
+
+// Whether a refusal's reason holds words of a library's English messages
+// (FreeImage's, LibRaw's, libtiff's, libjpeg's) rather than the program's
+// German: the words those messages are made of that no German reason uses.
+bool UnwrittenReasonLooksEnglish(const QString& reason)
+{
+    static const char* const c_English[] = {
+        "the",       "error",  "invalid", "unsupported", "supported", "failed", "cannot",  "unknown",   "not",
+        "parsing",   "unexpected", "bad", "premature",   "corrupt",   "corrupted", "data", "file",      "image",
+        "end",       "of",     "is",      "too",         "wrong",     "read",   "reading", "header",    "magic",
+        "number",    "allocation", "memory", "string",   "color",     "colour", "only",    "improperly", "formed",
+        "found",     "missing", "marker", "bogus",       "table",     "sequence", "tag",   "directory", "strip",
+        "tile",      "scanline", "width", "height",      "pixels", "bits",    "sample",    "compression",
+        "unable",    "could",  "does",    "with",        "for",       "to",     "and",       "or",
+    };
+    const QStringList words = reason.toLower().split(QRegularExpression(QStringLiteral("[^a-zäöüß]+")),
+                                                     Qt::SkipEmptyParts);
+    for (const QString& word : words)
+        for (const char* english : c_English)
+            if (word == QLatin1String(english))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(DecoderUnwritten, EnglishWordsOfTheLibrariesAreTold)
+{
+    // the test's own measure: the libraries' words caught, the program's not
+    for (const char* english : { "Parsing error", "Invalid magic number", "Improperly formed info string",
+                                 "Not a JPEG file: starts with 0x00 0x00", "TIFFReadDirectory: Bogus StripByteCounts",
+                                 "Unsupported file format or not RAW file", "Error reading pixel strings" })
+        EXPECT_TRUE(UnwrittenReasonLooksEnglish(QString::fromUtf8(english))) << english;
+    for (const char* german : { "die Datei endet vor dem Ende der Bilddaten", "PCX: der Decoder lehnt die Kopfdaten ab",
+                                "XPM: Zeile 1 enthält ein Nullbyte",
+                                "SGI-Bilder mit 16 Bit je Kanal werden nicht unterstützt",
+                                "der Decoder hat Teile des Bildes nicht geschrieben (Zeilen 6 bis 27)" })
+        EXPECT_FALSE(UnwrittenReasonLooksEnglish(QString::fromUtf8(german))) << german;
+}
+
+TEST(DecoderUnwritten, EveryRefusalOfTheHostileFilesSaysWhyInTheProgramsWords)
 {
     int refused = 0;
-    for (const char* folder : { "hostile", "hostile-7" }) {
+    for (const char* folder : { "hostile", "hostile-7", "hostile-8" }) {
         const QDir dir(UnwrittenFixture(folder, QString()));
         for (const QString& name : dir.entryList(QDir::Files)) {
             const int format = name.endsWith(QLatin1String(".dng"))
@@ -209,15 +251,27 @@ TEST(DecoderUnwritten, EveryRefusalOfTheHostileFilesSaysWhy)
             const QByteArray bytes = UnwrittenRead(dir.filePath(name));
             const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(bytes.constData()),
                                                bytes.size() };
+            // the decoder alone, and the program's checked load (its text
+            // without the file's name)
             FIBITMAP* dib = nullptr;
             QString reason;
             const EOutcome outcome = ImageDecode::Decode(format, source, 0, &dib, &reason);
             if (dib)
                 FreeImage_Unload(dib);
-            if (outcome == EOutcome::Decoded)
-                continue;
-            ++refused;
-            EXPECT_FALSE(reason.trimmed().isEmpty());
+            QString error;
+            FIBITMAP* loaded = LoadImageFileChecked(format, dir.filePath(name), 0, &error);
+            if (loaded)
+                FreeImage_Unload(loaded);
+            error.remove(QDir::toNativeSeparators(dir.filePath(name)));
+            if (outcome != EOutcome::Decoded) {
+                ++refused;
+                EXPECT_FALSE(reason.trimmed().isEmpty());
+                EXPECT_FALSE(UnwrittenReasonLooksEnglish(reason)) << reason.toStdString();
+            }
+            if (!loaded) {
+                EXPECT_FALSE(UnwrittenReasonLooksEnglish(error)) << error.toStdString();
+                EXPECT_FALSE(error.contains(QStringLiteral("kann nicht gelesen werden"))) << error.toStdString();
+            }
         }
     }
     EXPECT_GT(refused, 20);

@@ -1,0 +1,464 @@
+// XPM files are checked as FreeImage's decoder reads them: a string with a
+// NUL byte (the decoder reads on in memory it never wrote), a pixel of no
+// colour's key, a row shorter than the picture and a colour value the
+// decoder does not read are refused naming the row or the colour, under
+// every heap fill of the decoder. Valid files FreeImage refuses load by a
+// copy it reads (PCX one pixel wide or high, XPM of 0 characters a pixel)
+// or are refused naming what is not supported (SGI of 16 bits a channel).
+
+#include "model/image_decode.h"
+#include "model/image_decode_isolated.h"
+#include "model/image_files.h"
+
+#include <FreeImage.h>
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString VariantFixture(const char* name)
+{
+    return QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-8/") + QLatin1String(name);
+}
+
+QByteArray VariantRead(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file written to the folder and loaded through the program's checked
+// load; the error when it is refused.
+FIBITMAP* VariantLoad(const QTemporaryDir& dir, const char* name, int format, const QByteArray& bytes, int flags,
+                      QString* error)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return nullptr;
+    }
+    f.close();
+    error->clear();
+    return LoadImageFileChecked(format, path, flags, error);
+}
+
+struct SRgb
+{
+    int r, g, b;
+    bool operator==(const SRgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const SRgb& c)
+{
+    return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// The colour of a pixel counted from the top left, through the palette.
+SRgb VariantPixel(FIBITMAP* dib, unsigned x, unsigned yFromTop)
+{
+    const BYTE* line = FreeImage_GetScanLine(dib, int(FreeImage_GetHeight(dib) - 1 - yFromTop));
+    const unsigned bpp = FreeImage_GetBPP(dib);
+    if (bpp <= 8) {
+        const unsigned bit = x * bpp;
+        const unsigned index = (line[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+        const RGBQUAD& c = FreeImage_GetPalette(dib)[index];
+        return { c.rgbRed, c.rgbGreen, c.rgbBlue };
+    }
+    const BYTE* p = line + x * (FreeImage_GetBPP(dib) / 8);
+    return { p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE] };
+}
+
+// The picture an XPM of "#rrggbb" colours holds, parsed here: the rows'
+// colours from the top.
+std::vector<std::vector<SRgb>> VariantXpmPicture(const QByteArray& file)
+{
+    std::vector<QByteArray> strings;
+    for (qsizetype at = file.indexOf('{'); (at = file.indexOf('"', at)) >= 0;) {
+        const qsizetype end = file.indexOf('"', at + 1);
+        strings.push_back(file.mid(at + 1, end - at - 1));
+        at = end + 1;
+    }
+    const QList<QByteArray> values = strings.at(0).simplified().split(' ');
+    const int width = values[0].toInt(), height = values[1].toInt(), colours = values[2].toInt();
+    const int cpp = values[3].toInt();
+    std::vector<std::pair<QByteArray, SRgb>> table;
+    for (int i = 0; i < colours; ++i) {
+        const QByteArray& s = strings.at(size_t(1 + i));
+        const QByteArray hex = s.mid(s.indexOf('#', cpp) + 1, 6);
+        table.push_back({ s.left(cpp), { hex.mid(0, 2).toInt(nullptr, 16), hex.mid(2, 2).toInt(nullptr, 16),
+                                         hex.mid(4, 2).toInt(nullptr, 16) } });
+    }
+    std::vector<std::vector<SRgb>> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QByteArray key = strings.at(size_t(1 + colours + y)).mid(x * cpp, cpp);
+            for (const auto& [k, rgb] : table)
+                if (k == key)
+                    rows[size_t(y)].push_back(rgb);
+        }
+    return rows;
+}
+
+void VariantExpectPicture(FIBITMAP* dib, const std::vector<std::vector<SRgb>>& rows)
+{
+    ASSERT_EQ(FreeImage_GetHeight(dib), rows.size());
+    for (unsigned y = 0; y < rows.size(); ++y) {
+        ASSERT_EQ(FreeImage_GetWidth(dib), rows[y].size());
+        for (unsigned x = 0; x < rows[y].size(); ++x)
+            if (!(VariantPixel(dib, x, y) == rows[y][x])) {
+                ADD_FAILURE() << "pixel " << x << ", " << y << ": " << VariantPixel(dib, x, y) << " for "
+                              << rows[y][x];
+                return;
+            }
+    }
+}
+
+// The offset of pixel x (of cpp characters) of row y (from the top) of an XPM.
+qsizetype VariantXpmPixelAt(const QByteArray& file, int colours, int y, int x, int cpp)
+{
+    qsizetype at = file.indexOf('{');
+    for (int s = 0; s < 1 + colours + y; ++s)
+        at = file.indexOf('"', file.indexOf('"', at) + 1) + 1;
+    // (at is now behind the closing quote of the string before the row)
+    return file.indexOf('"', at) + 1 + x * cpp;
+}
+
+// The heap fills of the decoder a test can set: its own, and key
+// characters of the XPM reproducer (' ', '.', 'X') besides others.
+constexpr int c_VariantFills[] = { -1, 0x20, 0x2e, 0x58, 0xaa };
+
+struct SFillsAfter
+{
+    ~SFillsAfter() { ImageDecode::SetDecoderHeapFillForTests(-1); }
+};
+
+} // namespace
+
+TEST(RareFormatVariants, XpmStringsTheDecoderCannotReadWholeAreRefusedNamingTheirRowOrColourUnderEveryFill)
+{
+    const QByteArray control = VariantRead(VariantFixture("xpm_4097x3.xpm"));
+    ASSERT_FALSE(control.isEmpty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // the control loads as the picture it holds
+    QString error;
+    FIBITMAP* dib = VariantLoad(dir, "control.xpm", FIF_XPM, control, 0, &error);
+    ASSERT_NE(dib, nullptr) << error.toStdString();
+    VariantExpectPicture(dib, VariantXpmPicture(control));
+    FreeImage_Unload(dib);
+
+    const int colours = 43;
+    const qsizetype colour5 = control.indexOf("\"+ c #1A2305\"");
+    ASSERT_GT(colour5, 0);
+    auto at = [&](int y, int x) { return VariantXpmPixelAt(control, colours, y, x, 1); };
+    ASSERT_EQ(control.at(at(2, 4096) + 1), '"');
+    struct SXpmCase
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    auto changed = [&](qsizetype offset, const QByteArray& with, qsizetype length = -1) {
+        QByteArray b = control;
+        return b.replace(offset, length < 0 ? with.size() : length, with);
+    };
+    const std::vector<SXpmCase> cases = {
+        { "xpm_4097x3_nul2.xpm", VariantRead(VariantFixture("xpm_4097x3_nul2.xpm")),
+          "XPM: Zeile 1 enthält ein Nullbyte" },
+        { "nul in the last row's last pixel", changed(at(2, 4096), QByteArray(1, '\0')),
+          "XPM: Zeile 3 enthält ein Nullbyte" },
+        { "nul behind the last row's pixels", changed(at(2, 4097), QByteArray(1, '\0'), 0),
+          "XPM: Zeile 3 enthält ein Nullbyte" },
+        { "a key no colour has", changed(at(1, 99), "~"), "XPM: Pixel 100 von Zeile 2 hat keine der Farben der Datei" },
+        { "a row one pixel short", changed(at(2, 4096), QByteArray(), 1),
+          "XPM: Zeile 3 ist kürzer als die Breite des Bildes" },
+        { "nul in a colour", changed(colour5 + 7, QByteArray(1, '\0')), "XPM: Farbe 6 enthält ein Nullbyte" },
+        { "five hexadecimal digits", changed(colour5 + 6, "1A230", 6), "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
+        { "a colour that is no hexadecimal number", changed(colour5 + 6, "1A23G5"),
+          "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
+        { "a monochrome value only", changed(colour5 + 3, "m"), "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
+        { "an unknown colour name", changed(colour5 + 5, "nocolour", 7),
+          "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
+    };
+    const SFillsAfter fillsAfter;
+    for (const SXpmCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.bytes, control);
+        for (const int fill : c_VariantFills) {
+            SCOPED_TRACE(fill);
+            ImageDecode::SetDecoderHeapFillForTests(fill);
+            FIBITMAP* loaded = VariantLoad(dir, "damaged.xpm", FIF_XPM, c.bytes, 0, &error);
+            EXPECT_EQ(loaded, nullptr);
+            if (loaded)
+                FreeImage_Unload(loaded);
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        }
+    }
+}
+
+TEST(RareFormatVariants, XpmColourValuesTheDecoderReadsLoadAsTheirColours)
+{
+    // two characters a pixel; #rgb, #rrrrggggbbbb, a colour name, None and
+    // a second visual after the colour, tabs for spaces
+    const QByteArray xpm = "/* XPM */\nstatic char *x[] = {\n\"3 2 5 2\",\n"
+                           "\"aa c #f00\",\n\"bb c #00000000ffff\",\n\"cc c NavyBlue s mask\",\n"
+                           "\"dd c None\",\n\"ee\tc\t#102030 m #ffffff\",\n"
+                           "\"aabbcc\",\n\"ddeeaa\"\n};\n";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    FIBITMAP* dib = VariantLoad(dir, "colours.xpm", FIF_XPM, xpm, 0, &error);
+    ASSERT_NE(dib, nullptr) << error.toStdString();
+    const SRgb red{ 255, 0, 0 }, blue{ 0, 0, 255 }, navy{ 0, 0, 128 }, none{ 255, 255, 255 }, other{ 16, 32, 48 };
+    VariantExpectPicture(dib, { { red, blue, navy }, { none, other, red } });
+    FreeImage_Unload(dib);
+}
+
+TEST(RareFormatVariants, ValidFilesTheLibraryRefusesLoadAsTheirPictureOrAreRefusedNamingWhatIsNotSupported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    // an XPM of 0 characters a pixel: one colour everywhere (netpbm writes it)
+    FIBITMAP* dib = VariantLoad(dir, "nb.xpm", FIF_XPM, VariantRead(VariantFixture("xpmnb_1x1.xpm")), 0, &error);
+    ASSERT_NE(dib, nullptr) << error.toStdString();
+    VariantExpectPicture(dib, { { { 0x90, 0xb2, 0xd5 } } });
+    FreeImage_Unload(dib);
+    const QByteArray wide = "/* XPM */\nstatic char *x[] = {\n\"4 3 1 0\",\n\"\tc #0A0B0C\",\n\"\",\n\"\",\n\"\"\n};\n";
+    dib = VariantLoad(dir, "nb.xpm", FIF_XPM, wide, 0, &error);
+    ASSERT_NE(dib, nullptr) << error.toStdString();
+    const SRgb c{ 10, 11, 12 };
+    VariantExpectPicture(dib, { { c, c, c, c }, { c, c, c, c }, { c, c, c, c } });
+    FreeImage_Unload(dib);
+    dib = VariantLoad(dir, "nb.xpm", FIF_XPM, wide, FIF_LOAD_NOPIXELS, &error);
+    ASSERT_NE(dib, nullptr) << error.toStdString();
+    EXPECT_EQ(FreeImage_GetWidth(dib), 4u);
+    EXPECT_EQ(FreeImage_GetHeight(dib), 3u);
+    FreeImage_Unload(dib);
+    // 0 characters a pixel cannot tell two colours apart; rows missing
+    for (const auto& [bytes, reason] :
+         { std::pair<QByteArray, const char*>{
+               "/* XPM */\nstatic char *x[] = {\n\"1 1 2 0\",\n\" c #000000\",\n\" c #ffffff\",\n\"\"\n};\n",
+               "XPM mit 0 Zeichen je Pixel und mehr als einer Farbe wird nicht unterstützt" },
+           { "/* XPM */\nstatic char *x[] = {\n\"1 2 1 0\",\n\" c #000000\",\n\"\"\n};\n",
+             "die Datei ist kürzer, als ihre Kopfdaten angeben" } }) {
+        dib = VariantLoad(dir, "nb.xpm", FIF_XPM, bytes, 0, &error);
+        EXPECT_EQ(dib, nullptr);
+        if (dib)
+            FreeImage_Unload(dib);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(reason))) << error.toStdString();
+    }
+
+    // SGI of two bytes a channel
+    dib = VariantLoad(dir, "sgi16.sgi", FIF_SGI, VariantRead(VariantFixture("sgi16_3x7.sgi")), 0, &error);
+    EXPECT_EQ(dib, nullptr);
+    if (dib)
+        FreeImage_Unload(dib);
+    for (const char* word : { "SGI", "16 Bit", "nicht unterstützt" })
+        EXPECT_TRUE(error.contains(QString::fromUtf8(word))) << error.toStdString();
+}
+
+namespace {
+
+// A PCX, run-length coded or verbatim: the rows' planes (bytes per line
+// each); a palette of 256 colours after the data where given, of 16 in the
+// header.
+QByteArray VariantPcx(int width, int height, int planes, int bytesPerLine, const std::vector<QByteArray>& lines,
+                      const QByteArray& palette = QByteArray(), int bits = 8, bool rle = true,
+                      const QByteArray& headerPalette = QByteArray())
+{
+    QByteArray h(128, '\0');
+    h[0] = 0x0A;
+    h[1] = 5;
+    h[2] = rle ? 1 : 0;
+    h[3] = char(bits);
+    h.replace(16, headerPalette.size(), headerPalette);
+    auto put16 = [&](int at, int v) {
+        h[at] = char(v & 0xff);
+        h[at + 1] = char(v >> 8);
+    };
+    put16(8, width - 1);
+    put16(10, height - 1);
+    put16(12, 72);
+    put16(14, 72);
+    h[65] = char(planes);
+    put16(66, bytesPerLine);
+    put16(68, 1);
+    QByteArray data;
+    for (const QByteArray& line : lines)
+        for (const char b : line) {
+            if (rle && uint8_t(b) >= 0xC0)
+                data.append(char(0xC1));
+            data.append(b);
+        }
+    if (!palette.isEmpty())
+        data += char(0x0C) + palette;
+    return h + data;
+}
+
+} // namespace
+
+TEST(RareFormatVariants, PcxPicturesOnePixelWideOrHighAndVerbatimRowsLoadAsTheirPixels)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    // the reproducer: 1 x 1, three planes
+    FIBITMAP* dib = VariantLoad(dir, "one.pcx", FIF_PCX, VariantRead(VariantFixture("pcx24_1x1.pcx")), 0, &error);
+    ASSERT_NE(dib, nullptr) << error.toStdString();
+    EXPECT_EQ(FreeImage_GetBPP(dib), 24u);
+    VariantExpectPicture(dib, { { { 109, 114, 101 } } });
+    FreeImage_Unload(dib);
+
+    QByteArray palette(768, '\0');
+    for (int i = 0; i < 256; ++i) {
+        palette[3 * i] = char(i);
+        palette[3 * i + 1] = char(255 - i);
+        palette[3 * i + 2] = char(i * 7);
+    }
+    auto indexed = [&](int i) { return SRgb{ i, 255 - i, (i * 7) & 0xff }; };
+    const SRgb black{ 0, 0, 0 }, white{ 255, 255, 255 };
+    QByteArray sixteen(48, '\0');
+    for (int i = 0; i < 16; ++i) {
+        sixteen[3 * i] = char(i * 16);
+        sixteen[3 * i + 1] = char(255 - i * 16);
+        sixteen[3 * i + 2] = char(i + 1);
+    }
+    auto plane = [](int i) { return SRgb{ i * 16, 255 - i * 16, i + 1 }; };
+    struct SPcxCase
+    {
+        const char* name;
+        QByteArray bytes;
+        std::vector<std::vector<SRgb>> picture;
+    };
+    const std::vector<SPcxCase> cases = {
+        { "24 bits, 1 x 4", VariantPcx(1, 4, 3, 2,
+                                       { QByteArray("\x10\x00\x20\x00\x30\x00", 6), QByteArray("\xc5\x00\x11\x00\x12\x00", 6),
+                                         QByteArray("\x01\x00\x02\x00\xff\x00", 6), QByteArray("\x40\x00\x50\x00\x60\x00", 6) }),
+          { { { 16, 32, 48 } }, { { 0xc5, 17, 18 } }, { { 1, 2, 255 } }, { { 64, 80, 96 } } } },
+        { "24 bits, 3 x 1", VariantPcx(3, 1, 3, 4, { QByteArray("\x01\x02\x03\x00\x04\x05\x06\x00\xd7\x08\x09\x00", 12) }),
+          { { { 1, 4, 0xd7 }, { 2, 5, 8 }, { 3, 6, 9 } } } },
+        { "8 bits, 1 x 3",
+          VariantPcx(1, 3, 1, 2,
+                     { QByteArray("\x05\x00", 2), QByteArray("\xe0\x00", 2), QByteArray("\x07\x00", 2) }, palette),
+          { { indexed(5) }, { indexed(0xe0) }, { indexed(7) } } },
+        { "8 bits, 5 x 1", VariantPcx(5, 1, 1, 6, { QByteArray("\x01\x02\xc3\x04\x05\x00", 6) }, palette),
+          { { indexed(1), indexed(2), indexed(0xc3), indexed(4), indexed(5) } } },
+        // verbatim rows: FreeImage reads those of one plane and of four a
+        // row apart
+        { "8 bits verbatim, 4 x 3",
+          VariantPcx(4, 3, 1, 4, { QByteArray("\x01\x02\x03\x04", 4), QByteArray("\xc5\x06\x07\x08", 4),
+                                   QByteArray("\x09\x0a\x0b\xff", 4) },
+                     palette, 8, false),
+          { { indexed(1), indexed(2), indexed(3), indexed(4) },
+            { indexed(0xc5), indexed(6), indexed(7), indexed(8) },
+            { indexed(9), indexed(10), indexed(11), indexed(0xff) } } },
+        { "8 bits verbatim, 1 x 2", VariantPcx(1, 2, 1, 2, { QByteArray("\x21\x00", 2), QByteArray("\xd2\x00", 2) },
+                                               palette, 8, false),
+          { { indexed(0x21) }, { indexed(0xd2) } } },
+        { "1 bit verbatim, 10 x 2", VariantPcx(10, 2, 1, 2, { QByteArray("\xa0\xc0", 2), QByteArray("\x0f\x40", 2) },
+                                               QByteArray(), 1, false),
+          { { white, black, white, black, black, black, black, black, white, white },
+            { black, black, black, black, white, white, white, white, black, white } } },
+        { "1 bit in four planes verbatim, 3 x 2",
+          VariantPcx(3, 2, 4, 2,
+                     { QByteArray("\x80\x00\x40\x00\x20\x00\xe0\x00", 8),
+                       QByteArray("\x00\x00\xe0\x00\x00\x00\x40\x00", 8) },
+                     QByteArray(), 1, false, sixteen),
+          { { plane(9), plane(10), plane(12) }, { plane(2), plane(10), plane(2) } } },
+    };
+    const SFillsAfter fillsAfter;
+    for (const SPcxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int fill : c_VariantFills) {
+            SCOPED_TRACE(fill);
+            ImageDecode::SetDecoderHeapFillForTests(fill);
+            dib = VariantLoad(dir, "variant.pcx", FIF_PCX, c.bytes, 0, &error);
+            ASSERT_NE(dib, nullptr) << error.toStdString();
+            VariantExpectPicture(dib, c.picture);
+            EXPECT_EQ(FreeImage_GetDotsPerMeterX(dib), 2835u);
+            FreeImage_Unload(dib);
+        }
+        ImageDecode::SetDecoderHeapFillForTests(-1);
+        dib = VariantLoad(dir, "variant.pcx", FIF_PCX, c.bytes, FIF_LOAD_NOPIXELS, &error);
+        ASSERT_NE(dib, nullptr) << error.toStdString();
+        EXPECT_FALSE(FreeImage_HasPixels(dib));
+        EXPECT_EQ(FreeImage_GetWidth(dib), c.picture.front().size());
+        EXPECT_EQ(FreeImage_GetHeight(dib), c.picture.size());
+        FreeImage_Unload(dib);
+    }
+}
+
+TEST(RareFormatVariants, TheLibrarysMessagesBecomeReasonsInTheProgramsWordsNamingTheFormat)
+{
+    // decoded without the file check: FreeImage's own refusals ("Error
+    // reading pixel strings", "Invalid magic number", "DIB allocation
+    // failed", "No 16 bit support", ...) told as the program's
+    const QByteArray xpm = "/* XPM */\nstatic char *x[] = {\n\"2 2 1 1\",\n\"a c #102030\",\n\"aa\",\n\"aa\"\n};\n";
+    QByteArray pcx = VariantPcx(2, 2, 1, 2, { QByteArray(2, '\x01'), QByteArray(2, '\x02') }, QByteArray(768, '\0'));
+    QByteArray pcx2Bits = pcx, pcx2Planes = pcx;
+    pcx2Bits[3] = 2;
+    pcx2Planes[65] = 2;
+    struct SMessageCase
+    {
+        const char* name;
+        FREE_IMAGE_FORMAT fif;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const std::vector<SMessageCase> cases = {
+        { "an XPM without its last row", FIF_XPM, QByteArray(xpm).replace(",\n\"aa\"\n}", "\n}"),
+          "XPM: der Decoder meldet beschädigte Bilddaten" },
+        { "an XPM colour of five digits", FIF_XPM, QByteArray(xpm).replace("#102030", "#10203"),
+          "XPM: der Decoder lehnt die Farbtabelle ab" },
+        { "an XPM colour for monochrome screens", FIF_XPM, QByteArray(xpm).replace("a c #", "a m #"),
+          "XPM: diese Variante des Formats wird nicht unterstützt" },
+        { "an SGI of 16 bits a channel", FIF_SGI, VariantRead(VariantFixture("sgi16_3x7.sgi")),
+          "SGI: diese Variante des Formats wird nicht unterstützt" },
+        { "a PCX of 2 bits", FIF_PCX, pcx2Bits, "PCX: die Datei trägt nicht die Kennung des Formats" },
+        { "a PCX of 8 bits in two planes", FIF_PCX, pcx2Planes, "PCX: der Decoder legt für diese Kopfdaten kein Bild an" },
+    };
+    for (const SMessageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(c.bytes.constData()),
+                                           c.bytes.size() };
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        EXPECT_EQ(ImageDecode::DecodeIsolated(c.fif, source, 0, &dib, &reason), ImageDecode::EOutcome::Damaged);
+        EXPECT_EQ(dib, nullptr);
+        if (dib)
+            FreeImage_Unload(dib);
+        EXPECT_EQ(reason.toStdString(), c.reason);
+    }
+    // the intact ones load
+    for (const auto& [fif, bytes] : { std::pair<FREE_IMAGE_FORMAT, QByteArray>{ FIF_XPM, xpm }, { FIF_PCX, pcx } }) {
+        const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size() };
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        EXPECT_EQ(ImageDecode::DecodeIsolated(fif, source, 0, &dib, &reason), ImageDecode::EOutcome::Decoded)
+            << reason.toStdString();
+        if (dib)
+            FreeImage_Unload(dib);
+    }
+    // and the check refuses the PCX layouts naming them
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& [bytes, reason] :
+         { std::pair<QByteArray, const char*>{
+               pcx2Bits, "PCX-Bilder mit 2 Bit je Ebene und der Ebenenzahl 1 werden nicht unterstützt" },
+           { pcx2Planes, "PCX-Bilder mit 8 Bit je Ebene und der Ebenenzahl 2 werden nicht unterstützt" } }) {
+        QString error;
+        FIBITMAP* dib = VariantLoad(dir, "layout.pcx", FIF_PCX, bytes, 0, &error);
+        EXPECT_EQ(dib, nullptr);
+        if (dib)
+            FreeImage_Unload(dib);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(reason))) << error.toStdString();
+    }
+}
