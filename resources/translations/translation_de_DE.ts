@@ -18164,6 +18164,22 @@
         <source>Rohdaten mit dem Farbfiltermuster %1 (ohne zweimal Grün diagonal) werden nicht unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Rohdaten in Kacheln von %1 x %2 Pixeln zu %3 Bit sind zu groß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rohdaten in Streifen von %1 x %2 Pixeln zu %3 Bit sind zu groß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbfiltermuster mit einer Wiederholung von %1 x %2 (kein wiederholtes Bayer-Muster) werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbfiltermuster mit einer Wiederholung von %1 x %2 werden nur in DNG-Dateien unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>
