@@ -15,13 +15,15 @@
 //    none) it reads past a heap block;
 //  - linear raw of one sample FreeImage cannot develop (three colours only);
 //  - a preview (a directory that is no raw image) of Compression 0 it reads
-//    as it reads one without the tag, past a heap block;
+//    as it reads one without the tag, past a heap block (in any TIFF-based
+//    file);
 //  - it reads CFAPattern as rows of two colours, eight rows at most (of a
 //    wider repeat the first row's colours for the following rows) and a
 //    repeat of 6 x 6 as X-Trans, which FreeImage does not develop: it
 //    interpolates from buffers it never wrote.
 // The decoder program's copy mends the first four, the missing Compression
-// and Compression 0, and gives a repeat of one 2 x 2 cell as that cell; the
+// and Compression 0 (outside DNG too), and gives a repeat of one 2 x 2 cell
+// as that cell; the
 // check refuses the rest, and what the copy could not lay out whole. Every
 // size of a unit and of the copy is counted in 64 bits, checked: one that
 // does not fit is refused, never wrapped.
@@ -231,8 +233,10 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
     d->raw = (d->photometric == 32803 || d->photometric == 34892) && d->width > 0 && d->height > 0;
     if (!d->raw) {
         // image data without Compression, or of Compression 0: LibRaw reads
-        // past a heap block
-        if (dng && (stripOffsetsAt >= 0 || tileOffsetsAt >= 0) && (!d->hasCompression || d->compression == 0))
+        // past a heap block (outside DNG only a picture that says what it
+        // is: a maker's raw data may lack Photometric and Compression)
+        if ((dng || e.Find(r, 262) >= 0) && (stripOffsetsAt >= 0 || tileOffsetsAt >= 0) &&
+            (!d->hasCompression || d->compression == 0))
             d->handling = EHandling::CompressionAdded;
         return;
     }

@@ -9,7 +9,8 @@
 // Compression 1; a colour filter repeat of one 2 x 2 cell given as that
 // cell. Where the file names the old directory, the copy names the new one.
 // A directory whose units are not all in the file, or whose sizes do not
-// fit 64 bits, is not laid out (the layout reading refuses it).
+// fit 64 bits, is not laid out (the layout reading refuses it). Outside
+// DNG only a preview of Compression 0, or without it, is given anew.
 
 #include "app/decoder/dng_rewrite.h"
 
@@ -280,8 +281,8 @@ bool ForLibRaw(const unsigned char* data, int64_t size, std::vector<unsigned cha
             return true;
         },
         size);
-    if (!layout.dng)
-        return false;
+    // (outside DNG only previews are given Compression 1: the layout reading
+    // decides nothing else there)
     CCopy copy(data, size, layout.little, out);
     // (those found last first: a directory's new place is written where the
     // file names it before a directory that names it is copied)

@@ -1774,6 +1774,24 @@ TEST(RareFormatChecks, APreviewOfAnyCompressionLeavesTheRawImageAsItsControlLoad
         EXPECT_EQ(RareLoaded(path), expected);
     }
     EXPECT_EQ(RareLoaded(folder + QStringLiteral("pv__preview_compression0.dng")), expected);
+    // outside DNG (DNGVersion's tag an unknown one): the same preview reader
+    const qsizetype version = RareFirstDirectoryEntry(control, 50706);
+    ASSERT_GT(version, 0);
+    QByteArray notDng = control;
+    RarePut(notDng, version, 50700, 2, false);
+    ASSERT_TRUE(RareWriteAll(path, notDng));
+    const std::string expectedNotDng = RareLoaded(path);
+    ASSERT_EQ(expectedNotDng.rfind("refused", 0), std::string::npos) << expectedNotDng;
+    for (const int value : { 0, -1 }) {
+        SCOPED_TRACE(value);
+        QByteArray file = notDng;
+        if (value < 0)
+            RarePut(file, compression, 260, 2, false);
+        else
+            RarePut(file, compression + 8, uint32_t(value), 2, false);
+        ASSERT_TRUE(RareWriteAll(path, file));
+        EXPECT_EQ(RareLoaded(path), expectedNotDng);
+    }
 }
 
 TEST(RareFormatChecks, CollectedDngsOfColourFilterRepeatsLoadAsTheirControl)
