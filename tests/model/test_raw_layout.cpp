@@ -81,6 +81,23 @@ QByteArray LayoutOneUnit(bool tiled, uint32_t width, uint32_t height, uint32_t u
     return TestSupport::DngFile(raw, "Test", "Cam", fields);
 }
 
+// Whether the decoder program, on the file's header and on its picture,
+// ended by itself (with a picture or a refusal).
+void LayoutExpectDecoderEndsByItself(const QByteArray& bytes)
+{
+    for (const int flags : { int(FIF_LOAD_NOPIXELS), 0 }) {
+        SCOPED_TRACE(flags);
+        const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size() };
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        bool failed = true;
+        ImageDecode::DecodeIsolated(FIF_RAW, source, flags, &dib, &reason, &failed);
+        EXPECT_FALSE(failed) << reason.toStdString();
+        if (dib)
+            FreeImage_Unload(dib);
+    }
+}
+
 } // namespace
 
 TEST(RawLayout, UnitSizesPastWhat64BitsCountAreRefusedNamingTheSizeAndTheCopyLaysNothingOut)
@@ -136,6 +153,7 @@ TEST(RawLayout, UnitSizesPastWhat64BitsCountAreRefusedNamingTheSizeAndTheCopyLay
             EXPECT_EQ(raw->pixelBits, c.bits);
         }
         EXPECT_EQ(RawLayout::FirstRefused(file) == raw, c.handling == EHandling::Refused);
+        LayoutExpectDecoderEndsByItself(bytes);
         // the copy: of the units laid out anew only, never of a refused one
         const QByteArray copy = LayoutCopy(bytes);
         EXPECT_EQ(copy.isEmpty(), c.handling != EHandling::TilesAsStrip);
@@ -147,20 +165,7 @@ TEST(RawLayout, TheDecoderProgramEndsByItselfOnTileSizesThatWrap)
     // (the collected file: the tile's bytes wrap to 0 in 64 bits)
     const QByteArray wrap = LayoutFixture("tiles_wrap_64bit.dng");
     ASSERT_FALSE(wrap.isEmpty());
-    const QByteArray strip = LayoutOneUnit(false, 1u << 31, 1u << 30, 1u << 31, 1u << 30, 64);
-    for (const QByteArray* bytes : { &wrap, &strip })
-        for (const int flags : { int(FIF_LOAD_NOPIXELS), 0 }) {
-            SCOPED_TRACE(flags);
-            const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(bytes->constData()),
-                                               bytes->size() };
-            FIBITMAP* dib = nullptr;
-            QString reason;
-            bool failed = true;
-            ImageDecode::DecodeIsolated(FIF_RAW, source, flags, &dib, &reason, &failed);
-            EXPECT_FALSE(failed) << reason.toStdString();
-            if (dib)
-                FreeImage_Unload(dib);
-        }
+    LayoutExpectDecoderEndsByItself(wrap);
     // (here, after the decoder program: the copy reads past the file where it wraps)
     const RawLayout::SDirectory* raw = LayoutCfa(LayoutRead(wrap));
     ASSERT_NE(raw, nullptr);
