@@ -167,7 +167,8 @@ TEST(RawLayout, TheDecoderProgramEndsByItselfOnTileSizesThatWrap)
     ASSERT_FALSE(wrap.isEmpty());
     LayoutExpectDecoderEndsByItself(wrap);
     // (here, after the decoder program: the copy reads past the file where it wraps)
-    const RawLayout::SDirectory* raw = LayoutCfa(LayoutRead(wrap));
+    const RawLayout::SFile file = LayoutRead(wrap);
+    const RawLayout::SDirectory* raw = LayoutCfa(file);
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(int(raw->refusal), int(ERefusal::UnitTooLarge));
     EXPECT_TRUE(LayoutCopy(wrap).isEmpty());
