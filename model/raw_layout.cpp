@@ -105,6 +105,19 @@ uint32_t First(const CReader& r, int64_t entry, uint32_t fallback)
     return type == 3 ? r.U16(entry + 8) : type == 4 ? r.U32(entry + 8) : fallback;
 }
 
+// An integer field's first value as LibRaw reads it, whatever its type (a
+// SHORT, else a LONG; in the entry where the values fit), or fallback.
+uint32_t LibRawFirst(const CReader& r, int64_t entry, uint32_t fallback)
+{
+    if (entry < 0)
+        return fallback;
+    static constexpr char c_Sizes[] = "11124811248484";
+    const uint32_t type = r.U16(entry + 2);
+    const uint64_t size = uint64_t(c_Sizes[type < 14 ? type : 0] - '0');
+    const int64_t at = uint64_t(r.U32(entry + 4)) * size > 4 ? int64_t(r.U32(entry + 8)) : entry + 8;
+    return type == 3 ? r.U16(at) : r.U32(at);
+}
+
 // The values of an array field of SHORTs or LONGs; false when it is of
 // another type or not all in the file.
 bool Values(const CReader& r, int64_t entry, std::vector<uint32_t>* values)
@@ -236,7 +249,7 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
         // past a heap block (outside DNG only a picture that says what it
         // is: a maker's raw data may lack Photometric and Compression)
         if ((dng || e.Find(r, 262) >= 0) && (stripOffsetsAt >= 0 || tileOffsetsAt >= 0) &&
-            (!d->hasCompression || d->compression == 0))
+            (!d->hasCompression || LibRawFirst(r, compressionAt, 0) == 0))
             d->handling = EHandling::CompressionAdded;
         return;
     }

@@ -1749,10 +1749,12 @@ TEST(RareFormatChecks, APreviewOfAnyCompressionLeavesTheRawImageAsItsControlLoad
         const char* name;
         int compression; // -1: no Compression entry (its tag an unknown one)
         int bits;        // of each of the preview's samples (16: the preview 10 wide, its strip as long)
+        int type = 3;    // of the Compression entry
     } const c_Cases[] = {
         { "0", 0, 8 },     { "1", 1, 8 },     { "none", -1, 8 },   { "6", 6, 8 },        { "7", 7, 8 },
         { "8", 8, 8 },     { "32946", 32946, 8 }, { "34892", 34892, 8 }, { "65000", 65000, 8 }, { "99", 99, 8 },
         { "0, 16 bits", 0, 16 }, { "1, 16 bits", 1, 16 }, { "none, 16 bits", -1, 16 }, { "0, 4 bits", 0, 4 },
+        { "0 as a BYTE", 0, 8, 1 }, { "0 as a LONG", 0, 8, 4 }, { "1 as a LONG", 1, 8, 4 },
     };
     const std::string expected = RareLoaded(folder + QStringLiteral("pv__ctrl.dng"));
     ASSERT_EQ(expected.rfind("refused", 0), std::string::npos) << expected;
@@ -1765,7 +1767,8 @@ TEST(RareFormatChecks, APreviewOfAnyCompressionLeavesTheRawImageAsItsControlLoad
         if (c.compression < 0)
             RarePut(file, compression, 260, 2, false); // (a tag no reader knows, in the entries' order)
         else
-            RarePut(file, compression + 8, uint32_t(c.compression), 2, false);
+            RarePut(file, compression + 8, uint32_t(c.compression), 4, false);
+        RarePut(file, compression + 2, uint32_t(c.type), 2, false);
         for (int sample = 0; sample < 3; ++sample)
             RarePut(file, bitsAt + 2 * sample, uint32_t(c.bits), 2, false);
         if (c.bits == 16)
