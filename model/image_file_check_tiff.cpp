@@ -486,18 +486,23 @@ constexpr uint64_t c_uRawBlackTable = 4097;
 // on a diagonal): LibRaw's interpolation takes the second colour for green
 // and one in each row and column of the cell, and where there is none
 // (0,0,1,2: two reds side by side) reads parts of its buffers it never
-// wrote. *unusable receives such a pattern (else it is left empty).
+// wrote. *unusable receives such a pattern (else it is left empty). A
+// larger repeat that repeats one 2 x 2 cell is judged as that cell (the
+// decoder program gives LibRaw the cell); any other the layout reading
+// refuses (RawLayout::ERefusal::CfaRepeat).
 bool CfaFieldsUsable(const CTiff& t, const std::vector<STiffEntry>& e, uint64_t samples, QString* unusable)
 {
     bool sixBySix = false;
-    uint64_t cells = 0;
+    uint64_t rows = 0, columns = 0, cells = 0;
     if (t.Has(e, eCfaRepeatDim)) {
         std::vector<uint64_t> dim;
         if (!t.Values(e, eCfaRepeatDim, 2, &dim) || dim.size() != 2 || dim[0] < 1 || dim[1] < 1 || dim[0] > 16 ||
             dim[1] > 16)
             return false;
         sixBySix = dim[0] == 6 && dim[1] == 6;
-        cells = dim[0] * dim[1];
+        rows = dim[0];
+        columns = dim[1];
+        cells = rows * columns;
     }
     const bool hasPlanes = t.Has(e, eCfaPlaneColor);
     size_t planesAt = 0;
@@ -509,11 +514,21 @@ bool CfaFieldsUsable(const CTiff& t, const std::vector<STiffEntry>& e, uint64_t 
         if (!t.Has(e, tag))
             continue;
         hasPattern = true;
-        // six by six (the Kodak field: 36 values) is read as two bits a colour
-        const bool twoBits = tag == eCfaPattern ? sixBySix : count == 36;
         std::vector<uint8_t> pattern;
-        if (count < 1 || (tag == eCfaPattern && cells && count != cells) ||
-            !t.Bytes(e, tag, twoBits ? 36 : std::min<uint64_t>(count, 16), &pattern))
+        if (count < 1 || (tag == eCfaPattern && cells && count != cells))
+            return false;
+        // a repeat larger than 2 x 2: its cell, when it repeats one
+        bool cell = false;
+        if (tag == eCfaPattern && cells > 4 && rows % 2 == 0 && columns % 2 == 0 && t.Bytes(e, tag, cells, &pattern)) {
+            cell = true;
+            for (uint64_t i = 0; i < cells && cell; ++i)
+                cell = pattern[size_t(i)] == pattern[size_t(i / columns % 2 * columns + i % columns % 2)];
+            if (cell)
+                pattern = { pattern[0], pattern[1], pattern[size_t(columns)], pattern[size_t(columns + 1)] };
+        }
+        // six by six of no cell (the Kodak field: 36 values) is read as two bits a colour
+        const bool twoBits = tag == eCfaPattern ? sixBySix && !cell : count == 36;
+        if (!cell && !t.Bytes(e, tag, twoBits ? 36 : std::min<uint64_t>(count, 16), &pattern))
             return false;
         if (twoBits)
             continue;
@@ -541,7 +556,7 @@ bool CfaFieldsUsable(const CTiff& t, const std::vector<STiffEntry>& e, uint64_t 
             if (std::find(planes.begin(), planes.end(), c) == planes.end())
                 return false;
         // a cell of 2 x 2 in fewer than four colours: the second twice on a diagonal, the others once
-        if (pattern.size() == 4 && (!cells || cells == 4) && planes.size() >= 3) {
+        if (pattern.size() == 4 && (!cells || cells == 4 || cell) && planes.size() >= 3) {
             int index[4], colours = 0;
             unsigned seen = 0;
             for (size_t i = 0; i < 4; ++i) {
@@ -563,8 +578,10 @@ bool CfaFieldsUsable(const CTiff& t, const std::vector<STiffEntry>& e, uint64_t 
         return false;
     if (t.Has(e, eBlackRepeatDim)) {
         std::vector<uint64_t> dim;
+        uint64_t area = 0, values = 0;
         if (!t.Values(e, eBlackRepeatDim, 2, &dim) || dim.size() != 2 || dim[0] < 1 || dim[1] < 1 ||
-            dim[0] * dim[1] * std::max<uint64_t>(samples, 1) > c_uRawBlackTable)
+            __builtin_mul_overflow(dim[0], dim[1], &area) ||
+            __builtin_mul_overflow(area, std::max<uint64_t>(samples, 1), &values) || values > c_uRawBlackTable)
             return false;
     }
     return true;
@@ -938,6 +955,26 @@ QString RawLayoutRefusal(const RawLayout::SDirectory& d)
         return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
                                              "unkomprimierte Rohdaten in Kacheln mit getrennten Farbebenen werden "
                                              "nicht unterstützt"));
+    case ERefusal::UnitTooLarge:
+        return (d.tiled ? FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                        "Rohdaten in Kacheln von %1 x %2 Pixeln zu %3 Bit sind zu groß"))
+                        : FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                        "Rohdaten in Streifen von %1 x %2 Pixeln zu %3 Bit sind zu groß")))
+            .arg(RawLayout::DetailFirst(d.detail))
+            .arg(RawLayout::DetailSecond(d.detail))
+            .arg(d.pixelBits);
+    case ERefusal::CfaRepeat:
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "Farbfiltermuster mit einer Wiederholung von %1 x %2 (kein wiederholtes "
+                                             "Bayer-Muster) werden nicht unterstützt"))
+            .arg(RawLayout::DetailFirst(d.detail))
+            .arg(RawLayout::DetailSecond(d.detail));
+    case ERefusal::CfaRepeatNotDng:
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "Farbfiltermuster mit einer Wiederholung von %1 x %2 werden nur in "
+                                             "DNG-Dateien unterstützt"))
+            .arg(RawLayout::DetailFirst(d.detail))
+            .arg(RawLayout::DetailSecond(d.detail));
     case ERefusal::BadTable:
     case ERefusal::None:
         break;

@@ -13,10 +13,20 @@
 //    many (nothing of the stream is decoded);
 //  - a directory with image data but no Compression tag (TIFF's default:
 //    none) it reads past a heap block;
-//  - linear raw of one sample FreeImage cannot develop (three colours only).
-// The decoder program's copy mends the first four and the missing
-// Compression; the check refuses the rest, and what the copy could not lay
-// out whole.
+//  - linear raw of one sample FreeImage cannot develop (three colours only);
+//  - a preview (a directory that is no raw image) of Compression 0 it reads
+//    as it reads one without the tag, past a heap block (in any TIFF-based
+//    file);
+//  - it reads CFAPattern as rows of two colours, eight rows at most (of a
+//    wider repeat the first row's colours for the following rows) and a
+//    repeat of 6 x 6 as X-Trans, which FreeImage does not develop: it
+//    interpolates from buffers it never wrote.
+// The decoder program's copy mends the first four, the missing Compression
+// and Compression 0 (outside DNG too), and gives a repeat of one 2 x 2 cell
+// as that cell; the
+// check refuses the rest, and what the copy could not lay out whole. Every
+// size of a unit and of the copy is counted in 64 bits, checked: one that
+// does not fit is refused, never wrapped.
 
 #include "model/raw_layout.h"
 
@@ -95,6 +105,19 @@ uint32_t First(const CReader& r, int64_t entry, uint32_t fallback)
     return type == 3 ? r.U16(entry + 8) : type == 4 ? r.U32(entry + 8) : fallback;
 }
 
+// An integer field's first value as LibRaw reads it, whatever its type (a
+// SHORT, else a LONG; in the entry where the values fit), or fallback.
+uint32_t LibRawFirst(const CReader& r, int64_t entry, uint32_t fallback)
+{
+    if (entry < 0)
+        return fallback;
+    static constexpr char c_Sizes[] = "11124811248484";
+    const uint32_t type = r.U16(entry + 2);
+    const uint64_t size = uint64_t(c_Sizes[type < 14 ? type : 0] - '0');
+    const int64_t at = uint64_t(r.U32(entry + 4)) * size > 4 ? int64_t(r.U32(entry + 8)) : entry + 8;
+    return type == 3 ? r.U16(at) : r.U32(at);
+}
+
 // The values of an array field of SHORTs or LONGs; false when it is of
 // another type or not all in the file.
 bool Values(const CReader& r, int64_t entry, std::vector<uint32_t>* values)
@@ -141,6 +164,16 @@ int JpegComponents(const CReader& r, int64_t offset)
     return -1;
 }
 
+// a * b and a + b, false when they pass INT64_MAX (the file's offsets)
+bool Product(uint64_t a, uint64_t b, uint64_t* to)
+{
+    return !__builtin_mul_overflow(a, b, to) && *to <= uint64_t(INT64_MAX);
+}
+bool Sum(uint64_t a, uint64_t b, uint64_t* to)
+{
+    return !__builtin_add_overflow(a, b, to) && *to <= uint64_t(INT64_MAX);
+}
+
 bool Refuse(SDirectory* d, ERefusal why, uint64_t detail = 0)
 {
     d->handling = EHandling::Refused;
@@ -149,9 +182,57 @@ bool Refuse(SDirectory* d, ERefusal why, uint64_t detail = 0)
     return false;
 }
 
-// The fields of a raw directory and how LibRaw is given it.
-void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
+// A colour filter array's repeat (CFARepeatPatternDim) other than 2 x 2:
+// given LibRaw as its first 2 x 2 cell when CFAPattern repeats that cell
+// (outside DNG, where there is no copy, only a repeat two columns wide,
+// which LibRaw reads right as it is); any other is refused. (What the
+// fields hold beyond that, the file check judges.)
+bool DecideCfa(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
 {
+    const int64_t dimAt = e.Find(r, 33421);
+    std::vector<uint32_t> dim;
+    if (dimAt < 0 || !Values(r, dimAt, &dim) || dim.size() != 2 || (dim[0] == 2 && dim[1] == 2))
+        return true;
+    const uint32_t rows = dim[0], columns = dim[1];
+    const uint64_t detail = Detail(rows, columns);
+    if (rows < 1 || columns < 1 || rows > 16 || columns > 16)
+        return Refuse(d, ERefusal::CfaRepeat, detail);
+    const int64_t patternAt = e.Find(r, 33422);
+    const uint32_t cells = rows * columns;
+    unsigned char pattern[256];
+    if (patternAt < 0 || r.U32(patternAt + 4) != cells ||
+        !r.Read(cells <= 4 ? patternAt + 8 : int64_t(r.U32(patternAt + 8)), pattern, cells))
+        return Refuse(d, ERefusal::CfaRepeat, detail);
+    bool repeated = rows % 2 == 0 && columns % 2 == 0;
+    for (uint32_t y = 0; y < rows && repeated; ++y)
+        for (uint32_t x = 0; x < columns && repeated; ++x)
+            repeated = pattern[y * columns + x] == pattern[y % 2 * columns + x % 2];
+    if (!repeated)
+        return Refuse(d, ERefusal::CfaRepeat, detail);
+    if (!dng)
+        return columns == 2 || Refuse(d, ERefusal::CfaRepeatNotDng, detail);
+    d->cfaAsCell = true;
+    d->cfaCell[0] = pattern[0];
+    d->cfaCell[1] = pattern[1];
+    d->cfaCell[2] = pattern[columns];
+    d->cfaCell[3] = pattern[columns + 1];
+    return true;
+}
+
+// The bytes of rows rows of width pixels of the directory's bits, a row
+// padded to a byte; false when they pass INT64_MAX.
+bool RowsBytes(const SDirectory& d, uint64_t width, uint64_t rows, uint64_t* bytes)
+{
+    uint64_t bits = 0, row = 0;
+    return Product(width, d.pixelBits, &bits) && Sum(bits, 7, &row) && Product(row / 8, rows, bytes);
+}
+
+// The units of a raw directory (its strips or tiles) and how LibRaw is
+// given them; *added receives what the copy adds for them (their data laid
+// out anew, the directory and its tables).
+void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, uint64_t* added)
+{
+    *added = 64 + 12 * uint64_t(e.count + 8);
     d->width = First(r, e.Find(r, 256), 0);
     d->height = First(r, e.Find(r, 257), 0);
     d->photometric = First(r, e.Find(r, 262), 0);
@@ -164,13 +245,18 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
     d->tiled = tileOffsetsAt >= 0 || tileCountsAt >= 0 || e.Find(r, 322) >= 0 || e.Find(r, 323) >= 0;
     d->raw = (d->photometric == 32803 || d->photometric == 34892) && d->width > 0 && d->height > 0;
     if (!d->raw) {
-        // image data without Compression: LibRaw reads past a heap block
-        if (dng && (stripOffsetsAt >= 0 || tileOffsetsAt >= 0) && !d->hasCompression)
+        // image data without Compression, or of Compression 0: LibRaw reads
+        // past a heap block (outside DNG only a picture that says what it
+        // is: a maker's raw data may lack Photometric and Compression)
+        if ((dng || e.Find(r, 262) >= 0) && (stripOffsetsAt >= 0 || tileOffsetsAt >= 0) &&
+            (!d->hasCompression || LibRawFirst(r, compressionAt, 0) == 0))
             d->handling = EHandling::CompressionAdded;
         return;
     }
     d->samples = First(r, e.Find(r, 277), 1);
     d->planar = First(r, e.Find(r, 284), 1);
+    if (d->photometric == 32803 && !DecideCfa(r, e, dng, d))
+        return;
     if (!dng) {
         // other makers' files are read by their own loaders, not laid anew:
         // only what LibRaw cannot decode there is refused
@@ -220,6 +306,7 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
     d->shortOffsets = r.U16(offsetsAt + 2) == 3;
     d->across = (uint64_t(d->width) + d->unitWidth - 1) / d->unitWidth;
     d->down = (uint64_t(d->height) + d->unitHeight - 1) / d->unitHeight;
+    // (each at most 2^32 - 1: no product of them wraps)
     const uint64_t needed = d->across * d->down;
     if (d->offsets.size() < needed || d->counts.size() < needed) {
         Refuse(d, ERefusal::UnitsMissing);
@@ -234,8 +321,9 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
             return;
         }
     const bool jpeg = d->compression == 7 || d->compression == 34892;
-    // what the copy adds: the data laid out anew, the directory, its tables
-    uint64_t added = 64 + 12 * uint64_t(e.count + 4) + 8 * needed;
+    // (needed is at most the file's size: the tables are in it)
+    *added += 8 * needed;
+    const uint64_t unitSize = Detail(d->unitWidth, d->unitHeight);
     if (jpeg && d->tiled) {
         if (d->compression == 7 && d->unitWidth > d->width) {
             Refuse(d, ERefusal::LosslessTileWider);
@@ -258,38 +346,61 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
             return;
         }
         // each tile's rows whole in the file
-        const uint64_t tileRowBytes = (uint64_t(d->unitWidth) * d->pixelBits + 7) / 8;
+        uint64_t tileBytes = 0, imageBytes = 0;
+        if (!RowsBytes(*d, d->unitWidth, d->unitHeight, &tileBytes)) {
+            Refuse(d, ERefusal::UnitTooLarge, unitSize);
+            return;
+        }
         for (size_t k = 0; k < d->offsets.size(); ++k)
-            if (!r.Inside(d->offsets[k], int64_t(tileRowBytes * d->unitHeight))) {
+            if (!r.Inside(d->offsets[k], int64_t(tileBytes))) {
                 Refuse(d, ERefusal::UnitsMissing);
                 return;
             }
+        if (!RowsBytes(*d, d->width, d->height, &imageBytes) || !Sum(*added, imageBytes, added)) {
+            Refuse(d, ERefusal::TooLarge);
+            return;
+        }
         d->handling = EHandling::TilesAsStrip;
-        added += (uint64_t(d->width) * d->pixelBits + 7) / 8 * d->height;
     } else if (d->compression == 1) {
         // the rows of each strip, in the file; laid anew unless they follow each other
-        const uint64_t rowBytes = (uint64_t(d->width) * d->pixelBits + 7) / 8;
+        uint64_t imageBytes = 0;
         bool apart = false;
         for (size_t k = 0; k < d->offsets.size(); ++k) {
             const uint64_t rows = std::min<uint64_t>(d->unitHeight, d->height - uint64_t(k) * d->unitHeight);
-            const uint64_t bytes = rowBytes * rows;
+            uint64_t bytes = 0;
+            if (!RowsBytes(*d, d->width, rows, &bytes)) {
+                Refuse(d, ERefusal::UnitTooLarge, unitSize);
+                return;
+            }
             if (bytes > d->counts[k] || !r.Inside(d->offsets[k], int64_t(bytes))) {
                 Refuse(d, ERefusal::UnitsMissing);
                 return;
             }
+            // (each within a count of 32 bits: their sum within 64)
             d->rowBytes.push_back(uint32_t(bytes));
+            imageBytes += bytes;
             apart = apart || (k > 0 && uint64_t(d->offsets[k]) != uint64_t(d->offsets[k - 1]) + d->rowBytes[k - 1]);
         }
         if (apart) {
             d->handling = EHandling::StripsBackToBack;
-            added += rowBytes * d->height;
+            *added += imageBytes;
         } else if (d->shortOffsets) {
             d->handling = EHandling::OffsetsAsLongs;
         }
     } else if (d->shortOffsets) {
         d->handling = EHandling::OffsetsAsLongs;
     }
-    if (d->handling != EHandling::AsIs && uint64_t(r.Size()) * 2 + added > UINT32_MAX)
+}
+
+// The fields of a directory and how LibRaw is given it; a copy that would
+// pass 4 GB (the offsets are LONGs) is refused.
+void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
+{
+    uint64_t added = 0, copy = 0;
+    DecideUnits(r, e, dng, d, &added);
+    if (d->handling == EHandling::Refused || (d->handling == EHandling::AsIs && !d->cfaAsCell))
+        return;
+    if (!Product(uint64_t(r.Size()), 2, &copy) || !Sum(copy, added, &copy) || copy > UINT32_MAX)
         Refuse(d, ERefusal::TooLarge);
 }
 

@@ -28,7 +28,7 @@ enum class EHandling {
     StripsBackToBack,  // uncompressed strips one after the other, without gaps
     TilesAsStrip,      // uncompressed tiles as one strip of the image's rows
     OffsetsAsLongs,    // the units' offsets and counts as LONGs (SHORT offsets, spare entries)
-    CompressionAdded,  // a directory without Compression: given Compression 1 (none)
+    CompressionAdded,  // a directory without Compression, or of Compression 0: given Compression 1 (none)
     Refused,
 };
 
@@ -43,7 +43,16 @@ enum class ERefusal {
     OneComponentJpeg,    // outside DNG: lossless JPEG of one component
     OneSampleLinearRaw,  // linear raw of one sample
     SeparatePlaneTiles,  // uncompressed tiles of separate planes
+    UnitTooLarge,        // a strip's or tile's bytes past what 63 bits count (detail: its width and rows)
+    CfaRepeat,           // a colour filter repeat other than a 2 x 2 cell repeated (detail: its rows and columns)
+    CfaRepeatNotDng,     // outside DNG: a 2 x 2 cell repeated that LibRaw reads wrong (detail: as above)
 };
+
+// A refusal's detail of two sizes (a unit's width and rows, a repeat's rows
+// and columns), and its parts.
+constexpr uint64_t Detail(uint64_t first, uint64_t second) { return first << 32 | second; }
+constexpr uint64_t DetailFirst(uint64_t detail) { return detail >> 32; }
+constexpr uint64_t DetailSecond(uint64_t detail) { return detail & 0xffffffffu; }
 
 struct SDirectory
 {
@@ -62,6 +71,10 @@ struct SDirectory
     std::vector<uint32_t> rowBytes;         // uncompressed strips: the bytes of each one's rows
     bool shortOffsets = false;
     bool spareEntries = false;
+    // CFARepeatPatternDim larger than 2 x 2 whose CFAPattern repeats a
+    // 2 x 2 cell: handed to LibRaw as that cell (whatever the handling)
+    bool cfaAsCell = false;
+    uint8_t cfaCell[4] = {};
     EHandling handling = EHandling::AsIs;
     ERefusal refusal = ERefusal::None;
     uint64_t detail = 0; // of a refusal: the JPEG stream's components, the unequal bits

@@ -5,8 +5,12 @@
 // image's rows, each row its tiles' pieces of it one after the other) and
 // the directory once more, its offsets and counts LONGs, only those the
 // rows need: JPEG strips as tiles as wide as the image and as long as a
-// strip; a directory without Compression given Compression 1. Where the
-// file names the old directory, the copy names the new one.
+// strip; a directory without Compression, or of Compression 0, given
+// Compression 1; a colour filter repeat of one 2 x 2 cell given as that
+// cell. Where the file names the old directory, the copy names the new one.
+// A directory whose units are not all in the file, or whose sizes do not
+// fit 64 bits, is not laid out (the layout reading refuses it). Outside
+// DNG only a preview of Compression 0, or without it, is given anew.
 
 #include "app/decoder/dng_rewrite.h"
 
@@ -15,7 +19,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <initializer_list>
 #include <utility>
 
 namespace DngRewrite {
@@ -35,41 +38,64 @@ public:
 
     bool Present(const SDirectory& d)
     {
+        if (d.handling == EHandling::Refused)
+            return false;
+        std::vector<uint32_t> dropped;
+        std::vector<SField> fields;
+        std::vector<SData> data;
         switch (d.handling) {
         case EHandling::JpegStripsAsTiles:
-            return Rewrite(d, { 273, 278, 279 },
-                           { { 322, { d.width } }, { 323, { d.unitHeight } }, { 324, d.offsets }, { 325, d.counts } },
-                           {});
+            dropped = { 273, 278, 279 };
+            fields = { { 322, { d.width } }, { 323, { d.unitHeight } }, { 324, d.offsets }, { 325, d.counts } };
+            break;
         case EHandling::OffsetsAsLongs:
-            return d.tiled ? Rewrite(d, { 324, 325 }, { { 324, d.offsets }, { 325, d.counts } }, {})
-                           : Rewrite(d, { 273, 279 }, { { 273, d.offsets }, { 279, d.counts } }, {});
-        case EHandling::StripsBackToBack: {
-            std::vector<SData> data;
+            dropped = d.tiled ? std::vector<uint32_t>{ 324, 325 } : std::vector<uint32_t>{ 273, 279 };
+            fields = d.tiled ? std::vector<SField>{ { 324, d.offsets }, { 325, d.counts } }
+                             : std::vector<SField>{ { 273, d.offsets }, { 279, d.counts } };
+            break;
+        case EHandling::StripsBackToBack:
             for (size_t k = 0; k < d.offsets.size(); ++k) {
-                const unsigned char* from = m_pData + d.offsets[k];
                 const uint64_t bytes = d.rowBytes[k];
+                if (!Inside(d.offsets[k], int64_t(bytes)))
+                    return false;
+                const unsigned char* from = m_pData + d.offsets[k];
                 data.push_back({ bytes, [from, bytes](std::vector<unsigned char>* to) {
                                     to->insert(to->end(), from, from + bytes);
                                 } });
             }
-            return Rewrite(d, { 273, 279 }, { { 273, {} }, { 279, d.rowBytes } }, data);
-        }
+            dropped = { 273, 279 };
+            fields = { { 273, {} }, { 279, d.rowBytes } };
+            break;
         case EHandling::TilesAsStrip:
-            return PresentTiles(d);
+            if (!PresentTiles(d, &data))
+                return false;
+            dropped = { 322, 323, 324, 325 };
+            fields = { { 273, {} }, { 278, { d.height } }, { 279, { uint32_t(data.front().bytes) } } };
+            break;
         case EHandling::CompressionAdded:
-            return Rewrite(d, { 259 }, { { 259, { 1 } } }, {});
+            dropped = { 259 };
+            fields = { { 259, { 1 } } };
+            break;
         case EHandling::AsIs:
         case EHandling::Refused:
+            if (!d.cfaAsCell)
+                return false;
             break;
         }
-        return false;
+        if (d.cfaAsCell) {
+            dropped.insert(dropped.end(), { 33421, 33422 });
+            fields.push_back({ 33421, { 2, 2 }, 3 });
+            fields.push_back({ 33422, { d.cfaCell[0], d.cfaCell[1], d.cfaCell[2], d.cfaCell[3] }, 1 });
+        }
+        return Rewrite(d, dropped, fields, data);
     }
 
 private:
     struct SField
     {
         uint32_t tag;
-        std::vector<uint32_t> values; // LONGs (StripOffsets without values: the data's new places)
+        std::vector<uint32_t> values; // (StripOffsets without values: the data's new places)
+        uint32_t type = 4;            // LONG, SHORT (3) or BYTE (1)
     };
     // A strip of the copy: its size and what puts its bytes after the copy's.
     struct SData
@@ -97,25 +123,37 @@ private:
     }
 
     // Uncompressed tiles as one strip of the image's rows: each row its
-    // piece of each tile across, the row's end padded to a byte as in a strip.
-    bool PresentTiles(const SDirectory& d)
+    // piece of each tile across, the row's end padded to a byte as in a
+    // strip. False when a tile is not all in the file or a size passes 64
+    // bits (or the strip 32).
+    bool PresentTiles(const SDirectory& d, std::vector<SData>* data)
     {
         const uint64_t pixelBits = d.pixelBits, across = d.across;
         const uint32_t width = d.width, height = d.height, tileWidth = d.unitWidth, tileLength = d.unitHeight;
-        const uint64_t tileRowBytes = (uint64_t(tileWidth) * pixelBits + 7) / 8;
-        const uint64_t rowBytes = (uint64_t(width) * pixelBits + 7) / 8;
+        uint64_t tileRowBits = 0, rowBits = 0, tileBytes = 0, stripBytes = 0;
+        if (pixelBits < 1 || pixelBits > 64 || tileWidth < 1 || tileLength < 1 ||
+            d.offsets.size() < across * d.down || __builtin_mul_overflow(uint64_t(tileWidth), pixelBits, &tileRowBits) ||
+            __builtin_mul_overflow(uint64_t(width), pixelBits, &rowBits) ||
+            __builtin_mul_overflow((tileRowBits + 7) / 8, uint64_t(tileLength), &tileBytes) ||
+            __builtin_mul_overflow((rowBits + 7) / 8, uint64_t(height), &stripBytes) || tileBytes > uint64_t(INT64_MAX) ||
+            stripBytes > UINT32_MAX)
+            return false;
+        for (const uint32_t offset : d.offsets)
+            if (!Inside(offset, int64_t(tileBytes)))
+                return false;
+        const uint64_t tileRowBytes = (tileRowBits + 7) / 8;
         // row y's piece of the tiles' column x: where it is, its bits
-        auto pieceAt = [&](uint32_t y, uint64_t x) {
+        auto pieceAt = [=, &d](uint32_t y, uint64_t x) {
             return d.offsets[size_t(y / tileLength * across + x)] + uint64_t(y % tileLength) * tileRowBytes;
         };
-        auto pieceBits = [&](uint64_t x) { return std::min<uint64_t>(tileWidth, width - x * tileWidth) * pixelBits; };
-        const unsigned char* data = m_pData;
+        auto pieceBits = [=](uint64_t x) { return std::min<uint64_t>(tileWidth, width - x * tileWidth) * pixelBits; };
+        const unsigned char* bytes = m_pData;
         auto put = [=](std::vector<unsigned char>* to) {
             for (uint32_t y = 0; y < height; ++y) {
                 uint32_t byte = 0;
                 int used = 0; // bits of the byte being put together
                 for (uint64_t x = 0; x < across; ++x) {
-                    const unsigned char* from = data + pieceAt(y, x);
+                    const unsigned char* from = bytes + pieceAt(y, x);
                     const uint64_t bits = pieceBits(x);
                     // whole bytes (a tile's row, or the row's end with its padding) as they are
                     if (used == 0 && (bits % 8 == 0 || x + 1 == across)) {
@@ -135,15 +173,14 @@ private:
                     to->push_back((unsigned char)(byte << (8 - used)));
             }
         };
-        return Rewrite(d, { 322, 323, 324, 325 },
-                       { { 273, {} }, { 278, { height } }, { 279, { uint32_t(rowBytes * height) } } },
-                       { { rowBytes * height, put } });
+        data->push_back({ stripBytes, put });
+        return true;
     }
 
     // The directory once more after the copy's bytes: without the entries of
     // the dropped tags, with the fields (LONGs), the strips given put
     // together back to back before it; named where the file named the old one.
-    bool Rewrite(const SDirectory& d, std::initializer_list<uint32_t> dropped, std::vector<SField> fields,
+    bool Rewrite(const SDirectory& d, const std::vector<uint32_t>& dropped, std::vector<SField> fields,
                  const std::vector<SData>& data)
     {
         const int64_t offset = d.offset, count = d.entries;
@@ -165,7 +202,7 @@ private:
         {
             uint32_t tag;
             int64_t kept; // where the file's entry is, else -1 (a field's)
-            uint32_t count, value;
+            uint32_t count, value, type;
         };
         auto u16 = [&](int64_t at) {
             const unsigned char* p = out->data() + at;
@@ -176,16 +213,27 @@ private:
             const int64_t e = offset + 2 + 12 * i;
             const uint32_t tag = u16(e);
             if (std::find(dropped.begin(), dropped.end(), tag) == dropped.end())
-                entries.push_back({ tag, e, 0, 0 });
+                entries.push_back({ tag, e, 0, 0, 0 });
         }
         for (const SField& f : fields) {
-            uint32_t value = f.values.empty() ? 0 : f.values[0];
-            if (f.values.size() > 1) {
+            // the values in the entry where they fit, else after the copy
+            const int size = f.type == 1 ? 1 : f.type == 3 ? 2 : 4;
+            std::vector<unsigned char> values;
+            for (const uint32_t v : f.values)
+                for (int i = 0; i < size; ++i)
+                    values.push_back((unsigned char)(v >> (8 * (m_bLittle ? i : size - 1 - i)) & 0xff));
+            uint32_t value = 0;
+            if (values.size() > 4) {
                 value = uint32_t(out->size());
-                for (const uint32_t v : f.values)
-                    Put32(v);
+                out->insert(out->end(), values.begin(), values.end());
+            } else {
+                values.resize(4);
+                value = m_bLittle ? uint32_t(values[0]) | uint32_t(values[1]) << 8 | uint32_t(values[2]) << 16 |
+                                        uint32_t(values[3]) << 24
+                                  : uint32_t(values[3]) | uint32_t(values[2]) << 8 | uint32_t(values[1]) << 16 |
+                                        uint32_t(values[0]) << 24;
             }
-            entries.push_back({ f.tag, -1, uint32_t(f.values.size()), value });
+            entries.push_back({ f.tag, -1, uint32_t(f.values.size()), value, f.type });
         }
         std::stable_sort(entries.begin(), entries.end(),
                          [](const SEntry& a, const SEntry& b) { return a.tag < b.tag; });
@@ -199,9 +247,9 @@ private:
                 continue;
             }
             Put16(e.tag);
-            Put16(4); // LONG
+            Put16(e.type);
             Put32(e.count);
-            Put32(e.value);
+            Put32(e.value); // (the values' bytes in the file's order)
         }
         // the next directory, as before (none where the file's end cut the field off)
         unsigned char following[4] = {};
@@ -233,8 +281,8 @@ bool ForLibRaw(const unsigned char* data, int64_t size, std::vector<unsigned cha
             return true;
         },
         size);
-    if (!layout.dng)
-        return false;
+    // (outside DNG only previews are given Compression 1: the layout reading
+    // decides nothing else there)
     CCopy copy(data, size, layout.little, out);
     // (those found last first: a directory's new place is written where the
     // file names it before a directory that names it is copied)

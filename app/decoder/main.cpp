@@ -435,8 +435,8 @@ FIBITMAP* IsoCut(FIBITMAP* dib, unsigned width, unsigned height)
 }
 
 
-// DNGs as LibRaw reads them right (app/decoder/dng_rewrite.cpp); false when
-// the file needs no copy.
+// DNGs (and the previews of other TIFF-based RAW files) as LibRaw reads them
+// right (app/decoder/dng_rewrite.cpp); false when the file needs no copy.
 bool IsoDngForLibRaw(const SBytes& file, std::vector<unsigned char>* out)
 {
     return DngRewrite::ForLibRaw(file.data, file.size, out);

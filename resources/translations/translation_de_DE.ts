@@ -18200,6 +18200,22 @@
         <source>PCX-Bilder mit %1 Bit je Ebene und der Ebenenzahl %2 werden nicht unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Rohdaten in Kacheln von %1 x %2 Pixeln zu %3 Bit sind zu groß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rohdaten in Streifen von %1 x %2 Pixeln zu %3 Bit sind zu groß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbfiltermuster mit einer Wiederholung von %1 x %2 (kein wiederholtes Bayer-Muster) werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbfiltermuster mit einer Wiederholung von %1 x %2 werden nur in DNG-Dateien unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

@@ -18200,6 +18200,22 @@
         <source>PCX-Bilder mit %1 Bit je Ebene und der Ebenenzahl %2 werden nicht unterstützt</source>
         <translation>PCX pictures of %1 bits a plane with a plane count of %2 are not supported</translation>
     </message>
+    <message>
+        <source>Rohdaten in Kacheln von %1 x %2 Pixeln zu %3 Bit sind zu groß</source>
+        <translation>raw data in tiles of %1 x %2 pixels at %3 bits is too large</translation>
+    </message>
+    <message>
+        <source>Rohdaten in Streifen von %1 x %2 Pixeln zu %3 Bit sind zu groß</source>
+        <translation>raw data in strips of %1 x %2 pixels at %3 bits is too large</translation>
+    </message>
+    <message>
+        <source>Farbfiltermuster mit einer Wiederholung von %1 x %2 (kein wiederholtes Bayer-Muster) werden nicht unterstützt</source>
+        <translation>colour filter patterns repeating every %1 x %2 (no repeated Bayer pattern) are not supported</translation>
+    </message>
+    <message>
+        <source>Farbfiltermuster mit einer Wiederholung von %1 x %2 werden nur in DNG-Dateien unterstützt</source>
+        <translation>colour filter patterns repeating every %1 x %2 are only supported in DNG files</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

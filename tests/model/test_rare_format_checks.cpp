@@ -651,7 +651,10 @@ TEST(RareFormatChecks, RawColourFilterFieldsMustNameTheirPlanes)
         { "CMY", { { 33422, 1, 4, QByteArray("\3\4\4\5", 4) } }, true },
         { "GMCY, planes", { { 33422, 1, 4, QByteArray("\1\4\3\5", 4) }, { 50710, 1, 4, QByteArray("\5\3\4\1", 4) } },
           true },
-        { "six by six", { { 33421, 3, 2, QByteArray("\6\0\6\0", 4) }, { 33422, 1, 36, QByteArray(36, '\1') } }, true },
+        { "six by six, a Bayer cell repeated",
+          { { 33421, 3, 2, QByteArray("\6\0\6\0", 4) },
+            { 33422, 1, 36, QByteArray("\0\1\0\1\0\1\1\2\1\2\1\2", 12).repeated(3) } },
+          true },
         { "black level repeat 2 x 2",
           { { 50713, 3, 2, QByteArray("\2\0\2\0", 4) }, { 50714, 3, 4, QByteArray(8, '\0') } },
           true },
@@ -667,6 +670,9 @@ TEST(RareFormatChecks, RawColourFilterFieldsMustNameTheirPlanes)
         { "repeat of no rows", { { 33421, 3, 2, QByteArray("\0\0\2\0", 4) } }, false },
         { "black level repeat 0 x 2", { { 50713, 3, 2, QByteArray("\0\0\2\0", 4) } }, false },
         { "black level repeat 65 x 64", { { 50713, 3, 2, QByteArray("\x41\0\x40\0", 4) } }, false },
+        { "black level repeat 2^32 x 2^32 (LONG8: the product wraps to 0)",
+          { { 50713, 16, 2, QByteArray("\0\0\0\0\1\0\0\0\0\0\0\0\1\0\0\0", 16) } },
+          false },
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -1607,4 +1613,195 @@ TEST(RareFormatChecks, CollectedDngsLoadAsTheSameSamplesInOneStripOrAreRefusedNa
     // the references with a layout of their own load
     for (const char* name : { "cfa_pattern_reference.dng", "ljpeg_tile_reference.dng" })
         EXPECT_EQ(RareLoaded(folder + QLatin1String(name)).rfind("refused", 0), std::string::npos) << name;
+}
+
+namespace {
+
+// A 2 x 2 cell (colours 0, 1, 2) repeated over rows x columns, as CFAPattern's bytes.
+QByteArray RareCfaRepeat(const char* cell, int rows, int columns)
+{
+    QByteArray pattern;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            pattern += cell[y % 2 * 2 + x % 2];
+    return pattern;
+}
+
+// The CFA fields of a repeat of rows x columns with the pattern.
+std::vector<TestSupport::SDngField> RareCfaFields(int rows, int columns, const QByteArray& pattern)
+{
+    return { { 33421, 3, 2, TestSupport::DngDetail::U16({ unsigned(rows), unsigned(columns) }) },
+             { 33422, 1, uint32_t(pattern.size()), pattern } };
+}
+
+} // namespace
+
+TEST(RareFormatChecks, ColourFilterRepeatsOfOneBayerCellLoadAsTheCellAndOtherRepeatsAreRefusedNamingThem)
+{
+    // LibRaw reads CFAPattern as rows of two colours (eight rows at most)
+    // and a repeat of 6 x 6 as X-Trans: a wider repeat of a 2 x 2 cell it
+    // interpolated from buffers it never wrote. The decoder program gives it
+    // the cell; a repeat of no 2 x 2 cell is refused naming the repeat.
+    using TestSupport::SDngField;
+    const QByteArray none;
+    const std::vector<SDngField> notDng = { { 50706, 1, 0, none }, { 50707, 1, 0, none }, { 50708, 2, 0, none },
+                                            { 50717, 4, 0, none } };
+    const char* const rggb = "\0\1\1\2";
+    const char* const bggr = "\2\1\1\0";
+    const char* const grbg = "\1\0\2\1";
+    // an X-Trans pattern, and a 4 x 4 of two cells (RGGB, then GRBG)
+    QByteArray xtrans;
+    for (const char c : QByteArray("GGRGGBGGBGGRBRGRBGGGBGGRGGRGGBRBGBRG"))
+        xtrans += char(c == 'R' ? 0 : c == 'G' ? 1 : 2);
+    const QByteArray twoCells = RareCfaRepeat(rggb, 2, 4) + RareCfaRepeat(grbg, 2, 4);
+    struct
+    {
+        const char* name;
+        const char* cell; // the control's 2 x 2 pattern
+        std::vector<SDngField> fields;
+        bool dng;
+        const char* refusal; // empty: loads as the control
+    } const c_Cases[] = {
+        { "2 x 4", rggb, RareCfaFields(2, 4, RareCfaRepeat(rggb, 2, 4)), true, "" },
+        { "4 x 2", rggb, RareCfaFields(4, 2, RareCfaRepeat(rggb, 4, 2)), true, "" },
+        { "4 x 4", rggb, RareCfaFields(4, 4, RareCfaRepeat(rggb, 4, 4)), true, "" },
+        { "2 x 6", rggb, RareCfaFields(2, 6, RareCfaRepeat(rggb, 2, 6)), true, "" },
+        { "6 x 2", rggb, RareCfaFields(6, 2, RareCfaRepeat(rggb, 6, 2)), true, "" },
+        { "6 x 6", rggb, RareCfaFields(6, 6, RareCfaRepeat(rggb, 6, 6)), true, "" },
+        { "8 x 8", rggb, RareCfaFields(8, 8, RareCfaRepeat(rggb, 8, 8)), true, "" },
+        { "16 x 16", rggb, RareCfaFields(16, 16, RareCfaRepeat(rggb, 16, 16)), true, "" },
+        { "BGGR 4 x 4", bggr, RareCfaFields(4, 4, RareCfaRepeat(bggr, 4, 4)), true, "" },
+        { "GRBG 2 x 6", grbg, RareCfaFields(2, 6, RareCfaRepeat(grbg, 2, 6)), true, "" },
+        { "outside DNG, 4 x 2", rggb, RareCfaFields(4, 2, RareCfaRepeat(rggb, 4, 2)), false, "" },
+        { "outside DNG, 2 x 4", rggb, RareCfaFields(2, 4, RareCfaRepeat(rggb, 2, 4)), false,
+          "Farbfiltermuster mit einer Wiederholung von 2 x 4 werden nur in DNG-Dateien unterstützt" },
+        { "X-Trans", rggb, RareCfaFields(6, 6, xtrans), true,
+          "Farbfiltermuster mit einer Wiederholung von 6 x 6 (kein wiederholtes Bayer-Muster) werden nicht "
+          "unterstützt" },
+        { "two cells", rggb, RareCfaFields(4, 4, twoCells), true,
+          "Farbfiltermuster mit einer Wiederholung von 4 x 4 (kein wiederholtes Bayer-Muster) werden nicht "
+          "unterstützt" },
+        { "3 rows", rggb, RareCfaFields(3, 2, RareCfaRepeat(rggb, 3, 2)), true,
+          "Farbfiltermuster mit einer Wiederholung von 3 x 2 (kein wiederholtes Bayer-Muster) werden nicht "
+          "unterstützt" },
+        { "a cell without blue repeated", rggb, RareCfaFields(2, 4, RareCfaRepeat("\0\0\1\2", 2, 4)), true,
+          "Rohdaten mit dem Farbfiltermuster 0,0,1,2 (ohne zweimal Grün diagonal) werden nicht unterstützt" },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.dng"));
+    const QString controlPath = dir.filePath(QStringLiteral("control.dng"));
+    for (const auto& c : c_Cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SDngField> fields = c.dng ? std::vector<SDngField>() : notDng;
+        std::vector<SDngField> controlFields = fields;
+        controlFields.push_back({ 33422, 1, 4, QByteArray(c.cell, 4) });
+        fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+        ASSERT_TRUE(RareWriteAll(path, TestSupport::CfaDngFile(48, 32, 11, RareMosaic, "Test", "Cam", fields)));
+        const std::string got = RareLoaded(path);
+        if (*c.refusal) {
+            EXPECT_NE(got.find(c.refusal), std::string::npos) << got;
+            continue;
+        }
+        ASSERT_TRUE(
+            RareWriteAll(controlPath, TestSupport::CfaDngFile(48, 32, 11, RareMosaic, "Test", "Cam", controlFields)));
+        const std::string control = RareLoaded(controlPath);
+        EXPECT_EQ(control.rfind("refused", 0), std::string::npos) << control;
+        EXPECT_EQ(got, control);
+    }
+}
+
+namespace {
+
+// The entry of the tag in the first directory of a little-endian TIFF, or -1.
+qsizetype RareFirstDirectoryEntry(const QByteArray& tiff, uint16_t tag)
+{
+    const qsizetype directory = qsizetype(RareGet(tiff, 4, 4, false));
+    const uint32_t count = RareGet(tiff, directory, 2, false);
+    for (uint32_t i = 0; i < count; ++i)
+        if (RareGet(tiff, directory + 2 + 12 * qsizetype(i), 2, false) == tag)
+            return directory + 2 + 12 * qsizetype(i);
+    return -1;
+}
+
+} // namespace
+
+TEST(RareFormatChecks, APreviewOfAnyCompressionLeavesTheRawImageAsItsControlLoads)
+{
+    // A DNG whose first directory is a 20 x 14 RGB preview, uncompressed,
+    // over a raw image in a SubIFD. LibRaw reads a preview of Compression 0
+    // as one without the tag, past a heap block (the decoder program died of
+    // it): the copy gives both Compression 1. Whatever the preview says, the
+    // raw image is what loads.
+    const QString folder = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-8/");
+    const QByteArray control = RareReadAll(folder + QStringLiteral("pv__ctrl.dng"));
+    ASSERT_FALSE(control.isEmpty());
+    const qsizetype compression = RareFirstDirectoryEntry(control, 259);
+    const qsizetype bits = RareFirstDirectoryEntry(control, 258);
+    const qsizetype width = RareFirstDirectoryEntry(control, 256);
+    ASSERT_GT(compression, 0);
+    ASSERT_GT(bits, 0);
+    ASSERT_GT(width, 0);
+    ASSERT_EQ(RareGet(control, width + 8, 2, false), 20u);
+    const qsizetype bitsAt = qsizetype(RareGet(control, bits + 8, 4, false));
+    struct
+    {
+        const char* name;
+        int compression; // -1: no Compression entry (its tag an unknown one)
+        int bits;        // of each of the preview's samples (16: the preview 10 wide, its strip as long)
+        int type = 3;    // of the Compression entry
+    } const c_Cases[] = {
+        { "0", 0, 8 },     { "1", 1, 8 },     { "none", -1, 8 },   { "6", 6, 8 },        { "7", 7, 8 },
+        { "8", 8, 8 },     { "32946", 32946, 8 }, { "34892", 34892, 8 }, { "65000", 65000, 8 }, { "99", 99, 8 },
+        { "0, 16 bits", 0, 16 }, { "1, 16 bits", 1, 16 }, { "none, 16 bits", -1, 16 }, { "0, 4 bits", 0, 4 },
+        { "0 as a BYTE", 0, 8, 1 }, { "0 as a LONG", 0, 8, 4 }, { "1 as a LONG", 1, 8, 4 },
+    };
+    const std::string expected = RareLoaded(folder + QStringLiteral("pv__ctrl.dng"));
+    ASSERT_EQ(expected.rfind("refused", 0), std::string::npos) << expected;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.dng"));
+    for (const auto& c : c_Cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = control;
+        if (c.compression < 0)
+            RarePut(file, compression, 260, 2, false); // (a tag no reader knows, in the entries' order)
+        else
+            RarePut(file, compression + 8, uint32_t(c.compression), 4, false);
+        RarePut(file, compression + 2, uint32_t(c.type), 2, false);
+        for (int sample = 0; sample < 3; ++sample)
+            RarePut(file, bitsAt + 2 * sample, uint32_t(c.bits), 2, false);
+        if (c.bits == 16)
+            RarePut(file, width + 8, 10, 2, false);
+        ASSERT_TRUE(RareWriteAll(path, file));
+        EXPECT_EQ(RareLoaded(path), expected);
+    }
+    EXPECT_EQ(RareLoaded(folder + QStringLiteral("pv__preview_compression0.dng")), expected);
+    // outside DNG (DNGVersion's tag an unknown one): the same preview reader
+    const qsizetype version = RareFirstDirectoryEntry(control, 50706);
+    ASSERT_GT(version, 0);
+    QByteArray notDng = control;
+    RarePut(notDng, version, 50700, 2, false);
+    ASSERT_TRUE(RareWriteAll(path, notDng));
+    const std::string expectedNotDng = RareLoaded(path);
+    ASSERT_EQ(expectedNotDng.rfind("refused", 0), std::string::npos) << expectedNotDng;
+    for (const int value : { 0, -1 }) {
+        SCOPED_TRACE(value);
+        QByteArray file = notDng;
+        if (value < 0)
+            RarePut(file, compression, 260, 2, false);
+        else
+            RarePut(file, compression + 8, uint32_t(value), 2, false);
+        ASSERT_TRUE(RareWriteAll(path, file));
+        EXPECT_EQ(RareLoaded(path), expectedNotDng);
+    }
+}
+
+TEST(RareFormatChecks, CollectedDngsOfColourFilterRepeatsLoadAsTheirControl)
+{
+    const QString folder = QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-8/");
+    const std::string control = RareLoaded(folder + QStringLiteral("cd__ctrl.dng"));
+    ASSERT_EQ(control.rfind("refused", 0), std::string::npos) << control;
+    for (const char* name : { "cd__dim2x4__le.dng", "cd__dim4x4__le.dng", "cd__dim6x6__le.dng" })
+        EXPECT_EQ(RareLoaded(folder + QLatin1String(name)), control) << name;
 }
