@@ -228,11 +228,12 @@ bool CheckHdr(const CReader& r, QString* reason, qint64* maxPixels)
 
 // ---- DDS ------------------------------------------------------------------------------
 
-// FreeImage reads the 128-byte header, then the top level alone: DXT1
+// The decoder reads the 128-byte header, then the top level alone: DXT1
 // (8 bytes) or DXT3 and DXT5 (16 bytes) blocks of 4 x 4 pixels over the
-// size cut to whole blocks, or rows of 1 to 32 bits a pixel, each read at
-// the length of the bitmap's row (16 bits become 24) and followed by a step
-// to the header's pitch. It gives nothing for other codings (DXT2, DXT4,
+// size rounded up to whole blocks (the decoder program's own reading), or
+// FreeImage's rows of 1 to 32 bits a pixel, each read at the length of the
+// bitmap's row (16 bits become 24) and followed by a step to the header's
+// pitch. It gives nothing for other codings (DXT2, DXT4,
 // luminance, ...). A valid file holds the top level, at its pitch, and the
 // mipmaps its header counts (each level half the one above, at least a
 // pixel or a block), for every face of a cube map and every slice of a
@@ -302,7 +303,7 @@ bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
     const qint64 faces = (caps2 & 0x200) ? std::max(1, __builtin_popcount(caps2 & 0xFC00)) : 1;
     if (TimesWithin(std::min(surfaces, data + 1), faces, data) > data || readEnd > data)
         return Fail(reason, ShortFile());
-    *maxPixels = blockBytes ? (width & ~qint64(3)) * (height & ~qint64(3)) : width * height;
+    *maxPixels = width * height;
     return true;
 }
 
