@@ -233,11 +233,11 @@ bool CheckHdr(const CReader& r, QString* reason, qint64* maxPixels)
 // size rounded up to whole blocks (the decoder program's own reading), or
 // FreeImage's rows of 1 to 32 bits a pixel, each read at the length of the
 // bitmap's row (16 bits become 24) and followed by a step to the header's
-// pitch. It gives nothing for other codings (DXT2, DXT4,
-// luminance, ...). A valid file holds the top level, at its pitch, and the
-// mipmaps its header counts (each level half the one above, at least a
-// pixel or a block), for every face of a cube map and every slice of a
-// volume.
+// pitch. It gives nothing for other codings (DXT2, DXT4, luminance, ...),
+// which are refused naming them. A valid file holds the top level, at its
+// pitch, and the mipmaps its header counts (each level half the one above,
+// at least a pixel or a block), for every face of a cube map and every
+// slice of a volume.
 bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
 {
     uint8_t h[128];
@@ -254,17 +254,29 @@ bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
     *maxPixels = 0;
     const bool rgb = formatFlags & 0x40;
     qint64 blockBytes = 0;
+    // (codings the decoder gives no picture for are refused naming them)
     if (!rgb) {
         if (!(formatFlags & 0x4))
-            return true; // no coding the decoder reads: no image
-        if (std::memcmp(h + 84, "DXT1", 4) == 0)
+            return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                              "DDS-Dateien ohne RGB-Farbwerte und ohne Kompression "
+                                                              "(Helligkeit, Alpha allein, YUV) werden nicht unterstützt")));
+        if (std::memcmp(h + 84, "DXT1", 4) == 0) {
             blockBytes = 8;
-        else if (std::memcmp(h + 84, "DXT3", 4) == 0 || std::memcmp(h + 84, "DXT5", 4) == 0)
+        } else if (std::memcmp(h + 84, "DXT3", 4) == 0 || std::memcmp(h + 84, "DXT5", 4) == 0) {
             blockBytes = 16;
-        else
-            return true;
+        } else {
+            const bool printable = std::all_of(h + 84, h + 88, [](uint8_t c) { return c >= 0x20 && c < 0x7f; });
+            const QString code = printable ? QString::fromLatin1(reinterpret_cast<const char*>(h + 84), 4).trimmed()
+                                           : QStringLiteral("0x%1").arg(LE32(h + 84), 8, 16, QLatin1Char('0'));
+            return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                              "DDS-Dateien mit der Kompression %1 werden nicht "
+                                                              "unterstützt (nur DXT1, DXT3 und DXT5)"))
+                                    .arg(code));
+        }
     } else if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-        return true; // no bitmap of that depth
+        return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                          "DDS-Dateien mit %1 Bit je Pixel werden nicht unterstützt"))
+                                .arg(bits));
     }
     const qint64 data = r.Size() - 128;
     // the bytes of one surface of a level

@@ -18164,6 +18164,18 @@
         <source>Rohdaten mit dem Farbfiltermuster %1 (ohne zweimal Grün diagonal) werden nicht unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>DDS-Dateien ohne RGB-Farbwerte und ohne Kompression (Helligkeit, Alpha allein, YUV) werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDS-Dateien mit der Kompression %1 werden nicht unterstützt (nur DXT1, DXT3 und DXT5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDS-Dateien mit %1 Bit je Pixel werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

@@ -18164,6 +18164,18 @@
         <source>Rohdaten mit dem Farbfiltermuster %1 (ohne zweimal Grün diagonal) werden nicht unterstützt</source>
         <translation>raw data with the colour filter pattern %1 (without green twice on a diagonal) is not supported</translation>
     </message>
+    <message>
+        <source>DDS-Dateien ohne RGB-Farbwerte und ohne Kompression (Helligkeit, Alpha allein, YUV) werden nicht unterstützt</source>
+        <translation>DDS files with neither RGB values nor compression (luminance, alpha alone, YUV) are not supported</translation>
+    </message>
+    <message>
+        <source>DDS-Dateien mit der Kompression %1 werden nicht unterstützt (nur DXT1, DXT3 und DXT5)</source>
+        <translation>DDS files compressed as %1 are not supported (DXT1, DXT3 and DXT5 only)</translation>
+    </message>
+    <message>
+        <source>DDS-Dateien mit %1 Bit je Pixel werden nicht unterstützt</source>
+        <translation>DDS files of %1 bits a pixel are not supported</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

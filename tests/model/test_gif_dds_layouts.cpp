@@ -311,3 +311,45 @@ TEST(GifDdsLayouts, DxtReproducerOfSidesNoMultipleOfFourLoadsAsFreeImageReadsIts
     ASSERT_GT(got.width, 0) << refusal;
     EXPECT_EQ(GdDifference(got, want, 0, 0), "");
 }
+
+TEST(GifDdsLayouts, DdsCodingsTheDecoderGivesNoPictureForAreRefusedNamingThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray valid = GdRead(GdFixture(QStringLiteral("dxt1_4x4.dds")));
+    ASSERT_EQ(valid.size(), 128 + 8);
+    struct
+    {
+        const char* what;
+        uint32_t formatFlags;
+        QByteArray code;
+        uint32_t bits;
+        const char* refusal;
+    } const c_Cases[] = {
+        { "DXT2", 0x4, "DXT2", 0, "DDS-Dateien mit der Kompression DXT2 werden nicht unterstützt (nur DXT1, DXT3 und DXT5)" },
+        { "DXT4", 0x4, "DXT4", 0, "DDS-Dateien mit der Kompression DXT4 werden nicht unterstützt" },
+        { "BC5 as ATI2", 0x4, "ATI2", 0, "DDS-Dateien mit der Kompression ATI2 werden nicht unterstützt" },
+        { "the DX10 header", 0x4, "DX10", 0, "DDS-Dateien mit der Kompression DX10 werden nicht unterstützt" },
+        { "a Direct3D format number", 0x4, QByteArray("\x71\x00\x00\x00", 4), 0,
+          "DDS-Dateien mit der Kompression 0x00000071 werden nicht unterstützt" },
+        { "luminance", 0x20000, QByteArray(4, '\0'), 8,
+          "DDS-Dateien ohne RGB-Farbwerte und ohne Kompression (Helligkeit, Alpha allein, YUV) werden nicht unterstützt" },
+        { "RGB of 12 bits", 0x40, QByteArray(4, '\0'), 12, "DDS-Dateien mit 12 Bit je Pixel werden nicht unterstützt" },
+    };
+    for (const auto& c : c_Cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = valid;
+        for (int i = 0; i < 4; ++i) {
+            bytes[80 + i] = char(c.formatFlags >> (8 * i));
+            bytes[84 + i] = c.code[i];
+            bytes[88 + i] = char(c.bits >> (8 * i));
+        }
+        const QString path = dir.filePath(QStringLiteral("a.dds"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+        EXPECT_EQ(LoadImageToFiBitmap(path, nullptr), nullptr);
+        EXPECT_TRUE(LastImageLoadError().contains(QString::fromUtf8(c.refusal))) << LastImageLoadError().toStdString();
+    }
+}
