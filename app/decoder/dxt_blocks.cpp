@@ -20,8 +20,8 @@ struct SColour
 SColour Expand565(unsigned v)
 {
     const unsigned r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-    return SColour{ (unsigned char)(r << 3 | r >> 2), (unsigned char)(g << 2 | g >> 4), (unsigned char)(b << 3 | b >> 2),
-                    255 };
+    return SColour{ (unsigned char)(r << 3 | r >> 2), (unsigned char)(g << 2 | g >> 4),
+                    (unsigned char)(b << 3 | b >> 2), 255 };
 }
 
 // The four colours of an 8-byte colour block. DXT1 blocks whose first

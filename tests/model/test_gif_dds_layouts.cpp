@@ -194,15 +194,17 @@ TEST(GifDdsLayouts, GifsOfOneToNineRowsLoadTheRowsTheyHoldInterlacedOrNot)
     }
     // a frame at (4, 5) of a 12 x 10 screen: the first frame is read, at its
     // own size; and the same frame followed by a plain one of 5 x 9
-    cases.push_back({ QStringLiteral("gif_frame5x3_at4x5_in12x10_interlaced.gif"), QStringLiteral("rows5x3.ppm"), true });
-    cases.push_back({ QStringLiteral("gif_two_frames_first5x3_interlaced.gif"), QStringLiteral("rows5x3.ppm"), true });
-    // the reproducers: ImageMagick wrote the interlaced ones (its writer puts
-    // a copy of the last row in the second pass of 3 and 4 rows, and leaves
-    // a row out: gif_interlaced_8x3/8x4.im.ppm are what the files hold, by
-    // ImageMagick's reader); the plain one holds its picture
+    for (const char* name : { "gif_frame5x3_at4x5_in12x10_interlaced.gif", "gif_two_frames_first5x3_interlaced.gif" })
+        cases.push_back({ QLatin1String(name), QStringLiteral("rows5x3.ppm"), true });
+    // the reproducers: ImageMagick wrote the interlaced ones. Its writer
+    // gives the second pass a row 4 (the last row again) and each later row
+    // one place late: of 3 rows row 1 is lost, of 4 the rows after the first
+    // are in another order, so gif_interlaced_8x3/8x4.im.ppm (ImageMagick's
+    // reader) are what those files hold; the plain one holds its picture
     for (int rows = 2; rows <= 4; ++rows)
         cases.push_back({ QStringLiteral("gif_interlaced_8x%1.gif").arg(rows),
-                          rows == 2 ? QStringLiteral("rows8x2.ppm") : QStringLiteral("gif_interlaced_8x%1.im.ppm").arg(rows),
+                          rows == 2 ? QStringLiteral("rows8x2.ppm")
+                                    : QStringLiteral("gif_interlaced_8x%1.im.ppm").arg(rows),
                           true });
     cases.push_back({ QStringLiteral("gif_plain_8x3.gif"), QStringLiteral("rows8x3.ppm"), false });
     for (const SCase& c : cases) {
@@ -326,15 +328,18 @@ TEST(GifDdsLayouts, DdsCodingsTheDecoderGivesNoPictureForAreRefusedNamingThem)
         uint32_t bits;
         const char* refusal;
     } const c_Cases[] = {
-        { "DXT2", 0x4, "DXT2", 0, "DDS-Dateien mit der Kompression DXT2 werden nicht unterstützt (nur DXT1, DXT3 und DXT5)" },
+        { "DXT2", 0x4, "DXT2", 0,
+          "DDS-Dateien mit der Kompression DXT2 werden nicht unterstützt (nur DXT1, DXT3 und DXT5)" },
         { "DXT4", 0x4, "DXT4", 0, "DDS-Dateien mit der Kompression DXT4 werden nicht unterstützt" },
         { "BC5 as ATI2", 0x4, "ATI2", 0, "DDS-Dateien mit der Kompression ATI2 werden nicht unterstützt" },
         { "the DX10 header", 0x4, "DX10", 0, "DDS-Dateien mit der Kompression DX10 werden nicht unterstützt" },
         { "a Direct3D format number", 0x4, QByteArray("\x71\x00\x00\x00", 4), 0,
           "DDS-Dateien mit der Kompression 0x00000071 werden nicht unterstützt" },
         { "luminance", 0x20000, QByteArray(4, '\0'), 8,
-          "DDS-Dateien ohne RGB-Farbwerte und ohne Kompression (Helligkeit, Alpha allein, YUV) werden nicht unterstützt" },
-        { "RGB of 12 bits", 0x40, QByteArray(4, '\0'), 12, "DDS-Dateien mit 12 Bit je Pixel werden nicht unterstützt" },
+          "DDS-Dateien ohne RGB-Farbwerte und ohne Kompression (Helligkeit, Alpha allein, YUV) werden nicht "
+          "unterstützt" },
+        { "RGB of 12 bits", 0x40, QByteArray(4, '\0'), 12,
+          "DDS-Dateien mit 12 Bit je Pixel werden nicht unterstützt" },
     };
     for (const auto& c : c_Cases) {
         SCOPED_TRACE(c.what);
