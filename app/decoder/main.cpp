@@ -7,6 +7,7 @@
 // exit codes and the result's layout are in model/image_decode_isolated_wire.h.
 // It links FreeImage, libtiff and the C library only.
 
+#include "app/decoder/dds_rgb.h"
 #include "app/decoder/dng_rewrite.h"
 #include "app/decoder/dxt_blocks.h"
 #include "model/decoded_size.h"
@@ -904,12 +905,15 @@ int main(int argc, char** argv)
                               ? SBytes{ patched.data(), int64_t(patched.size()) }
                               : job.file;
     const bool dxt = job.format == FIF_DDS && DxtBlocks::Coding(job.file.data, job.file.size) != 0;
+    const bool ddsRgb = job.format == FIF_DDS && DdsRgb::Readable(job.file.data, job.file.size);
     CMemoryHandle handle(source);
-    // One decode: FreeImage's, or the DXT blocks read here; an interlaced
-    // GIF's rows put in place.
+    // One decode: FreeImage's, or the DXT blocks or RGB rows read here; an
+    // interlaced GIF's rows put in place.
     auto decode = [&]() -> FIBITMAP* {
         if (dxt)
             return DxtBlocks::Load(handle.IO(), handle.Handle());
+        if (ddsRgb)
+            return DdsRgb::Load(handle.IO(), handle.Handle());
         FIBITMAP* dib = FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags);
         if (dib && gifInterlaced && FreeImage_HasPixels(dib))
             IsoGifInterlacedRows(dib);

@@ -18176,6 +18176,10 @@
         <source>DDS-Dateien mit %1 Bit je Pixel werden nicht unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 werden nicht unterstützt (nur Kanäle aus höchstens 8 aufeinanderfolgenden Bits)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>
