@@ -19,8 +19,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -266,7 +268,9 @@ TEST(GifDdsLayouts, DxtDdsMissingBlocksOfItsRoundedUpSizeOrOfAMipmapAreRefused)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : { "dxt1_5x3_mip3.dds", "dxt5_7x9_mip4.dds", "dxt3_13x5.dds", "dxt1_7x1.dds" }) {
+    // (and uncompressed ones missing a byte of their rows)
+    for (const char* name : { "dxt1_5x3_mip3.dds", "dxt5_7x9_mip4.dds", "dxt3_13x5.dds", "dxt1_7x1.dds",
+                              "rgb_r5g6b5_nopitch_5x3.dds", "rgb_a8r8g8b8_5x3.dds" }) {
         SCOPED_TRACE(name);
         const QByteArray whole = GdRead(GdFixture(QLatin1String(name)));
         ASSERT_GT(whole.size(), 128);
@@ -354,6 +358,242 @@ TEST(GifDdsLayouts, DdsCodingsTheDecoderGivesNoPictureForAreRefusedNamingThem)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(f.write(bytes), bytes.size());
         f.close();
+        EXPECT_EQ(LoadImageToFiBitmap(path, nullptr), nullptr);
+        EXPECT_TRUE(LastImageLoadError().contains(QString::fromUtf8(c.refusal))) << LastImageLoadError().toStdString();
+    }
+}
+
+namespace {
+
+// One channel of an uncompressed DDS pixel: its lowest bit and width (0
+// for none).
+struct SGdChannel
+{
+    unsigned shift, width;
+};
+
+// An uncompressed RGB DDS layout: bits a pixel, red, green, blue and alpha
+// as the masks place them, whether the alpha flag is set, and the masks
+// the header says where they are not those of the channels (junk bits).
+struct SGdRgbLayout
+{
+    const char* what;
+    unsigned bits;
+    SGdChannel channels[4];
+    bool alphaFlag;
+    uint32_t alphaMaskWithoutFlag = 0;
+};
+
+uint32_t GdMaskOf(SGdChannel c)
+{
+    return c.width ? ((1u << c.width) - 1) << c.shift : 0;
+}
+
+void GdPut32(QByteArray* d, qsizetype at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        (*d)[at + i] = char(v >> (8 * i));
+}
+
+// A DDS of the layout, its pixels of seeded random levels packed as the
+// masks place them, every bit outside the read channels random too; and
+// the picture the masks give: each level scaled to 8 bits, to the nearest,
+// a missing colour 0, no alpha 255. pitch 0: no pitch in the header.
+QByteArray GdRgbDds(const SGdRgbLayout& l, int width, int height, int pitch, uint32_t seed, SGdPicture* want)
+{
+    QByteArray d(128, '\0');
+    std::memcpy(d.data(), "DDS ", 4);
+    GdPut32(&d, 4, 124);
+    GdPut32(&d, 8, 0x1 | 0x2 | 0x4 | 0x1000 | (pitch ? 0x8 : 0));
+    GdPut32(&d, 12, uint32_t(height));
+    GdPut32(&d, 16, uint32_t(width));
+    GdPut32(&d, 20, uint32_t(pitch));
+    GdPut32(&d, 76, 32);
+    GdPut32(&d, 80, 0x40 | (l.alphaFlag ? 0x1 : 0));
+    GdPut32(&d, 88, l.bits);
+    for (int c = 0; c < 4; ++c)
+        GdPut32(&d, 92 + 4 * c, GdMaskOf(l.channels[c]));
+    if (!l.alphaFlag)
+        GdPut32(&d, 104, l.alphaMaskWithoutFlag);
+    uint32_t state = seed;
+    auto next = [&state]() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const int bytes = int(l.bits / 8), row = width * bytes, filePitch = pitch ? pitch : row;
+    want->width = width;
+    want->height = height;
+    want->rgba.clear();
+    for (int y = 0; y < height; ++y) {
+        QByteArray line(filePitch, '\0');
+        for (int i = 0; i < filePitch; ++i)
+            line[i] = char(next());
+        for (int x = 0; x < width; ++x) {
+            uint32_t value = 0;
+            for (int i = 0; i < bytes; ++i)
+                value |= uint32_t(uint8_t(line[x * bytes + i])) << (8 * i);
+            for (int c = 0; c < 4; ++c) {
+                const SGdChannel ch = l.channels[c];
+                const bool read = ch.width && (c < 3 || l.alphaFlag);
+                if (!read) {
+                    want->rgba.push_back(c < 3 ? 0 : 255);
+                    continue;
+                }
+                // the level put in its place; the other bits stay random
+                const uint32_t top = (1u << ch.width) - 1, level = next() % (top + 1);
+                value = (value & ~(top << ch.shift)) | level << ch.shift;
+                want->rgba.push_back(uint8_t(std::lround(level * 255.0 / top)));
+            }
+            for (int i = 0; i < bytes; ++i)
+                line[x * bytes + i] = char(value >> (8 * i));
+        }
+        d += line;
+    }
+    return d;
+}
+
+QString GdWritten(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+} // namespace
+
+TEST(GifDdsLayouts, UncompressedDdsLoadTheColoursTheirMasksGive)
+{
+    // FreeImage read the bytes of 24 and 32 bits as blue, green, red, alpha
+    // whatever the masks, 8 bits as grey, 16-bit masks other than 4-4-4,
+    // 5-5-5 and 5-6-5 as black, dropped 16-bit alpha and stepped 16-bit rows
+    // by 24-bit ones without a pitch; it read right only A8R8G8B8, X8R8G8B8,
+    // R8G8B8 and (without alpha, with a pitch) X4R4G4B4, X1R5G5B5, R5G6B5.
+    const SGdRgbLayout c_Layouts[] = {
+        { "A8R8G8B8", 32, { { 16, 8 }, { 8, 8 }, { 0, 8 }, { 24, 8 } }, true },
+        { "X8R8G8B8", 32, { { 16, 8 }, { 8, 8 }, { 0, 8 }, { 0, 0 } }, false },
+        { "X8R8G8B8, alpha mask without the flag", 32, { { 16, 8 }, { 8, 8 }, { 0, 8 }, { 0, 0 } }, false,
+          0xFF000000u },
+        { "A8R8G8B8 masks, alpha flag, no alpha mask", 32, { { 16, 8 }, { 8, 8 }, { 0, 8 }, { 0, 0 } }, true },
+        { "A8B8G8R8", 32, { { 0, 8 }, { 8, 8 }, { 16, 8 }, { 24, 8 } }, true },
+        { "X8B8G8R8", 32, { { 0, 8 }, { 8, 8 }, { 16, 8 }, { 0, 0 } }, false },
+        { "R8G8B8A8", 32, { { 24, 8 }, { 16, 8 }, { 8, 8 }, { 0, 8 } }, true },
+        { "R8G8B8", 24, { { 16, 8 }, { 8, 8 }, { 0, 8 }, { 0, 0 } }, false },
+        { "B8G8R8", 24, { { 0, 8 }, { 8, 8 }, { 16, 8 }, { 0, 0 } }, false },
+        { "R5G6B5", 16, { { 11, 5 }, { 5, 6 }, { 0, 5 }, { 0, 0 } }, false },
+        { "B5G6R5", 16, { { 0, 5 }, { 5, 6 }, { 11, 5 }, { 0, 0 } }, false },
+        { "X1R5G5B5", 16, { { 10, 5 }, { 5, 5 }, { 0, 5 }, { 0, 0 } }, false },
+        { "A1R5G5B5", 16, { { 10, 5 }, { 5, 5 }, { 0, 5 }, { 15, 1 } }, true },
+        { "X4R4G4B4", 16, { { 8, 4 }, { 4, 4 }, { 0, 4 }, { 0, 0 } }, false },
+        { "A4R4G4B4", 16, { { 8, 4 }, { 4, 4 }, { 0, 4 }, { 12, 4 } }, true },
+        { "A8R3G3B2", 16, { { 5, 3 }, { 2, 3 }, { 0, 2 }, { 8, 8 } }, true },
+        { "G8R8", 16, { { 0, 8 }, { 8, 8 }, { 0, 0 }, { 0, 0 } }, false },
+        { "R3G3B2", 8, { { 5, 3 }, { 2, 3 }, { 0, 2 }, { 0, 0 } }, false },
+        { "R8", 8, { { 0, 8 }, { 0, 0 }, { 0, 0 }, { 0, 0 } }, false },
+        { "A4 B2 G1 R1 of 8 bits", 8, { { 0, 1 }, { 1, 1 }, { 2, 2 }, { 4, 4 } }, true },
+    };
+    struct SSize
+    {
+        int width, height, padding; // padding -1: no pitch in the header
+    };
+    const SSize c_Sizes[] = { { 5, 3, 0 }, { 1, 1, -1 }, { 7, 2, -1 }, { 3, 4, 3 } };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    uint32_t seed = 1;
+    for (const SGdRgbLayout& l : c_Layouts) {
+        for (const SSize& s : c_Sizes) {
+            const std::string what = std::string(l.what) + ", " + std::to_string(s.width) + "x" +
+                                     std::to_string(s.height) +
+                                     (s.padding < 0 ? ", no pitch" : ", pitch + " + std::to_string(s.padding));
+            SCOPED_TRACE(what);
+            SGdPicture want;
+            const int row = s.width * int(l.bits / 8);
+            const QByteArray bytes = GdRgbDds(l, s.width, s.height, s.padding < 0 ? 0 : row + s.padding, ++seed, &want);
+            const QString path = GdWritten(dir, QStringLiteral("rgb.dds"), bytes);
+            ASSERT_FALSE(path.isEmpty());
+            qint64 maxPixels = -1;
+            QString reason;
+            EXPECT_TRUE(GdCheck(path, &maxPixels, &reason)) << reason.toStdString();
+            EXPECT_EQ(maxPixels, qint64(s.width) * s.height);
+            FIBITMAP* dib = LoadImageToFiBitmap(path, nullptr);
+            ASSERT_NE(dib, nullptr) << LastImageLoadError().toStdString();
+            // alpha where the file has an alpha channel, and only there
+            const bool alpha = l.alphaFlag && l.channels[3].width;
+            EXPECT_EQ(FreeImage_GetBPP(dib), alpha ? 32u : 24u);
+            const SGdPicture got = GdPictureOf(dib);
+            FreeImage_Unload(dib);
+            EXPECT_EQ(GdDifference(got, want, 0, 0), "");
+        }
+    }
+}
+
+TEST(GifDdsLayouts, UncompressedDdsLoadAsImageMagickDecodesThem)
+{
+    // ImageMagick's reader is right where FreeImage's was not: 16-bit alpha
+    // (FreeImage dropped it) and 16-bit rows without a pitch (FreeImage
+    // stepped them by 24-bit rows); A8R8G8B8 read right by both. ImageMagick
+    // scales 5 bits down, the program to the nearest.
+    for (const char* name : { "rgb_a1r5g5b5_5x3.dds", "rgb_a4r4g4b4_5x3.dds", "rgb_r5g6b5_nopitch_5x3.dds",
+                              "rgb_a8r8g8b8_5x3.dds" }) {
+        SCOPED_TRACE(name);
+        const QString file = QLatin1String(name);
+        const SGdPicture want = GdNetpbm(GdFixture(file.left(file.size() - 4) + QStringLiteral(".pam")));
+        ASSERT_EQ(want.width, 5);
+        std::string refusal;
+        const SGdPicture got = GdLoaded(GdFixture(file), &refusal);
+        EXPECT_GT(got.width, 0) << refusal;
+        if (got.width > 0)
+            EXPECT_EQ(GdDifference(got, want, file.contains(QLatin1String("r5g")) ? 1 : 0, 0), "");
+    }
+}
+
+TEST(GifDdsLayouts, UncompressedDdsOfMasksNotReadAreRefusedNamingThem)
+{
+    struct
+    {
+        const char* what;
+        unsigned bits;
+        uint32_t flags; // 0x40 RGB, 0x1 alpha
+        uint32_t masks[4];
+        const char* refusal;
+    } const c_Cases[] = {
+        { "A2R10G10B10", 32, 0x41, { 0x3FF00000u, 0x000FFC00u, 0x000003FFu, 0xC0000000u },
+          "DDS-Dateien mit 32 Bit je Pixel und den Farbmasken R 0x3ff00000, G 0x000ffc00, B 0x000003ff, A 0xc0000000 "
+          "werden nicht unterstützt (nur Kanäle aus höchstens 8 aufeinanderfolgenden Bits)" },
+        { "G16R16", 32, 0x40, { 0x0000FFFFu, 0xFFFF0000u, 0, 0 },
+          "DDS-Dateien mit 32 Bit je Pixel und den Farbmasken R 0x0000ffff, G 0xffff0000, B 0x00000000 werden" },
+        { "red of bits apart", 16, 0x40, { 0x0F0Fu, 0x00F0u, 0, 0 },
+          "und den Farbmasken R 0x00000f0f, G 0x000000f0, B 0x00000000 werden nicht unterstützt" },
+        { "red and green overlapping", 16, 0x40, { 0x00FFu, 0x0FF0u, 0, 0 },
+          "und den Farbmasken R 0x000000ff, G 0x00000ff0, B 0x00000000 werden" },
+        { "alpha over blue", 32, 0x41, { 0xFF0000u, 0xFF00u, 0xFFu, 0xFFu },
+          "und den Farbmasken R 0x00ff0000, G 0x0000ff00, B 0x000000ff, A 0x000000ff werden" },
+        { "blue outside 16 bits", 16, 0x40, { 0xF800u, 0x07E0u, 0x1F0000u, 0 },
+          "DDS-Dateien mit 16 Bit je Pixel und den Farbmasken R 0x0000f800, G 0x000007e0, B 0x001f0000 werden" },
+        { "no colour", 32, 0x41, { 0, 0, 0, 0xFF000000u },
+          "und den Farbmasken R 0x00000000, G 0x00000000, B 0x00000000, A 0xff000000 werden" },
+        { "4 bits a pixel", 4, 0x40, { 0x8u, 0x4u, 0x3u, 0 }, "DDS-Dateien mit 4 Bit je Pixel werden nicht unterstützt" },
+        { "1 bit a pixel", 1, 0x40, { 0x1u, 0x1u, 0x1u, 0 }, "DDS-Dateien mit 1 Bit je Pixel werden nicht unterstützt" },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : c_Cases) {
+        SCOPED_TRACE(c.what);
+        // a valid file of the layout's size: 4 x 4 pixels at their pitch
+        const SGdRgbLayout plain{ "", 32, { { 16, 8 }, { 8, 8 }, { 0, 8 }, { 24, 8 } }, true };
+        SGdPicture ignored;
+        QByteArray bytes = GdRgbDds(plain, 4, 4, 0, 7, &ignored);
+        GdPut32(&bytes, 80, c.flags);
+        GdPut32(&bytes, 88, c.bits);
+        for (int i = 0; i < 4; ++i)
+            GdPut32(&bytes, 92 + 4 * i, c.masks[i]);
+        const QString path = GdWritten(dir, QStringLiteral("masks.dds"), bytes);
+        ASSERT_FALSE(path.isEmpty());
+        qint64 maxPixels = -1;
+        QString reason;
+        EXPECT_FALSE(GdCheck(path, &maxPixels, &reason));
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.refusal))) << reason.toStdString();
         EXPECT_EQ(LoadImageToFiBitmap(path, nullptr), nullptr);
         EXPECT_TRUE(LastImageLoadError().contains(QString::fromUtf8(c.refusal))) << LastImageLoadError().toStdString();
     }
