@@ -277,16 +277,14 @@ bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
                                 .arg(bits));
     } else {
         // red, green, blue and (with the alpha flag) alpha: each a run of
-        // at most 8 bits inside the pixel, none overlapping, some colour
+        // at most 8 bits inside the pixel (they may share bits), some colour
         const bool alpha = formatFlags & 0x1;
         const uint32_t masks[4] = { LE32(h + 92), LE32(h + 96), LE32(h + 100), alpha ? LE32(h + 104) : 0 };
         const uint32_t inside = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
-        uint32_t taken = 0;
         bool readable = (masks[0] | masks[1] | masks[2]) != 0;
         for (const uint32_t mask : masks) {
             const uint32_t run = mask ? mask >> __builtin_ctz(mask) : 0;
-            readable = readable && !(run & (run + 1)) && run <= 0xFF && !(mask & ~inside) && !(mask & taken);
-            taken |= mask;
+            readable = readable && !(run & (run + 1)) && run <= 0xFF && !(mask & ~inside);
         }
         if (!readable) {
             QString layout = QStringLiteral("R 0x%1, G 0x%2, B 0x%3")

@@ -44,12 +44,11 @@ bool LayoutOf(const unsigned char* header, SLayout* layout)
         layout->masks[c] = Le32(header + 92 + 4 * c);
     layout->masks[3] = (formatFlags & 0x1) ? Le32(header + 104) : 0;
     const uint32_t inside = layout->bits == 32 ? 0xFFFFFFFFu : (1u << layout->bits) - 1;
-    uint32_t taken = 0;
+    // (channels may share bits: each takes its own)
     for (uint32_t mask : layout->masks) {
         unsigned shift, width;
-        if (!Channel(mask, &shift, &width) || (mask & ~inside) || (mask & taken))
+        if (!Channel(mask, &shift, &width) || (mask & ~inside))
             return false;
-        taken |= mask;
     }
     return (layout->masks[0] | layout->masks[1] | layout->masks[2]) != 0;
 }

@@ -13,8 +13,8 @@ namespace DdsRgb {
 
 // Whether a DDS of this 128-byte header (magic included) is uncompressed
 // RGB of 8, 16, 24 or 32 bits a pixel whose masks this reading takes: each
-// channel a run of at most 8 bits inside the pixel, no two overlapping, at
-// least one colour (the alpha mask counts only with the alpha flag).
+// channel a run of at most 8 bits inside the pixel, at least one colour
+// (the alpha mask counts only with the alpha flag).
 bool Readable(const unsigned char* header, int64_t size);
 
 // The top level of such a file, read through io from the start of the

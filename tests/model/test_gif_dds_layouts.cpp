@@ -396,9 +396,10 @@ void GdPut32(QByteArray* d, qsizetype at, uint32_t v)
 }
 
 // A DDS of the layout, its pixels of seeded random levels packed as the
-// masks place them, every bit outside the read channels random too; and
-// the picture the masks give: each level scaled to 8 bits, to the nearest,
-// a missing colour 0, no alpha 255. pitch 0: no pitch in the header.
+// masks place them (a later channel over an earlier one where they share
+// bits), every bit outside the read channels random too; and the picture
+// the masks give: each channel's bits scaled to 8 bits, to the nearest, a
+// missing colour 0, no alpha 255. pitch 0: no pitch in the header.
 QByteArray GdRgbDds(const SGdRgbLayout& l, int width, int height, int pitch, uint32_t seed, SGdPicture* want)
 {
     QByteArray d(128, '\0');
@@ -432,17 +433,21 @@ QByteArray GdRgbDds(const SGdRgbLayout& l, int width, int height, int pitch, uin
             uint32_t value = 0;
             for (int i = 0; i < bytes; ++i)
                 value |= uint32_t(uint8_t(line[x * bytes + i])) << (8 * i);
+            // each level put in its place; the other bits stay random
             for (int c = 0; c < 4; ++c) {
                 const SGdChannel ch = l.channels[c];
-                const bool read = ch.width && (c < 3 || l.alphaFlag);
-                if (!read) {
+                const uint32_t top = ch.width ? (1u << ch.width) - 1 : 0, level = next() % (top + 1);
+                if (ch.width && (c < 3 || l.alphaFlag))
+                    value = (value & ~(top << ch.shift)) | level << ch.shift;
+            }
+            for (int c = 0; c < 4; ++c) {
+                const SGdChannel ch = l.channels[c];
+                if (!ch.width || (c == 3 && !l.alphaFlag)) {
                     want->rgba.push_back(c < 3 ? 0 : 255);
                     continue;
                 }
-                // the level put in its place; the other bits stay random
-                const uint32_t top = (1u << ch.width) - 1, level = next() % (top + 1);
-                value = (value & ~(top << ch.shift)) | level << ch.shift;
-                want->rgba.push_back(uint8_t(std::lround(level * 255.0 / top)));
+                const uint32_t top = (1u << ch.width) - 1;
+                want->rgba.push_back(uint8_t(std::lround(((value >> ch.shift) & top) * 255.0 / top)));
             }
             for (int i = 0; i < bytes; ++i)
                 line[x * bytes + i] = char(value >> (8 * i));
@@ -492,6 +497,10 @@ TEST(GifDdsLayouts, UncompressedDdsLoadTheColoursTheirMasksGive)
         { "R3G3B2", 8, { { 5, 3 }, { 2, 3 }, { 0, 2 }, { 0, 0 } }, false },
         { "R8", 8, { { 0, 8 }, { 0, 0 }, { 0, 0 }, { 0, 0 } }, false },
         { "A4 B2 G1 R1 of 8 bits", 8, { { 0, 1 }, { 1, 1 }, { 2, 2 }, { 4, 4 } }, true },
+        // channels that share bits: grey in all three, alpha over blue
+        { "R, G and B of the same 8 bits", 8, { { 0, 8 }, { 0, 8 }, { 0, 8 }, { 0, 0 } }, false },
+        { "R8G8B8 with alpha over blue", 24, { { 16, 8 }, { 8, 8 }, { 0, 8 }, { 0, 8 } }, true },
+        { "red and green sharing 4 bits of 16", 16, { { 0, 8 }, { 4, 8 }, { 12, 4 }, { 0, 0 } }, false },
     };
     struct SSize
     {
@@ -565,16 +574,17 @@ TEST(GifDdsLayouts, UncompressedDdsOfMasksNotReadAreRefusedNamingThem)
           "DDS-Dateien mit 32 Bit je Pixel und den Farbmasken R 0x0000ffff, G 0xffff0000, B 0x00000000 werden" },
         { "red of bits apart", 16, 0x40, { 0x0F0Fu, 0x00F0u, 0, 0 },
           "und den Farbmasken R 0x00000f0f, G 0x000000f0, B 0x00000000 werden nicht unterstützt" },
-        { "red and green overlapping", 16, 0x40, { 0x00FFu, 0x0FF0u, 0, 0 },
-          "und den Farbmasken R 0x000000ff, G 0x00000ff0, B 0x00000000 werden" },
-        { "alpha over blue", 32, 0x41, { 0xFF0000u, 0xFF00u, 0xFFu, 0xFFu },
-          "und den Farbmasken R 0x00ff0000, G 0x0000ff00, B 0x000000ff, A 0x000000ff werden" },
+        { "alpha of 9 bits", 32, 0x41, { 0xFF0000u, 0xFF00u, 0xFFu, 0xFF800000u },
+          "und den Farbmasken R 0x00ff0000, G 0x0000ff00, B 0x000000ff, A 0xff800000 werden" },
         { "blue outside 16 bits", 16, 0x40, { 0xF800u, 0x07E0u, 0x1F0000u, 0 },
-          "DDS-Dateien mit 16 Bit je Pixel und den Farbmasken R 0x0000f800, G 0x000007e0, B 0x001f0000 werden" },
+          "DDS-Dateien mit 16 Bit je Pixel und den Farbmasken R 0x0000f800, G 0x000007e0, B 0x001f0000 "
+          "werden" },
         { "no colour", 32, 0x41, { 0, 0, 0, 0xFF000000u },
           "und den Farbmasken R 0x00000000, G 0x00000000, B 0x00000000, A 0xff000000 werden" },
-        { "4 bits a pixel", 4, 0x40, { 0x8u, 0x4u, 0x3u, 0 }, "DDS-Dateien mit 4 Bit je Pixel werden nicht unterstützt" },
-        { "1 bit a pixel", 1, 0x40, { 0x1u, 0x1u, 0x1u, 0 }, "DDS-Dateien mit 1 Bit je Pixel werden nicht unterstützt" },
+        { "4 bits a pixel", 4, 0x40, { 0x8u, 0x4u, 0x3u, 0 },
+          "DDS-Dateien mit 4 Bit je Pixel werden nicht unterstützt" },
+        { "1 bit a pixel", 1, 0x40, { 0x1u, 0x1u, 0x1u, 0 },
+          "DDS-Dateien mit 1 Bit je Pixel werden nicht unterstützt" },
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
