@@ -231,7 +231,7 @@ bool CheckHdr(const CReader& r, QString* reason, qint64* maxPixels)
 // The decoder program reads the 128-byte header, then the top level alone:
 // DXT1 (8 bytes) or DXT3 and DXT5 (16 bytes) blocks of 4 x 4 pixels over
 // the size rounded up to whole blocks, or rows of 8, 16, 24 or 32 bits a
-// pixel at the header's pitch, each channel's mask a run of at most 8 bits.
+// pixel at the header's pitch, each channel's mask a run of at most 16 bits.
 // Other codings (DXT2, DXT4, luminance, ...) and masks are refused naming
 // them. A valid file holds the top level, at its pitch, and the mipmaps its
 // header counts (each level half the one above, at least a pixel or a
@@ -277,14 +277,14 @@ bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
                                 .arg(bits));
     } else {
         // red, green, blue and (with the alpha flag) alpha: each a run of
-        // at most 8 bits inside the pixel (they may share bits), some colour
+        // at most 16 bits inside the pixel (they may share bits), some colour
         const bool alpha = formatFlags & 0x1;
         const uint32_t masks[4] = { LE32(h + 92), LE32(h + 96), LE32(h + 100), alpha ? LE32(h + 104) : 0 };
         const uint32_t inside = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
         bool readable = (masks[0] | masks[1] | masks[2]) != 0;
         for (const uint32_t mask : masks) {
             const uint32_t run = mask ? mask >> __builtin_ctz(mask) : 0;
-            readable = readable && !(run & (run + 1)) && run <= 0xFF && !(mask & ~inside);
+            readable = readable && !(run & (run + 1)) && run <= 0xFFFF && !(mask & ~inside);
         }
         if (!readable) {
             QString layout = QStringLiteral("R 0x%1, G 0x%2, B 0x%3")
@@ -295,7 +295,7 @@ bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
                 layout += QStringLiteral(", A 0x%1").arg(masks[3], 8, 16, QLatin1Char('0'));
             return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
                                                               "DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 "
-                                                              "werden nicht unterstützt (nur Kanäle aus höchstens 8 "
+                                                              "werden nicht unterstützt (nur Kanäle aus höchstens 16 "
                                                               "aufeinanderfolgenden Bits)"))
                                     .arg(bits)
                                     .arg(layout));

@@ -11,7 +11,7 @@ uint32_t Le32(const unsigned char* p)
 }
 
 // A channel's mask as its lowest bit and width (0 for no channel); false
-// for bits that are no single run or a run wider than 8 bits.
+// for bits that are no single run or a run wider than 16 bits.
 bool Channel(uint32_t mask, unsigned* shift, unsigned* width)
 {
     *shift = 0;
@@ -23,7 +23,7 @@ bool Channel(uint32_t mask, unsigned* shift, unsigned* width)
     if (run & (run + 1)) // (not of the form 0...01...1)
         return false;
     *width = unsigned(__builtin_popcount(mask));
-    return *width <= 8;
+    return *width <= 16;
 }
 
 struct SLayout
@@ -76,17 +76,21 @@ FIBITMAP* Load(FreeImageIO* io, fi_handle handle)
     const int64_t pitch = (flags & 0x8) ? int64_t(int32_t(Le32(header + 20))) : row;
     if (pitch < row)
         return nullptr;
+    unsigned shifts[4], widths[4];
+    bool wide = false;
+    for (int c = 0; c < 4; ++c) {
+        Channel(layout.masks[c], &shifts[c], &widths[c]);
+        wide = wide || widths[c] > 8;
+    }
+    // 8 bits a sample, or 16 where a channel has more than 8
     const bool alpha = layout.masks[3] != 0;
-    FIBITMAP* dib = alpha ? FreeImage_Allocate(int(width), int(height), 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
-                                               FI_RGBA_BLUE_MASK)
-                          : FreeImage_Allocate(int(width), int(height), 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
-                                               FI_RGBA_BLUE_MASK);
+    FIBITMAP* dib = wide ? FreeImage_AllocateT(alpha ? FIT_RGBA16 : FIT_RGB16, int(width), int(height))
+                         : FreeImage_Allocate(int(width), int(height), alpha ? 32 : 24, FI_RGBA_RED_MASK,
+                                              FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
     if (!dib)
         return nullptr;
-    unsigned shifts[4], widths[4];
-    for (int c = 0; c < 4; ++c)
-        Channel(layout.masks[c], &shifts[c], &widths[c]);
-    const unsigned bytes = layout.bits / 8, step = alpha ? 4 : 3;
+    const unsigned bytes = layout.bits / 8, channels = alpha ? 4 : 3;
+    const uint64_t full = wide ? 65535 : 255;
     const int places[4] = { FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE, FI_RGBA_ALPHA };
     std::vector<unsigned char> line(static_cast<size_t>(row));
     for (uint32_t y = 0; y < height; ++y) {
@@ -94,20 +98,23 @@ FIBITMAP* Load(FreeImageIO* io, fi_handle handle)
         if (y + 1 < height && pitch > row)
             io->seek_proc(handle, long(pitch - row), SEEK_CUR);
         BYTE* out = FreeImage_GetScanLine(dib, int(height - 1 - y));
-        for (uint32_t x = 0; x < width; ++x, out += step) {
+        for (uint32_t x = 0; x < width; ++x) {
             const unsigned char* in = line.data() + size_t(x) * bytes;
             uint32_t value = 0;
             for (unsigned i = 0; i < bytes; ++i)
                 value |= uint32_t(in[i]) << (8 * i);
-            // each channel's value of its own width to the nearest of 8
-            // bits; a missing colour is 0
-            for (int c = 0; c < (alpha ? 4 : 3); ++c) {
-                if (!widths[c]) {
-                    out[places[c]] = 0;
-                    continue;
+            // each channel's value of its own width to the nearest of the
+            // bitmap's; a missing colour is 0
+            for (unsigned c = 0; c < channels; ++c) {
+                uint64_t sample = 0;
+                if (widths[c]) {
+                    const uint64_t top = (uint64_t(1) << widths[c]) - 1, v = (value >> shifts[c]) & top;
+                    sample = (v * full + top / 2) / top;
                 }
-                const uint32_t top = (1u << widths[c]) - 1, v = (value >> shifts[c]) & top;
-                out[places[c]] = BYTE((v * 255 + top / 2) / top);
+                if (wide)
+                    reinterpret_cast<WORD*>(out)[size_t(x) * channels + c] = WORD(sample);
+                else
+                    out[size_t(x) * channels + unsigned(places[c])] = BYTE(sample);
             }
         }
     }

@@ -18177,7 +18177,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 werden nicht unterstützt (nur Kanäle aus höchstens 8 aufeinanderfolgenden Bits)</source>
+        <source>DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 werden nicht unterstützt (nur Kanäle aus höchstens 16 aufeinanderfolgenden Bits)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

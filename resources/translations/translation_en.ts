@@ -18177,8 +18177,8 @@
         <translation>DDS files of %1 bits a pixel are not supported</translation>
     </message>
     <message>
-        <source>DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 werden nicht unterstützt (nur Kanäle aus höchstens 8 aufeinanderfolgenden Bits)</source>
-        <translation>DDS files of %1 bits a pixel with the channel masks %2 are not supported (only channels of at most 8 consecutive bits)</translation>
+        <source>DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 werden nicht unterstützt (nur Kanäle aus höchstens 16 aufeinanderfolgenden Bits)</source>
+        <translation>DDS files of %1 bits a pixel with the channel masks %2 are not supported (only channels of at most 16 consecutive bits)</translation>
     </message>
 </context>
 <context>

@@ -397,10 +397,12 @@ void GdPut32(QByteArray* d, qsizetype at, uint32_t v)
 
 // A DDS of the layout, its pixels of seeded random levels packed as the
 // masks place them (a later channel over an earlier one where they share
-// bits), every bit outside the read channels random too; and the picture
-// the masks give: each channel's bits scaled to 8 bits, to the nearest, a
-// missing colour 0, no alpha 255. pitch 0: no pitch in the header.
-QByteArray GdRgbDds(const SGdRgbLayout& l, int width, int height, int pitch, uint32_t seed, SGdPicture* want)
+// bits), every bit outside the read channels random too; and the samples
+// the masks give (RGBA, rows from the top): each channel's bits scaled to 8
+// bits, or 16 where a channel read has more than 8, to the nearest; a
+// missing colour 0, no alpha the full value. pitch 0: no pitch in the header.
+QByteArray GdRgbDds(const SGdRgbLayout& l, int width, int height, int pitch, uint32_t seed,
+                    std::vector<uint32_t>* want)
 {
     QByteArray d(128, '\0');
     std::memcpy(d.data(), "DDS ", 4);
@@ -422,9 +424,11 @@ QByteArray GdRgbDds(const SGdRgbLayout& l, int width, int height, int pitch, uin
         return state >> 8;
     };
     const int bytes = int(l.bits / 8), row = width * bytes, filePitch = pitch ? pitch : row;
-    want->width = width;
-    want->height = height;
-    want->rgba.clear();
+    bool wide = false;
+    for (int c = 0; c < 4; ++c)
+        wide = wide || (l.channels[c].width > 8 && (c < 3 || l.alphaFlag));
+    const double full = wide ? 65535 : 255;
+    want->clear();
     for (int y = 0; y < height; ++y) {
         QByteArray line(filePitch, '\0');
         for (int i = 0; i < filePitch; ++i)
@@ -443,11 +447,11 @@ QByteArray GdRgbDds(const SGdRgbLayout& l, int width, int height, int pitch, uin
             for (int c = 0; c < 4; ++c) {
                 const SGdChannel ch = l.channels[c];
                 if (!ch.width || (c == 3 && !l.alphaFlag)) {
-                    want->rgba.push_back(c < 3 ? 0 : 255);
+                    want->push_back(c < 3 ? 0 : uint32_t(full));
                     continue;
                 }
                 const uint32_t top = (1u << ch.width) - 1;
-                want->rgba.push_back(uint8_t(std::lround(((value >> ch.shift) & top) * 255.0 / top)));
+                want->push_back(uint32_t(std::lround(((value >> ch.shift) & top) * full / top)));
             }
             for (int i = 0; i < bytes; ++i)
                 line[x * bytes + i] = char(value >> (8 * i));
@@ -455,6 +459,48 @@ QByteArray GdRgbDds(const SGdRgbLayout& l, int width, int height, int pitch, uin
         d += line;
     }
     return d;
+}
+
+// A bitmap's samples in RGBA, rows from the top: of 8-bit RGB(A) or of
+// FIT_RGB16 / FIT_RGBA16 (no alpha: the full value); empty for others.
+std::vector<uint32_t> GdSamples(FIBITMAP* dib)
+{
+    std::vector<uint32_t> samples;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(dib);
+    const unsigned bpp = FreeImage_GetBPP(dib);
+    const int width = int(FreeImage_GetWidth(dib)), height = int(FreeImage_GetHeight(dib));
+    for (int y = 0; y < height; ++y) {
+        const BYTE* line = FreeImage_GetScanLine(dib, height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            if (type == FIT_BITMAP && (bpp == 24 || bpp == 32)) {
+                const BYTE* px = line + size_t(x) * (bpp / 8);
+                samples.insert(samples.end(), { px[FI_RGBA_RED], px[FI_RGBA_GREEN], px[FI_RGBA_BLUE],
+                                                bpp == 32 ? px[FI_RGBA_ALPHA] : 255u });
+            } else if (type == FIT_RGB16) {
+                const auto* px = reinterpret_cast<const FIRGB16*>(line) + x;
+                samples.insert(samples.end(), { px->red, px->green, px->blue, 65535u });
+            } else if (type == FIT_RGBA16) {
+                const auto* px = reinterpret_cast<const FIRGBA16*>(line) + x;
+                samples.insert(samples.end(), { px->red, px->green, px->blue, px->alpha });
+            } else {
+                return {};
+            }
+        }
+    }
+    return samples;
+}
+
+// Where two RGBA sample lists of a width first differ; empty when equal.
+std::string GdSamplesDiffer(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want, int width)
+{
+    if (got.size() != want.size())
+        return std::to_string(got.size()) + " samples, not " + std::to_string(want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        if (got[i] != want[i])
+            return "pixel " + std::to_string(i / 4 % size_t(width)) + "," + std::to_string(i / 4 / size_t(width)) +
+                   " sample " + std::to_string(i % 4) + ": " + std::to_string(got[i]) + ", not " +
+                   std::to_string(want[i]);
+    return {};
 }
 
 QString GdWritten(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
@@ -497,6 +543,15 @@ TEST(GifDdsLayouts, UncompressedDdsLoadTheColoursTheirMasksGive)
         { "R3G3B2", 8, { { 5, 3 }, { 2, 3 }, { 0, 2 }, { 0, 0 } }, false },
         { "R8", 8, { { 0, 8 }, { 0, 0 }, { 0, 0 }, { 0, 0 } }, false },
         { "A4 B2 G1 R1 of 8 bits", 8, { { 0, 1 }, { 1, 1 }, { 2, 2 }, { 4, 4 } }, true },
+        // channels of more than 8 bits: 16 bits a sample
+        { "A2R10G10B10", 32, { { 20, 10 }, { 10, 10 }, { 0, 10 }, { 30, 2 } }, true },
+        { "A2B10G10R10", 32, { { 0, 10 }, { 10, 10 }, { 20, 10 }, { 30, 2 } }, true },
+        { "X2R10G10B10", 32, { { 20, 10 }, { 10, 10 }, { 0, 10 }, { 0, 0 } }, false },
+        { "G16R16", 32, { { 0, 16 }, { 16, 16 }, { 0, 0 }, { 0, 0 } }, false },
+        { "R16 of 24 bits with alpha of 8", 24, { { 8, 16 }, { 0, 0 }, { 0, 0 }, { 0, 8 } }, true },
+        { "R16 of 16 bits", 16, { { 0, 16 }, { 0, 0 }, { 0, 0 }, { 0, 0 } }, false },
+        { "X8R8G8B8 with a 12-bit alpha mask but no flag", 32, { { 16, 8 }, { 8, 8 }, { 0, 8 }, { 0, 0 } }, false,
+          0xFFF00000u },
         // channels that share bits: grey in all three, alpha over blue
         { "R, G and B of the same 8 bits", 8, { { 0, 8 }, { 0, 8 }, { 0, 8 }, { 0, 0 } }, false },
         { "R8G8B8 with alpha over blue", 24, { { 16, 8 }, { 8, 8 }, { 0, 8 }, { 0, 8 } }, true },
@@ -516,7 +571,7 @@ TEST(GifDdsLayouts, UncompressedDdsLoadTheColoursTheirMasksGive)
                                      std::to_string(s.height) +
                                      (s.padding < 0 ? ", no pitch" : ", pitch + " + std::to_string(s.padding));
             SCOPED_TRACE(what);
-            SGdPicture want;
+            std::vector<uint32_t> want;
             const int row = s.width * int(l.bits / 8);
             const QByteArray bytes = GdRgbDds(l, s.width, s.height, s.padding < 0 ? 0 : row + s.padding, ++seed, &want);
             const QString path = GdWritten(dir, QStringLiteral("rgb.dds"), bytes);
@@ -527,12 +582,20 @@ TEST(GifDdsLayouts, UncompressedDdsLoadTheColoursTheirMasksGive)
             EXPECT_EQ(maxPixels, qint64(s.width) * s.height);
             FIBITMAP* dib = LoadImageToFiBitmap(path, nullptr);
             ASSERT_NE(dib, nullptr) << LastImageLoadError().toStdString();
-            // alpha where the file has an alpha channel, and only there
+            // alpha where the file has an alpha channel, and only there;
+            // 16 bits a sample where a channel has more than 8
             const bool alpha = l.alphaFlag && l.channels[3].width;
-            EXPECT_EQ(FreeImage_GetBPP(dib), alpha ? 32u : 24u);
-            const SGdPicture got = GdPictureOf(dib);
+            bool wide = false;
+            for (int c = 0; c < 4; ++c)
+                wide = wide || (l.channels[c].width > 8 && (c < 3 || l.alphaFlag));
+            EXPECT_EQ(FreeImage_GetImageType(dib), wide ? (alpha ? FIT_RGBA16 : FIT_RGB16) : FIT_BITMAP);
+            if (!wide)
+                EXPECT_EQ(FreeImage_GetBPP(dib), alpha ? 32u : 24u);
+            EXPECT_EQ(int(FreeImage_GetWidth(dib)), s.width);
+            EXPECT_EQ(int(FreeImage_GetHeight(dib)), s.height);
+            const std::vector<uint32_t> got = GdSamples(dib);
             FreeImage_Unload(dib);
-            EXPECT_EQ(GdDifference(got, want, 0, 0), "");
+            EXPECT_EQ(GdSamplesDiffer(got, want, s.width), "");
         }
     }
 }
@@ -567,15 +630,15 @@ TEST(GifDdsLayouts, UncompressedDdsOfMasksNotReadAreRefusedNamingThem)
         uint32_t masks[4];
         const char* refusal;
     } const c_Cases[] = {
-        { "A2R10G10B10", 32, 0x41, { 0x3FF00000u, 0x000FFC00u, 0x000003FFu, 0xC0000000u },
-          "DDS-Dateien mit 32 Bit je Pixel und den Farbmasken R 0x3ff00000, G 0x000ffc00, B 0x000003ff, A 0xc0000000 "
-          "werden nicht unterstützt (nur Kanäle aus höchstens 8 aufeinanderfolgenden Bits)" },
-        { "G16R16", 32, 0x40, { 0x0000FFFFu, 0xFFFF0000u, 0, 0 },
-          "DDS-Dateien mit 32 Bit je Pixel und den Farbmasken R 0x0000ffff, G 0xffff0000, B 0x00000000 werden" },
+        { "R32", 32, 0x40, { 0xFFFFFFFFu, 0, 0, 0 },
+          "DDS-Dateien mit 32 Bit je Pixel und den Farbmasken R 0xffffffff, G 0x00000000, B 0x00000000 werden nicht "
+          "unterstützt (nur Kanäle aus höchstens 16 aufeinanderfolgenden Bits)" },
+        { "green of 17 bits", 32, 0x40, { 0x7FFFu, 0xFFFF8000u, 0, 0 },
+          "DDS-Dateien mit 32 Bit je Pixel und den Farbmasken R 0x00007fff, G 0xffff8000, B 0x00000000 werden" },
         { "red of bits apart", 16, 0x40, { 0x0F0Fu, 0x00F0u, 0, 0 },
           "und den Farbmasken R 0x00000f0f, G 0x000000f0, B 0x00000000 werden nicht unterstützt" },
-        { "alpha of 9 bits", 32, 0x41, { 0xFF0000u, 0xFF00u, 0xFFu, 0xFF800000u },
-          "und den Farbmasken R 0x00ff0000, G 0x0000ff00, B 0x000000ff, A 0xff800000 werden" },
+        { "alpha of 17 bits", 32, 0x41, { 0xFFu, 0x7F00u, 0, 0xFFFF8000u },
+          "und den Farbmasken R 0x000000ff, G 0x00007f00, B 0x00000000, A 0xffff8000 werden" },
         { "blue outside 16 bits", 16, 0x40, { 0xF800u, 0x07E0u, 0x1F0000u, 0 },
           "DDS-Dateien mit 16 Bit je Pixel und den Farbmasken R 0x0000f800, G 0x000007e0, B 0x001f0000 "
           "werden" },
@@ -592,7 +655,7 @@ TEST(GifDdsLayouts, UncompressedDdsOfMasksNotReadAreRefusedNamingThem)
         SCOPED_TRACE(c.what);
         // a valid file of the layout's size: 4 x 4 pixels at their pitch
         const SGdRgbLayout plain{ "", 32, { { 16, 8 }, { 8, 8 }, { 0, 8 }, { 24, 8 } }, true };
-        SGdPicture ignored;
+        std::vector<uint32_t> ignored;
         QByteArray bytes = GdRgbDds(plain, 4, 4, 0, 7, &ignored);
         GdPut32(&bytes, 80, c.flags);
         GdPut32(&bytes, 88, c.bits);
