@@ -381,15 +381,14 @@ bool CheckHdr(const CReader& r, QString* reason, qint64* maxPixels)
 
 // ---- DDS ------------------------------------------------------------------------------
 
-// FreeImage reads the 128-byte header, then the top level alone: DXT1
-// (8 bytes) or DXT3 and DXT5 (16 bytes) blocks of 4 x 4 pixels over the
-// size cut to whole blocks, or rows of 1 to 32 bits a pixel, each read at
-// the length of the bitmap's row (16 bits become 24) and followed by a step
-// to the header's pitch. It gives nothing for other codings (DXT2, DXT4,
-// luminance, ...). A valid file holds the top level, at its pitch, and the
-// mipmaps its header counts (each level half the one above, at least a
-// pixel or a block), for every face of a cube map and every slice of a
-// volume.
+// The decoder program reads the 128-byte header, then the top level alone:
+// DXT1 (8 bytes) or DXT3 and DXT5 (16 bytes) blocks of 4 x 4 pixels over
+// the size rounded up to whole blocks, or rows of 8, 16, 24 or 32 bits a
+// pixel at the header's pitch, each channel's mask a run of at most 16 bits.
+// Other codings (DXT2, DXT4, luminance, ...) and masks are refused naming
+// them. A valid file holds the top level, at its pitch, and the mipmaps its
+// header counts (each level half the one above, at least a pixel or a
+// block), for every face of a cube map and every slice of a volume.
 bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
 {
     uint8_t h[128];
@@ -406,17 +405,54 @@ bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
     *maxPixels = 0;
     const bool rgb = formatFlags & 0x40;
     qint64 blockBytes = 0;
+    // (codings the decoder gives no picture for are refused naming them)
     if (!rgb) {
         if (!(formatFlags & 0x4))
-            return true; // no coding the decoder reads: no image
-        if (std::memcmp(h + 84, "DXT1", 4) == 0)
+            return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                              "DDS-Dateien ohne RGB-Farbwerte und ohne Kompression "
+                                                              "(Helligkeit, Alpha allein, YUV) werden nicht unterstützt")));
+        if (std::memcmp(h + 84, "DXT1", 4) == 0) {
             blockBytes = 8;
-        else if (std::memcmp(h + 84, "DXT3", 4) == 0 || std::memcmp(h + 84, "DXT5", 4) == 0)
+        } else if (std::memcmp(h + 84, "DXT3", 4) == 0 || std::memcmp(h + 84, "DXT5", 4) == 0) {
             blockBytes = 16;
-        else
-            return true;
-    } else if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-        return true; // no bitmap of that depth
+        } else {
+            const bool printable = std::all_of(h + 84, h + 88, [](uint8_t c) { return c >= 0x20 && c < 0x7f; });
+            const QString code = printable ? QString::fromLatin1(reinterpret_cast<const char*>(h + 84), 4).trimmed()
+                                           : QStringLiteral("0x%1").arg(LE32(h + 84), 8, 16, QLatin1Char('0'));
+            return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                              "DDS-Dateien mit der Kompression %1 werden nicht "
+                                                              "unterstützt (nur DXT1, DXT3 und DXT5)"))
+                                    .arg(code));
+        }
+    } else if (bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+        return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                          "DDS-Dateien mit %1 Bit je Pixel werden nicht unterstützt"))
+                                .arg(bits));
+    } else {
+        // red, green, blue and (with the alpha flag) alpha: each a run of
+        // at most 16 bits inside the pixel (they may share bits), some colour
+        const bool alpha = formatFlags & 0x1;
+        const uint32_t masks[4] = { LE32(h + 92), LE32(h + 96), LE32(h + 100), alpha ? LE32(h + 104) : 0 };
+        const uint32_t inside = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+        bool readable = (masks[0] | masks[1] | masks[2]) != 0;
+        for (const uint32_t mask : masks) {
+            const uint32_t run = mask ? mask >> __builtin_ctz(mask) : 0;
+            readable = readable && !(run & (run + 1)) && run <= 0xFFFF && !(mask & ~inside);
+        }
+        if (!readable) {
+            QString layout = QStringLiteral("R 0x%1, G 0x%2, B 0x%3")
+                                 .arg(masks[0], 8, 16, QLatin1Char('0'))
+                                 .arg(masks[1], 8, 16, QLatin1Char('0'))
+                                 .arg(masks[2], 8, 16, QLatin1Char('0'));
+            if (alpha)
+                layout += QStringLiteral(", A 0x%1").arg(masks[3], 8, 16, QLatin1Char('0'));
+            return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                              "DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 "
+                                                              "werden nicht unterstützt (nur Kanäle aus höchstens 16 "
+                                                              "aufeinanderfolgenden Bits)"))
+                                    .arg(bits)
+                                    .arg(layout));
+        }
     }
     const qint64 data = r.Size() - 128;
     // the bytes of one surface of a level
@@ -430,12 +466,11 @@ bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
     qint64 readEnd = top; // how far the decoder reads
     if (rgb) {
         const qint64 row = (width * bits + 7) / 8;
-        const qint64 line = (width * (bits == 16 ? 24 : bits) + 7) / 8;
-        const qint64 filePitch = (flags & 0x8) ? pitch : line;
+        const qint64 filePitch = (flags & 0x8) ? pitch : row;
         if (filePitch < row)
             return Fail(reason, BadHeader());
         top = TimesWithin(filePitch, height, data);
-        readEnd = std::min(TimesWithin(filePitch, height - 1, data) + line, data + 1);
+        readEnd = std::min(TimesWithin(filePitch, height - 1, data) + row, data + 1);
     }
     int levels = 1;
     if ((flags & 0x20000) && mipmaps > 1) {
@@ -455,7 +490,7 @@ bool CheckDds(const CReader& r, QString* reason, qint64* maxPixels)
     const qint64 faces = (caps2 & 0x200) ? std::max(1, __builtin_popcount(caps2 & 0xFC00)) : 1;
     if (TimesWithin(std::min(surfaces, data + 1), faces, data) > data || readEnd > data)
         return Fail(reason, ShortFile());
-    *maxPixels = blockBytes ? (width & ~qint64(3)) * (height & ~qint64(3)) : width * height;
+    *maxPixels = width * height;
     return true;
 }
 

@@ -7,7 +7,9 @@
 // exit codes and the result's layout are in model/image_decode_isolated_wire.h.
 // It links FreeImage, libtiff and the C library only.
 
+#include "app/decoder/dds_rgb.h"
 #include "app/decoder/dng_rewrite.h"
+#include "app/decoder/dxt_blocks.h"
 #include "model/decoded_size.h"
 #include "model/freeimage_header_alloc.h"
 #include "model/image_decode_isolated_wire.h"
@@ -432,6 +434,58 @@ FIBITMAP* IsoCut(FIBITMAP* dib, unsigned width, unsigned height)
     }
     FreeImage_Unload(dib);
     return cut;
+}
+
+
+// FreeImage's GIF decoder steps through the passes of an interlaced frame
+// (every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from
+// 1) and ends the frame when a pass starts below it: a frame of 2 to 4 rows
+// has no row 4, and its rows after the first stay palette colour 0. The
+// copy says the first frame (the one decoded) is not interlaced, so its
+// rows come out in the order they are stored; IsoGifInterlacedRows puts
+// them in place after the decode. False when that frame is not interlaced.
+bool IsoGifForFreeImage(const SBytes& file, std::vector<unsigned char>* out)
+{
+    const unsigned char* d = file.data;
+    const int64_t size = file.size;
+    if (size < 13 || std::memcmp(d, "GIF", 3) != 0)
+        return false;
+    int64_t pos = 13;
+    if (d[10] & 0x80)
+        pos += 3 * (int64_t(2) << (d[10] & 7));
+    while (pos < size) {
+        if (d[pos] == 0x2c) { // image descriptor: its flags after position and size
+            if (pos + 10 > size || !(d[pos + 9] & 0x40))
+                return false;
+            out->assign(d, d + size);
+            (*out)[size_t(pos + 9)] &= ~0x40;
+            return true;
+        }
+        if (d[pos] != 0x21) // (the trailer, or what FreeImage refuses)
+            return false;
+        // an extension: its label, then sub-blocks up to an empty one
+        for (pos += 2; pos < size && d[pos] != 0;)
+            pos += 1 + d[pos];
+        ++pos;
+    }
+    return false;
+}
+
+// The rows of a frame decoded in stored order put where the interlace
+// passes place them.
+void IsoGifInterlacedRows(FIBITMAP* dib)
+{
+    const unsigned height = FreeImage_GetHeight(dib), pitch = FreeImage_GetPitch(dib);
+    BYTE* bits = FreeImage_GetBits(dib);
+    if (height < 2 || !bits)
+        return;
+    const std::vector<BYTE> stored(bits, bits + size_t(pitch) * height);
+    static const unsigned c_Start[4] = { 0, 4, 2, 1 }, c_Step[4] = { 8, 8, 4, 2 };
+    unsigned k = 0; // the stored row, from the top
+    for (int pass = 0; pass < 4; ++pass)
+        for (unsigned y = c_Start[pass]; y < height; y += c_Step[pass], ++k)
+            std::memcpy(bits + size_t(height - 1 - y) * pitch, stored.data() + size_t(height - 1 - k) * pitch,
+                        pitch);
 }
 
 
@@ -1017,7 +1071,11 @@ int main(int argc, char** argv)
     // the size the decodes are cut to (0: as decoded)
     unsigned cutWidth = 0, cutHeight = 0;
     bool xpmSizeRefused = false;
-    const SBytes source = (job.format == FIF_BMP && IsoBmpForFreeImage(job.file, &patched)) ||
+    // (a composed GIF, GIF_PLAYBACK, is left to FreeImage: the program reads
+    // the first frame alone)
+    const bool gifInterlaced =
+        job.format == FIF_GIF && !(job.flags & GIF_PLAYBACK) && IsoGifForFreeImage(job.file, &patched);
+    const SBytes source = gifInterlaced || (job.format == FIF_BMP && IsoBmpForFreeImage(job.file, &patched)) ||
                                   (job.format == FIF_TARGA && IsoTgaForFreeImage(job.file, &patched)) ||
                                   (job.format == FIF_XPM &&
                                    IsoXpmForFreeImage(job.file, job.maxPixels, &patched, &xpmSizeRefused)) ||
@@ -1026,7 +1084,23 @@ int main(int argc, char** argv)
                                   (job.format == FIF_RAW && IsoDngForLibRaw(job.file, &patched))
                               ? SBytes{ patched.data(), int64_t(patched.size()) }
                               : job.file;
+    const bool dxt = job.format == FIF_DDS && DxtBlocks::Coding(job.file.data, job.file.size) != 0;
+    const bool ddsRgb = job.format == FIF_DDS && DdsRgb::Readable(job.file.data, job.file.size);
     CMemoryHandle handle(source);
+    // One decode: FreeImage's (cut back to the file's size where its copy
+    // was larger), or the DXT blocks or RGB rows read here; an interlaced
+    // GIF's rows put in place.
+    auto decode = [&]() -> FIBITMAP* {
+        if (dxt)
+            return DxtBlocks::Load(handle.IO(), handle.Handle());
+        if (ddsRgb)
+            return DdsRgb::Load(handle.IO(), handle.Handle());
+        FIBITMAP* dib =
+            IsoCut(FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags), cutWidth, cutHeight);
+        if (dib && gifInterlaced && FreeImage_HasPixels(dib))
+            IsoGifInterlacedRows(dib);
+        return dib;
+    };
     uint32_t outcome = xpmSizeRefused ? eSizeRefused : eDecoded;
     int64_t declared = -1;
     // The declared size first, where the decoder can read it alone: a header
@@ -1088,8 +1162,7 @@ int main(int argc, char** argv)
     if (outcome == eDecoded) {
         g_bIsoDataError = false;
         errno = 0;
-        decoded = IsoCut(FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags), cutWidth,
-                         cutHeight);
+        decoded = decode();
         if (!decoded)
             outcome = errno == ENOMEM ? eOutOfMemory : eNothing;
         readEnd = (handle.ShortRead() ? c_uReadShort : 0) | (handle.ReadsAtEnd() > 1 ? c_uReadsPastEnd : 0) |
@@ -1104,8 +1177,7 @@ int main(int argc, char** argv)
         handle.Rewind();
         IsoSetHeapFill(IsoSecondFill(firstFill));
         errno = 0;
-        FIBITMAP* second =
-            IsoCut(FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags), cutWidth, cutHeight);
+        FIBITMAP* second = decode();
         g_pIsoMessages = nullptr;
         if (!second && errno == ENOMEM)
             IsoExit(c_iExitMemory);

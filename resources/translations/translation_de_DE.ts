@@ -18216,6 +18216,22 @@
         <source>Farbfiltermuster mit einer Wiederholung von %1 x %2 werden nur in DNG-Dateien unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>DDS-Dateien ohne RGB-Farbwerte und ohne Kompression (Helligkeit, Alpha allein, YUV) werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDS-Dateien mit der Kompression %1 werden nicht unterstützt (nur DXT1, DXT3 und DXT5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDS-Dateien mit %1 Bit je Pixel werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 werden nicht unterstützt (nur Kanäle aus höchstens 16 aufeinanderfolgenden Bits)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

@@ -18216,6 +18216,22 @@
         <source>Farbfiltermuster mit einer Wiederholung von %1 x %2 werden nur in DNG-Dateien unterstützt</source>
         <translation>colour filter patterns repeating every %1 x %2 are only supported in DNG files</translation>
     </message>
+    <message>
+        <source>DDS-Dateien ohne RGB-Farbwerte und ohne Kompression (Helligkeit, Alpha allein, YUV) werden nicht unterstützt</source>
+        <translation>DDS files with neither RGB values nor compression (luminance, alpha alone, YUV) are not supported</translation>
+    </message>
+    <message>
+        <source>DDS-Dateien mit der Kompression %1 werden nicht unterstützt (nur DXT1, DXT3 und DXT5)</source>
+        <translation>DDS files compressed as %1 are not supported (DXT1, DXT3 and DXT5 only)</translation>
+    </message>
+    <message>
+        <source>DDS-Dateien mit %1 Bit je Pixel werden nicht unterstützt</source>
+        <translation>DDS files of %1 bits a pixel are not supported</translation>
+    </message>
+    <message>
+        <source>DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 werden nicht unterstützt (nur Kanäle aus höchstens 16 aufeinanderfolgenden Bits)</source>
+        <translation>DDS files of %1 bits a pixel with the channel masks %2 are not supported (only channels of at most 16 consecutive bits)</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>
