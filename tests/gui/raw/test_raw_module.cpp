@@ -115,9 +115,10 @@ TEST_F(CRawModuleTest, EveryEndingReleasesTheImagesAndOnlyAcceptingCounts)
         SCOPED_TRACE(ending.name);
         bool sawImages = false;
         TestSupport::AnswerNextModal([&](QWidget* w) {
-            ASSERT_EQ(w, &d);
+            EXPECT_EQ(w, &d);
             // the preview is computed once the window shows; the job ends first
-            ASSERT_TRUE(Drain(d));
+            // (the window is ended either way, or its loop would wait for ever)
+            EXPECT_TRUE(Drain(d));
             sawImages = d.m_pImage->m_iShownImage == 2 && d.m_pExposureStrip->m_Exposures.size() == 3;
             ending.end(d);
         });
