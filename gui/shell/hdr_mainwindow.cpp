@@ -527,6 +527,8 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     // stays for the next start.
     const QString recoveryProject = m_strUserDataPath + QStringLiteral("Recover") + QLatin1String(c_ProjectExtension);
     const QString recoveryData = m_strUserDataPath + QStringLiteral("Recover") + QLatin1String(c_ProjectDataExtension);
+    // A recovery save cut short is completed or rolled back before it is offered.
+    settleProjectFiles(recoveryProject);
     bool asked = false, accepted = false;
     if (startPaths.isEmpty() && QFileInfo::exists(recoveryProject)) {
         asked = true;
@@ -557,7 +559,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
             notice.exec();
         } else {
             QFile::remove(recoveryProject);
-            QDir(recoveryData).removeRecursively();
+            removeDir(recoveryData);
         }
     }
     if (accepted && opened) {
