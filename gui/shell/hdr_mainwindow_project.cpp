@@ -203,10 +203,14 @@ bool HDRMainWindow::settleProjectFiles(const QString& path)
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (name.size() == tempPrefix.size() + 6 && name.startsWith(tempPrefix))
             temps << QDir(folder).filePath(name);
-    const EEntry newIniEntry = EntryAt(newIni), newDataEntry = EntryAt(newData), oldDataEntry = EntryAt(oldData);
+    const EEntry newIniEntry = EntryAt(newIni), newDataEntry = EntryAt(newData);
+    EEntry oldDataEntry = EntryAt(oldData);
     if (newIniEntry == eMISSING && newDataEntry == eMISSING && oldDataEntry == eMISSING && temps.isEmpty())
         return true;
     LogLine(QStringLiteral("Project save cut short, settled: ") + path);
+    // Only a folder at the old name can be old data; anything else goes first.
+    if (oldDataEntry != eMISSING && oldDataEntry != eFOLDER && Helper::RemoveTree(oldData))
+        oldDataEntry = eMISSING;
 
     // The present pair (the data folder may be a link, as the check reads it).
     const bool iniThere = QFileInfo(path).isFile();
@@ -223,7 +227,7 @@ bool HDRMainWindow::settleProjectFiles(const QString& path)
     if (!whole && newInNewData) {
         // Forward from step 2: the old data is aside (or there was none).
         const bool dataFree =
-            EntryAt(data) == eMISSING || (EntryAt(oldData) == eMISSING && RenamePath(data, oldData));
+            EntryAt(data) == eMISSING || (oldDataEntry == eMISSING && RenamePath(data, oldData));
         whole = dataFree && RenamePath(newData, data) && RenamePath(newIni, path);
     } else if (!whole && newInData) {
         // Forward from step 3.
@@ -235,16 +239,15 @@ bool HDRMainWindow::settleProjectFiles(const QString& path)
         whole = dataFree && RenamePath(oldData, data);
     }
     // Once a whole pair stands every leftover goes. Otherwise a new pair
-    // that is not whole goes (it can never be used), and so does anything
-    // but a folder at the old name; a whole new pair or old folder that
-    // could not be put in place stays for the next attempt.
+    // that is not whole goes (it can never be used); a whole new pair or an
+    // old folder that could not be put in place stays for the next attempt.
     bool clean = true;
     if (whole || !(newInNewData || newInData)) {
         clean = Helper::RemoveTree(newIni) && Helper::RemoveTree(newData);
         for (const QString& temp : temps)
             clean = Helper::RemoveTree(temp) && clean;
     }
-    if (whole || EntryAt(oldData) != eFOLDER)
+    if (whole)
         clean = Helper::RemoveTree(oldData) && clean;
     Helper::SyncFolder(folder);
     if (!whole)
