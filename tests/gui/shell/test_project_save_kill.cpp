@@ -245,25 +245,109 @@ TEST(ProjectSaveChild, SavesTheNamedImages)
     FreeImage_DeInitialise();
 }
 
-// Killed before and after each rename of the save: the one of the new INI's
+// A kill before or after one rename of the save: the one of the new INI's
 // own safe write, the data mark's, the old data aside, the new data in, the
 // new INI in (the commit). Old: 3 images, new: 2 (0: no project at all).
-TEST_F(ProjectSaveKill, AKillAtAnyRenameLeavesTheOldOrTheNewWholeProject)
+enum EOlder
 {
-    enum EOlder
+    eNONE,    // the first save
+    eOLDER,   // over a project of this version
+    eLEGACY   // over one written before the id (no "DataId", no mark)
+};
+struct SKill
+{
+    const char* killAt;  // end of the rename's target; %1 the project's base name
+    const char* when;
+    EOlder older;
+    int expected;        // images of the project opened afterwards
+};
+
+class ProjectSaveKillAt : public ProjectSaveKill
+{
+protected:
+    // Each case's recovery and user's project saved over (or first saved)
+    // and killed, then the next start takes the recovery and File > Open the
+    // user's project.
+    void KillAndOpen(const std::vector<SKill>& cases)
     {
-        eNONE,    // the first save
-        eOLDER,   // over a project of this version
-        eLEGACY   // over one written before the id (no "DataId", no mark)
-    };
-    struct SCase
-    {
-        const char* killAt;  // end of the rename's target; %1 the project's base name
-        const char* when;
-        EOlder older;
-        int expected;        // images of the project opened afterwards
-    };
-    const SCase cases[] = {
+        const QStringList older = Photos(QStringLiteral("old"), 3);
+        const QStringList newer = Photos(QStringLiteral("new"), 2);
+        // One older project, copied for every case.
+        const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
+        ExpectSaved(Save(origin, older, false));
+        ASSERT_TRUE(QFileInfo(HDRMainWindow::projectDataFolder(origin)).isDir());
+
+        std::vector<std::unique_ptr<QTemporaryDir>> homes;
+        std::vector<SSave> saves;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const SKill& c = cases[i];
+            homes.push_back(std::make_unique<QTemporaryDir>(m_Dir.filePath(QStringLiteral("home-XXXXXX"))));
+            const QString user = homes.back()->path() + QStringLiteral("/Tarvo 6 Pro/");
+            ASSERT_TRUE(QDir().mkpath(user));
+            const QString recovery = user + QStringLiteral("Recover.tarvoProject");
+            const QString own = m_Dir.filePath(QStringLiteral("own%1/mine.tarvoProject").arg(i));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+            for (const QString& ini : { recovery, own }) {
+                if (c.older == eNONE)
+                    continue;
+                CopyProject(origin, ini);
+                if (c.older == eLEGACY) {
+                    QSettings(ini, QSettings::IniFormat).remove(QStringLiteral("DataId"));
+                    ASSERT_TRUE(QFile::remove(HDRMainWindow::projectDataFolder(ini) + "/tarvodata.id"));
+                }
+            }
+            saves.push_back(
+                { recovery, newer, true, QString::fromLatin1(c.killAt).arg(QStringLiteral("Recover")), c.when, {} });
+            saves.push_back({ own, newer, false, QString::fromLatin1(c.killAt).arg(QStringLiteral("mine")), c.when, {} });
+        }
+        SaveAll(saves);
+
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const SKill& c = cases[i];
+            SCOPED_TRACE(std::string(c.killAt) + " " + c.when +
+                         (c.older == eNONE    ? " first save"
+                          : c.older == eOLDER ? " over an older project"
+                                              : " over a legacy project"));
+            ExpectKilled(saves[2 * i].run);
+            ExpectKilled(saves[2 * i + 1].run);
+            // The window reads its home from the environment.
+            const QByteArray previousHome = qgetenv("HOME_FOR_TESTS");
+            qputenv("HOME_FOR_TESTS", homes[i]->path().toLocal8Bit());
+            const QString user = homes[i]->path() + QStringLiteral("/Tarvo 6 Pro/");
+            const QString own = saves[2 * i + 1].path;
+            {
+                // The next start: the recovery is offered when a whole one
+                // stands, and taken; it is gone afterwards with every leftover.
+                CModalWatchdog watchdog(20000);
+                int questions = 0;
+                auto window = Start(c.expected > 0, true, &questions);
+                EXPECT_FALSE(watchdog.Fired());
+                EXPECT_EQ(questions, c.expected > 0 ? 1 : 0);
+                EXPECT_EQ(Exposures(*window), c.expected);
+                EXPECT_TRUE(RecoveryEntries(user).isEmpty()) << Joined(RecoveryEntries(user));
+
+                // The user's own project through File > Open (the same window).
+                const HDRMainWindow::EProjectCheck check = window->checkProjectFiles(own);
+                EXPECT_EQ(check == HDRMainWindow::ePC_OK, c.expected > 0);
+                if (check == HDRMainWindow::ePC_OK) {
+                    testing::internal::CaptureStdout();
+                    QMetaObject::invokeMethod(window.get(), "openProject", Q_ARG(QString, own));
+                    testing::internal::GetCapturedStdout();
+                    EXPECT_EQ(Exposures(*window), c.expected);
+                    EXPECT_EQ(window->m_strProjectPath, own);
+                }
+                EXPECT_FALSE(watchdog.Fired());
+            }
+            qputenv("HOME_FOR_TESTS", previousHome);
+            EXPECT_EQ(Joined(Entries(QFileInfo(own).path())), c.expected > 0 ? "mine.tarvoProject mine.tarvodata" : "");
+        }
+    }
+};
+
+TEST_F(ProjectSaveKillAt, EachRenameOverAnOlderProjectLeavesTheOldOrTheNewWholeProject)
+{
+    KillAndOpen({
         { "/%1.tarvoProject.new", "before", eOLDER, 3 },
         { "/%1.tarvoProject.new", "after", eOLDER, 3 },
         { "/tarvodata.id", "before", eOLDER, 3 },
@@ -274,6 +358,12 @@ TEST_F(ProjectSaveKill, AKillAtAnyRenameLeavesTheOldOrTheNewWholeProject)
         { "/%1.tarvodata", "after", eOLDER, 2 },
         { "/%1.tarvoProject", "before", eOLDER, 2 },
         { "/%1.tarvoProject", "after", eOLDER, 2 },
+    });
+}
+
+TEST_F(ProjectSaveKillAt, RenamesOverALegacyProjectAndOfAFirstSaveLeaveAWholeProjectOrNone)
+{
+    KillAndOpen({
         { "/tarvodata.id", "after", eLEGACY, 3 },
         { "/%1.tarvodata.old", "after", eLEGACY, 2 },
         { "/%1.tarvodata", "after", eLEGACY, 2 },
@@ -282,80 +372,7 @@ TEST_F(ProjectSaveKill, AKillAtAnyRenameLeavesTheOldOrTheNewWholeProject)
         { "/tarvodata.id", "after", eNONE, 2 },
         { "/%1.tarvodata", "after", eNONE, 2 },
         { "/%1.tarvoProject", "before", eNONE, 2 },
-    };
-    const QStringList older = Photos(QStringLiteral("old"), 3);
-    const QStringList newer = Photos(QStringLiteral("new"), 2);
-    // One older project, copied for every case.
-    const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
-    ExpectSaved(Save(origin, older, false));
-    ASSERT_TRUE(QFileInfo(HDRMainWindow::projectDataFolder(origin)).isDir());
-
-    // Every case's files, then all the killed saves (a recovery and a
-    // user's project each), then every case opened.
-    std::vector<std::unique_ptr<QTemporaryDir>> homes;
-    std::vector<SSave> saves;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const SCase& c = cases[i];
-        homes.push_back(std::make_unique<QTemporaryDir>(m_Dir.filePath(QStringLiteral("home-XXXXXX"))));
-        const QString user = homes.back()->path() + QStringLiteral("/Tarvo 6 Pro/");
-        ASSERT_TRUE(QDir().mkpath(user));
-        const QString recovery = user + QStringLiteral("Recover.tarvoProject");
-        const QString own = m_Dir.filePath(QStringLiteral("own%1/mine.tarvoProject").arg(i));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
-        for (const QString& ini : { recovery, own }) {
-            if (c.older == eNONE)
-                continue;
-            CopyProject(origin, ini);
-            if (c.older == eLEGACY) {
-                QSettings(ini, QSettings::IniFormat).remove(QStringLiteral("DataId"));
-                ASSERT_TRUE(QFile::remove(HDRMainWindow::projectDataFolder(ini) + "/tarvodata.id"));
-            }
-        }
-        saves.push_back({ recovery, newer, true, QString::fromLatin1(c.killAt).arg(QStringLiteral("Recover")), c.when, {} });
-        saves.push_back({ own, newer, false, QString::fromLatin1(c.killAt).arg(QStringLiteral("mine")), c.when, {} });
-    }
-    SaveAll(saves);
-
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const SCase& c = cases[i];
-        SCOPED_TRACE(std::string(c.killAt) + " " + c.when +
-                     (c.older == eNONE ? " first save" : c.older == eOLDER ? " over an older project" : " over a legacy project"));
-        ExpectKilled(saves[2 * i].run);
-        ExpectKilled(saves[2 * i + 1].run);
-        // The window reads its home from the environment.
-        const QByteArray previousHome = qgetenv("HOME_FOR_TESTS");
-        qputenv("HOME_FOR_TESTS", homes[i]->path().toLocal8Bit());
-        const QString user = homes[i]->path() + QStringLiteral("/Tarvo 6 Pro/");
-        const QString own = saves[2 * i + 1].path;
-
-        // The next start: the recovery is offered when a whole one stands,
-        // and taken; it is gone afterwards with every leftover.
-        int questions = 0;
-        {
-            CModalWatchdog watchdog(20000);
-            auto window = Start(c.expected > 0, true, &questions);
-            EXPECT_FALSE(watchdog.Fired());
-            EXPECT_EQ(questions, c.expected > 0 ? 1 : 0);
-            EXPECT_EQ(Exposures(*window), c.expected);
-            EXPECT_TRUE(RecoveryEntries(user).isEmpty()) << Joined(RecoveryEntries(user));
-
-            // The user's own project through File > Open (the same window).
-            const HDRMainWindow::EProjectCheck check = window->checkProjectFiles(own);
-            EXPECT_EQ(check == HDRMainWindow::ePC_OK, c.expected > 0);
-            if (check == HDRMainWindow::ePC_OK) {
-                testing::internal::CaptureStdout();
-                QMetaObject::invokeMethod(window.get(), "openProject", Q_ARG(QString, own));
-                testing::internal::GetCapturedStdout();
-                EXPECT_EQ(Exposures(*window), c.expected);
-                EXPECT_EQ(window->m_strProjectPath, own);
-            }
-            EXPECT_FALSE(watchdog.Fired());
-        }
-        qputenv("HOME_FOR_TESTS", previousHome);
-        const QStringList left = Entries(QFileInfo(own).path());
-        EXPECT_EQ(Joined(left), c.expected > 0 ? "mine.tarvoProject mine.tarvodata" : "");
-    }
+    });
 }
 
 // Links (and pipes) at the recovery's data folder and its ".old" and ".new"
