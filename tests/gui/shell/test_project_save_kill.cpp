@@ -6,6 +6,7 @@
 // are; what the links point to stays byte for byte.
 
 #include "gui/shell/hdr_mainwindow.h"
+#include "process_fixture.h"
 
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_settings.h"
@@ -26,9 +27,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +41,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -454,6 +459,101 @@ TEST_F(ProjectSaveKill, LinksAtTheRecoveryNamesAreRemovedAsLinksAndTheirTargetsS
         EXPECT_TRUE(RecoveryEntries(user).isEmpty()) << Joined(RecoveryEntries(user));
         EXPECT_EQ(Snapshot(targets), before);
     }
+}
+
+// The real program: ended by SIGTERM it keeps its work as the recovery
+// project; a second run's save of it is killed by the shim once the new data
+// folder took the name; the next start settles the recovery to the new whole
+// project before it asks (the question's box is left open and the program
+// killed: only the files are looked at).
+class ProgramSaveKill : public ProgramProcessTest
+{
+protected:
+    QProcess* Launch(const QStringList& arguments, const QStringList& environment = {})
+    {
+        auto p = makeProcess(arguments);
+        QProcessEnvironment env = p->processEnvironment();
+        for (const QString& entry : environment)
+            env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start();
+        QProcess* raw = p.get();
+        m_Running.push_back(std::move(p));
+        return raw;
+    }
+    // Sends SIGTERM once the start is complete and waits for the end.
+    bool EndBySignal(QProcess* p)
+    {
+        if (!waitForOutput(p, "Startup-Time: ") || ::kill(pid_t(p->processId()), SIGTERM) != 0)
+            return false;
+        const bool ended = p->waitForFinished(120000 * TestSupport::kSanitizerSlowdown);
+        m_Seen[p] += p->readAllStandardOutput();
+        return ended;
+    }
+};
+
+TEST_F(ProgramSaveKill, ARecoverySaveKilledBetweenItsRenamesIsSettledByTheNextStart)
+{
+    QStringList photos;
+    for (int i = 0; i < 3; ++i) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(QColor(40 + 70 * i, 90, 200 - 50 * i));
+        photos << m_Home.path() + QStringLiteral("/Photos/p%1.png").arg(i);
+        QDir().mkpath(QFileInfo(photos.back()).path());
+        ASSERT_TRUE(image.save(photos.back(), "PNG"));
+    }
+    const QString recovery = userFolder() + QStringLiteral("Recover.tarvoProject");
+    const QString data = userFolder() + QStringLiteral("Recover.tarvodata");
+    const auto idOf = [](const QString& ini) {
+        return QSettings(ini, QSettings::IniFormat).value(QStringLiteral("DataId")).toString().toStdString();
+    };
+    const auto markOf = [this](const QString& folder) {
+        return readFile(folder + "/tarvodata.id").trimmed().toStdString();
+    };
+
+    QProcess* older = Launch(photos);
+    ASSERT_TRUE(EndBySignal(older)) << seen(older).right(2000).toStdString();
+    ASSERT_TRUE(seen(older).contains("Unsaved work kept for the next start: ")) << seen(older).right(2000).toStdString();
+    const std::string olderId = idOf(recovery);
+    ASSERT_FALSE(olderId.empty());
+
+    // The shim comes before the sanitizer's runtime in the list.
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    QProcess* killed = Launch(photos.mid(0, 2), { QStringLiteral("LD_PRELOAD=" KILLSHIM_PATH),
+                                                  QStringLiteral("KS_TO=/Recover.tarvodata"),
+                                                  QStringLiteral("KS_WHEN=after"),
+                                                  QStringLiteral("ASAN_OPTIONS=") + asan +
+                                                      (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0" });
+    ASSERT_TRUE(EndBySignal(killed)) << seen(killed).right(2000).toStdString();
+    EXPECT_EQ(killed->exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(seen(killed).contains("killshim: SIGKILL at rename")) << seen(killed).right(2000).toStdString();
+    // The mix the kill left: the older INI, the new data in place.
+    const std::string newId = idOf(recovery + ".new");
+    ASSERT_FALSE(newId.empty());
+    EXPECT_EQ(idOf(recovery), olderId);
+    EXPECT_EQ(markOf(data), newId);
+    EXPECT_EQ(markOf(data + ".old"), olderId);
+
+    // The next start settles before its question (whose box stays open).
+    const auto names = [this] {
+        return QDir(userFolder())
+            .entryList({ QStringLiteral("Recover*"), QStringLiteral(".Recover*") },
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    QProcess* next = Launch({});
+    EXPECT_TRUE(waitForOutput(next, "Project save cut short, settled: " + recovery.toUtf8()))
+        << seen(next).right(2000).toStdString();
+    QDeadlineTimer deadline(60000 * TestSupport::kSanitizerSlowdown);
+    while (names() != "Recover.tarvoProject Recover.tarvodata" && !deadline.hasExpired())
+        QThread::msleep(50);
+    killRunning();
+    EXPECT_EQ(names(), "Recover.tarvoProject Recover.tarvodata");
+    EXPECT_EQ(idOf(recovery), newId);
+    EXPECT_EQ(markOf(data), newId);
+    EXPECT_EQ(QSettings(recovery, QSettings::IniFormat).value(QStringLiteral("ExposureSeries/Size")).toInt(), 2);
 }
 
 } // namespace
