@@ -9,6 +9,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Helper {
@@ -39,6 +46,66 @@ bool RemoveFile(const QString& path)
     if (!FileExists(path))
         return false;
     return QFile::remove(path);
+}
+
+namespace {
+
+// Removes the entries of the folder open at fd (closed here); the folder
+// itself stays.
+bool RemoveEntriesAt(int fd)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    const int at = ::dirfd(dir);
+    bool ok = true;
+    for (const std::string& name : names) {
+        struct stat st;
+        if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = ok && errno == ENOENT;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            const int sub = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ok = sub >= 0 && RemoveEntriesAt(sub) && ok;
+            ok = ::unlinkat(at, name.c_str(), AT_REMOVEDIR) == 0 && ok;
+        } else if (::unlinkat(at, name.c_str(), 0) != 0 && errno != ENOENT) {
+            ok = false;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+} // namespace
+
+bool RemoveTree(const QString& path)
+{
+    QString name = path;
+    // "link/" would name what the link points to.
+    while (name.size() > 1 && name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    if (name.isEmpty())
+        return false;
+    const QByteArray native = QFile::encodeName(name);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(native.constData()) == 0 || errno == ENOENT;
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool emptied = RemoveEntriesAt(fd);
+    return ::rmdir(native.constData()) == 0 && emptied;
 }
 
 QString GetAppDataFolder()

@@ -14,6 +14,12 @@ bool FileHasContent(const QString& path);
 inline bool IsNonEmptyFile(const QString& path) { return FileHasContent(path); }
 // False for an empty path or a missing file, else whether it was deleted.
 bool RemoveFile(const QString& path);
+// Removes what stands at path as what it is, never following a link: a link,
+// file, pipe or socket is unlinked; a folder is emptied and removed, each
+// entry again as what it is (opened without following links, so a folder
+// swapped for a link meanwhile is not descended). True when nothing is left
+// at path (also when nothing was there); false for an empty path.
+bool RemoveTree(const QString& path);
 
 // The user's roaming application-data folder (XDG_CONFIG_HOME, else
 // ~/.config); not created. Null when the platform cannot name it.

@@ -533,7 +533,9 @@ void HDRMainWindow::runStartSteps()
     m_bStartStepsRunning = true;
 
     // 33.-35. Crash recovery and start paths. A signal that came before
-    // leaves the recovery projects and the start paths alone.
+    // leaves the recovery projects and the start paths alone. Recovery saves
+    // cut short are completed or rolled back before they are offered.
+    settleRecoveryProjects();
     if (m_iEndSignal != 0) {
         if (!m_strStartPaths.isEmpty())
             GUI::LogLine(QStringLiteral("Start paths not opened for the end: ") + m_strStartPaths);

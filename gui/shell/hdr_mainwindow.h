@@ -1054,14 +1054,24 @@ public:
     // and the data folder to "<base>.tarvodata.new"; both are swapped in only
     // when everything was written, so the last good copy survives any
     // failure. False when nothing was replaced: what the save made is gone
-    // before the one error box naming the project opens.
+    // before the one error box naming the project opens. The INI's "DataId"
+    // and the data folder's mark file carry one id: a file and a folder of
+    // different saves are told apart.
     bool writeProject();
     // Reads the project named by m_strProjectPath as the current work.
     void readProject();
-    // Judges the project at path without changing anything: INI readable,
+    // Judges the project at path: the leftovers of a cut save are settled
+    // first (settleProjectFiles), then nothing is changed: INI readable,
     // version gate, data folder and every side file the keys name present
     // with the sizes the keys imply. *detail receives the reason.
     EProjectCheck checkProjectFiles(const QString& path, QString* detail = nullptr) const;
+    // Completes or rolls back a save of path cut short (a kill between its
+    // renames): the new INI and data folder are put in place when both are
+    // whole and carry one id, else the old pair is restored; then the
+    // ".new" and ".old" names and the writer's temporary files are removed
+    // as what they are (links unlinked, never followed). Nothing happens when
+    // no such name is there. False when no whole pair could be made.
+    static bool settleProjectFiles(const QString& path);
     // The refusal box of a check result (nothing for ePC_OK).
     void showProjectRefusal(EProjectCheck result, const QString& detail);
     // (major x 100 + minor) x 100000 + build, computed in 64 bits.
@@ -1087,6 +1097,8 @@ public:
     // The recovery projects of the user folder ("Recover.tarvoProject",
     // "Recover <n>.tarvoProject"), newest first.
     QStringList recoveryProjects() const;
+    // Completes or rolls back every recovery save cut short (settleProjectFiles).
+    void settleRecoveryProjects();
     // Where this run keeps unsaved work: the recovery it wrote already, else
     // the first recovery name with nothing of a project at it, so an older
     // recovery is never written over; empty when all are taken.
@@ -1107,7 +1119,7 @@ private:
     bool writeProjectFiles(const QString& path, QString* failedPath, QString* reason = nullptr);
     // Writes the project into the temporary INI and data folder.
     bool writeProjectParts(const QString& path, const QString& iniPath, const QString& dataFolder,
-                           QString* failedPath, QString* reason);
+                           const QString& dataId, QString* failedPath, QString* reason);
     // Swaps the written INI and data folder in; false with everything as before.
     bool swapInProject(const QString& path, const QString& newIni, const QString& newData, QString* failedPath);
     // Undo recovery from the project's data folder.

@@ -1,13 +1,15 @@
 // The project file and its data folder: the writer (everything under
-// temporary names, swapped in only when complete), the check that judges a
-// project before the open work is reset, the reader with the undo recovery,
-// and the folder utilities that never follow a symbolic link.
+// temporary names, swapped in only when complete), the settling of a save cut
+// short, the check that judges a project before the open work is reset, the
+// reader with the undo recovery, and the folder utilities that never follow a
+// symbolic link.
 
 #include "gui/shell/hdr_mainwindow.h"
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_paths.h"
 #include "foundation/file_guard.h"
+#include "foundation/file_helpers.h"
 #include "foundation/progress.h"
 #include "foundation/safe_save.h"
 #include "foundation/screen.h"
@@ -29,12 +31,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QSettings>
 
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
 #include <vector>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +77,49 @@ void PrintLine(const QString& line)
     std::fflush(stdout);
 }
 
+// The INI key and the data folder's file that carry one save's id.
+const QString c_DataIdKey = QStringLiteral("DataId");
+const QString c_DataMarkName = QStringLiteral("tarvodata.id");
+constexpr qint64 kDataMarkBytes = 256;
+
+QString NewDataId()
+{
+    const quint64 a = QRandomGenerator::system()->generate64();
+    const quint64 b = QRandomGenerator::system()->generate64();
+    return QString::asprintf("%016llx%016llx", static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
+}
+
+// What stands at a path, links not followed (a link is eOTHER).
+enum EEntry
+{
+    eMISSING,
+    eFOLDER,
+    eFILE,
+    eOTHER
+};
+EEntry EntryAt(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? eMISSING : eOTHER;
+    return S_ISDIR(st.st_mode) ? eFOLDER : S_ISREG(st.st_mode) ? eFILE : eOTHER;
+}
+
+// The id an INI names; empty for none (a project written before ids).
+QString DataIdOf(const QString& ini)
+{
+    return Helper::CSettingsFile(ini).value(c_DataIdKey).toString().trimmed();
+}
+
+// The id a data folder's mark holds; empty when it has none.
+QString DataMarkOf(const QString& folder)
+{
+    bool ok = false;
+    const QByteArray mark =
+        Helper::ReadCheckedFile(folder + QLatin1Char('/') + c_DataMarkName, kDataMarkBytes, &ok);
+    return ok ? QString::fromLatin1(mark).trimmed() : QString();
+}
+
 }  // namespace
 
 using GUI::LogLine;
@@ -99,6 +148,7 @@ HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& pat
     };
     if (detail)
         detail->clear();
+    settleProjectFiles(path);
     const QString data = projectDataFolder(path);
     if (!QFileInfo(path).isFile() || !QFileInfo(data).isDir())
         return incomplete(QString());
@@ -130,6 +180,81 @@ HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& pat
     if (!CExposureSeries::CheckProjectFiles(&ini, data, &why))
         return incomplete(why);
     return ePC_OK;
+}
+
+// The writer's steps, each a rename: (1) INI and data folder written to
+// P.new and D.new, the mark last; (2) D -> D.old; (3) D.new -> D; (4) P.new
+// -> P; then D.old is removed. A kill between any two leaves one of the
+// states handled here.
+bool HDRMainWindow::settleProjectFiles(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const QString fileName = path.mid(slash + 1);
+    const QString data = projectDataFolder(path);
+    const QString newIni = path + QStringLiteral(".new");
+    const QString newData = data + QStringLiteral(".new");
+    const QString oldData = data + QStringLiteral(".old");
+    // The safe writer's temporary files of the new INI (".<name>.new.XXXXXX").
+    const QString tempPrefix = QLatin1Char('.') + fileName + QStringLiteral(".new.");
+    QStringList temps;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.size() == tempPrefix.size() + 6 && name.startsWith(tempPrefix))
+            temps << QDir(folder).filePath(name);
+    const EEntry newIniEntry = EntryAt(newIni), newDataEntry = EntryAt(newData);
+    EEntry oldDataEntry = EntryAt(oldData);
+    if (newIniEntry == eMISSING && newDataEntry == eMISSING && oldDataEntry == eMISSING && temps.isEmpty())
+        return true;
+    LogLine(QStringLiteral("Project save cut short, settled: ") + path);
+    // Only a folder at the old name can be old data; anything else goes first.
+    if (oldDataEntry != eMISSING && oldDataEntry != eFOLDER && Helper::RemoveTree(oldData))
+        oldDataEntry = eMISSING;
+
+    // The present pair (the data folder may be a link, as the check reads it).
+    const bool iniThere = QFileInfo(path).isFile();
+    const bool dataThere = QFileInfo(data).isDir();
+    const QString id = iniThere ? DataIdOf(path) : QString();
+    const QString mark = dataThere ? DataMarkOf(data) : QString();
+    const bool presentWhole = iniThere && dataThere && id == mark;
+    // The new pair: only folders and files of the writer's own, never links.
+    const QString newId = newIniEntry == eFILE ? DataIdOf(newIni) : QString();
+    const bool newInNewData = !newId.isEmpty() && newDataEntry == eFOLDER && DataMarkOf(newData) == newId;
+    const bool newInData = !newId.isEmpty() && dataThere && mark == newId;
+
+    bool whole = presentWhole;
+    if (!whole && newInNewData) {
+        // Forward from step 2: the old data is aside (or there was none).
+        const bool dataFree =
+            EntryAt(data) == eMISSING || (oldDataEntry == eMISSING && RenamePath(data, oldData));
+        whole = dataFree && RenamePath(newData, data) && RenamePath(newIni, path);
+    } else if (!whole && newInData) {
+        // Forward from step 3.
+        whole = RenamePath(newIni, path);
+    } else if (!whole && iniThere && oldDataEntry == eFOLDER && DataMarkOf(oldData) == id) {
+        // Back: the old data belongs to the present INI.
+        const bool dataFree = EntryAt(data) == eMISSING ||
+                              (Helper::RemoveTree(newData) && RenamePath(data, newData));
+        whole = dataFree && RenamePath(oldData, data);
+    }
+    // Once a whole pair stands every leftover goes. Otherwise a new pair
+    // that is not whole goes (it can never be used); a whole new pair or an
+    // old folder that could not be put in place stays for the next attempt.
+    bool clean = true;
+    if (whole || !(newInNewData || newInData)) {
+        clean = Helper::RemoveTree(newIni) && Helper::RemoveTree(newData);
+        for (const QString& temp : temps)
+            clean = Helper::RemoveTree(temp) && clean;
+    }
+    if (whole)
+        clean = Helper::RemoveTree(oldData) && clean;
+    Helper::SyncFolder(folder);
+    if (!whole)
+        LogLine(QStringLiteral("Project save cut short, no whole project: ") + path);
+    else if (!clean)
+        LogLine(QStringLiteral("Project save cut short, leftovers not removed: ") + path);
+    return whole;
 }
 
 void HDRMainWindow::showProjectRefusal(EProjectCheck result, const QString& detail)
@@ -201,19 +326,23 @@ bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, 
     *failedPath = path;
     QString why;
     bool ok = false;
+    // A save cut short before is completed or rolled back first: its
+    // leftovers may hold the only whole copy.
+    if (!path.isEmpty())
+        settleProjectFiles(path);
     {
         const HDRProgressThread progress(1, 0);
         PlanProgressStep(kSaveStep);
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt speichern"));
         SetProgressOfStep(kSaveStep, 0.001f);
-        ok = !path.isEmpty() && writeProjectParts(path, newIni, newData, failedPath, &why) &&
+        ok = !path.isEmpty() && writeProjectParts(path, newIni, newData, NewDataId(), failedPath, &why) &&
              swapInProject(path, newIni, newData, failedPath);
         if (!ok) {
             // Nothing of the failed save stays; the reason names the files
             // by the place they were meant for.
-            if (!removeDir(newData))
+            if (!Helper::RemoveTree(newData))
                 LogLine(QStringLiteral("Unfinished project data not removed: ") + newData);
-            QFile::remove(newIni);
+            Helper::RemoveTree(newIni);
             why.replace(newData, projectDataFolder(path));
             AddProgressText(kSaveStep,
                             tr("Dateifehler:") + QLatin1Char(' ') + *failedPath + QLatin1Char(' ') +
@@ -233,12 +362,12 @@ bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, 
 }
 
 bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPath, const QString& dataFolder,
-                                      QString* failedPath, QString* reason)
+                                      const QString& dataId, QString* failedPath, QString* reason)
 {
     const QString data = projectDataFolder(path);
-    // Leftovers of an interrupted save go first.
-    if ((QFileInfo::exists(iniPath) && !QFile::remove(iniPath)) || !removeDir(dataFolder)) {
-        *failedPath = QFileInfo::exists(iniPath) ? iniPath : dataFolder;
+    // Leftovers of an interrupted save go first, as what they are.
+    if (!Helper::RemoveTree(iniPath) || !Helper::RemoveTree(dataFolder)) {
+        *failedPath = EntryAt(iniPath) != eMISSING ? iniPath : dataFolder;
         return false;
     }
     // Something other than a folder where the data folder belongs.
@@ -266,6 +395,7 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
         ini.setValue(QStringLiteral("VideoFilePath"), m_strVideoFilePath);
         ini.setValue(QStringLiteral("VideoFrameNr"), MP_GetVideoFrameNumber());
         ini.setValue(QStringLiteral("VideoDuration"), MP_GetVideoDuration());
+        ini.setValue(c_DataIdKey, dataId);
         if (m_pSequencePlayer != nullptr)
             WriteSequencePlayerState(&ini, m_pSequencePlayer->GetState());
         const bool parts = IProject::SaveAll(&ini, dataFolder);
@@ -302,6 +432,11 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
             return false;
         }
     }
+    // The mark comes last: a data folder holding it is whole.
+    if (!Helper::SaveFileSafely(dataFolder + QLatin1Char('/') + c_DataMarkName, dataId.toLatin1() + '\n', reason)) {
+        *failedPath = data + QLatin1Char('/') + c_DataMarkName;
+        return false;
+    }
     return true;
 }
 
@@ -310,11 +445,14 @@ bool HDRMainWindow::swapInProject(const QString& path, const QString& newIni, co
 {
     const QString data = projectDataFolder(path);
     const QString old = data + QStringLiteral(".old");
-    if (!removeDir(old)) {
+    // Whatever stands at the old name is no copy anyone needs (the writer
+    // settled the leftovers first); a link there is unlinked.
+    if (!Helper::RemoveTree(old)) {
         *failedPath = old;
         return false;
     }
-    const bool hadData = QFileInfo(data).isDir();
+    // A link as the data folder steps aside as a link; its target is kept.
+    const bool hadData = EntryAt(data) != eMISSING;
     if (hadData && !RenamePath(data, old)) {
         *failedPath = data;
         return false;
@@ -325,6 +463,7 @@ bool HDRMainWindow::swapInProject(const QString& path, const QString& newIni, co
         *failedPath = data;
         return false;
     }
+    // The commit: from here on the project file names the new data.
     if (!RenamePath(newIni, path)) {
         RenamePath(data, newData);
         if (hadData)
@@ -332,7 +471,8 @@ bool HDRMainWindow::swapInProject(const QString& path, const QString& newIni, co
         *failedPath = path;
         return false;
     }
-    if (hadData && !removeDir(old))
+    Helper::SyncFolder(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    if (hadData && !Helper::RemoveTree(old))
         LogLine(QStringLiteral("Old project data kept: ") + old);
     return true;
 }
@@ -628,22 +768,15 @@ bool HDRMainWindow::copyDir(QString source, QString destination, bool override)
 
 bool HDRMainWindow::removeDir(QString dirName)
 {
-    const QFileInfo top(dirName);
-    // A link is removed as a link; its target is never touched.
-    if (top.isSymLink())
-        return QFile::remove(dirName);
-    if (!top.isDir())
+    // A link is removed as a link; its target is never touched. A file at
+    // the name stays.
+    QString name = dirName;
+    while (name.size() > 1 && name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    const QFileInfo top(name);
+    if (!top.isSymLink() && !top.isDir())
         return true;
-    const QFileInfoList entries =
-        QDir(dirName).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                    QDir::DirsFirst | QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        const bool removed = entry.isDir() && !entry.isSymLink() ? removeDir(entry.filePath())
-                                                                 : QFile::remove(entry.filePath());
-        if (!removed)
-            return false;
-    }
-    return QDir().rmdir(dirName);
+    return Helper::RemoveTree(name);
 }
 
 bool HDRMainWindow::removeAllFilesInDir(QString dirName)

@@ -87,6 +87,26 @@ QStringList HDRMainWindow::recoveryProjects() const
     return paths;
 }
 
+void HDRMainWindow::settleRecoveryProjects()
+{
+    // Every recovery name with a project file, a data folder or a save's
+    // leftover at it (a first save cut short has no project file yet).
+    static const QRegularExpression c_Part(
+        QStringLiteral("^(Recover(?: [1-9][0-9]{0,3})?)\\.(?:tarvoProject(?:\\.new)?|tarvodata(?:\\.new|\\.old)?)$"));
+    const QStringList names = QDir(m_strUserDataPath)
+                                  .entryList({ QStringLiteral("Recover*") },
+                                             QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList projects;
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = c_Part.match(name);
+        const QString project = match.hasMatch() ? match.captured(1) + QStringLiteral(".tarvoProject") : QString();
+        if (!project.isEmpty() && !projects.contains(project))
+            projects << project;
+    }
+    for (const QString& project : std::as_const(projects))
+        settleProjectFiles(m_strUserDataPath + project);
+}
+
 QString HDRMainWindow::recoveryProjectPathForWrite() const
 {
     if (!m_strRecoveryWritten.isEmpty())
@@ -148,7 +168,7 @@ void HDRMainWindow::offerRecoveryProjects()
         if (!box.isYesClicked()) {
             if (QFileInfo::exists(project)) {
                 QFile::remove(project);
-                QDir(data).removeRecursively();
+                removeDir(data);
             }
             continue;
         }
@@ -160,7 +180,7 @@ void HDRMainWindow::offerRecoveryProjects()
             continue;
         if (opened && m_iEndSignal == 0) {
             QFile::remove(project);
-            QDir(data).removeRecursively();
+            removeDir(data);
         } else if (opened) {
             // Loaded while the program ends: nobody worked on it.
             LogLine(QStringLiteral("Recovery project kept for the next start: ") + project);

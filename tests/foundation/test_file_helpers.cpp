@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 
 #include <fcntl.h>
@@ -245,4 +246,50 @@ TEST(FileHelpers, SleepProcessesPendingEventsOnlyWhenAsked)
     EXPECT_FALSE(ran);
     SleepAndProcessEvents(1, true);
     EXPECT_TRUE(ran);
+}
+
+// What stands at the name is removed as what it is; a link's target, also
+// one met inside the tree or given with a trailing slash, keeps every byte.
+TEST_F(CopyFixture, RemoveTreeRemovesWhatStandsAtTheNameAndNeverFollowsALink)
+{
+    const QString outside = tmp.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside + "/inner"));
+    ASSERT_TRUE(WriteText(outside + "/kept.txt", "kept"));
+    ASSERT_TRUE(WriteText(outside + "/inner/deep.txt", "deep"));
+    struct SCase
+    {
+        const char* name;
+        std::function<void(const QString&)> plant;
+        const char* suffix;  // appended to the name given
+    };
+    const SCase cases[] = {
+        { "folder tree with a link inside",
+          [&](const QString& at) {
+              ASSERT_TRUE(QDir().mkpath(at + "/sub/deeper"));
+              ASSERT_TRUE(WriteText(at + "/sub/deeper/f.txt", "f"));
+              ASSERT_TRUE(WriteText(at + "/.hidden", "h"));
+              ASSERT_TRUE(QFile::link(outside, at + "/sub/to-outside"));
+              ASSERT_EQ(::mkfifo(QFile::encodeName(at + "/pipe").constData(), 0600), 0);
+          },
+          "" },
+        { "link to a folder", [&](const QString& at) { ASSERT_TRUE(QFile::link(outside, at)); }, "" },
+        { "link to a folder, trailing slash", [&](const QString& at) { ASSERT_TRUE(QFile::link(outside, at)); }, "/" },
+        { "link to a file", [&](const QString& at) { ASSERT_TRUE(QFile::link(outside + "/kept.txt", at)); }, "" },
+        { "dangling link", [&](const QString& at) { ASSERT_TRUE(QFile::link(tmp.filePath("nothing"), at)); }, "" },
+        { "pipe", [&](const QString& at) { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); }, "" },
+        { "file", [&](const QString& at) { ASSERT_TRUE(WriteText(at, "x")); }, "" },
+        { "nothing", [](const QString&) {}, "" },
+    };
+    int index = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString at = tmp.filePath(QStringLiteral("victim%1").arg(index++));
+        c.plant(at);
+        EXPECT_TRUE(RemoveTree(at + QLatin1String(c.suffix)));
+        struct stat st;
+        EXPECT_NE(::lstat(QFile::encodeName(at).constData(), &st), 0);
+        EXPECT_EQ(ReadText(outside + "/kept.txt"), "kept");
+        EXPECT_EQ(ReadText(outside + "/inner/deep.txt"), "deep");
+    }
+    EXPECT_FALSE(RemoveTree(QString()));
 }

@@ -1,0 +1,568 @@
+// A project save killed at each of its renames (SIGKILL from a preloaded shim
+// in a child process, as a power cut would end it), then opened: the next
+// start gives the recovery project and File > Open the user's project either
+// whole as before the save or whole as saved, and the leftovers are gone.
+// Links and pipes planted at the recovery's names are removed as what they
+// are; what the links point to stays byte for byte.
+
+#include "gui/shell/hdr_mainwindow.h"
+#include "process_fixture.h"
+
+#include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_settings.h"
+#include "foundation/file_helpers.h"
+#include "model/exposure_series.h"
+#include "model/system_info.h"
+#include "gui/widgets/hdr_messagebox.h"
+#include "tests/gui/shell/mainwindow_fixture.h"
+#include "tests/gui/widgets/modal_helpers.h"
+#include "tests/support/child_process.h"
+#include "tests/support/sanitizer_scale.h"
+
+#include <FreeImage.h>
+#include <QAction>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+
+#include <sys/stat.h>
+
+namespace {
+
+using TestSupport::AnswerNextModal;
+using TestSupport::CModalWatchdog;
+
+// The child's orders: where to save, which images, as the recovery or not.
+const char* const c_ChildTo = "TARVO_SAVE_CHILD_TO";
+const char* const c_ChildImages = "TARVO_SAVE_CHILD_IMAGES";
+const char* const c_ChildRecovery = "TARVO_SAVE_CHILD_RECOVERY";
+const char* const c_ChildHome = "TARVO_SAVE_CHILD_HOME";  // a template inside the case's folder
+
+// One save in a child.
+struct SSave
+{
+    QString path;
+    QStringList images;
+    bool recovery = false;
+    QString killAt;  // empty: not killed
+    const char* when = "after";
+    TestSupport::SChildRun run;
+};
+
+class ProjectSaveKill : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FreeImage_Initialise(FALSE);
+        MP_UI_Init(nullptr, 4, 1920, 1080);
+    }
+    static void TearDownTestSuite() { FreeImage_DeInitialise(); }
+    void SetUp() override
+    {
+        MP_InitSettings(4, 1920, 1080);
+        MP_UI_SetPreviewMegapixels(0.1f);
+        MP_UI_SetUndoSave(0);
+        MP_UI_SetAskToSave(0);
+        ASSERT_TRUE(m_Dir.isValid());
+    }
+
+    // n photographs of one size, each of its own tint.
+    QStringList Photos(const QString& tag, int n)
+    {
+        QStringList paths;
+        for (int i = 0; i < n; ++i) {
+            QImage image(160, 120, QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, qRgb((x * 255) / 160, (y * 255) / 120, (40 + 70 * i) % 256));
+            paths << m_Dir.filePath(QStringLiteral("photos/%1_%2.jpg").arg(tag).arg(i));
+            QDir().mkpath(QFileInfo(paths.back()).path());
+            EXPECT_TRUE(image.save(paths.back(), "JPG", 95));
+        }
+        return paths;
+    }
+
+    // Runs the child case that loads images and saves them to path; with
+    // killAt it is killed at the rename whose target ends so.
+    TestSupport::SChildRun Save(const QString& path, const QStringList& images, bool recovery,
+                                const QString& killAt = QString(), const char* when = "after") const
+    {
+        TestSupport::SChildOptions options;
+        options.env.insert(QLatin1String(c_ChildHome), m_Dir.filePath(QStringLiteral("child-XXXXXX")));
+        options.env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        options.env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        options.env.insert(QLatin1String(c_ChildTo), path);
+        options.env.insert(QLatin1String(c_ChildImages), images.join(QLatin1Char('\n')));
+        options.env.insert(QLatin1String(c_ChildRecovery), recovery ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!killAt.isEmpty()) {
+            options.env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILLSHIM_PATH));
+            options.env.insert(QStringLiteral("KS_TO"), killAt);
+            options.env.insert(QStringLiteral("KS_WHEN"), QLatin1String(when));
+            // The shim comes before the sanitizer's runtime in the list.
+            const QString asan = options.env.value(QStringLiteral("ASAN_OPTIONS"));
+            options.env.insert(QStringLiteral("ASAN_OPTIONS"),
+                               (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                                   QStringLiteral("verify_asan_link_order=0"));
+        }
+        options.timeoutMs = 120000 * TestSupport::kSanitizerSlowdown;
+        return TestSupport::RunChild(QCoreApplication::applicationFilePath(),
+                                     { QStringLiteral("--gtest_filter=ProjectSaveChild.SavesTheNamedImages") },
+                                     options);
+    }
+    // The saves, four children at a time.
+    void SaveAll(std::vector<SSave>& saves) const
+    {
+        std::atomic<size_t> next{ 0 };
+        std::vector<std::thread> workers;
+        for (int w = 0; w < 4; ++w)
+            workers.emplace_back([&] {
+                for (size_t i = next++; i < saves.size(); i = next++)
+                    saves[i].run = Save(saves[i].path, saves[i].images, saves[i].recovery, saves[i].killAt,
+                                        saves[i].when);
+            });
+        for (std::thread& t : workers)
+            t.join();
+    }
+    static void ExpectSaved(const TestSupport::SChildRun& run)
+    {
+        EXPECT_TRUE(run.Ok()) << run.error.toStdString() << run.out.right(3000).toStdString()
+                              << run.err.right(2000).toStdString();
+        EXPECT_TRUE(run.out.contains("[  PASSED  ] 1 test.")) << run.out.right(3000).toStdString();
+    }
+    static void ExpectKilled(const TestSupport::SChildRun& run)
+    {
+        EXPECT_TRUE(run.finished) << run.error.toStdString();
+        EXPECT_FALSE(run.normalExit) << run.out.right(3000).toStdString() << run.err.right(2000).toStdString();
+        EXPECT_TRUE(run.err.contains("killshim: SIGKILL at rename")) << run.err.right(2000).toStdString();
+    }
+
+    // Names directly inside folder, links and pipes included, sorted.
+    static QStringList Entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+    static QStringList RecoveryEntries(const QString& folder)
+    {
+        return QDir(folder).entryList({ QStringLiteral("Recover*"), QStringLiteral(".Recover*") },
+                                      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+    // Every file under folder by relative path with its bytes' hash, one line each.
+    static std::string Snapshot(const QString& folder)
+    {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            files[QDir(folder).relativeFilePath(path)] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+        }
+        std::string text;
+        for (const auto& [name, hash] : files)
+            text += name.toStdString() + ' ' + hash.toHex().toStdString() + '\n';
+        return text;
+    }
+    static std::string Joined(const QStringList& names) { return names.join(QLatin1Char(' ')).toStdString(); }
+    static void CopyProject(const QString& fromIni, const QString& toIni)
+    {
+        ASSERT_TRUE(QFile::copy(fromIni, toIni));
+        ASSERT_TRUE(Helper::CopyRecursively(HDRMainWindow::projectDataFolder(fromIni),
+                                            HDRMainWindow::projectDataFolder(toIni), false, true));
+    }
+
+    // A window started in the current home with no paths; the recovery
+    // question, when one is expected, is answered (yes or no) and counted.
+    static std::unique_ptr<HDRMainWindow> Start(bool asked, bool yes, int* questions)
+    {
+        *questions = 0;
+        if (asked)
+            AnswerNextModal([yes, questions](QWidget* modal) {
+                auto* box = dynamic_cast<HDRMessageBox*>(modal);
+                if (box == nullptr)
+                    return;
+                ++*questions;
+                (yes ? box->yesButton() : box->noButton())->click();
+            });
+        testing::internal::CaptureStdout();
+        auto window = std::make_unique<HDRMainWindow>(0, QString(), GetSystemName());
+        testing::internal::GetCapturedStdout();
+        return window;
+    }
+    static int Exposures(const HDRMainWindow& window)
+    {
+        return window.m_pExposureSeries != nullptr ? int(window.m_pExposureSeries->m_vExposures.size()) : 0;
+    }
+
+    QTemporaryDir m_Dir;
+};
+
+// The child: one save of the named images, ended by the shim when preloaded.
+TEST(ProjectSaveChild, SavesTheNamedImages)
+{
+    const QString to = qEnvironmentVariable(c_ChildTo);
+    if (to.isEmpty())
+        GTEST_SKIP() << "the child of the ProjectSaveKill cases";
+    FreeImage_Initialise(FALSE);
+    MP_UI_Init(nullptr, 4, 1920, 1080);
+    MP_InitSettings(4, 1920, 1080);
+    MP_UI_SetPreviewMegapixels(0.1f);
+    MP_UI_SetUndoSave(0);
+    MP_UI_SetAskToSave(0);
+    // The home lies in the case's folder: a killed child cannot remove it.
+    TestSupport::CMainWindowHome home(qEnvironmentVariable(c_ChildHome));
+    auto window = TestSupport::BuildQuietWindow();
+    testing::internal::CaptureStdout();
+    window->loadExposureLatitude(qEnvironmentVariable(c_ChildImages).split(QLatin1Char('\n')), true);
+    ASSERT_NE(window->m_pExposureSeries, nullptr);
+    bool saved = false;
+    if (qEnvironmentVariable(c_ChildRecovery) == QLatin1String("1")) {
+        saved = window->saveRecoveryProject(to);
+    } else {
+        window->m_strProjectPath = to;
+        saved = window->writeProject();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(saved);
+    window.reset();
+    FreeImage_DeInitialise();
+}
+
+// A kill before or after one rename of the save: the one of the new INI's
+// own safe write, the data mark's, the old data aside, the new data in, the
+// new INI in (the commit). Old: 3 images, new: 2 (0: no project at all).
+enum EOlder
+{
+    eNONE,    // the first save
+    eOLDER,   // over a project of this version
+    eLEGACY   // over one written before the id (no "DataId", no mark)
+};
+struct SKill
+{
+    const char* killAt;  // end of the rename's target; %1 the project's base name
+    const char* when;
+    EOlder older;
+    int expected;        // images of the project opened afterwards
+};
+
+class ProjectSaveKillAt : public ProjectSaveKill
+{
+protected:
+    // Each case's recovery and user's project saved over (or first saved)
+    // and killed, then the next start takes the recovery and File > Open the
+    // user's project.
+    void KillAndOpen(const std::vector<SKill>& cases)
+    {
+        const QStringList older = Photos(QStringLiteral("old"), 3);
+        const QStringList newer = Photos(QStringLiteral("new"), 2);
+        // One older project, copied for every case.
+        const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
+        ExpectSaved(Save(origin, older, false));
+        ASSERT_TRUE(QFileInfo(HDRMainWindow::projectDataFolder(origin)).isDir());
+
+        std::vector<std::unique_ptr<QTemporaryDir>> homes;
+        std::vector<SSave> saves;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const SKill& c = cases[i];
+            homes.push_back(std::make_unique<QTemporaryDir>(m_Dir.filePath(QStringLiteral("home-XXXXXX"))));
+            const QString user = homes.back()->path() + QStringLiteral("/Tarvo 6 Pro/");
+            ASSERT_TRUE(QDir().mkpath(user));
+            const QString recovery = user + QStringLiteral("Recover.tarvoProject");
+            const QString own = m_Dir.filePath(QStringLiteral("own%1/mine.tarvoProject").arg(i));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+            for (const QString& ini : { recovery, own }) {
+                if (c.older == eNONE)
+                    continue;
+                CopyProject(origin, ini);
+                if (c.older == eLEGACY) {
+                    QSettings(ini, QSettings::IniFormat).remove(QStringLiteral("DataId"));
+                    ASSERT_TRUE(QFile::remove(HDRMainWindow::projectDataFolder(ini) + "/tarvodata.id"));
+                }
+            }
+            saves.push_back(
+                { recovery, newer, true, QString::fromLatin1(c.killAt).arg(QStringLiteral("Recover")), c.when, {} });
+            saves.push_back({ own, newer, false, QString::fromLatin1(c.killAt).arg(QStringLiteral("mine")), c.when, {} });
+        }
+        SaveAll(saves);
+
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const SKill& c = cases[i];
+            SCOPED_TRACE(std::string(c.killAt) + " " + c.when +
+                         (c.older == eNONE    ? " first save"
+                          : c.older == eOLDER ? " over an older project"
+                                              : " over a legacy project"));
+            ExpectKilled(saves[2 * i].run);
+            ExpectKilled(saves[2 * i + 1].run);
+            // The window reads its home from the environment.
+            const QByteArray previousHome = qgetenv("HOME_FOR_TESTS");
+            qputenv("HOME_FOR_TESTS", homes[i]->path().toLocal8Bit());
+            const QString user = homes[i]->path() + QStringLiteral("/Tarvo 6 Pro/");
+            const QString own = saves[2 * i + 1].path;
+            {
+                // The next start: the recovery is offered when a whole one
+                // stands, and taken; it is gone afterwards with every leftover.
+                CModalWatchdog watchdog(20000);
+                int questions = 0;
+                auto window = Start(c.expected > 0, true, &questions);
+                EXPECT_FALSE(watchdog.Fired());
+                EXPECT_EQ(questions, c.expected > 0 ? 1 : 0);
+                EXPECT_EQ(Exposures(*window), c.expected);
+                EXPECT_TRUE(RecoveryEntries(user).isEmpty()) << Joined(RecoveryEntries(user));
+
+                // The user's own project through File > Open (the same window).
+                const HDRMainWindow::EProjectCheck check = window->checkProjectFiles(own);
+                EXPECT_EQ(check == HDRMainWindow::ePC_OK, c.expected > 0);
+                if (check == HDRMainWindow::ePC_OK) {
+                    testing::internal::CaptureStdout();
+                    QMetaObject::invokeMethod(window.get(), "openProject", Q_ARG(QString, own));
+                    testing::internal::GetCapturedStdout();
+                    EXPECT_EQ(Exposures(*window), c.expected);
+                    EXPECT_EQ(window->m_strProjectPath, own);
+                }
+                EXPECT_FALSE(watchdog.Fired());
+            }
+            qputenv("HOME_FOR_TESTS", previousHome);
+            EXPECT_EQ(Joined(Entries(QFileInfo(own).path())), c.expected > 0 ? "mine.tarvoProject mine.tarvodata" : "");
+        }
+    }
+};
+
+TEST_F(ProjectSaveKillAt, EachRenameOverAnOlderProjectLeavesTheOldOrTheNewWholeProject)
+{
+    KillAndOpen({
+        { "/%1.tarvoProject.new", "before", eOLDER, 3 },
+        { "/%1.tarvoProject.new", "after", eOLDER, 3 },
+        { "/tarvodata.id", "before", eOLDER, 3 },
+        { "/tarvodata.id", "after", eOLDER, 3 },
+        { "/%1.tarvodata.old", "before", eOLDER, 3 },
+        { "/%1.tarvodata.old", "after", eOLDER, 2 },
+        { "/%1.tarvodata", "before", eOLDER, 2 },
+        { "/%1.tarvodata", "after", eOLDER, 2 },
+        { "/%1.tarvoProject", "before", eOLDER, 2 },
+        { "/%1.tarvoProject", "after", eOLDER, 2 },
+    });
+}
+
+TEST_F(ProjectSaveKillAt, RenamesOverALegacyProjectAndOfAFirstSaveLeaveAWholeProjectOrNone)
+{
+    KillAndOpen({
+        { "/tarvodata.id", "after", eLEGACY, 3 },
+        { "/%1.tarvodata.old", "after", eLEGACY, 2 },
+        { "/%1.tarvodata", "after", eLEGACY, 2 },
+        { "/%1.tarvoProject", "after", eLEGACY, 2 },
+        { "/%1.tarvoProject.new", "after", eNONE, 0 },
+        { "/tarvodata.id", "after", eNONE, 2 },
+        { "/%1.tarvodata", "after", eNONE, 2 },
+        { "/%1.tarvoProject", "before", eNONE, 2 },
+    });
+}
+
+// Links (and pipes) at the recovery's data folder and its ".old" and ".new"
+// names, and at the new INI's name: answering no or yes at the start, or a
+// save over them, removes them as what they are; their targets stay.
+TEST_F(ProjectSaveKill, LinksAtTheRecoveryNamesAreRemovedAsLinksAndTheirTargetsStay)
+{
+    enum EStep
+    {
+        eNO,
+        eYES,
+        eSAVE
+    };
+    struct SCase
+    {
+        const char* name;
+        EStep step;
+        bool pipes;  // pipes instead of links at ".old", ".new" and the new INI
+    };
+    const SCase cases[] = {
+        { "no", eNO, false },       { "yes", eYES, false },       { "save", eSAVE, false },
+        { "no, pipes", eNO, true }, { "yes, pipes", eYES, true }, { "save, pipes", eSAVE, true },
+    };
+    const QStringList older = Photos(QStringLiteral("old"), 3);
+    const QStringList newer = Photos(QStringLiteral("new"), 2);
+    const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
+    ExpectSaved(Save(origin, older, false));
+
+    int index = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::CMainWindowHome home;
+        const QString user = home.userFolder();
+        const QString recovery = user + QStringLiteral("Recover.tarvoProject");
+        const QString data = user + QStringLiteral("Recover.tarvodata");
+        // The recovery's data lives elsewhere, reached through a link.
+        const QString targets = m_Dir.filePath(QStringLiteral("targets%1").arg(index++));
+        ASSERT_TRUE(QFile::copy(origin, recovery));
+        ASSERT_TRUE(Helper::CopyRecursively(HDRMainWindow::projectDataFolder(origin), targets + "/data", false, true));
+        ASSERT_TRUE(QDir().mkpath(targets + "/old/inner"));
+        ASSERT_TRUE(QDir().mkpath(targets + "/new"));
+        for (const QString& file : { targets + "/old/a.txt", targets + "/old/inner/b.txt", targets + "/new/c.txt",
+                                     targets + "/ini.txt" }) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file.toUtf8());
+        }
+        ASSERT_TRUE(QFile::link(targets + "/data", data));
+        if (c.pipes) {
+            for (const QString& name : { data + ".old", data + ".new", recovery + ".new" })
+                ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(targets + "/old", data + ".old"));
+            ASSERT_TRUE(QFile::link(targets + "/new", data + ".new"));
+            ASSERT_TRUE(QFile::link(targets + "/ini.txt", recovery + ".new"));
+        }
+        const auto before = Snapshot(targets);
+        const std::string data0 = Snapshot(HDRMainWindow::projectDataFolder(origin));
+        ASSERT_EQ(std::count(before.begin(), before.end(), '\n'), 4 + std::count(data0.begin(), data0.end(), '\n'));
+
+        int expected = 3;
+        if (c.step == eSAVE) {
+            ExpectSaved(Save(recovery, newer, true));
+            // The save put a folder of its own in place of the link.
+            EXPECT_TRUE(QFileInfo(data).isDir());
+            EXPECT_FALSE(QFileInfo(data).isSymLink());
+            EXPECT_EQ(Joined(RecoveryEntries(user)), "Recover.tarvoProject Recover.tarvodata");
+            expected = 2;
+        }
+        {
+            int questions = 0;
+            CModalWatchdog watchdog(20000);
+            auto window = Start(true, c.step != eNO, &questions);
+            EXPECT_FALSE(watchdog.Fired());
+            EXPECT_EQ(questions, 1);
+            EXPECT_EQ(Exposures(*window), c.step == eNO ? 0 : expected);
+        }
+        EXPECT_TRUE(RecoveryEntries(user).isEmpty()) << Joined(RecoveryEntries(user));
+        EXPECT_EQ(Snapshot(targets), before);
+    }
+}
+
+// The real program: ended by SIGTERM it keeps its work as the recovery
+// project; a second run, started with paths too, keeps its work beside that
+// older recovery, and its save is killed by the shim once the new data
+// folder took the name; the next start settles that recovery to the new
+// whole project before it asks (the question's box is left open and the
+// program killed: only the files are looked at), the older one untouched.
+class ProgramSaveKill : public ProgramProcessTest
+{
+protected:
+    QProcess* Launch(const QStringList& arguments, const QStringList& environment = {})
+    {
+        auto p = makeProcess(arguments);
+        QProcessEnvironment env = p->processEnvironment();
+        for (const QString& entry : environment)
+            env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start();
+        QProcess* raw = p.get();
+        m_Running.push_back(std::move(p));
+        return raw;
+    }
+    // Sends SIGTERM once the start is complete and waits for the end.
+    bool EndBySignal(QProcess* p)
+    {
+        if (!waitForOutput(p, "Startup-Time: ") || ::kill(pid_t(p->processId()), SIGTERM) != 0)
+            return false;
+        const bool ended = p->waitForFinished(120000 * TestSupport::kSanitizerSlowdown);
+        m_Seen[p] += p->readAllStandardOutput();
+        return ended;
+    }
+};
+
+TEST_F(ProgramSaveKill, ARecoverySaveKilledBetweenItsRenamesIsSettledByTheNextStart)
+{
+    QStringList photos;
+    for (int i = 0; i < 3; ++i) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(QColor(40 + 70 * i, 90, 200 - 50 * i));
+        photos << m_Home.path() + QStringLiteral("/Photos/p%1.png").arg(i);
+        QDir().mkpath(QFileInfo(photos.back()).path());
+        ASSERT_TRUE(image.save(photos.back(), "PNG"));
+    }
+    const QString recovery = userFolder() + QStringLiteral("Recover.tarvoProject");
+    const QString data = userFolder() + QStringLiteral("Recover.tarvodata");
+    const auto idOf = [](const QString& ini) {
+        return QSettings(ini, QSettings::IniFormat).value(QStringLiteral("DataId")).toString().toStdString();
+    };
+    const auto markOf = [this](const QString& folder) {
+        return readFile(folder + "/tarvodata.id").trimmed().toStdString();
+    };
+
+    QProcess* older = Launch(photos);
+    ASSERT_TRUE(EndBySignal(older)) << seen(older).right(2000).toStdString();
+    ASSERT_TRUE(seen(older).contains("Unsaved work kept for the next start: ")) << seen(older).right(2000).toStdString();
+    const std::string olderId = idOf(recovery);
+    ASSERT_FALSE(olderId.empty());
+
+    // The shim comes before the sanitizer's runtime in the list.
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    const QString second = userFolder() + QStringLiteral("Recover 2.tarvoProject");
+    const QString secondData = userFolder() + QStringLiteral("Recover 2.tarvodata");
+    QProcess* killed = Launch(photos.mid(0, 2), { QStringLiteral("LD_PRELOAD=" KILLSHIM_PATH),
+                                                  QStringLiteral("KS_TO=/Recover 2.tarvodata"),
+                                                  QStringLiteral("KS_WHEN=after"),
+                                                  QStringLiteral("ASAN_OPTIONS=") + asan +
+                                                      (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0" });
+    ASSERT_TRUE(EndBySignal(killed)) << seen(killed).right(2000).toStdString();
+    EXPECT_EQ(killed->exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(seen(killed).contains("killshim: SIGKILL at rename")) << seen(killed).right(2000).toStdString();
+    // What the kill left of that first save: the new data in place, its INI
+    // not yet; the older recovery as it was.
+    const std::string newId = idOf(second + ".new");
+    ASSERT_FALSE(newId.empty());
+    EXPECT_NE(newId, olderId);
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_EQ(markOf(secondData), newId);
+    EXPECT_EQ(idOf(recovery), olderId);
+    EXPECT_EQ(markOf(data), olderId);
+
+    // The next start settles before its question (whose box stays open).
+    const auto names = [this] {
+        return QDir(userFolder())
+            .entryList({ QStringLiteral("Recover*"), QStringLiteral(".Recover*") },
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    const std::string settled = "Recover 2.tarvoProject Recover 2.tarvodata Recover.tarvoProject Recover.tarvodata";
+    QProcess* next = Launch({});
+    EXPECT_TRUE(waitForOutput(next, "Project save cut short, settled: " + second.toUtf8()))
+        << seen(next).right(2000).toStdString();
+    QDeadlineTimer deadline(60000 * TestSupport::kSanitizerSlowdown);
+    while (names() != settled && !deadline.hasExpired())
+        QThread::msleep(50);
+    killRunning();
+    EXPECT_EQ(names(), settled);
+    EXPECT_EQ(idOf(second), newId);
+    EXPECT_EQ(markOf(secondData), newId);
+    EXPECT_EQ(QSettings(second, QSettings::IniFormat).value(QStringLiteral("ExposureSeries/Size")).toInt(), 2);
+    EXPECT_EQ(idOf(recovery), olderId);
+    EXPECT_EQ(QSettings(recovery, QSettings::IniFormat).value(QStringLiteral("ExposureSeries/Size")).toInt(), 3);
+}
+
+} // namespace
