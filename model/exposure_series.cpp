@@ -86,7 +86,9 @@ CExposureSeries::~CExposureSeries()
     m_pDepthMap = nullptr;
     std::free(m_pMemoryReserve);
     delete m_pCalcState;
-    g_pExposureSeries = nullptr;
+    // (a series kept aside while another one loads is not the engine's)
+    if (g_pExposureSeries == this)
+        g_pExposureSeries = nullptr;
 }
 
 // ---- Exposure list ---------------------------------------------------------------------
