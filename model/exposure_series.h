@@ -176,7 +176,8 @@ public:
 
     // Preparation after loading by the RAW development window's options
     // (exposure_series_prepare.cpp): luminance weights, alignment, exposure
-    // optimisation and de-ghosting.
+    // optimisation and de-ghosting; on the cancel request the steps after
+    // the running one are left out.
     void PrepareSeries(CExposure* only, bool cropFirst);
     // Gamma-corrects the exposures towards the master's mean luminance.
     void OptimizeLatitude();
