@@ -33,7 +33,8 @@ bool DecodeCancelled()
 
 QString ReasonCancelled()
 {
-    return QCoreApplication::translate("ImageFiles", QT_TRANSLATE_NOOP("ImageFiles", "das Laden wurde abgebrochen"));
+    static const char* const c_szText = QT_TRANSLATE_NOOP("ImageFiles", "das Laden wurde abgebrochen");
+    return QCoreApplication::translate("ImageFiles", c_szText);
 }
 
 bool AllowedDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint64 fileSize, QString* reason)

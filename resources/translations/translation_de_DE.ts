@@ -18255,6 +18255,10 @@
         <source>der Decoder hat Teile des Bildes nicht geschrieben (%1)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>das Laden wurde abgebrochen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>

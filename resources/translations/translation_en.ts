@@ -18255,6 +18255,10 @@
         <source>der Decoder hat Teile des Bildes nicht geschrieben (%1)</source>
         <translation>the decoder left parts of the picture unwritten (%1)</translation>
     </message>
+    <message>
+        <source>das Laden wurde abgebrochen</source>
+        <translation>loading was cancelled</translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>
