@@ -86,9 +86,7 @@ CExposureSeries::~CExposureSeries()
     m_pDepthMap = nullptr;
     std::free(m_pMemoryReserve);
     delete m_pCalcState;
-    // (a series kept aside while another one loads is not the engine's)
-    if (g_pExposureSeries == this)
-        g_pExposureSeries = nullptr;
+    g_pExposureSeries = nullptr;
 }
 
 // ---- Exposure list ---------------------------------------------------------------------

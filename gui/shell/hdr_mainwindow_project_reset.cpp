@@ -253,10 +253,13 @@ bool HDRMainWindow::resetProject()
             m_pPostProcessingDockWidget->setPostProcessing(nullptr);
         setting->m_vecOperators.clear();
     }
-    if (m_bKeepSeriesOnReset && m_pExposureSeries && !m_SeriesBeforeLoad.pSeries)
+    if (m_bKeepSeriesOnReset && m_pExposureSeries && !m_SeriesBeforeLoad.pSeries) {
+        // Aside, as if deleted: nothing reaches it through the engine's pointer.
         m_SeriesBeforeLoad.pSeries = m_pExposureSeries;
-    else
+        g_pExposureSeries = nullptr;
+    } else {
         delete m_pExposureSeries;
+    }
     m_pExposureSeries = nullptr;
     log.step("SAFE_DELETE(m_pExposureSeries)");
     editExposureLatitude();
