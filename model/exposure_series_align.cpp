@@ -283,8 +283,8 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     std::vector<std::array<int, 4>> margins(size_t(count), std::array<int, 4>{0, 0, 0, 0});
     float lastSum = 0.0f;
     // The cancel request ends the rounds after the running pass (whose
-    // images stay as they were); the crop is left out, the exposures are
-    // put back and the previews rebuilt as after a whole run.
+    // images stay as they were); the exposures are put back, the crop and
+    // the previews' rebuild are left out (the caller gives the run up).
     bool cancelled = false;
     for (int r = 0; !cancelled; ++r) {
         if (r >= minRounds && (r >= maxRounds || !(lastSum > MP_align_min_pass_improvement)))
@@ -420,6 +420,8 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
         kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird wieder hergestellt")), 0);
     run.ReExpose(masterImage, masterImage, masterLevel, 0.5f);
 
+    if (cancelled)
+        return;
     ExposureServices::AddProgressText(
         kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Erstelle Preview Belichtungsreihe")), 0);
     MP_StartTimer();
