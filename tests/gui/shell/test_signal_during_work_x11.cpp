@@ -241,7 +241,11 @@ TEST_F(SignalDuringWorkX11, ASignalDuringALoadEndsTheProgramSoonAndKeepsTheSerie
         QProcess* first = startWithHeldSeries();
         ASSERT_NE(first, nullptr) << seen(m_Running.back().get()).right(3000).toStdString();
         const qsizetype before = seen(first).size();
-        ASSERT_EQ(run(s_Frames), 0);
+        QByteArray handOver;
+        ASSERT_EQ(run(s_Frames, &handOver), 0)
+            << handOver.right(2000).toStdString() << "\n"
+            << readFile(userFolder() + QStringLiteral("startup.log")).right(2000).toStdString() << "\n"
+            << seen(first).mid(before).right(2000).toStdString();
         // The phase has begun in the load of the frames.
         ASSERT_TRUE(waitForSeen(first, [&](const QByteArray& output) {
             return output.indexOf(phase.szBegun, before) >= 0;
