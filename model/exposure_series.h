@@ -176,7 +176,8 @@ public:
 
     // Preparation after loading by the RAW development window's options
     // (exposure_series_prepare.cpp): luminance weights, alignment, exposure
-    // optimisation and de-ghosting.
+    // optimisation and de-ghosting; on the cancel request the steps after
+    // the running one are left out.
     void PrepareSeries(CExposure* only, bool cropFirst);
     // Gamma-corrects the exposures towards the master's mean luminance.
     void OptimizeLatitude();
@@ -250,8 +251,11 @@ public:
     bool CalcHDR(bool force, bool fullSizeOnly);
     // Loads the files of the list into the series (exposure_series_load.cpp):
     // memory estimate, parallel decoding, common size, master, preparation
-    // and the first fusion run.
-    void LoadImages(VecSExp& list);
+    // and the first fusion run. The cancel request (MP_GetCancelRequest)
+    // stops it between and within files, passes and fusion steps: the
+    // series then holds the exposures it held before, and the result is
+    // false ("Load cancelled" in the log).
+    bool LoadImages(VecSExp& list);
 
     // Depth map of a fusion run: one channel in 64 row stripes (job 27),
     // inverted when the fusion dock says so.

@@ -181,6 +181,7 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     std::printf("_____________________________________________________________\n"
                 "Alignment -> Radius: %f Quality: %f\n",
                 double(radius), double(accuracy));
+    std::fflush(stdout);
     ExposureServices::PostProgress(kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Bildausrichtung")),
                                    0, 0.0f);
 
@@ -281,7 +282,11 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     // strips.)
     std::vector<std::array<int, 4>> margins(size_t(count), std::array<int, 4>{0, 0, 0, 0});
     float lastSum = 0.0f;
-    for (int r = 0;; ++r) {
+    // The cancel request ends the rounds after the running pass (whose
+    // images stay as they were); the exposures are put back, the crop and
+    // the previews' rebuild are left out (the caller gives the run up).
+    bool cancelled = false;
+    for (int r = 0; !cancelled; ++r) {
         if (r >= minRounds && (r >= maxRounds || !(lastSum > MP_align_min_pass_improvement)))
             break;
         const int round = r + 1;
@@ -290,6 +295,9 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
         const bool wanted[ePASS_COUNT] = {zoom, scroll, rotate, detail && !done[ePASS_DETAIL] && round >= firstDetailRound,
                                           mikro && !done[ePASS_MIKRO] && round >= firstDetailRound};
         for (int pass = 0; pass < ePASS_COUNT; ++pass) {
+            cancelled = cancelled || MP_GetCancelRequest() != 0;
+            if (cancelled)
+                break;
             if (!wanted[pass])
                 continue;
             const SPassKind& kind = kPasses[pass];
@@ -325,6 +333,10 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
                 ++k;
             }
             pool.Run();
+            if (MP_GetCancelRequest() != 0) {
+                cancelled = true;
+                break;
+            }
             if (pass == ePASS_DETAIL || pass == ePASS_MIKRO)
                 done[pass] = true;
             float improvement = 0.0f;
@@ -367,6 +379,9 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     }
     std::printf("Overall Improvement: %7.5f\n", double(total));
     FreeAll(scratch);
+    if (cancelled)
+        std::printf("Alignment cancelled\n");
+    std::fflush(stdout);
 
     // Crop to what every exposure still covers.
     int need[4] = {0, 0, 0, 0};
@@ -374,7 +389,7 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
         for (int k = 0; k < 4; ++k)
             need[k] = std::max(need[k], m[k]);
     int x0 = need[0], y0 = need[1], x1 = w - need[2], y1 = h - need[3];
-    if (x0 > 0 || y0 > 0 || x1 < w || y1 < h) {
+    if (!cancelled && (x0 > 0 || y0 > 0 || x1 < w || y1 < h)) {
         MP_StartTimer();
         ExposureServices::AddProgressText(
             kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Unnötige Bereiche werden entfernt")), 0);
@@ -405,6 +420,8 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
         kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird wieder hergestellt")), 0);
     run.ReExpose(masterImage, masterImage, masterLevel, 0.5f);
 
+    if (cancelled)
+        return;
     ExposureServices::AddProgressText(
         kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Erstelle Preview Belichtungsreihe")), 0);
     MP_StartTimer();

@@ -204,7 +204,8 @@ public:
           m_iBlurMode(blurMode)
     {
     }
-    // False when the series' images cannot be had (nothing computed).
+    // False when the series' images cannot be had (nothing computed) or the
+    // run was cancelled (the result is unfinished).
     bool Run();
 
 private:
@@ -218,7 +219,12 @@ private:
         if (m_bReport)
             ExposureServices::SetProgressOfStep(kStep, fraction);
     }
-    void Variant(int j);
+    // Whether the run is to give up: the cancel request outside a live
+    // preview (which ends on its own). Looked at between the steps and
+    // between the maps of one step.
+    bool Cancelled() const { return MP_GetCancelRequest() != 0 && MP_GetLivePreviewMode() == 0; }
+    // False when cancelled.
+    bool Variant(int j);
     void WeightMaps(float Q, float R);
     void Normalize();
     void Smooth(float r4);
@@ -297,7 +303,11 @@ bool CFusionPass::Run()
     st.pResult = m_pResult;
 
     for (int j = 0; j < n; ++j) {
-        Variant(j);
+        if (!Variant(j)) {
+            std::printf("Fusion cancelled\n");
+            std::fflush(stdout);
+            return false;
+        }
         if (n >= 2)
             std::memcpy(variants.buffers[j], m_pResult, size_t(w) * size_t(h) * 6);
     }
@@ -337,7 +347,7 @@ bool CFusionPass::Run()
     return true;
 }
 
-void CFusionPass::Variant(int j)
+bool CFusionPass::Variant(int j)
 {
     SExposureStack& st = *m_pStack;
     MP_Params& p = *m_pParams;
@@ -365,20 +375,32 @@ void CFusionPass::Variant(int j)
     p.kernel_exponent = MP_GetKernelExponent();
     MP_GetLuminanceWeights(&p.lumr, &p.lumg, &p.lumb);
     std::memcpy(p.p, st.afParams, sizeof(p.p));
-    if (MP_GetDebugOutput())
+    if (MP_GetDebugOutput()) {
         std::printf("Resolution (%d,%d) - Megapixel: %f - Preview scaling: %f\n", w, h,
                     double(w) * double(h) / 1000000.0, double(p.previewscalingfactor));
+        std::fflush(stdout);
+    }
 
     const float Q = P + 0.01f;
     Post(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge Gewichtungsmaps"), Q);
     WeightMaps(Q, R);
+    if (Cancelled())
+        return false;
     Post(QT_TRANSLATE_NOOP("CExposureSeries", "Normalisiere Gewichtungsmaps"), R * 0.51f + P);
     Normalize();
+    if (Cancelled())
+        return false;
     Post(QT_TRANSLATE_NOOP("CExposureSeries", "Glätte Gewichtungsmaps"), R * 0.55f + P);
     Smooth(st.afParams[4][0]);
+    if (Cancelled())
+        return false;
     Post(QT_TRANSLATE_NOOP("CExposureSeries", "Fusioniere Belichtungsreihe"), R * 0.7f + P);
     Fuse(P, R);
+    if (Cancelled())
+        return false;
     Finish(P, R, st.afParams[2][0]);
+    if (Cancelled())
+        return false;
     if (j == n - 1)
         DepthMap(P, R);
     if (MP_GetDebugOutput()) {
@@ -392,6 +414,7 @@ void CFusionPass::Variant(int j)
         for (size_t i = 0; i < pixels; ++i)
             m_pResult[i * 3] = m_pResult[i * 3 + 1] = m_pResult[i * 3 + 2] = s.m_pDepthMap[i * 3 + 1];
     }
+    return true;
 }
 
 void CFusionPass::WeightMaps(float Q, float R)
@@ -414,7 +437,7 @@ void CFusionPass::WeightMaps(float Q, float R)
     const float master = s.m_pMaster ? s.m_pMaster->m_fAvgLuminance : 1.0f;
     // one image has nothing to weigh against
     const char* name = m_iCount == 1 ? "MP_calcPixelHDRaverage" : m_Operator.constData();
-    for (int k = 0; k < m_iCount; ++k) {
+    for (int k = 0; k < m_iCount && !Cancelled(); ++k) {
         p.p[2][0] = st.afGlobalWeight[k] * 0.75f + 0.25f;
         p.p[5][0] = FusionLuminanceRatio(master, st.afAverageLuminance[k]);
         const int rc = cl->executeKernel(name, w, h, st.apImages[k], st.apWeightMaps[k], 6, 2, &p,
@@ -470,7 +493,7 @@ void CFusionPass::Smooth(float r4)
         }
         pool.Run();
     } else {
-        for (int k = 0; k < m_iCount; ++k)
+        for (int k = 0; k < m_iCount && !Cancelled(); ++k)
             if (st.apWeightMaps[k])
                 MP_MT_BlurUnsignedShortBufferKernelSize(int(radius), int(passes), w, h, st.apWeightMaps[k],
                                                         st.apWeightMaps[k], 2, 2);
@@ -487,7 +510,7 @@ void CFusionPass::Fuse(float P, float R)
     // Every stripe keeps its own curve extremes; they are merged in stripe
     // order once the sweep has finished, so the result does not depend on
     // which stripe ends first.
-    for (int m = 0; m < 2; ++m) {
+    for (int m = 0; m < 2 && !Cancelled(); ++m) {
         CAlignmentThreadPool pool;
         AddMergeStripes(pool, eJOB_FUSE_STRIPE, &st, h, 128, 1 + 64 * m, 64 + 64 * m, 0);
         std::vector<MP_FusionMarks> marks(size_t(pool.m_vThreads.size()));

@@ -103,14 +103,20 @@ struct SPending
 };
 
 // Converts the admitted exposures, side by side on worker threads when the
-// conversion touches nothing shared, else one after another here.
+// conversion touches nothing shared, else one after another here. On the
+// cancel request the exposures not yet converted are dropped.
 void PreparePending(std::vector<SPending>& pending)
 {
     const int n = int(pending.size());
     auto prepare = [&](int i) {
         SPending& p = pending[size_t(i)];
-        if (!p.exposure->Prepare(p.bitmap, p.previewLum))
+        // Cancelled: the rest are dropped unconverted.
+        if (MP_GetCancelRequest() != 0) {
+            FreeImage_Unload(p.bitmap);
+            p.exposure.reset();
+        } else if (!p.exposure->Prepare(p.bitmap, p.previewLum)) {
             p.exposure.reset();   // it has posted its own message
+        }
         p.bitmap = nullptr;
     };
     const int threads = std::min(n, std::min(16, QThread::idealThreadCount()));
@@ -139,7 +145,7 @@ void PreparePending(std::vector<SPending>& pending)
 
 }  // namespace
 
-void CExposureSeries::LoadImages(VecSExp& list)
+bool CExposureSeries::LoadImages(VecSExp& list)
 {
     LoadServices::ClearCalibrationFrames();
     ExposureServices::PlanProgressStep(1, 0);
@@ -148,7 +154,7 @@ void CExposureSeries::LoadImages(VecSExp& list)
         ExposureServices::AddProgressText(
             2, QCoreApplication::translate("IExposure", "Es steht nicht genug Arbeitsspeicher zur Verfügung."), 2);
         ReleaseMemoryReserve();
-        return;
+        return true;
     }
     const int n = int(list.size());
 
@@ -179,12 +185,28 @@ void CExposureSeries::LoadImages(VecSExp& list)
 
     CImageLoader loader;
     const int before = int(m_vExposures.size());
+    bool reserved = true;
     float a = 0.0f;
     for (const SExp& e : list)
         if (!SkipLoadEntry(&a, c) && !e.strFilePath.isEmpty())
             loader.Add(e.strFilePath, true);
     loader.Run();
     std::fflush(stdout);
+    // The series as it was before the load: what was decoded is let go.
+    auto cancelled = [&] {
+        for (FIBITMAP*& bitmap : loader.m_vecBitmaps) {
+            if (bitmap)
+                FreeImage_Unload(bitmap);
+            bitmap = nullptr;
+        }
+        if (reserved)
+            ReleaseMemoryReserve();
+        std::printf("Load cancelled\n");
+        std::fflush(stdout);
+        return false;
+    };
+    if (loader.m_bCancelled || MP_GetCancelRequest() != 0)
+        return cancelled();
 
     if (!MP_GetBatchMode())
         LoadServices::UsageEvent(AmountEvent(n).constData());
@@ -196,6 +218,8 @@ void CExposureSeries::LoadImages(VecSExp& list)
     std::vector<SPending> pending;
     a = 0.0f;
     for (SExp& e : list) {
+        if (MP_GetCancelRequest() != 0)
+            break;
         if (SkipLoadEntry(&a, c))
             continue;
         ++m;
@@ -252,7 +276,14 @@ void CExposureSeries::LoadImages(VecSExp& list)
             break;
         }
     }
+    if (MP_GetCancelRequest() != 0) {
+        for (SPending& p : pending)
+            FreeImage_Unload(p.bitmap);
+        return cancelled();
+    }
     PreparePending(pending);
+    if (MP_GetCancelRequest() != 0)
+        return cancelled();
     for (SPending& p : pending)
         if (p.exposure)
             m_vExposures.append(p.exposure.release());
@@ -270,7 +301,6 @@ void CExposureSeries::LoadImages(VecSExp& list)
     }
 
     SelectMiddleMaster();
-    bool reserved = true;
     if (int(m_vExposures.size()) > before) {
         ReleaseMemoryReserve();
         reserved = false;
@@ -280,8 +310,17 @@ void CExposureSeries::LoadImages(VecSExp& list)
         UsageCounter::Count("m_iLargestImageLoaded", int(std::min<long long>(pixels, 2147483647LL)));
         if (!MP_GetBatchMode())
             LoadServices::UsageEvent(SizeEvent(double(pixels) / 1000000.0));
-        CalcHDR(false, true);
+        if (MP_GetCancelRequest() == 0)
+            CalcHDR(false, true);
+        // Cancelled in the preparation or the fusion: the new exposures go
+        // again (those held before may have been aligned with them).
+        if (MP_GetCancelRequest() != 0) {
+            while (int(m_vExposures.size()) > before)
+                RemoveExposureWithoutCalc(m_vExposures.last(), true, true);
+            return cancelled();
+        }
     }
     if (reserved)
         ReleaseMemoryReserve();
+    return true;
 }

@@ -65,11 +65,16 @@ void CExposureSeries::PrepareSeries(CExposure* only, bool cropFirst)
         Align(2, scroll, rotate, zoom, detail, mikro, AlignSliderValue(raw.getAlignmentSearchRadiusSlider()),
               AlignSliderValue(raw.getAlignmentAccuracySlider()), raw.isAlignmentAutoCrop(),
               raw.getAlignmentReduceArtifacts(), raw.isAlignmentAlignGenetic(), only, cropFirst);
+    // Cancelled: the steps after the one that gave up are left out.
+    if (MP_GetCancelRequest() != 0)
+        return;
     const bool optimise = raw.isOptimize();
     if (optimise && raw.isOptimizeExposure())
         OptimizeLatitude();
     if (aligned || optimise)
         UpdateSyntheticExposures();
+    if (MP_GetCancelRequest() != 0)
+        return;
     if (raw.isDeGhost() && !only)
         DeGhost(raw.getDeGhostSlider(), raw.getDeGhostGradientSlider(), raw.getDeGhostGradientMinimumSlider(), 0);
 }

@@ -2,11 +2,40 @@
 #include "model/image_file_check.h"
 
 #include "engine/runtime/mp_defs.h"
+#include "engine/runtime/mp_settings.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
 
 namespace ImageDecode {
+
+namespace {
+
+thread_local bool t_bCancellable = false;
+
+} // namespace
+
+CCancellableDecodes::CCancellableDecodes()
+    : m_bWas(t_bCancellable)
+{
+    t_bCancellable = true;
+}
+
+CCancellableDecodes::~CCancellableDecodes()
+{
+    t_bCancellable = m_bWas;
+}
+
+bool DecodeCancelled()
+{
+    return t_bCancellable && MP_GetCancelRequest() != 0;
+}
+
+QString ReasonCancelled()
+{
+    static const char* const c_szText = QT_TRANSLATE_NOOP("ImageFiles", "das Laden wurde abgebrochen");
+    return QCoreApplication::translate("ImageFiles", c_szText);
+}
 
 bool AllowedDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint64 fileSize, QString* reason)
 {

@@ -89,5 +89,26 @@ QString ReasonBadHeader();
 // log only.
 QString ReasonBadData(const QString& detail = QString());
 QString ReasonNoMemory();
+// A decode given up on the cancel request.
+QString ReasonCancelled();
+
+// While one lives, the decodes of the calling thread give up as soon as they
+// look and the cancel request (MP_GetCancelRequest) is set: a JPEG between
+// its row batches, the decoder program by being ended (EOutcome::Damaged,
+// ReasonCancelled). Other threads' decodes run to their end. The loads of a
+// series open one on each of their threads.
+class CCancellableDecodes
+{
+public:
+    CCancellableDecodes();
+    ~CCancellableDecodes();
+    CCancellableDecodes(const CCancellableDecodes&) = delete;
+    CCancellableDecodes& operator=(const CCancellableDecodes&) = delete;
+
+private:
+    bool m_bWas;
+};
+// Whether a decode of this thread is to give up now.
+bool DecodeCancelled();
 
 } // namespace ImageDecode

@@ -452,9 +452,13 @@ EIsoStart IsoStartDecoder(int format, const ImageDecode::SSource& file, int flag
     return ok ? EIsoStart::Started : EIsoStart::Failed;
 }
 
-enum class EIsoEnd { Exited, Signalled, TimedOut, Lost };
+enum class EIsoEnd { Exited, Signalled, TimedOut, Cancelled, Lost };
+
+// The longest the wait sleeps before it looks at the cancel request again.
+constexpr int c_iIsoCancelLookMs = 20;
 
 // Waits for the child up to seconds, then ends it; reaps it in every case.
+// A cancelled decode (DecodeCancelled) ends the child at once.
 EIsoEnd IsoWait(pid_t pid, int seconds, int* code)
 {
     timespec start{};
@@ -465,17 +469,21 @@ EIsoEnd IsoWait(pid_t pid, int seconds, int* code)
         return qint64(now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
     };
     const qint64 limitMs = qint64(std::max(1, seconds)) * 1000;
-    bool timedOut = false;
+    bool timedOut = false, cancelled = false;
     const int pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
     if (pidfd >= 0) {
         for (;;) {
+            if (ImageDecode::DecodeCancelled()) {
+                cancelled = true;
+                break;
+            }
             const qint64 left = limitMs - elapsedMs();
             if (left <= 0) {
                 timedOut = true;
                 break;
             }
             pollfd p{ pidfd, POLLIN, 0 };
-            const int n = ::poll(&p, 1, int(std::min<qint64>(left, 1 << 30)));
+            const int n = ::poll(&p, 1, int(std::min<qint64>(left, c_iIsoCancelLookMs)));
             if (n > 0)
                 break;
             if (n < 0 && errno != EINTR)
@@ -493,6 +501,10 @@ EIsoEnd IsoWait(pid_t pid, int seconds, int* code)
             }
             if (done < 0 && errno != EINTR)
                 return EIsoEnd::Lost;
+            if (ImageDecode::DecodeCancelled()) {
+                cancelled = true;
+                break;
+            }
             if (elapsedMs() >= limitMs) {
                 timedOut = true;
                 break;
@@ -501,7 +513,7 @@ EIsoEnd IsoWait(pid_t pid, int seconds, int* code)
             ::nanosleep(&step, nullptr);
         }
     }
-    if (timedOut)
+    if (timedOut || cancelled)
         ::kill(pid, SIGKILL);
     int status = 0;
     pid_t done;
@@ -511,6 +523,8 @@ EIsoEnd IsoWait(pid_t pid, int seconds, int* code)
     if (done != pid)
         return EIsoEnd::Lost;
     *code = status;
+    if (cancelled)
+        return EIsoEnd::Cancelled;
     if (timedOut)
         return EIsoEnd::TimedOut;
     return WIFSIGNALED(status) ? EIsoEnd::Signalled : EIsoEnd::Exited;
@@ -690,6 +704,9 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     const EIsoEnd end = IsoWait(pid, IsoWallSeconds(limits, file.size, flags), &status);
     if (end != EIsoEnd::Exited || WEXITSTATUS(status) != 0)
         closeResult();
+    // Given up, not the decoder's fault.
+    if (end == EIsoEnd::Cancelled)
+        return damaged(ImageDecode::ReasonCancelled());
     if (end == EIsoEnd::TimedOut || (end == EIsoEnd::Signalled && WTERMSIG(status) == SIGXCPU))
         return failed(IsoTimeText());
     if (end == EIsoEnd::Exited && WEXITSTATUS(status) == c_iExitMemory)

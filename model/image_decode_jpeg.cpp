@@ -32,7 +32,7 @@ QString JpegTr(const char* text)
     return QCoreApplication::translate("ImageFiles", text);
 }
 
-enum class EJpegStop { None, Error, Unsupported, TooManyScans };
+enum class EJpegStop { None, Error, Unsupported, TooManyScans, Cancelled };
 
 struct SJpegErrorManager
 {
@@ -91,6 +91,12 @@ void JpegOutputMessage(j_common_ptr) {}
 void JpegProgress(j_common_ptr cinfo)
 {
     const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    // (the library calls this once a batch of rows or of coded rows)
+    if (ImageDecode::DecodeCancelled()) {
+        SJpegErrorManager* err = JpegErrors(cinfo);
+        err->stop = EJpegStop::Cancelled;
+        std::longjmp(err->jump, 1);
+    }
     if (dinfo->input_scan_number > c_iJpegMaxScans) {
         SJpegErrorManager* err = JpegErrors(cinfo);
         err->stop = EJpegStop::TooManyScans;
@@ -391,6 +397,9 @@ EOutcome DecodeJpeg(const SSource& file, int flags, FIBITMAP** bitmap, QString* 
     if (!completed) {
         if (run->err.stop == EJpegStop::Unsupported) {
             outcome = EOutcome::Unsupported;
+        } else if (run->err.stop == EJpegStop::Cancelled) {
+            outcome = EOutcome::Damaged;
+            why = ImageDecode::ReasonCancelled();
         } else if (run->err.stop == EJpegStop::TooManyScans) {
             outcome = EOutcome::Damaged;
             why = JpegTr(QT_TRANSLATE_NOOP("ImageFiles", "die Bilddaten bestehen aus zu vielen Durchgängen"));

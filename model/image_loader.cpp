@@ -3,6 +3,7 @@
 
 #include "model/exposure.h"
 #include "model/exposure_services.h"
+#include "model/image_decode.h"
 #include "model/image_files.h"
 
 #include "engine/imaging/mp_utilities.h"
@@ -92,11 +93,23 @@ void CLoadThread::Load()
     m_bReadable = true;
     if (!m_bLoad)
         return;
+    // A load cancelled meanwhile decodes nothing more; a decode under way gives up.
+    const ImageDecode::CCancellableDecodes cancellable;
+    if (ImageDecode::DecodeCancelled())
+        return;
     const double stamp = MP_GetTimestamp();
     FIBITMAP* bitmap = LoadImageToFiBitmap(m_strFilePath, &m_fPreviewLum);
-    if (MP_GetDebugOutput())
+    if (ImageDecode::DecodeCancelled()) {
+        if (bitmap)
+            FreeImage_Unload(bitmap);
+        return;
+    }
+    // (flushed: a reader of the log sees the load advance)
+    if (MP_GetDebugOutput()) {
         std::printf("%8.2f ms       Load: %s - PrevLum:%f\n", MP_GetElapsedMs(stamp),
                     m_strFilePath.toLocal8Bit().constData(), double(m_fPreviewLum));
+        std::fflush(stdout);
+    }
     m_pBitmap = bitmap ? RotateByExifOrientation(bitmap) : nullptr;
     // A damaged or refused file is named in the progress window, never fused.
     if (!bitmap && !LastImageLoadError().isEmpty())
@@ -151,8 +164,14 @@ void CImageLoader::Run()
     // as the oldest running one has finished.
     const int limit = m_iMaxParallel > 0 ? m_iMaxParallel : int(m_vecThreads.size());
     qsizetype next = 0, oldest = 0;
+    m_bCancelled = false;
     while (oldest < m_vecThreads.size()) {
-        while (next < m_vecThreads.size() && next - oldest < limit) {
+        // Cancelled: no file more is started (those running give up).
+        if (m_vecThreads[oldest]->m_bLoad && MP_GetCancelRequest() != 0)
+            m_bCancelled = true;
+        if (m_bCancelled && oldest >= next)
+            break;
+        while (!m_bCancelled && next < m_vecThreads.size() && next - oldest < limit) {
             CLoadThread* t = m_vecThreads[next++];
             ExposureServices::AddProgressText(1,
                                               LoaderText(t->m_bLoad
@@ -167,6 +186,9 @@ void CImageLoader::Run()
         MP_TSAN_ACQUIRE(t);
         ReportProgress();
     }
+    m_bCancelled = m_bCancelled || (std::any_of(m_vecThreads.begin(), m_vecThreads.end(),
+                                                [](const CLoadThread* t) { return t->m_bLoad; }) &&
+                                    MP_GetCancelRequest() != 0);
     for (const CLoadThread* t : m_vecThreads) {
         m_vecBitmaps.append(t->m_pBitmap);
         m_vecPreviewLum.append(t->m_fPreviewLum);

@@ -38,7 +38,10 @@ public:
 
     void Add(const QString& path, bool load);
     // Runs every thread, keeping up to m_iMaxParallel busy, and collects their
-    // results in the order of Add; the threads are deleted afterwards.
+    // results in the order of Add; the threads are deleted afterwards. A
+    // load (not a check) stops on the cancel request: files not yet started
+    // are not read, running decodes give up; m_bCancelled tells, and the
+    // bitmaps gathered may then be missing any file.
     void Run();
     bool HasWaitingThreads() const;
     void ReportProgress();
@@ -51,6 +54,7 @@ public:
     QVector<FIBITMAP*> m_vecBitmaps;
     QVector<float> m_vecPreviewLum;
     QVector<bool> m_vecReadable;
+    bool m_bCancelled = false;
 };
 
 // The file's FreeImage format (by content, else by extension) when FreeImage

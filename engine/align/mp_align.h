@@ -19,7 +19,9 @@
 //  - x0, y0, x1, y1: the part of the rewritten image that holds real content.
 //
 // Results: MP_ALIGN_OK or one of the failure codes below; a pass that does
-// not return MP_ALIGN_OK leaves the image untouched.
+// not return MP_ALIGN_OK leaves the image untouched. Every pass looks at the
+// cancel request before and after its search and between its search steps
+// (never per pixel) and then gives up with MP_ALIGN_CANCELLED.
 
 #include "engine/align/mp_align_settings.h"
 #include "engine/align/mp_mtb.h"
@@ -34,6 +36,7 @@ struct MP_ZoomColumn;
 #define MP_ALIGN_NOINFORMATION (-3) // dark, bright or flat image
 #define MP_ALIGN_ALIGNED (-4)       // before >= MP_def_pic_percentil_for_equal already
 #define MP_ALIGN_NOIMPROVEMENT (-5) // nothing better found, or the result was rejected
+#define MP_ALIGN_CANCELLED (-6)     // the cancel request (MP_GetCancelRequest) came during the pass
 
 // ---- Shift -----------------------------------------------------------------
 

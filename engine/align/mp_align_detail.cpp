@@ -148,7 +148,8 @@ void NodeSearchTask(TaskFuncParams t)
 {
     const NodeSearchJob* job = static_cast<const NodeSearchJob*>(t.job);
     uint8_t patch[kMaxSamples];
-    for (int r = t.y0; r < t.y1; ++r)
+    // a grid row at a time: a cancelled pass leaves the rest unsearched
+    for (int r = t.y0; r < t.y1 && !PassCancelled(); ++r)
         for (int m = 0; m < job->grid->n; ++m)
             SearchNode(*job, r, m, patch);
 }
@@ -321,6 +322,11 @@ int MP_AlignDetail(int group, uint8_t* work, const uint16_t* masterRGB48, uint16
     TaskFuncParams t{};
     t.job = &search;
     RunRows(NodeSearchTask, t, n, group);
+    if (PassCancelled()) {
+        blocks.Release();
+        *after = *before;
+        return MP_ALIGN_CANCELLED;
+    }
 
     SmoothDisplacements(grid);
 

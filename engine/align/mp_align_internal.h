@@ -35,6 +35,12 @@ inline void RunRows(TaskFunc func, TaskFuncParams tmpl, int h, int group)
     MP_MT_RunBands(func, &tmpl, h, MP_GetThreadCount(), group);
 }
 
+// Whether the running pass is to give up: the cancel request is set.
+inline bool PassCancelled()
+{
+    return MP_GetCancelRequest() != 0;
+}
+
 inline size_t Pixels(int w, int h)
 {
     return size_t(w) * size_t(h);

@@ -45,6 +45,8 @@ int PassBegin(int group, uint8_t* work, const uint16_t* image, int w, int h, con
 {
     if (!blocks.Acquire(work, w, h) || !masterBitmap)
         return MP_ALIGN_NOMEMORY;
+    if (PassCancelled())
+        return MP_ALIGN_CANCELLED;
     float low = 0.0f, mid = 0.0f, high = 0.0f;
     MP_CreateMTB(group, image, blocks.bitmap, w, h, &low, &mid, &high);
     if (high < 0.001f || low > 0.999f)
@@ -64,6 +66,11 @@ int PassBegin(int group, uint8_t* work, const uint16_t* image, int w, int h, con
 int PassFinish(int group, uint16_t* image, int w, int h, const uint8_t* masterBitmap, PassBlocks& blocks,
                float before, float* after, bool searchGain)
 {
+    // Cancelled: the image stays as it was.
+    if (PassCancelled()) {
+        *after = before;
+        return MP_ALIGN_CANCELLED;
+    }
     MP_CreateBlurredMTB(group, blocks.copy, blocks.bitmap, blocks.temp, w, h, nullptr, nullptr, nullptr);
     *after = MP_CalcMTBCongruence(masterBitmap, blocks.bitmap, w, h);
     if ((searchGain || *after > before + MP_align_minimum_improvement) && *after >= MP_def_pic_min_equality) {

@@ -174,7 +174,7 @@ int MP_AlignRotate(int /*pass*/, int group, uint8_t* work, const uint16_t* maste
         for (int iy = 0; iy <= 2 * k; ++iy) {
             const float cy = float(h) / 2.0f +
                              float(Alternate(iy)) / float(k + 1) * float(h) * MP_align_rotate_centerspan / 2.0f;
-            for (int ix = 0; ix <= 2 * k; ++ix) {
+            for (int ix = 0; ix <= 2 * k && !PassCancelled(); ++ix) {
                 const float cx = float(w) / 2.0f +
                                  float(Alternate(ix)) / float(k + 1) * float(w) * MP_align_rotate_centerspan / 2.0f;
                 for (int d = -1; d <= 1; d += 2) {
@@ -214,6 +214,11 @@ int MP_AlignRotate(int /*pass*/, int group, uint8_t* work, const uint16_t* maste
             }
         }
 
+        if (PassCancelled()) {
+            blocks.Release();
+            *after = *before;
+            return MP_ALIGN_CANCELLED;
+        }
         const int rate = std::max(MP_align_rotate_centerabtastrate, MP_align_rotate_abtastrate);
         // Refinement: the grid leaves up to half its spacing (0.025 degrees next
         // to 0 at quality 1, a pixel at the corners of a large image), so

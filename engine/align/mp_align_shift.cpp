@@ -132,6 +132,9 @@ void SearchShift(ShiftSearch& s, int R)
     for (int py = 0; py < 3; ++py) {
         int flatY = 0;
         for (int ky = 0; ky < PhaseLength(py, R); ++ky) {
+            // a row of offsets at a time
+            if (PassCancelled())
+                return;
             const int dy = PhaseOffset(py, ky);
             const float bestBeforeRow = s.best;
             for (int px = 0; px < 3; ++px) {
@@ -197,7 +200,10 @@ int MP_AlignScroll(int group, uint8_t* work, const uint16_t* masterRGB48, uint16
         RunRows(RegroupTask, rt, h, group);
         ShiftSearch s{regrouped, regrouped + n, offset.data(), w, h, cs, rs, 0.0f, 0, 0};
         SearchShift(s, R > 0 ? R : 0);
-        if (s.bestDx == 0 && s.bestDy == 0) {
+        if (PassCancelled()) {
+            *after = *before;
+            result = MP_ALIGN_CANCELLED;
+        } else if (s.bestDx == 0 && s.bestDy == 0) {
             result = MP_ALIGN_NOIMPROVEMENT;
         } else {
             ShiftJob job{image, blocks.copy, s.bestDx, s.bestDy, w, h};

@@ -269,6 +269,11 @@ void ZoomSearchTask(TaskFuncParams t)
     int* columns = job->columns + size_t(t.task_index) * size_t(job->columnCount);
     float best = job->start;
     for (int i = t.y0; i < t.y1; ++i) {
+        // Cancelled: the rest count as measured and lost (the pass gives up).
+        if (PassCancelled()) {
+            job->value[i] = job->bound[i] = 0.0f;
+            continue;
+        }
         float s, x, y;
         c.At(i, s, x, y);
         const float v = ZoomedCongruence(columns, job->master, job->grid, job->image, c.w, c.h, s, x, y, best);
@@ -303,7 +308,7 @@ void SearchZoom(int group, const ZoomCandidates& c, const uint8_t* master, const
         t.job = &job;
         MP_MT_RunBands(ZoomSearchTask, &t, count, bands, group);
     }
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !PassCancelled(); ++i) {
         if (value && bound[i] <= best && value[i] <= best)
             continue;
         float s, x, y;
@@ -529,12 +534,22 @@ int MP_AlignZoom(int pass, int group, uint8_t* work, const uint16_t* masterRGB48
         }
         const ZoomCandidates centres{k, n, r, mcx, mcy, 0.0f, 0.0f, 0.0f, w, h, steps.data(), int(steps.size())};
         SearchZoom(group, centres, masterBitmap, &grid, img, columns, best, bestS, bestCx, bestCy);
+        if (PassCancelled()) {
+            blocks.Release();
+            *after = *before;
+            return MP_ALIGN_CANCELLED;
+        }
         steps.clear();
         for (int j = 0; j < 2 * (n - 1); ++j)
             steps.push_back(AlternateSigned(j));
         const ZoomCandidates fine{-1, n, r, mcx, mcy, bestS, bestCx, bestCy, w, h, steps.data(), int(steps.size())};
         float fineCx = bestCx, fineCy = bestCy;
         SearchZoom(group, fine, masterBitmap, &grid, img, columns, best, bestS, fineCx, fineCy);
+        if (PassCancelled()) {
+            blocks.Release();
+            *after = *before;
+            return MP_ALIGN_CANCELLED;
+        }
 
         // Sub-pixel fit of the best zoom; taken when it moves some corner by a
         // quarter pixel and the measure does not lose by it (as in the

@@ -530,6 +530,9 @@ void HDRPostProcessingDockWidget::sliderButtonPressed()
         playSlider(page, k, sampleRate, exponent);
     }
     --m_iPlaybackDepth;
+    // The Esc that ended the playback is spent (an end on a signal asks again).
+    if (m_iPlaybackDepth == 0)
+        MP_UI_SetCancelRequest(0);
     MP_UI_SetSampleRate(sampleRate);
     MP_UI_SetKernelExponent(exponent);
     if (g_Options.m_bPreviewMode != preview && g_pMainWindow)

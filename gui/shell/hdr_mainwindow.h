@@ -956,6 +956,15 @@ private:
     QAction* makeAction(const char* icon, const QString& text, bool (HDRMainWindow::*slot)());
     // The compare dock locked around a reset.
     bool lockedResetProject();
+    // The reset before a load of a new series. Unsaved work's series is kept
+    // aside (not deleted) until the load has ended: a cancelled load puts it
+    // back (endSeriesReplacement). False as lockedResetProject.
+    bool resetProjectForLoad();
+    // After a load that followed resetProjectForLoad: the series kept aside
+    // is deleted, or, when the load was cancelled, it replaces what the load
+    // left, with the save commands, the project path and the preview scale
+    // it had; the window shows it again unless the program is ending.
+    void endSeriesReplacement(bool cancelled);
     // Closes every tool window that holds project state.
     void closeToolWindows();
     // The steps after the save question.
@@ -1432,6 +1441,21 @@ public:
     bool m_bWindowClosed = false;
     // The signal that ends the program, 0 while none came.
     int m_iEndSignal = 0;
+    // The last load of a series was cancelled (LoadImages gave up).
+    bool m_bLoadCancelled = false;
+    // What a load's reset gave up, while the load runs (resetProjectForLoad).
+    struct SSeriesBeforeLoad
+    {
+        CExposureSeries* pSeries = nullptr;
+        QString strProjectPath;
+        float fScaling = 1.0f;
+        float fMegapixels = 0.0f;
+        bool bSaveEnabled = false;
+        bool bSaveAsEnabled = false;
+    };
+    SSeriesBeforeLoad m_SeriesBeforeLoad;
+    // Set while resetProjectForLoad resets: the series goes aside.
+    bool m_bKeepSeriesOnReset = false;
     // Whether the event is a command of this window (a shortcut, a press on
     // the window, its docks, tool bars or menus, a drop) arriving while work
     // runs: it is refused with a notice in the status bar and true returned.

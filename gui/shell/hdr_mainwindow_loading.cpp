@@ -108,10 +108,11 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
     }
     if (FilePaths.isEmpty())
         return;
-    if (bForceNewProject && m_pExposureSeries && !lockedResetProject())
+    if (bForceNewProject && m_pExposureSeries && !resetProjectForLoad())
         return;
     // From here on the load is work: its nested loops take no command.
     const CWorkScope work("load");
+    m_bLoadCancelled = false;
 
     QStringList paths;
     for (const QString& path : std::as_const(FilePaths))
@@ -145,6 +146,7 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
     }
     if (!list.isEmpty())
         loadExposureLatitudeVecSExp(list, bForceNewProject);
+    endSeriesReplacement(m_bLoadCancelled);
     ShowRefusedFiles(*this, paths);
 }
 
@@ -152,14 +154,36 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
 bool HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExp>& vSExp, bool bForceNewProject)
 {
     const CWorkScope work("load");
+    m_bLoadCancelled = false;
+    // A request left by earlier work (Esc in a playback) is not this load's;
+    // while the program ends on a signal, the load stops at once.
+    if (m_iEndSignal == 0)
+        MP_UI_SetCancelRequest(0);
     if (!prepareExposureSeries()) {
         lockedResetProject();
         return false;
     }
+    bool loaded = false;
     {
         const HDRProgressThread progress(loadProgressSteps(3), 0);
         m_pExposureSeries->SaveCalcState();
-        m_pExposureSeries->LoadImages(vSExp);
+        loaded = m_pExposureSeries->LoadImages(vSExp);
+    }
+    if (!loaded) {
+        // The series holds what it held before the load.
+        m_bLoadCancelled = true;
+        GUI::LogLine(QStringLiteral("Load cancelled: %1 images not loaded").arg(vSExp.size()));
+        if (m_pExposureSeries->m_vExposures.isEmpty()) {
+            m_pShownExposure = nullptr;
+            m_pCurrentPostProcessing = nullptr;
+            delete m_pExposureSeries;
+            m_pExposureSeries = nullptr;
+        } else if (m_iEndSignal == 0) {
+            const HDRProgressThread progress(1, 0);
+            m_pExposureSeries->CalcHDR(true, true);
+            setupAfterLoad(false, false, bForceNewProject);
+        }
+        return false;
     }
     if (m_pExposureSeries->m_vExposures.isEmpty()) {
         m_pShownExposure = nullptr;

@@ -225,7 +225,7 @@ void HDRMainWindow::InterpretReceivedMessage(QString message, bool bStartup)
                     raise();
                     m_bWelcomeShown = true;
                     if (m_pExposureSeries)
-                        lockedResetProject();
+                        resetProjectForLoad();
                     countStatistic(QStringLiteral("m_iSingleImagesLoaded"), 1);
                     loadExposureLatitude({ message }, true);
                     message.clear();

@@ -47,6 +47,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <utility>
 
 
 namespace {
@@ -252,7 +253,13 @@ bool HDRMainWindow::resetProject()
             m_pPostProcessingDockWidget->setPostProcessing(nullptr);
         setting->m_vecOperators.clear();
     }
-    delete m_pExposureSeries;
+    if (m_bKeepSeriesOnReset && m_pExposureSeries && !m_SeriesBeforeLoad.pSeries) {
+        // Aside, as if deleted: nothing reaches it through the engine's pointer.
+        m_SeriesBeforeLoad.pSeries = m_pExposureSeries;
+        g_pExposureSeries = nullptr;
+    } else {
+        delete m_pExposureSeries;
+    }
     m_pExposureSeries = nullptr;
     log.step("SAFE_DELETE(m_pExposureSeries)");
     editExposureLatitude();
@@ -357,6 +364,60 @@ bool HDRMainWindow::lockedResetProject()
     if (m_pCompareDock)
         m_pCompareDock->SetUpdateLocked(false, false);
     return reset;
+}
+
+bool HDRMainWindow::resetProjectForLoad()
+{
+    // Only work the end would keep is kept aside; the rest goes as before.
+    const bool unsaved = !isFilterPluginMode() && saveProjectAct != nullptr && saveProjectAct->isEnabled() &&
+                         !m_bExampleProject && m_pExposureSeries != nullptr && !m_SeriesBeforeLoad.pSeries;
+    SSeriesBeforeLoad before;
+    if (unsaved) {
+        before.strProjectPath = m_strProjectPath;
+        before.fScaling = MP_GetPreviewScalingFactor();
+        before.fMegapixels = MP_GetPreviewMegapixels();
+        before.bSaveEnabled = saveProjectAct->isEnabled();
+        before.bSaveAsEnabled = saveProjectAsAct != nullptr && saveProjectAsAct->isEnabled();
+    }
+    m_bKeepSeriesOnReset = unsaved;
+    const bool reset = lockedResetProject();
+    m_bKeepSeriesOnReset = false;
+    if (m_SeriesBeforeLoad.pSeries) {
+        before.pSeries = m_SeriesBeforeLoad.pSeries;
+        m_SeriesBeforeLoad = before;
+    }
+    return reset;
+}
+
+void HDRMainWindow::endSeriesReplacement(bool cancelled)
+{
+    const SSeriesBeforeLoad before = std::exchange(m_SeriesBeforeLoad, SSeriesBeforeLoad());
+    if (!before.pSeries)
+        return;
+    if (!cancelled) {
+        delete before.pSeries;
+        g_pExposureSeries = m_pExposureSeries;
+        return;
+    }
+    if (m_pExposureSeries) {
+        m_pShownExposure = nullptr;
+        m_pCurrentPostProcessing = nullptr;
+        delete m_pExposureSeries;
+    }
+    m_pExposureSeries = before.pSeries;
+    g_pExposureSeries = m_pExposureSeries;
+    MP_UI_SetPreviewMegapixels(before.fMegapixels);
+    MP_UI_SetPreviewScalingFactor(before.fScaling);
+    m_strProjectPath = before.strProjectPath;
+    if (saveProjectAct)
+        saveProjectAct->setEnabled(before.bSaveEnabled);
+    if (saveProjectAsAct)
+        saveProjectAsAct->setEnabled(before.bSaveAsEnabled);
+    GUI::LogLine(QStringLiteral("Load cancelled: the series held before it is back (%1 images)")
+                .arg(m_pExposureSeries->m_vExposures.size()));
+    refreshWindowTitle();
+    if (m_iEndSignal == 0)
+        setupAfterLoad(false, false, false);
 }
 
 bool HDRMainWindow::newProject()

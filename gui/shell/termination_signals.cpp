@@ -1,5 +1,7 @@
 #include "gui/shell/termination_signals.h"
 
+#include "engine/runtime/mp_settings.h"
+
 #include <QSocketNotifier>
 #include <QString>
 
@@ -19,9 +21,12 @@ int s_aiSignalSockets[2] = { -1, -1 };
 struct sigaction s_aPreviousActions[c_iTerminationSignalCount];
 
 // Async-signal-safe: one byte per signal, dropped when the pair is full.
+// The running work is asked to cancel at once (a lock-free store): the GUI
+// thread may be waiting for its workers and read the pair only after them.
 extern "C" void WriteTerminationSignal(int signalNumber)
 {
     const int savedErrno = errno;
+    MP_UI_SetCancelRequest(1);
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     ssize_t written = 0;
     do

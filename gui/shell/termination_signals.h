@@ -1,7 +1,8 @@
 #pragma once
 // SIGTERM, SIGHUP and SIGINT as a Qt signal of the GUI thread. The handler
-// only writes the signal's number into a socket pair; a notifier in the
-// thread that made the object reads it there. One object per process.
+// sets the engine's cancel request and writes the signal's number into a
+// socket pair; a notifier in the thread that made the object reads it there.
+// One object per process.
 
 #include <QObject>
 

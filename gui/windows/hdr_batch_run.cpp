@@ -334,8 +334,10 @@ QString BatchRunJob(const SBatchJob& job, const SBatchRunSettings& settings)
         settings,
         BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Focus Berechnung")) + QStringLiteral(": ") + job.strTitle, 0);
     VecSExp list = job.vImages;
-    if (!list.isEmpty())
-        series->LoadImages(list);
+    // Cancelled (the program ends on a signal): no result, and no error
+    // line whose prompt would hold the end.
+    if (!list.isEmpty() && !series->LoadImages(list))
+        return QString();
     if (series->m_vExposures.isEmpty() || series->m_iWidth <= 0 || series->m_iHeight <= 0) {
         BatchRunLog(
             settings,

@@ -18351,6 +18351,10 @@
         <source>%1: der Decoder meldet beschädigte Bilddaten</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>das Laden wurde abgebrochen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>

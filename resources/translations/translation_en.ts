@@ -18351,6 +18351,10 @@
         <source>%1: der Decoder meldet beschädigte Bilddaten</source>
         <translation>%1: the decoder reports damaged image data</translation>
     </message>
+    <message>
+        <source>das Laden wurde abgebrochen</source>
+        <translation>loading was cancelled</translation>
+    </message>
 </context>
 <context>
     <name>MeasureModule::CMeasureControls</name>

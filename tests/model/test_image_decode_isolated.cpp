@@ -7,6 +7,7 @@
 
 #include "support/bmp_rle8.h"
 #include "tests/support/dng_file.h"
+#include "engine/runtime/mp_settings.h"
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
 #include "model/image_decode_isolated_wire.h"
@@ -18,12 +19,15 @@
 #include <FreeImage.h>
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -1400,4 +1404,88 @@ TEST(ImageDecodeIsolated, RunLengthTgaWithLessThanAPixelARowIsRefused)
             EXPECT_EQ(reason.toStdString(), ImageDecode::ReasonShortFile().toStdString());
         }
     }
+}
+
+namespace {
+
+// Whether this process has a child that has not been reaped.
+bool IsolatedHasChild()
+{
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task) + QStringLiteral("/children"));
+        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A decoder program that would block for ever is ended as soon as the cancel
+// request comes to a cancellable decode (a series load's); a decode of
+// another kind waits for it up to its wall limit.
+TEST(ImageDecodeIsolated, TheCancelRequestEndsARunningDecoderAtOnce)
+{
+    const QByteArray bytes = IsolatedSave(IsolatedPicture(FIT_BITMAP, 24, 20, 10), FIF_BMP, 0);
+    const ImageDecode::SIsolationLimits normal = ImageDecode::IsolationLimits();
+    struct SCancelCase
+    {
+        const char* name;
+        bool scope;
+        int wallSeconds;
+    };
+    const SCancelCase table[] = { { "cancellable", true, 120 }, { "not cancellable", false, 2 } };
+    for (const SCancelCase& c : table) {
+        SCOPED_TRACE(c.name);
+        ImageDecode::SIsolationLimits limits = normal;
+        limits.cpuSeconds = 120;
+        limits.wallSeconds = c.wallSeconds;
+        ImageDecode::SetIsolationLimits(limits);
+        ASSERT_FALSE(IsolatedHasChild());
+        // The request comes once the decoder runs.
+        std::atomic<bool> stop{ false }, sawChild{ false };
+        std::thread requester([&] {
+            while (!stop.load() && !IsolatedHasChild())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sawChild = !stop.load();
+            MP_UI_SetCancelRequest(1);
+        });
+        ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::Block);
+        FIBITMAP* dib = nullptr;
+        QString reason;
+        QElapsedTimer clock;
+        clock.start();
+        EOutcome outcome;
+        if (c.scope) {
+            const ImageDecode::CCancellableDecodes cancellable;
+            outcome = IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason);
+        } else {
+            outcome = IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason);
+        }
+        const qint64 ms = clock.elapsed();
+        ImageDecode::SetIsolatedChildrenFaultForTests(ImageDecode::EChildFaultForTests::None);
+        stop = true;
+        requester.join();
+        MP_UI_SetCancelRequest(0);
+        EXPECT_TRUE(sawChild.load());
+        EXPECT_EQ(outcome, EOutcome::Damaged);
+        EXPECT_EQ(dib, nullptr);
+        if (c.scope) {
+            EXPECT_EQ(reason, ImageDecode::ReasonCancelled());
+            // far below the wall limit: the wait looked at the request
+            EXPECT_LT(ms, 20000);
+        } else {
+            EXPECT_EQ(reason, QStringLiteral("das Dekodieren dauert zu lange"));
+            EXPECT_GE(ms, 1900);
+        }
+        // the child is ended and reaped
+        EXPECT_FALSE(IsolatedHasChild());
+    }
+    ImageDecode::SetIsolationLimits(normal);
+    // the next child decodes
+    FIBITMAP* dib = nullptr;
+    QString reason;
+    ASSERT_EQ(IsolatedDecode(FIF_BMP, bytes, 0, &dib, &reason), EOutcome::Decoded) << reason.toStdString();
+    FreeImage_Unload(dib);
 }

@@ -4,6 +4,7 @@
 // counts, values and their texts); damaged files are refused, a broken EXIF
 // block only loses the metadata.
 
+#include "engine/runtime/mp_settings.h"
 #include "model/image_decode.h"
 #include "model/image_files.h"
 #include "tests/model/support/exif_files.h"
@@ -698,3 +699,46 @@ TEST(ImageDecodeJpeg, SeveralThreadsDecodeAtOnce)
 } // namespace
 
 #pragma GCC diagnostic pop
+
+// The cancel request stops a decode of a thread that opened CCancellableDecodes
+// (a series load's) between its row batches; other threads' decodes run on.
+TEST(ImageDecodeJpeg, TheCancelRequestStopsOnlyCancellableDecodes)
+{
+    const std::vector<SJpegCase> cases = JpegCases();
+    ASSERT_FALSE(cases.empty());
+    const JpegBytes file = cases.front().make();
+    ASSERT_FALSE(file.empty());
+    struct SCancelCase
+    {
+        const char* name;
+        bool request, scope;
+        ImageDecode::EOutcome outcome;
+    };
+    const SCancelCase table[] = {
+        { "request in a cancellable decode", true, true, ImageDecode::EOutcome::Damaged },
+        { "request, no scope", true, false, ImageDecode::EOutcome::Decoded },
+        { "scope, no request", false, true, ImageDecode::EOutcome::Decoded },
+    };
+    for (const SCancelCase& c : table) {
+        SCOPED_TRACE(c.name);
+        MP_UI_SetCancelRequest(c.request ? 1 : 0);
+        FIBITMAP* ours = nullptr;
+        QString reason;
+        ImageDecode::EOutcome outcome;
+        if (c.scope) {
+            const ImageDecode::CCancellableDecodes cancellable;
+            outcome = JpegOurs(file, c_iJpegDefault, &ours, &reason);
+        } else {
+            outcome = JpegOurs(file, c_iJpegDefault, &ours, &reason);
+        }
+        MP_UI_SetCancelRequest(0);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(ours != nullptr, c.outcome == ImageDecode::EOutcome::Decoded);
+        if (c.outcome == ImageDecode::EOutcome::Damaged)
+            EXPECT_EQ(reason, ImageDecode::ReasonCancelled());
+        if (ours)
+            FreeImage_Unload(ours);
+    }
+    // The scope ends with its object: the same thread decodes whole again.
+    EXPECT_FALSE(ImageDecode::DecodeCancelled());
+}

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -405,4 +406,96 @@ TEST_F(SeriesLoad, ALoadThatAddsImagesCountsTheirSizeAsAMaximum)
     UsageCounter::SetCount(nullptr);
     EXPECT_EQ(g_SeriesLoadCounts,
               QStringList{QStringLiteral("m_iLargestImageLoaded=%1").arg(kSeriesLoadW * kSeriesLoadH)});
+}
+
+// ---- Cancel ----------------------------------------------------------------------------------
+
+namespace {
+
+// Where the cancel request comes: before the load, or when the progress
+// text of a step is posted (from whichever thread posts it).
+struct SLoadCancelCase
+{
+    const char* name;
+    const char* trigger;   // null: set before the load
+    bool align;            // the alignment on (shift passes)
+    // A text of a step after the cancelled one that must not come.
+    const char* later;
+};
+
+const SLoadCancelCase kLoadCancelCases[] = {
+    {"before the load", nullptr, false, "Lade Bild"},
+    {"at the first file", "Lade Bild", false, "Bild wird vorbereitet"},
+    {"in the conversion", "Bild wird vorbereitet", false, "Berechne HDR-Bild"},
+    {"in the alignment", "Berechne Verschiebungs-Bildausrichtung", true, "Berechne HDR-Bild"},
+    {"in the fusion", "Erzeuge Gewichtungsmaps", false, "Normalisiere Gewichtungsmaps"},
+};
+
+}  // namespace
+
+TEST_F(SeriesLoad, ACancelledLoadStopsAtOnceAndLeavesTheSeriesAsItWasBeforeIt)
+{
+    for (const SLoadCancelCase& c : kLoadCancelCases) {
+        SCOPED_TRACE(c.name);
+        CRawSettingsScope raw;
+        CExposureSeries series;
+        series.m_strFusionOperator = QStringLiteral("MP_calcPixelFastHDRentropy");
+        const QString dir = Path(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        VecSExp held, more;
+        for (int i = 0; i < 5; ++i) {
+            const QString path = dir + QStringLiteral("/f%1.png").arg(i);
+            ASSERT_TRUE(WriteImage(path, ePNG16, kSeriesLoadW, kSeriesLoadH, 0.4f + 0.1f * float(i)));
+            (i < 2 ? held : more).append(SExp{path});
+        }
+        ASSERT_TRUE(series.LoadImages(held));
+        ASSERT_EQ(series.m_vExposures.size(), 2);
+        const CExposure* first = series.m_vExposures[0];
+        const CExposure* second = series.m_vExposures[1];
+        // (the held ones unaligned: an alignment's crop would refuse the new files' size)
+        raw.S.bAlignment = c.align;
+        raw.S.bAlignmentDisplacement = c.align;
+        raw.Publish();
+
+        CProgressRecorder progress({1, 2, 3, 6, 7});
+        QObject context;
+        std::atomic<int> hits{0};
+        if (c.trigger)
+            QObject::connect(g_pProgressThread, &HDRProgressThread::sendMessage, &context,
+                             [&](SMessage m, f32) {
+                                 if (m.text.contains(QLatin1String(c.trigger))) {
+                                     ++hits;
+                                     MP_UI_SetCancelRequest(1);
+                                 }
+                             },
+                             Qt::DirectConnection);
+        else
+            MP_UI_SetCancelRequest(1);
+        const bool loaded = series.LoadImages(more);
+        MP_UI_SetCancelRequest(0);
+
+        EXPECT_FALSE(loaded);
+        if (c.trigger)
+            EXPECT_GE(hits.load(), 1);
+        // The two held before, the very objects, and nothing else.
+        ASSERT_EQ(series.m_vExposures.size(), 2);
+        EXPECT_EQ(series.m_vExposures[0], first);
+        EXPECT_EQ(series.m_vExposures[1], second);
+        EXPECT_NE(series.m_pMaster, nullptr);
+        EXPECT_FALSE(progress.Contains(QLatin1String(c.later))) << progress.Texts().join('\n').toStdString();
+        // A cancel is no failure: no error line (which would hold the window).
+        EXPECT_TRUE(progress.Texts(2).isEmpty()) << progress.Texts().join(QLatin1Char(10)).toStdString();
+        EXPECT_EQ(series.m_iMemoryReserveCount, 0);
+        for (const SExp& e : more)
+            EXPECT_EQ(e.pBitmap, nullptr);
+
+        // Without the request the same files load (into a series of their
+        // own: an alignment's crop before its passes may have cut the held ones).
+        QObject::disconnect(g_pProgressThread, nullptr, &context, nullptr);
+        CExposureSeries fresh;
+        fresh.m_strFusionOperator = series.m_strFusionOperator;
+        EXPECT_TRUE(fresh.LoadImages(more));
+        MP_UI_SetCancelRequest(0);
+        EXPECT_EQ(fresh.m_vExposures.size(), 3);
+    }
 }

@@ -810,3 +810,66 @@ TEST(AlignShift, ShiftAndCopyOperations)
         EXPECT_EQ(copy, src) << group;
     }
 }
+
+// Every pass gives up on the cancel request with the image untouched; the
+// same pass without it finds the transform.
+TEST_F(AlignPassTest, EveryPassGivesUpOnTheCancelRequestWithTheImageUntouched)
+{
+    const int w = 256, h = 192;
+    const auto master = GreyImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    const auto shifted = GreyImage(w, h, [](float x, float y, float& sx, float& sy) {
+        sx = x - 6.0f;
+        sy = y - 2.0f;
+    });
+    const float angle = 1.0f / 180.0f * 3.14159265f;
+    const auto turned = GreyImage(w, h, [&](float x, float y, float& sx, float& sy) {
+        RotateMap(x, y, sx, sy, angle, w / 2.0f, h / 2.0f);
+    });
+    const auto zoomed = ZoomedImage(w, h, 1.02f);
+    enum EPassKind { eShift, eRotate, eZoom, eDetail };
+    struct Case
+    {
+        const char* name;
+        EPassKind pass;
+        const std::vector<uint16_t>* image;
+    };
+    const Case cases[] = {
+        {"shift", eShift, &shifted},
+        {"rotation", eRotate, &turned},
+        {"zoom", eZoom, &zoomed},
+        {"detail", eDetail, &shifted},
+    };
+    auto runPass = [&](const Case& c, std::vector<uint16_t>& image) {
+        float before = -1, after = -1;
+        Rect r{0, 0, w, h};
+        switch (c.pass) {
+        case eShift:
+            return MP_AlignScroll(1, nullptr, master.data(), image.data(), w, h, 0.5f, 1.0f, &before, &after, &r.x0,
+                                  &r.y0, &r.x1, &r.y1, bm.data());
+        case eRotate:
+            return MP_AlignRotate(1, 1, nullptr, master.data(), image.data(), w, h, 1, 1.0f, 1.0f, 0.9f, &before,
+                                  &after, &r.x0, &r.y0, &r.x1, &r.y1, bm.data());
+        case eZoom:
+            return MP_AlignZoom(1, 1, nullptr, master.data(), image.data(), w, h, 1, 1.0f, 1.0f, 0.9f, &before,
+                                &after, &r.x0, &r.y0, &r.x1, &r.y1, bm.data());
+        case eDetail:
+            return MP_AlignDetail(1, nullptr, master.data(), image.data(), w, h, 1, 1.0f, 1.0f, 64, 0.9f, &before,
+                                  &after, bm.data());
+        }
+        return INT_MIN;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = *c.image;
+        MP_UI_SetCancelRequest(1);
+        const int cancelled = runPass(c, image);
+        MP_UI_SetCancelRequest(0);
+        EXPECT_EQ(cancelled, MP_ALIGN_CANCELLED);
+        EXPECT_EQ(image, *c.image);
+        const int rc = runPass(c, image);
+        EXPECT_NE(rc, MP_ALIGN_CANCELLED);
+        if (c.pass != eDetail)
+            EXPECT_EQ(rc, MP_ALIGN_OK);
+    }
+}
