@@ -209,7 +209,8 @@ int main(int argc, char** argv)
         }
 
         // From here SIGTERM, SIGHUP and SIGINT end the run in order; one
-        // caught before the window is built waits for it.
+        // caught before the window is built ends the start after the OpenCL
+        // check (which is not awaited then), with nothing of the user's to keep.
         CTerminationSignals terminationSignals;
         if (!terminationSignals.isInstalled())
             Log("Signal handling not installed: SIGTERM, SIGHUP and SIGINT end the program at once");
@@ -219,6 +220,7 @@ int main(int argc, char** argv)
         // The check runs while the translations, the splash screen, the engine
         // and the window are set up; the window's OpenCL set-up waits for it.
         COpenCLCheck openCLCheck;
+        openCLCheck.setStopQuery([] { return CTerminationSignals::caughtSignal() != 0; });
         openCLCheck.start(programFolder + QStringLiteral("/tarvo-openclcheck"), c_iCheckTimeoutMs);
         OpenPartnerPage();
 
@@ -261,6 +263,20 @@ int main(int argc, char** argv)
         const bool openCL = FinishOpenCL(openCLCheck);
         const int siErrorFlag = openCL ? 0 : -1;
         MP_InstallFreeImageMessageHandler();
+
+        if (const int early = CTerminationSignals::caughtSignal()) {
+            Log("Signal received: " + CTerminationSignals::signalName(early).toStdString() + " (" +
+                std::to_string(early) + "): the program ends before its window is built");
+            for (const QString& message : app.closeInstanceBlock())
+                Log("Handed-over list not opened: " + message.toStdString());
+            RestoreStdout();
+            MP_UI_Release();
+            app.removeTranslator(&g_Options.m_Translator);
+            CAppState::Release();
+            OpenCLManager::releaseInstance();
+            CGlobalState::Release();
+            return 0;
+        }
 
         const QString commandLine = CommandLineText(argc, argv);
         Log("Argc: " + std::to_string(argc) + " Argv: " + commandLine.toLatin1().toStdString());

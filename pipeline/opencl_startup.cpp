@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -49,11 +50,22 @@ int COpenCLCheck::collect()
         m_Process.waitForFinished(1000);
         return -2;
     }
-    if (m_Process.state() == QProcess::Running && !m_Process.waitForFinished(int(m_Deadline.remainingTime()))) {
-        m_Process.kill();
-        m_Process.waitForFinished(1000);
-        std::cout << "OpenCL check: no answer in time" << std::endl;
-        return -1;
+    // In short slices while a stop query is set.
+    while (m_Process.state() == QProcess::Running) {
+        if (m_Stop && m_Stop()) {
+            m_Process.kill();
+            m_Process.waitForFinished(1000);
+            std::cout << "OpenCL check: not awaited, the program ends" << std::endl;
+            return -1;
+        }
+        const qint64 remaining = m_Deadline.remainingTime(); // (-1: no limit)
+        const int slice = !m_Stop ? int(remaining) : remaining < 0 ? 50 : int(std::min<qint64>(remaining, 50));
+        if (remaining == 0 || (!m_Process.waitForFinished(slice) && m_Deadline.hasExpired())) {
+            m_Process.kill();
+            m_Process.waitForFinished(1000);
+            std::cout << "OpenCL check: no answer in time" << std::endl;
+            return -1;
+        }
     }
     return m_Process.exitStatus() == QProcess::NormalExit ? m_Process.exitCode() : -1;
 }

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
+
 // The check program, started ahead so that it runs while start-up goes on.
 // Its time limit counts from start(); result() waits for what is left of it.
 class COpenCLCheck
@@ -24,6 +26,9 @@ public:
     // -1 when it crashed or gave no answer within the limit (it is killed
     // then). The first call waits, later ones repeat the result.
     int result();
+    // Asked while result() waits: true ends the wait at once (the check is
+    // killed, the result is -1).
+    void setStopQuery(std::function<bool()> stop) { m_Stop = std::move(stop); }
 
 private:
     int collect();
@@ -34,6 +39,7 @@ private:
     bool m_bStarted = false;
     bool m_bCollected = false;
     int m_iResult = -2;
+    std::function<bool()> m_Stop;
 };
 
 // Logs the check's result and, only when it is 0, loads the runtime, probes the

@@ -19,6 +19,7 @@ constexpr int c_iTerminationSignalCount = int(sizeof(c_aTerminationSignals) / si
 // [0] is written by the handler, [1] read by the notifier.
 int s_aiSignalSockets[2] = { -1, -1 };
 struct sigaction s_aPreviousActions[c_iTerminationSignalCount];
+volatile std::sig_atomic_t s_iCaughtSignal = 0;
 
 // Async-signal-safe: one byte per signal, dropped when the pair is full.
 // The running work is asked to cancel at once (a lock-free store): the GUI
@@ -27,6 +28,8 @@ extern "C" void WriteTerminationSignal(int signalNumber)
 {
     const int savedErrno = errno;
     MP_UI_SetCancelRequest(1);
+    if (s_iCaughtSignal == 0)
+        s_iCaughtSignal = signalNumber;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     ssize_t written = 0;
     do
@@ -95,6 +98,11 @@ QString CTerminationSignals::signalName(int signalNumber)
     default:
         return QString::number(signalNumber);
     }
+}
+
+int CTerminationSignals::caughtSignal()
+{
+    return int(s_iCaughtSignal);
 }
 
 void CTerminationSignals::readSignals()

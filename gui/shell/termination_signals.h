@@ -28,6 +28,9 @@ public:
 
     // "SIGTERM", "SIGHUP", "SIGINT", else the number.
     static QString signalName(int signalNumber);
+    // The first signal caught since the handlers were installed, 0 if none;
+    // also before start() (the steps before the window ask it).
+    static int caughtSignal();
 
 signals:
     void received(int signalNumber);

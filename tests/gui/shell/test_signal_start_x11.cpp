@@ -19,11 +19,14 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <functional>
 
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -289,7 +292,7 @@ TEST(SignalAtStartUnderXvfb, RunsOnAnXScreen)
     if (SignalAtStartOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("SignalAtStartX11.*"),
-                              QStringLiteral("[  PASSED  ] 4 tests."), 600000);
+                              QStringLiteral("[  PASSED  ] 5 tests."), 600000);
 }
 
 // The question about the recovery project is open when the signal comes: it
@@ -441,4 +444,50 @@ TEST_F(SignalAtStartX11, ASignalKeepsTheNewWorkBesideAnOlderRecoveryAndTheNextSt
     expectEndedInOrder(next, took, c_aStartEndSignals[0]);
     EXPECT_EQ(readFile(older).toStdString(), olderProject.toStdString());
     EXPECT_EQ(recoveryEntries(), "Recover.tarvoProject | Recover.tarvodata");
+}
+
+// A signal while the start still waits for the OpenCL check (here one that
+// never answers): the check is not awaited, and the program ends before its
+// window is built.
+TEST_F(SignalAtStartX11, ASignalBeforeTheWindowEndsTheStartWithoutAwaitingTheOpenCLCheck)
+{
+    // The program, hard-linked, beside everything of its build folder but a
+    // check program that sleeps.
+    const QFileInfo program(QStringLiteral(TARVO_PATH));
+    QTemporaryDir folder(program.path() + QStringLiteral("/test-artifacts/early-signal-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QStringList entries =
+        QDir(program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry != program.fileName() && entry != QLatin1String("tarvo-openclcheck") &&
+            entry != QLatin1String("test-artifacts"))
+            ASSERT_TRUE(QFile::link(program.path() + QLatin1Char('/') + entry, folder.filePath(entry)));
+    ASSERT_EQ(::link(QFile::encodeName(program.filePath()).constData(),
+                     QFile::encodeName(folder.filePath(program.fileName())).constData()),
+              0);
+    {
+        QFile check(folder.filePath(QStringLiteral("tarvo-openclcheck")));
+        ASSERT_TRUE(check.open(QIODevice::WriteOnly));
+        check.write("#!/bin/sh\nexec sleep 120\n");
+        check.close();
+        check.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    m_Program = folder.filePath(program.fileName());
+    const QString log = userFolder() + QStringLiteral("startup.log");
+
+    QProcess* p = startOnScreen({});
+    // The handlers are in place once the system is named.
+    const QDeadlineTimer deadline(60000 * kSanitizerSlowdown);
+    while (!readFile(log).contains("\nSystem: ") && !deadline.hasExpired() && p->state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(readFile(log).contains("\nSystem: ")) << readFile(log).toStdString();
+    const qint64 took = endBySignal(p, SIGTERM);
+    const QByteArray text = readFile(log);
+    EXPECT_GE(took, 0) << "still running after " << c_iStartEndLimitMs << " ms\n" << text.toStdString();
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0);
+    EXPECT_TRUE(text.contains("OpenCL check: not awaited, the program ends\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Signal received: SIGTERM (15): the program ends before its window is built\n"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("MainWindow Init"));
 }
