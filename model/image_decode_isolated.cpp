@@ -543,9 +543,18 @@ QString IsoExitText(int code)
     return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder ist an der Datei gescheitert (Exit-Code %1)"))
         .arg(code);
 }
-QString IsoNoPictureText()
+// The format's name for a reason ("Bild" where FreeImage has none).
+QString IsoFormatName(int format)
 {
-    return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "der Decoder hat kein Bild geliefert"));
+    const char* name = FreeImage_GetFormatFromFIF(FREE_IMAGE_FORMAT(format));
+    return name && *name ? QString::fromLatin1(name) : IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "Bild"));
+}
+// No picture and no word of the decoder's why.
+QString IsoNoPictureText(int format)
+{
+    return IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "%1: der Decoder hat kein Bild geliefert (die Datei ist "
+                                                      "beschädigt oder eine Variante des Formats, die er nicht liest)"))
+        .arg(IsoFormatName(format));
 }
 // Rows counted from 1 at the top.
 QString IsoUnwrittenText(uint32_t part, uint32_t first, uint32_t last)
@@ -589,9 +598,7 @@ QString IsoMessageReason(int format, const std::string& message)
     if (has("premature") || has("end of file") || has("eof") || has("truncat") || has("incomplete") ||
         has("does not end") || has("too short") || has("unexpected end") || has("end of data"))
         return ImageDecode::ReasonShortFile();
-    const char* name = FreeImage_GetFormatFromFIF(FREE_IMAGE_FORMAT(format));
-    const QString formatName =
-        name && *name ? QString::fromLatin1(name) : IsolatedTr(QT_TRANSLATE_NOOP("ImageFiles", "Bild"));
+    const QString formatName = IsoFormatName(format);
     // (an allocation that ran out of memory is told apart before: here the
     // decoder made no bitmap of what the header describes)
     if (has("memory") || has("allocat"))
@@ -812,7 +819,7 @@ EOutcome DecodeIsolated(int format, const SSource& file, int flags, FIBITMAP** b
     if (!decoded && !capture.m_Messages.empty())
         return damaged(IsoMessageReason(format, capture.m_Messages.front().second));
     if (!decoded)
-        return damaged(IsoNoPictureText());
+        return damaged(IsoNoPictureText(format));
     *bitmap = decoded;
     return EOutcome::Decoded;
 }

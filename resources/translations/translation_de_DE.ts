@@ -18304,10 +18304,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>der Decoder hat kein Bild geliefert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Zeile %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -18353,6 +18349,10 @@
     </message>
     <message>
         <source>das Laden wurde abgebrochen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: der Decoder hat kein Bild geliefert (die Datei ist beschädigt oder eine Variante des Formats, die er nicht liest)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

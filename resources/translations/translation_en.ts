@@ -18304,10 +18304,6 @@
         <translation>the decoder failed on the file (exit code %1)</translation>
     </message>
     <message>
-        <source>der Decoder hat kein Bild geliefert</source>
-        <translation>the decoder returned no picture</translation>
-    </message>
-    <message>
         <source>Zeile %1</source>
         <translation>row %1</translation>
     </message>
@@ -18354,6 +18350,10 @@
     <message>
         <source>das Laden wurde abgebrochen</source>
         <translation>loading was cancelled</translation>
+    </message>
+    <message>
+        <source>%1: der Decoder hat kein Bild geliefert (die Datei ist beschädigt oder eine Variante des Formats, die er nicht liest)</source>
+        <translation>%1: the decoder returned no picture (the file is damaged or a variant of the format it does not read)</translation>
     </message>
 </context>
 <context>

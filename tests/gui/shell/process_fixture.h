@@ -2,7 +2,9 @@
 // Runs the built program as real processes with a temporary home folder.
 
 #include "gui/shell/hdr_application.h"
+#include "tests/support/sanitizer_scale.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,11 +59,14 @@ protected:
         qputenv("TMPDIR", saved);
     }
 
+    // Ends every process started; their output goes too (a later process
+    // may get a freed one's address).
     void killRunning()
     {
         for (auto& p : m_Running) {
             p->kill();
             p->waitForFinished(5000);
+            m_Seen.erase(p.get());
         }
         m_Running.clear();
     }
@@ -129,6 +135,57 @@ protected:
         return seen.contains(text);
     }
     QByteArray seen(QProcess* p) { return m_Seen[p]; }
+
+    // Reads the process's output until the condition holds on it, the
+    // process ends or two minutes (scaled for the sanitizers) pass.
+    bool waitForSeen(QProcess* p, const std::function<bool(const QByteArray&)>& condition, int pollMs = 100)
+    {
+        QByteArray& seen = m_Seen[p];
+        const QDeadlineTimer deadline(120000 * TestSupport::kSanitizerSlowdown);
+        while (!condition(seen) && !deadline.hasExpired() && p->state() == QProcess::Running) {
+            p->waitForReadyRead(pollMs);
+            seen += p->readAllStandardOutput();
+        }
+        seen += p->readAllStandardOutput();
+        return condition(seen);
+    }
+
+    // The first visible X window of the process whose title matches, or empty.
+    static QString VisibleWindow(qint64 pid, const QString& title)
+    {
+        QProcess x;
+        x.start(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--all"),
+                                             QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                             QString::number(pid), QStringLiteral("--name"), title });
+        if (!x.waitForFinished(10000)) {
+            x.kill();
+            x.waitForFinished();
+            return {};
+        }
+        return QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).value(0);
+    }
+
+    // The id of the process's visible window of that title, once it shows
+    // (empty when the process ended or the time ran out).
+    QString waitForWindow(QProcess* p, const QString& title)
+    {
+        QString id;
+        waitForSeen(p, [&](const QByteArray&) {
+            id = VisibleWindow(p->processId(), title);
+            return !id.isEmpty();
+        });
+        return id;
+    }
+
+    // The rest of each output line that starts with prefix, in order.
+    static QList<QByteArray> LinesAfter(const QByteArray& output, const QByteArray& prefix)
+    {
+        QList<QByteArray> found;
+        for (const QByteArray& line : output.split('\n'))
+            if (line.startsWith(prefix))
+                found << line.mid(prefix.size());
+        return found;
+    }
 
     QByteArray readFile(const QString& path) const
     {

@@ -57,29 +57,6 @@ protected:
         return raw;
     }
 
-    // The id of the process's visible window of that title, once it shows
-    // (empty when it did not or the process ended).
-    QString waitForWindow(QProcess* p, const QString& title)
-    {
-        QByteArray& seen = m_Seen[p];
-        const QDeadlineTimer deadline(120000 * kSanitizerSlowdown);
-        QString id;
-        while (!deadline.hasExpired() && p->state() == QProcess::Running) {
-            QProcess x;
-            x.start(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--all"),
-                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                 QString::number(p->processId()), QStringLiteral("--name"), title });
-            if (x.waitForFinished(10000))
-                id = QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).value(0);
-            seen += p->readAllStandardOutput();
-            if (!id.isEmpty())
-                return id;
-            p->waitForReadyRead(100);
-        }
-        seen += p->readAllStandardOutput();
-        return {};
-    }
-
     // The refusal as the log gives it: the file, then line 5 and column 32.
     static bool LogsTheRefusal(const QByteArray& output)
     {

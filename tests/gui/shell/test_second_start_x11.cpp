@@ -36,27 +36,6 @@ const QString c_RefusedBoxTitle = QStringLiteral("^(Loading refused|Ladevorgang 
 // A second start's list kept while a hand-over's box is open.
 const QByteArray c_KeptBehindBoxLine = "Message kept until the running work has ended: hand-over\n";
 
-QString SecondStartXdotool(const QStringList& arguments)
-{
-    QProcess x;
-    x.start(QStringLiteral("xdotool"), arguments);
-    if (!x.waitForFinished(10000)) {
-        x.kill();
-        x.waitForFinished();
-        return {};
-    }
-    return QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed();
-}
-
-// The first visible window of the process whose title matches, or empty.
-QString VisibleWindow(qint64 pid, const QString& title)
-{
-    return SecondStartXdotool({ QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), title })
-        .split(QLatin1Char('\n'))
-        .value(0);
-}
-
 // Lets a stopped process go on at the end of a scope.
 class CContinueProcess
 {
@@ -132,39 +111,6 @@ protected:
         return waitForWindow(first, c_RefusedBoxTitle);
     }
 
-    // Reads the process's output until the condition holds on it.
-    bool waitForSeen(QProcess* p, const std::function<bool(const QByteArray&)>& condition)
-    {
-        QByteArray& seen = m_Seen[p];
-        const QDeadlineTimer deadline(120000 * kSanitizerSlowdown);
-        while (!condition(seen) && !deadline.hasExpired() && p->state() == QProcess::Running) {
-            p->waitForReadyRead(100);
-            seen += p->readAllStandardOutput();
-        }
-        seen += p->readAllStandardOutput();
-        return condition(seen);
-    }
-
-    // The id of the process's visible window of that title, once it shows.
-    QString waitForWindow(QProcess* p, const QString& title)
-    {
-        QString id;
-        waitForSeen(p, [&](const QByteArray&) {
-            id = VisibleWindow(p->processId(), title);
-            return !id.isEmpty();
-        });
-        return id;
-    }
-
-    // The rest of each output line that starts with prefix, in order.
-    static QList<QByteArray> LinesAfter(const QByteArray& output, const QByteArray& prefix)
-    {
-        QList<QByteArray> found;
-        for (const QByteArray& line : output.split('\n'))
-            if (line.startsWith(prefix))
-                found << line.mid(prefix.size());
-        return found;
-    }
     // The lines for a failure's report: each one's start and length.
     static std::string Shown(const QList<QByteArray>& lines)
     {

@@ -157,7 +157,7 @@ protected:
     }
 
     // The first instance on the X screen with the two photographs, started
-    // on two cores; null when its load of them did not end.
+    // on two cores; null when its load of them or its start did not end.
     QProcess* startWithHeldSeries()
     {
         auto p = std::make_unique<QProcess>();
@@ -177,27 +177,20 @@ protected:
         p->start();
         p->waitForStarted();
         QProcess* first = p.get();
+        // An earlier phase's process, ended and freed, may have had this
+        // address: its output is not this one's.
+        m_Seen.erase(first);
         m_Running.push_back(std::move(p));
+        // The load of the two ends within the start steps, and the start
+        // after them (its loop takes handed-over lists from here on).
         const QByteArray held = s_Held.join(QLatin1Char(' ')).toUtf8();
         if (!waitForSeen(first, [&](const QByteArray& output) {
-                const qsizetype at = output.indexOf("Command Line Load:" + held + "\n");
-                return at >= 0 && output.indexOf("InterpretReceivedMessage: ", at) >= 0;
+                const qsizetype load = output.indexOf("Command Line Load:" + held + "\n");
+                const qsizetype loaded = load >= 0 ? output.indexOf("InterpretReceivedMessage: ", load) : -1;
+                return loaded >= 0 && output.indexOf("Startup-Time: ", loaded) >= 0;
             }))
             return nullptr;
         return first;
-    }
-
-    // Reads the process's output until the condition holds on it.
-    bool waitForSeen(QProcess* p, const std::function<bool(const QByteArray&)>& condition)
-    {
-        QByteArray& seen = m_Seen[p];
-        const QDeadlineTimer deadline(120000 * kSanitizerSlowdown);
-        while (!condition(seen) && !deadline.hasExpired() && p->state() == QProcess::Running) {
-            p->waitForReadyRead(20);
-            seen += p->readAllStandardOutput();
-        }
-        seen += p->readAllStandardOutput();
-        return condition(seen);
     }
 
     static QTemporaryDir* s_pPhotos;
@@ -246,10 +239,13 @@ TEST_F(SignalDuringWorkX11, ASignalDuringALoadEndsTheProgramSoonAndKeepsTheSerie
             << handOver.right(2000).toStdString() << "\n"
             << readFile(userFolder() + QStringLiteral("startup.log")).right(2000).toStdString() << "\n"
             << seen(first).mid(before).right(2000).toStdString();
-        // The phase has begun in the load of the frames.
+        // The phase has begun in the load of the frames handed over.
+        const QByteArray frames = s_Frames.join(QLatin1Char(' ')).toUtf8();
         ASSERT_TRUE(waitForSeen(first, [&](const QByteArray& output) {
-            return output.indexOf(phase.szBegun, before) >= 0;
-        })) << seen(first).mid(before).right(3000).toStdString();
+            const qsizetype received = output.indexOf("Message received: " + frames + "\n", before);
+            const qsizetype load = received >= 0 ? output.indexOf("Command Line Load:" + frames + "\n", received) : -1;
+            return load >= 0 && output.indexOf(phase.szBegun, load) >= 0;
+        }, 20)) << seen(first).mid(before).right(3000).toStdString();
 
         QElapsedTimer clock;
         clock.start();

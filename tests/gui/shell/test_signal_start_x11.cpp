@@ -118,34 +118,6 @@ protected:
         return raw;
     }
 
-    // Reads the process's output until the condition holds on it.
-    bool waitForSeen(QProcess* p, const std::function<bool(const QByteArray&)>& condition)
-    {
-        QByteArray& seen = m_Seen[p];
-        const QDeadlineTimer deadline(120000 * kSanitizerSlowdown);
-        while (!condition(seen) && !deadline.hasExpired() && p->state() == QProcess::Running) {
-            p->waitForReadyRead(100);
-            seen += p->readAllStandardOutput();
-        }
-        seen += p->readAllStandardOutput();
-        return condition(seen);
-    }
-
-    // The id of the process's visible window of that title, once it shows.
-    QString waitForWindow(QProcess* p, const QString& title)
-    {
-        QString id;
-        waitForSeen(p, [&](const QByteArray&) {
-            QProcess x;
-            x.start(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--all"),
-                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                 QString::number(p->processId()), QStringLiteral("--name"), title });
-            if (x.waitForFinished(10000))
-                id = QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).value(0);
-            return !id.isEmpty();
-        });
-        return id;
-    }
 
     // The load of the start paths has run.
     bool waitForStartLoad(QProcess* p, const QStringList& paths)
@@ -183,15 +155,6 @@ protected:
             << output.right(3000).toStdString();
     }
 
-    // The rest of each output line that starts with prefix, in order.
-    static QList<QByteArray> LinesAfter(const QByteArray& output, const QByteArray& prefix)
-    {
-        QList<QByteArray> found;
-        for (const QByteArray& line : output.split('\n'))
-            if (line.startsWith(prefix))
-                found << line.mid(prefix.size());
-        return found;
-    }
 
     // A photograph of the test's home.
     QString photo(const QString& name, Qt::GlobalColor colour)
