@@ -417,6 +417,7 @@ TEST_F(SignalAtStartX11, ASignalBeforeTheWindowEndsTheStartWithoutAwaitingTheOpe
     // The program, hard-linked, beside everything of its build folder but a
     // check program that sleeps.
     const QFileInfo program(QStringLiteral(TARVO_PATH));
+    ASSERT_TRUE(QDir().mkpath(program.path() + QStringLiteral("/test-artifacts")));
     QTemporaryDir folder(program.path() + QStringLiteral("/test-artifacts/early-signal-XXXXXX"));
     ASSERT_TRUE(folder.isValid());
     const QStringList entries =
