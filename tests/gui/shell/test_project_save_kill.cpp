@@ -17,6 +17,7 @@
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 #include "tests/support/child_process.h"
+#include "tests/support/folder_digest.h"
 #include "tests/support/sanitizer_scale.h"
 
 #include <FreeImage.h>
@@ -168,23 +169,7 @@ protected:
                                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                       QDir::Name);
     }
-    // Every file under folder by relative path with its bytes' hash, one line each.
-    static std::string Snapshot(const QString& folder)
-    {
-        std::map<QString, QByteArray> files;
-        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-            files[QDir(folder).relativeFilePath(path)] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-        }
-        std::string text;
-        for (const auto& [name, hash] : files)
-            text += name.toStdString() + ' ' + hash.toHex().toStdString() + '\n';
-        return text;
-    }
+    static std::string Snapshot(const QString& folder) { return TestSupport::FolderDigest(folder); }
     static std::string Joined(const QStringList& names) { return names.join(QLatin1Char(' ')).toStdString(); }
     static void CopyProject(const QString& fromIni, const QString& toIni)
     {

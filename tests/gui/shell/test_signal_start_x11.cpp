@@ -9,6 +9,7 @@
 
 #include "tests/gui/shell/x11_close.h"
 #include "tests/gui/shell/xvfb_run.h"
+#include "tests/support/folder_digest.h"
 #include "tests/support/sanitizer_scale.h"
 
 #include <QCryptographicHash>
@@ -55,23 +56,6 @@ const SStartEndSignal c_aStartEndSignals[] = { { SIGTERM, "SIGTERM" }, { SIGHUP,
 
 // The time a signal's end may take.
 constexpr int c_iStartEndLimitMs = 5000 * kSanitizerSlowdown;
-
-// Every file below the folder with a digest of its bytes, a line each
-// ("name: sha1").
-std::string StartFolderDigest(const QString& folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-        entries << QDir(folder).relativeFilePath(path) + QStringLiteral(": ") +
-                       QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-    }
-    entries.sort();
-    return entries.join(QLatin1Char('\n')).toStdString();
-}
 
 // The lines, one a line, for a comparison's report.
 std::string StartLines(const QList<QByteArray>& lines)
@@ -265,7 +249,7 @@ TEST_F(SignalAtStartX11, ASignalBehindTheRecoveryQuestionEndsTheProgramAndKeepsT
     for (const SStartEndSignal& end : c_aStartEndSignals) {
         SCOPED_TRACE(end.szName);
         putRecovery(QStringLiteral("Recover"));
-        const std::string before = StartFolderDigest(userFolder() + QStringLiteral("Recover.tarvodata"));
+        const std::string before = TestSupport::FolderDigest(userFolder() + QStringLiteral("Recover.tarvodata"));
         const QByteArray project = readFile(userFolder() + QStringLiteral("Recover.tarvoProject"));
 
         QProcess* p = startOnScreen({});
@@ -282,7 +266,7 @@ TEST_F(SignalAtStartX11, ASignalBehindTheRecoveryQuestionEndsTheProgramAndKeepsT
             << output.right(3000).toStdString();
         // Untouched, and nothing written beside it.
         EXPECT_EQ(readFile(recovery).toStdString(), project.toStdString());
-        EXPECT_EQ(StartFolderDigest(userFolder() + QStringLiteral("Recover.tarvodata")), before);
+        EXPECT_EQ(TestSupport::FolderDigest(userFolder() + QStringLiteral("Recover.tarvodata")), before);
         EXPECT_EQ(recoveryEntries(), "Recover.tarvoProject | Recover.tarvodata");
     }
 }
@@ -379,13 +363,13 @@ TEST_F(SignalAtStartX11, ASignalKeepsTheNewWorkBesideAnOlderRecoveryAndTheNextSt
             ASSERT_TRUE(QFileInfo(older).isFile());
             // The older one's files as they were written, to compare.
             olderProject = readFile(older);
-            olderData = StartFolderDigest(userFolder() + QStringLiteral("Recover.tarvodata"));
+            olderData = TestSupport::FolderDigest(userFolder() + QStringLiteral("Recover.tarvodata"));
             ASSERT_FALSE(olderData.empty());
         }
     }
     // The older recovery is whole; the newer one has the second series.
     EXPECT_EQ(readFile(older).toStdString(), olderProject.toStdString());
-    EXPECT_EQ(StartFolderDigest(userFolder() + QStringLiteral("Recover.tarvodata")), olderData);
+    EXPECT_EQ(TestSupport::FolderDigest(userFolder() + QStringLiteral("Recover.tarvodata")), olderData);
     EXPECT_TRUE(readFile(older).contains("first 1.jpg")) << readFile(older).left(2000).toStdString();
     EXPECT_TRUE(readFile(newer).contains("second 1.jpg")) << readFile(newer).left(2000).toStdString();
     EXPECT_FALSE(readFile(newer).contains("first 1.jpg"));
