@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +133,71 @@ bool SaveSyncAndReplace(const QString& temp, const QString& path, QString* error
 bool SyncFolder(const QString& folder)
 {
     return SaveSyncFolder(folder);
+}
+
+namespace {
+
+// dirFd is open on the folder named path; it is closed here.
+bool SyncTreeAt(int dirFd, const QByteArray& path, QString* failed)
+{
+    DIR* dir = ::fdopendir(dirFd);
+    if (dir == nullptr) {
+        ::close(dirFd);
+        if (failed)
+            *failed = QFile::decodeName(path);
+        return false;
+    }
+    bool ok = true;
+    while (struct dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat st;
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QByteArray child = path + '/' + entry->d_name;
+        if (S_ISDIR(st.st_mode)) {
+            const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0 || !SyncTreeAt(fd, child, failed)) {
+                if (fd < 0 && failed)
+                    *failed = QFile::decodeName(child);
+                ok = false;
+                break;
+            }
+        } else if (S_ISREG(st.st_mode)) {
+            const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            const bool synced = fd >= 0 && ::fsync(fd) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            if (!synced) {
+                if (failed)
+                    *failed = QFile::decodeName(child);
+                ok = false;
+                break;
+            }
+        }
+    }
+    // The folder's own entries last: its files' names reach the disk.
+    if (ok && ::fsync(dirFd) != 0) {
+        if (failed)
+            *failed = QFile::decodeName(path);
+        ok = false;
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+} // namespace
+
+bool SyncTree(const QString& folder, QString* failed)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (failed)
+            *failed = folder;
+        return false;
+    }
+    return SyncTreeAt(fd, native, failed);
 }
 
 CSafeFile::CSafeFile(const QString& path, bool sync, bool syncFolder)

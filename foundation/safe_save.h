@@ -51,6 +51,11 @@ private:
 // cannot be opened or flushed.
 bool SyncFolder(const QString& folder);
 
+// Flushes every regular file and folder below folder, and folder itself, to
+// the disk (links are not followed); false with the first path that could not
+// be flushed in failed.
+bool SyncTree(const QString& folder, QString* failed = nullptr);
+
 // Writes data to path as described above; false with error naming the file.
 bool SaveFileSafely(const QString& path, const QByteArray& data, QString* error = nullptr);
 

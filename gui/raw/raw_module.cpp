@@ -495,6 +495,7 @@ void CRawModule::SaveProject(QSettings*, const QString& dataFolder)
             IProject::ReportSaveFailure();
             return;
         }
+        Helper::SyncFolder(folder);
         // The folder belongs to the module: what else lies there goes, after
         // the new file is in place. Links are removed, never followed.
         const QFileInfoList others =

@@ -35,6 +35,12 @@ class QToolBar;
 class QWidgetAction;
 struct FIBITMAP;
 Q_DECLARE_OPAQUE_POINTER(FIBITMAP*)
+namespace Helper {
+class CFileLock;
+}
+namespace ProjectFiles {
+struct SNames;
+}
 struct SProgramTags;
 
 class CExposure;
@@ -1080,7 +1086,9 @@ public:
     // ".new" and ".old" names and the writer's temporary files are removed
     // as what they are (links unlinked, never followed). Nothing happens when
     // no such name is there. False when no whole pair could be made.
-    static bool settleProjectFiles(const QString& path);
+    // kept receives the leftover names still there; busy whether another
+    // program holds the project's lock (then nothing is settled).
+    static bool settleProjectFiles(const QString& path, QStringList* kept = nullptr, bool* busy = nullptr);
     // The refusal box of a check result (nothing for ePC_OK).
     void showProjectRefusal(EProjectCheck result, const QString& detail);
     // (major x 100 + minor) x 100000 + build, computed in 64 bits.
@@ -1129,8 +1137,15 @@ private:
     // Writes the project into the temporary INI and data folder.
     bool writeProjectParts(const QString& path, const QString& iniPath, const QString& dataFolder,
                            const QString& dataId, QString* failedPath, QString* reason);
-    // Swaps the written INI and data folder in; false with everything as before.
-    bool swapInProject(const QString& path, const QString& newIni, const QString& newData, QString* failedPath);
+    // Takes the project's lock, settles a cut save, checks that the writer's
+    // names are free and writes the lock's note; *keepNote whether the lock
+    // file must stay when the save does not start.
+    bool prepareProjectSave(const ProjectFiles::SNames& names, const QString& id, Helper::CFileLock* lock,
+                            QString* failedPath, QString* reason, bool* keepNote);
+    // Swaps the written INI and data folder in, each rename flushed; false
+    // with *oldStands whether the files at path are as before.
+    bool swapInProject(const QString& path, const QString& newIni, const QString& newData, QString* failedPath,
+                       bool* oldStands);
     // Undo recovery from the project's data folder.
     void recoverUndoPoints(const QString& dataFolder);
     // The check's verdict on path, with the refusal box when refused.

@@ -9,6 +9,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_paths.h"
 #include "foundation/file_guard.h"
+#include "foundation/file_lock.h"
 #include "foundation/file_helpers.h"
 #include "foundation/progress.h"
 #include "foundation/safe_save.h"
@@ -16,6 +17,7 @@
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
+#include "gui/shell/project_save_files.h"
 #include "gui/tools/sequence/sequence_player.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_support.h"
@@ -40,6 +42,7 @@
 #include <vector>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -65,59 +68,32 @@ qint64 VersionPart(const QSettings& ini, const char* key)
     return std::clamp<qint64>(ini.value(QLatin1String(key)).toLongLong(), -1000000000LL, 1000000000LL);
 }
 
-// Renames a file or folder, replacing a file at the target (one atomic step).
-bool RenamePath(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 void PrintLine(const QString& line)
 {
     std::printf("%s\n", line.toLatin1().constData());
     std::fflush(stdout);
 }
 
-// The INI key and the data folder's file that carry one save's id.
-const QString c_DataIdKey = QStringLiteral("DataId");
-const QString c_DataMarkName = QStringLiteral("tarvodata.id");
-constexpr qint64 kDataMarkBytes = 256;
+// How long an open waits for another program's save, and a save for
+// another's save or settling.
+constexpr int kSettleWaitMs = 5000;
+constexpr int kSaveWaitMs = 20000;
 
-QString NewDataId()
-{
-    const quint64 a = QRandomGenerator::system()->generate64();
-    const quint64 b = QRandomGenerator::system()->generate64();
-    return QString::asprintf("%016llx%016llx", static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
-}
+using ProjectFiles::EntryAt;
 
-// What stands at a path, links not followed (a link is eOTHER).
-enum EEntry
+// With the lock held: what a cut save left, settled and logged.
+ProjectFiles::SSettled SettleLocked(const ProjectFiles::SNames& names, const Helper::CFileLock& lock)
 {
-    eMISSING,
-    eFOLDER,
-    eFILE,
-    eOTHER
-};
-EEntry EntryAt(const QString& path)
-{
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return errno == ENOENT ? eMISSING : eOTHER;
-    return S_ISDIR(st.st_mode) ? eFOLDER : S_ISREG(st.st_mode) ? eFILE : eOTHER;
-}
-
-// The id an INI names; empty for none (a project written before ids).
-QString DataIdOf(const QString& ini)
-{
-    return Helper::CSettingsFile(ini).value(c_DataIdKey).toString().trimmed();
-}
-
-// The id a data folder's mark holds; empty when it has none.
-QString DataMarkOf(const QString& folder)
-{
-    bool ok = false;
-    const QByteArray mark =
-        Helper::ReadCheckedFile(folder + QLatin1Char('/') + c_DataMarkName, kDataMarkBytes, &ok);
-    return ok ? QString::fromLatin1(mark).trimmed() : QString();
+    const ProjectFiles::SSettled settled = ProjectFiles::Settle(names, ProjectFiles::ReadJournal(lock.foundNote()));
+    if (!settled.bChanged && settled.kept.isEmpty())
+        return settled;
+    GUI::LogLine(QStringLiteral("Project save cut short, settled: ") + names.ini);
+    if (!settled.bWhole)
+        GUI::LogLine(QStringLiteral("Project save cut short, no whole project: ") + names.ini);
+    if (!settled.kept.isEmpty())
+        GUI::LogLine(QStringLiteral("Project save cut short, leftovers kept: ") + names.ini + QStringLiteral(": ") +
+                     settled.kept.join(QStringLiteral(", ")));
+    return settled;
 }
 
 }  // namespace
@@ -141,14 +117,27 @@ QString HDRMainWindow::projectDataFolder(const QString& projectPath)
 
 HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& path, QString* detail) const
 {
-    auto incomplete = [detail](const QString& why) {
-        if (detail)
+    QStringList kept;
+    bool busy = false;
+    auto incomplete = [detail, &kept](const QString& why) {
+        if (detail) {
             *detail = why;
+            // What a cut save left stays; the refusal names it.
+            if (!kept.isEmpty())
+                *detail += (why.isEmpty() ? QString() : QStringLiteral("\n")) +
+                           tr("Neben dem Projekt liegen Teile einer unterbrochenen Speicherung, die unverändert "
+                              "bleiben: %1")
+                               .arg(kept.join(QStringLiteral(", ")));
+        }
         return ePC_INCOMPLETE;
     };
     if (detail)
         detail->clear();
-    settleProjectFiles(path);
+    settleProjectFiles(path, &kept, &busy);
+    if (busy)
+        return incomplete(tr("Das Projekt %1 wird gerade von einem anderen Programm gespeichert. Bitte öffnen Sie "
+                             "es erneut, wenn das Speichern beendet ist.")
+                              .arg(path));
     const QString data = projectDataFolder(path);
     if (!QFileInfo(path).isFile() || !QFileInfo(data).isDir())
         return incomplete(QString());
@@ -161,6 +150,12 @@ HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& pat
                              VersionPart(ini, "VersionBuild")) >
         projectVersionNumber(kVersionMajor, kVersionMinor, kVersionBuild))
         return ePC_TOO_NEW;
+    // A data folder marked by another save than the INI's.
+    const QString id = ini.value(QLatin1String(ProjectFiles::c_szDataIdKey)).toString().trimmed();
+    const QString mark = ProjectFiles::MarkOf(data);
+    if (!id.isEmpty() && !mark.isEmpty() && id != mark)
+        return incomplete(
+            tr("Der Datenordner %1 gehört zu einer anderen Speicherung als die Projektdatei %2.").arg(data, path));
     // The window's own values, read strictly as the series reads its own.
     const auto damaged = [&](const QString& key) {
         return incomplete(tr("Die Projektdatei %1 ist beschädigt: ungültiger Wert für %2.").arg(path, key));
@@ -182,79 +177,36 @@ HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& pat
     return ePC_OK;
 }
 
-// The writer's steps, each a rename: (1) INI and data folder written to
-// P.new and D.new, the mark last; (2) D -> D.old; (3) D.new -> D; (4) P.new
-// -> P; then D.old is removed. A kill between any two leaves one of the
-// states handled here.
-bool HDRMainWindow::settleProjectFiles(const QString& path)
+bool HDRMainWindow::settleProjectFiles(const QString& path, QStringList* kept, bool* busy)
 {
+    if (kept)
+        kept->clear();
+    if (busy)
+        *busy = false;
     if (path.isEmpty())
         return false;
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
-    const QString fileName = path.mid(slash + 1);
-    const QString data = projectDataFolder(path);
-    const QString newIni = path + QStringLiteral(".new");
-    const QString newData = data + QStringLiteral(".new");
-    const QString oldData = data + QStringLiteral(".old");
-    // The safe writer's temporary files of the new INI (".<name>.new.XXXXXX").
-    const QString tempPrefix = QLatin1Char('.') + fileName + QStringLiteral(".new.");
-    QStringList temps;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (name.size() == tempPrefix.size() + 6 && name.startsWith(tempPrefix))
-            temps << QDir(folder).filePath(name);
-    const EEntry newIniEntry = EntryAt(newIni), newDataEntry = EntryAt(newData);
-    EEntry oldDataEntry = EntryAt(oldData);
-    if (newIniEntry == eMISSING && newDataEntry == eMISSING && oldDataEntry == eMISSING && temps.isEmpty())
+    const ProjectFiles::SNames names = ProjectFiles::SNames::Of(path);
+    if (!ProjectFiles::AnyLeftover(names))
         return true;
-    LogLine(QStringLiteral("Project save cut short, settled: ") + path);
-    // Only a folder at the old name can be old data; anything else goes first.
-    if (oldDataEntry != eMISSING && oldDataEntry != eFOLDER && Helper::RemoveTree(oldData))
-        oldDataEntry = eMISSING;
-
-    // The present pair (the data folder may be a link, as the check reads it).
-    const bool iniThere = QFileInfo(path).isFile();
-    const bool dataThere = QFileInfo(data).isDir();
-    const QString id = iniThere ? DataIdOf(path) : QString();
-    const QString mark = dataThere ? DataMarkOf(data) : QString();
-    const bool presentWhole = iniThere && dataThere && id == mark;
-    // The new pair: only folders and files of the writer's own, never links.
-    const QString newId = newIniEntry == eFILE ? DataIdOf(newIni) : QString();
-    const bool newInNewData = !newId.isEmpty() && newDataEntry == eFOLDER && DataMarkOf(newData) == newId;
-    const bool newInData = !newId.isEmpty() && dataThere && mark == newId;
-
-    bool whole = presentWhole;
-    if (!whole && newInNewData) {
-        // Forward from step 2: the old data is aside (or there was none).
-        const bool dataFree =
-            EntryAt(data) == eMISSING || (oldDataEntry == eMISSING && RenamePath(data, oldData));
-        whole = dataFree && RenamePath(newData, data) && RenamePath(newIni, path);
-    } else if (!whole && newInData) {
-        // Forward from step 3.
-        whole = RenamePath(newIni, path);
-    } else if (!whole && iniThere && oldDataEntry == eFOLDER && DataMarkOf(oldData) == id) {
-        // Back: the old data belongs to the present INI.
-        const bool dataFree = EntryAt(data) == eMISSING ||
-                              (Helper::RemoveTree(newData) && RenamePath(data, newData));
-        whole = dataFree && RenamePath(oldData, data);
+    Helper::CFileLock lock(names.lock);
+    QString why;
+    const Helper::CFileLock::EResult taken = lock.acquire(kSettleWaitMs, &why);
+    if (taken == Helper::CFileLock::eBUSY) {
+        LogLine(QStringLiteral("Project being saved by another program, not settled: ") + path);
+        if (busy)
+            *busy = true;
+        return false;
     }
-    // Once a whole pair stands every leftover goes. Otherwise a new pair
-    // that is not whole goes (it can never be used); a whole new pair or an
-    // old folder that could not be put in place stays for the next attempt.
-    bool clean = true;
-    if (whole || !(newInNewData || newInData)) {
-        clean = Helper::RemoveTree(newIni) && Helper::RemoveTree(newData);
-        for (const QString& temp : temps)
-            clean = Helper::RemoveTree(temp) && clean;
+    if (taken != Helper::CFileLock::eLOCKED) {
+        LogLine(QStringLiteral("Project not settled, its lock cannot be taken: ") + names.lock + QStringLiteral(" (") +
+                why + QLatin1Char(')'));
+        return false;
     }
-    if (whole)
-        clean = Helper::RemoveTree(oldData) && clean;
-    Helper::SyncFolder(folder);
-    if (!whole)
-        LogLine(QStringLiteral("Project save cut short, no whole project: ") + path);
-    else if (!clean)
-        LogLine(QStringLiteral("Project save cut short, leftovers not removed: ") + path);
-    return whole;
+    const ProjectFiles::SSettled settled = SettleLocked(names, lock);
+    lock.release(!settled.bKeepNote);
+    if (kept)
+        *kept = settled.kept;
+    return settled.bWhole;
 }
 
 void HDRMainWindow::showProjectRefusal(EProjectCheck result, const QString& detail)
@@ -321,29 +273,39 @@ bool HDRMainWindow::saveRecoveryProject(QString path, QString* failedPath, QStri
 bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, QString* reason)
 {
     m_iSaveMode = 8;
-    const QString newIni = path + QStringLiteral(".new");
-    const QString newData = projectDataFolder(path) + QStringLiteral(".new");
     *failedPath = path;
     QString why;
     bool ok = false;
-    // A save cut short before is completed or rolled back first: its
-    // leftovers may hold the only whole copy.
-    if (!path.isEmpty())
-        settleProjectFiles(path);
     {
         const HDRProgressThread progress(1, 0);
         PlanProgressStep(kSaveStep);
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt speichern"));
         SetProgressOfStep(kSaveStep, 0.001f);
-        ok = !path.isEmpty() && writeProjectParts(path, newIni, newData, NewDataId(), failedPath, &why) &&
-             swapInProject(path, newIni, newData, failedPath);
+        if (!path.isEmpty()) {
+            const ProjectFiles::SNames names = ProjectFiles::SNames::Of(path);
+            Helper::CFileLock lock(names.lock);
+            bool oldStands = true;
+            bool keepNote = false;
+            const QString id = ProjectFiles::NewId();
+            const bool started = prepareProjectSave(names, id, &lock, failedPath, &why, &keepNote);
+            ok = started && writeProjectParts(path, names.newIni, names.newData, id, failedPath, &why) &&
+                 swapInProject(path, names.newIni, names.newData, failedPath, &oldStands);
+            if (started && !ok && oldStands) {
+                // Nothing of the failed save stays; the reason names the
+                // files by the place they were meant for.
+                if (!Helper::RemoveTree(names.newData))
+                    LogLine(QStringLiteral("Unfinished project data not removed: ") + names.newData);
+                Helper::RemoveTree(names.newIni);
+            }
+            // A save whose old project no longer stands keeps its note for
+            // the settling of the next open, as do kept leftovers of another.
+            keepNote = started ? !oldStands : keepNote;
+            why.replace(names.newData, names.data);
+            // A save whose old project no longer stands keeps its note for
+            // the settling of the next open.
+            lock.release(!keepNote);
+        }
         if (!ok) {
-            // Nothing of the failed save stays; the reason names the files
-            // by the place they were meant for.
-            if (!Helper::RemoveTree(newData))
-                LogLine(QStringLiteral("Unfinished project data not removed: ") + newData);
-            Helper::RemoveTree(newIni);
-            why.replace(newData, projectDataFolder(path));
             AddProgressText(kSaveStep,
                             tr("Dateifehler:") + QLatin1Char(' ') + *failedPath + QLatin1Char(' ') +
                                 tr("konnte nicht erstellt werden"),
@@ -361,28 +323,71 @@ bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, 
     return ok;
 }
 
+bool HDRMainWindow::prepareProjectSave(const ProjectFiles::SNames& names, const QString& id, Helper::CFileLock* lock,
+                                       QString* failedPath, QString* reason, bool* keepNote)
+{
+    QString why;
+    const Helper::CFileLock::EResult taken = lock->acquire(kSaveWaitMs, &why);
+    if (taken != Helper::CFileLock::eLOCKED) {
+        *failedPath = names.ini;
+        *reason = taken == Helper::CFileLock::eBUSY
+                      ? tr("Das Projekt wird gerade von einem anderen Programm gespeichert.")
+                      : tr("Die Sperrdatei %1 kann nicht angelegt werden: %2").arg(names.lock, why);
+        return false;
+    }
+    // A save cut short before is completed or rolled back first: its
+    // leftovers may hold the only whole copy.
+    *keepNote = SettleLocked(names, *lock).bKeepNote;
+    // The writer's names: a link or pipe there holds nothing and goes; a
+    // file or folder that is no provable part of a cut save stays, and the
+    // save does not start.
+    for (const QString* name : { &names.newIni, &names.newData, &names.oldData }) {
+        const ProjectFiles::EEntry at = EntryAt(*name);
+        if (at == ProjectFiles::eMISSING)
+            continue;
+        struct stat st;
+        const bool holdsNothing = ::lstat(QFile::encodeName(*name).constData(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+                                  !S_ISREG(st.st_mode);
+        if (holdsNothing && Helper::RemoveTree(*name))
+            continue;
+        *failedPath = *name;
+        *reason = tr("%1 liegt an einem Namen, den das Speichern braucht, und stammt von keiner unterbrochenen "
+                     "Speicherung dieses Programms. Bitte verschieben oder umbenennen Sie es.")
+                      .arg(*name);
+        return false;
+    }
+    // Only a folder, or a link that steps aside, can be the data folder.
+    const ProjectFiles::EEntry data = EntryAt(names.data);
+    if (data != ProjectFiles::eMISSING && data != ProjectFiles::eFOLDER && !QFileInfo(names.data).isSymLink()) {
+        *failedPath = names.data;
+        *reason = tr("%1 ist kein Ordner.").arg(names.data);
+        return false;
+    }
+    // The note that proves this save's parts should it be cut short.
+    const QString oldId = data == ProjectFiles::eFOLDER ? ProjectFiles::MarkOf(names.data) : QString();
+    if (!lock->writeNote(ProjectFiles::JournalNote(id, oldId), &why)) {
+        *failedPath = names.ini;
+        *reason = tr("Die Sperrdatei %1 kann nicht geschrieben werden: %2").arg(names.lock, why);
+        return false;
+    }
+    *keepNote = false;
+    return true;
+}
+
 bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPath, const QString& dataFolder,
                                       const QString& dataId, QString* failedPath, QString* reason)
 {
     const QString data = projectDataFolder(path);
-    // Leftovers of an interrupted save go first, as what they are.
-    if (!Helper::RemoveTree(iniPath) || !Helper::RemoveTree(dataFolder)) {
-        *failedPath = EntryAt(iniPath) != eMISSING ? iniPath : dataFolder;
-        return false;
-    }
-    // Something other than a folder where the data folder belongs.
-    const QFileInfo dataInfo(data);
-    if (dataInfo.exists() && !dataInfo.isDir()) {
-        *failedPath = data;
-        return false;
-    }
+    const ProjectFiles::SNames names = ProjectFiles::SNames::Of(path);
     if (!QDir().mkdir(dataFolder)) {
         *failedPath = path.left(path.lastIndexOf(QLatin1Char('/')));
         return false;
     }
 
     {
-        Helper::CSettingsFile ini(iniPath);
+        // Written inside the new data folder and moved out when complete:
+        // no temporary file of the writer lies beside the user's files.
+        Helper::CSettingsFile ini(names.iniInData);
         ini.setValue(QStringLiteral("Version"), kProjectVersion);
         ini.setValue(QStringLiteral("VersionMajor"), kVersionMajor);
         ini.setValue(QStringLiteral("VersionMinor"), kVersionMinor);
@@ -395,14 +400,14 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
         ini.setValue(QStringLiteral("VideoFilePath"), m_strVideoFilePath);
         ini.setValue(QStringLiteral("VideoFrameNr"), MP_GetVideoFrameNumber());
         ini.setValue(QStringLiteral("VideoDuration"), MP_GetVideoDuration());
-        ini.setValue(c_DataIdKey, dataId);
+        ini.setValue(QLatin1String(ProjectFiles::c_szDataIdKey), dataId);
         if (m_pSequencePlayer != nullptr)
             WriteSequencePlayerState(&ini, m_pSequencePlayer->GetState());
         const bool parts = IProject::SaveAll(&ini, dataFolder);
         // A participant's own reason comes first: it is where the save broke.
         *reason = IProject::SaveFailureReason();
         QString why;
-        if (!ini.save(&why) || ini.status() != QSettings::NoError || !QFileInfo(iniPath).isFile()) {
+        if (!ini.save(&why) || ini.status() != QSettings::NoError || !QFileInfo(names.iniInData).isFile()) {
             if (reason->isEmpty())
                 *reason = why;
             *failedPath = path;
@@ -432,46 +437,50 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
             return false;
         }
     }
+    // Every file of the new data reaches the disk before the INI names it.
+    QString unsynced;
+    if (!Helper::SyncTree(dataFolder, &unsynced)) {
+        *failedPath = unsynced.replace(dataFolder, data);
+        *reason = tr("Die Datei %1 konnte nicht auf den Datenträger geschrieben werden.").arg(*failedPath);
+        return false;
+    }
+    if (!ProjectFiles::Move(names.iniInData, iniPath)) {
+        *failedPath = path;
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     // The mark comes last: a data folder holding it is whole.
-    if (!Helper::SaveFileSafely(dataFolder + QLatin1Char('/') + c_DataMarkName, dataId.toLatin1() + '\n', reason)) {
-        *failedPath = data + QLatin1Char('/') + c_DataMarkName;
+    if (!Helper::SaveFileSafely(dataFolder + QLatin1Char('/') + QLatin1String(ProjectFiles::c_szMarkName),
+                                dataId.toLatin1() + '\n', reason)) {
+        *failedPath = data + QLatin1Char('/') + QLatin1String(ProjectFiles::c_szMarkName);
         return false;
     }
     return true;
 }
 
 bool HDRMainWindow::swapInProject(const QString& path, const QString& newIni, const QString& newData,
-                                  QString* failedPath)
+                                  QString* failedPath, bool* oldStands)
 {
     const QString data = projectDataFolder(path);
     const QString old = data + QStringLiteral(".old");
-    // Whatever stands at the old name is no copy anyone needs (the writer
-    // settled the leftovers first); a link there is unlinked.
-    if (!Helper::RemoveTree(old)) {
-        *failedPath = old;
-        return false;
-    }
+    *oldStands = true;
     // A link as the data folder steps aside as a link; its target is kept.
-    const bool hadData = EntryAt(data) != eMISSING;
-    if (hadData && !RenamePath(data, old)) {
+    const bool hadData = EntryAt(data) != ProjectFiles::eMISSING;
+    if (hadData && !ProjectFiles::Move(data, old)) {
         *failedPath = data;
         return false;
     }
-    if (!RenamePath(newData, data)) {
-        if (hadData)
-            RenamePath(old, data);
+    if (!ProjectFiles::Move(newData, data)) {
+        *oldStands = !hadData || ProjectFiles::Move(old, data);
         *failedPath = data;
         return false;
     }
     // The commit: from here on the project file names the new data.
-    if (!RenamePath(newIni, path)) {
-        RenamePath(data, newData);
-        if (hadData)
-            RenamePath(old, data);
+    if (!ProjectFiles::Replace(newIni, path)) {
+        *oldStands = ProjectFiles::Move(data, newData) && (!hadData || ProjectFiles::Move(old, data));
         *failedPath = path;
         return false;
     }
-    Helper::SyncFolder(path.left(path.lastIndexOf(QLatin1Char('/'))));
     if (hadData && !Helper::RemoveTree(old))
         LogLine(QStringLiteral("Old project data kept: ") + old);
     return true;

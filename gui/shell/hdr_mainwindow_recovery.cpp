@@ -7,6 +7,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "gui/shell/project_save_files.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"
 
@@ -72,8 +73,10 @@ QStringList HDRMainWindow::recoveryProjects() const
         const int number = match.captured(1).isEmpty() ? 1 : match.captured(1).toInt();
         if (!match.captured(1).isEmpty() && (number < 2 || number > c_iRecoveryNames))
             continue;
+        // Only a project file of its own: no link, pipe or file with
+        // another name elsewhere (a hard link).
         const QFileInfo info(m_strUserDataPath + name);
-        if (!info.exists())
+        if (ProjectFiles::EntryAt(info.filePath()) != ProjectFiles::eFILE)
             continue;
         found.push_back({ m_strUserDataPath + name, info.lastModified(), number });
     }
@@ -92,7 +95,7 @@ void HDRMainWindow::settleRecoveryProjects()
     // Every recovery name with a project file, a data folder or a save's
     // leftover at it (a first save cut short has no project file yet).
     static const QRegularExpression c_Part(
-        QStringLiteral("^(Recover(?: [1-9][0-9]{0,3})?)\\.(?:tarvoProject(?:\\.new)?|tarvodata(?:\\.new|\\.old)?)$"));
+        QStringLiteral("^\\.?(Recover(?: [1-9][0-9]{0,3})?)\\.(?:tarvoProject(?:\\.new|\\.lock)?|tarvodata(?:\\.new|\\.old)?)$"));
     const QStringList names = QDir(m_strUserDataPath)
                                   .entryList({ QStringLiteral("Recover*") },
                                              QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -117,7 +120,8 @@ QString HDRMainWindow::recoveryProjectPathForWrite() const
         // The save's temporary and old names count too: a cut save's parts
         // are someone's work.
         if (!PathTaken(path) && !PathTaken(path + QStringLiteral(".new")) && !PathTaken(data) &&
-            !PathTaken(data + QStringLiteral(".new")) && !PathTaken(data + QStringLiteral(".old")))
+            !PathTaken(data + QStringLiteral(".new")) && !PathTaken(data + QStringLiteral(".old")) &&
+            !PathTaken(ProjectFiles::SNames::Of(path).lock))
             return path;
     }
     return QString();

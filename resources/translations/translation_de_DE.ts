@@ -5773,6 +5773,17 @@
     </message>
 </context>
 <context>
+    <name>FileLock</name>
+    <message>
+        <source>an dieser Stelle steht keine gewöhnliche Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ein anderes Programm hält die Sperre</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GUI::CGlobalSectionFrame</name>
     <message>
         <source>Speichern</source>
@@ -8503,6 +8514,42 @@
     </message>
     <message>
         <source>Die Übergabedatei %1 wurde abgelehnt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neben dem Projekt liegen Teile einer unterbrochenen Speicherung, die unverändert bleiben: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert. Bitte öffnen Sie es erneut, wenn das Speichern beendet ist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Datenordner %1 gehört zu einer anderen Speicherung als die Projektdatei %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Projekt wird gerade von einem anderen Programm gespeichert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Sperrdatei %1 kann nicht angelegt werden: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 liegt an einem Namen, den das Speichern braucht, und stammt von keiner unterbrochenen Speicherung dieses Programms. Bitte verschieben oder umbenennen Sie es.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ist kein Ordner.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Sperrdatei %1 kann nicht geschrieben werden: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 konnte nicht auf den Datenträger geschrieben werden.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5773,6 +5773,17 @@
     </message>
 </context>
 <context>
+    <name>FileLock</name>
+    <message>
+        <source>an dieser Stelle steht keine gewöhnliche Datei</source>
+        <translation>no regular file stands at this name</translation>
+    </message>
+    <message>
+        <source>ein anderes Programm hält die Sperre</source>
+        <translation>another program holds the lock</translation>
+    </message>
+</context>
+<context>
     <name>GUI::CGlobalSectionFrame</name>
     <message>
         <source>Speichern</source>
@@ -8504,6 +8515,42 @@
     <message>
         <source>Die Übergabedatei %1 wurde abgelehnt.</source>
         <translation>The hand-off file %1 was refused.</translation>
+    </message>
+    <message>
+        <source>Neben dem Projekt liegen Teile einer unterbrochenen Speicherung, die unverändert bleiben: %1</source>
+        <translation>Parts of an interrupted save lie beside the project and are left unchanged: %1</translation>
+    </message>
+    <message>
+        <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert. Bitte öffnen Sie es erneut, wenn das Speichern beendet ist.</source>
+        <translation>The project %1 is being saved by another program. Please open it again when that save has finished.</translation>
+    </message>
+    <message>
+        <source>Der Datenordner %1 gehört zu einer anderen Speicherung als die Projektdatei %2.</source>
+        <translation>The data folder %1 belongs to another save than the project file %2.</translation>
+    </message>
+    <message>
+        <source>Das Projekt wird gerade von einem anderen Programm gespeichert.</source>
+        <translation>The project is being saved by another program.</translation>
+    </message>
+    <message>
+        <source>Die Sperrdatei %1 kann nicht angelegt werden: %2</source>
+        <translation>The lock file %1 cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>%1 liegt an einem Namen, den das Speichern braucht, und stammt von keiner unterbrochenen Speicherung dieses Programms. Bitte verschieben oder umbenennen Sie es.</source>
+        <translation>%1 lies at a name the save needs and is not part of an interrupted save of this program. Please move or rename it.</translation>
+    </message>
+    <message>
+        <source>%1 ist kein Ordner.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>Die Sperrdatei %1 kann nicht geschrieben werden: %2</source>
+        <translation>The lock file %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 konnte nicht auf den Datenträger geschrieben werden.</source>
+        <translation>The file %1 could not be written to the disk.</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,9 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QToolBar>
 #include <QWidgetAction>
 #include <gtest/gtest.h>
@@ -417,6 +420,55 @@ TEST(MainWindowLifecycle, RecoveryProjectsAreOfferedNewestFirstUntilOneIsLoaded)
                 << f.name;
         EXPECT_EQ(window->saveProjectAct->isEnabled(), c.loaded);
     }
+}
+
+// Only a project file of its own is offered: a link (to a project or a
+// folder elsewhere), a pipe or a hard link of a file elsewhere at a recovery
+// name is no recovery, and stays as it is.
+TEST(MainWindowLifecycle, OnlyARealProjectFileIsOfferedAsARecovery)
+{
+    const QByteArray empty = "[General]\nsaveMode=8\n[ExposureSeries]\nSize=0\n";
+    CTestHome home;
+    const QString folder = home.userFolder();
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString elsewhere = outside.filePath("elsewhere.tarvoProject");
+    WriteFile(elsewhere, empty);
+    ASSERT_TRUE(QDir().mkpath(outside.filePath("elsewhere.tarvodata")));
+    WriteFile(folder + "Recover.tarvoProject", empty);
+    ASSERT_TRUE(QDir().mkpath(folder + "Recover.tarvodata"));
+    ASSERT_TRUE(QFile::link(outside.path(), folder + "Recover 2.tarvoProject"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "Recover 3.tarvoProject").constData(), 0600), 0);
+    ASSERT_EQ(::link(QFile::encodeName(elsewhere).constData(),
+                     QFile::encodeName(folder + "Recover 4.tarvoProject").constData()),
+              0);
+    ASSERT_TRUE(QFile::link(elsewhere, folder + "Recover 5.tarvoProject"));
+
+    // The one real recovery is asked about and declined.
+    int questions = 0;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* box = dynamic_cast<HDRMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        ++questions;
+        box->noButton()->click();
+    });
+    CModalWatchdog watchdog(4000);
+    testing::internal::CaptureStdout();
+    auto window = BuildWindow();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(watchdog.Fired()) << log;
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(LogLinesAfter(log, "Recovery project offered: ").join(" | ").toStdString(),
+              (folder + "Recover.tarvoProject").toStdString());
+    EXPECT_EQ(QDir(folder)
+                  .entryList({ "Recover*" }, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+                  .join(" | ")
+                  .toStdString(),
+              "Recover 2.tarvoProject | Recover 3.tarvoProject | Recover 4.tarvoProject | Recover 5.tarvoProject");
+    EXPECT_TRUE(QFileInfo(folder + "Recover 2.tarvoProject").isSymLink());
+    EXPECT_TRUE(QFileInfo(folder + "Recover 5.tarvoProject").isSymLink());
+    EXPECT_EQ(ReadFile(elsewhere), empty);
+    EXPECT_TRUE(QFileInfo(outside.filePath("elsewhere.tarvodata")).isDir());
 }
 
 TEST(MainWindowLifecycle, UnsavedWorkGoesUnderTheFirstRecoveryNameWithNothingOfAProjectAtIt)

@@ -282,6 +282,9 @@ TEST_F(ProjectFiles, SaveOnAFullDiskFailsWholeCleanedUpWithOneMessage)
     const auto dataFiles = Snapshot(data);
     const QStringList dataEntries = Entries(data);
     ASSERT_TRUE(mount.Fill());
+    // Room for the save's lock note, not for its data.
+    const QString filler = disk + "/filler";
+    ASSERT_TRUE(QFile::resize(filler, QFileInfo(filler).size() - 8192));
 
     // the painting goes on, then the save from the menu
     pixels[0] = 1;

@@ -2,8 +2,8 @@
 // in a child process, as a power cut would end it), then opened: the next
 // start gives the recovery project and File > Open the user's project either
 // whole as before the save or whole as saved, and the leftovers are gone.
-// Links and pipes planted at the recovery's names are removed as what they
-// are; what the links point to stays byte for byte.
+// Links and pipes planted at the recovery's names are never followed; what
+// the links point to stays byte for byte.
 
 #include "gui/shell/hdr_mainwindow.h"
 #include "process_fixture.h"
@@ -116,9 +116,9 @@ protected:
         options.env.insert(QLatin1String(c_ChildImages), images.join(QLatin1Char('\n')));
         options.env.insert(QLatin1String(c_ChildRecovery), recovery ? QStringLiteral("1") : QStringLiteral("0"));
         if (!killAt.isEmpty()) {
-            options.env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILLSHIM_PATH));
-            options.env.insert(QStringLiteral("KS_TO"), killAt);
-            options.env.insert(QStringLiteral("KS_WHEN"), QLatin1String(when));
+            options.env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FILE_CALL_SHIM_PATH));
+            options.env.insert(QStringLiteral("TARVO_SHIM_AT"), killAt);
+            options.env.insert(QStringLiteral("TARVO_SHIM_WHEN"), QLatin1String(when));
             // The shim comes before the sanitizer's runtime in the list.
             const QString asan = options.env.value(QStringLiteral("ASAN_OPTIONS"));
             options.env.insert(QStringLiteral("ASAN_OPTIONS"),
@@ -154,7 +154,7 @@ protected:
     {
         EXPECT_TRUE(run.finished) << run.error.toStdString();
         EXPECT_FALSE(run.normalExit) << run.out.right(3000).toStdString() << run.err.right(2000).toStdString();
-        EXPECT_TRUE(run.err.contains("killshim: SIGKILL at rename")) << run.err.right(2000).toStdString();
+        EXPECT_TRUE(run.err.contains("file-call shim: SIGKILL at rename")) << run.err.right(2000).toStdString();
     }
 
     // Names directly inside folder, links and pipes included, sorted.
@@ -366,9 +366,10 @@ TEST_F(ProjectSaveKillAt, RenamesOverALegacyProjectAndOfAFirstSaveLeaveAWholePro
 }
 
 // Links (and pipes) at the recovery's data folder and its ".old" and ".new"
-// names, and at the new INI's name: answering no or yes at the start, or a
-// save over them, removes them as what they are; their targets stay.
-TEST_F(ProjectSaveKill, LinksAtTheRecoveryNamesAreRemovedAsLinksAndTheirTargetsStay)
+// names, and at the new INI's name: answering no or yes at the start leaves
+// those at the writer's names as they are, a save over them removes them as
+// what they are; their targets stay.
+TEST_F(ProjectSaveKill, LinksAtTheRecoveryNamesAreNeverFollowedAndTheirTargetsStay)
 {
     enum EStep
     {
@@ -441,7 +442,13 @@ TEST_F(ProjectSaveKill, LinksAtTheRecoveryNamesAreRemovedAsLinksAndTheirTargetsS
             EXPECT_EQ(questions, 1);
             EXPECT_EQ(Exposures(*window), c.step == eNO ? 0 : expected);
         }
-        EXPECT_TRUE(RecoveryEntries(user).isEmpty()) << Joined(RecoveryEntries(user));
+        // An open leaves links and pipes at the writer's names alone (they
+        // are no part of a save); a save unlinks them.
+        EXPECT_EQ(Joined(RecoveryEntries(user)),
+                  c.step == eSAVE ? "" : "Recover.tarvoProject.new Recover.tarvodata.new Recover.tarvodata.old");
+        for (const QString& name : { data + ".old", data + ".new", recovery + ".new" })
+            if (c.step != eSAVE)
+                EXPECT_EQ(QFileInfo(name).isSymLink(), !c.pipes) << name.toStdString();
         EXPECT_EQ(Snapshot(targets), before);
     }
 }
@@ -508,14 +515,14 @@ TEST_F(ProgramSaveKill, ARecoverySaveKilledBetweenItsRenamesIsSettledByTheNextSt
     const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
     const QString second = userFolder() + QStringLiteral("Recover 2.tarvoProject");
     const QString secondData = userFolder() + QStringLiteral("Recover 2.tarvodata");
-    QProcess* killed = Launch(photos.mid(0, 2), { QStringLiteral("LD_PRELOAD=" KILLSHIM_PATH),
-                                                  QStringLiteral("KS_TO=/Recover 2.tarvodata"),
-                                                  QStringLiteral("KS_WHEN=after"),
+    QProcess* killed = Launch(photos.mid(0, 2), { QStringLiteral("LD_PRELOAD=" FILE_CALL_SHIM_PATH),
+                                                  QStringLiteral("TARVO_SHIM_AT=/Recover 2.tarvodata"),
+                                                  QStringLiteral("TARVO_SHIM_WHEN=after"),
                                                   QStringLiteral("ASAN_OPTIONS=") + asan +
                                                       (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0" });
     ASSERT_TRUE(EndBySignal(killed)) << seen(killed).right(2000).toStdString();
     EXPECT_EQ(killed->exitStatus(), QProcess::CrashExit);
-    EXPECT_TRUE(seen(killed).contains("killshim: SIGKILL at rename")) << seen(killed).right(2000).toStdString();
+    EXPECT_TRUE(seen(killed).contains("file-call shim: SIGKILL at rename")) << seen(killed).right(2000).toStdString();
     // What the kill left of that first save: the new data in place, its INI
     // not yet; the older recovery as it was.
     const std::string newId = idOf(second + ".new");
