@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -57,6 +58,7 @@ const char* const c_ChildTo = "TARVO_SAVE_CHILD_TO";
 const char* const c_ChildImages = "TARVO_SAVE_CHILD_IMAGES";
 const char* const c_ChildRecovery = "TARVO_SAVE_CHILD_RECOVERY";
 const char* const c_ChildHome = "TARVO_SAVE_CHILD_HOME";  // a template inside the case's folder
+const char* const c_ChildUndo = "TARVO_SAVE_CHILD_UNDO";  // "1": an undo point saved too
 
 // One save in a child.
 struct SSave
@@ -103,10 +105,13 @@ protected:
         return paths;
     }
 
-    // Runs the child case that loads images and saves them to path; with
-    // killAt it is killed at the rename whose target ends so.
-    TestSupport::SChildRun Save(const QString& path, const QStringList& images, bool recovery,
-                                const QString& killAt = QString(), const char* when = "after") const
+    // The environment of the child case that loads images and saves them to
+    // path; with shimAt the preloaded shim acts at the rename whose target
+    // ends so (a kill unless action says "stop"), with trace it writes its
+    // trace there.
+    TestSupport::SChildOptions ChildOptions(const QString& path, const QStringList& images, bool recovery,
+                                            const QString& shimAt = QString(), const char* when = "after",
+                                            const char* action = "kill", const QString& trace = QString()) const
     {
         TestSupport::SChildOptions options;
         options.env.insert(QLatin1String(c_ChildHome), m_Dir.filePath(QStringLiteral("child-XXXXXX")));
@@ -115,10 +120,12 @@ protected:
         options.env.insert(QLatin1String(c_ChildTo), path);
         options.env.insert(QLatin1String(c_ChildImages), images.join(QLatin1Char('\n')));
         options.env.insert(QLatin1String(c_ChildRecovery), recovery ? QStringLiteral("1") : QStringLiteral("0"));
-        if (!killAt.isEmpty()) {
+        if (!shimAt.isEmpty() || !trace.isEmpty()) {
             options.env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FILE_CALL_SHIM_PATH));
-            options.env.insert(QStringLiteral("TARVO_SHIM_AT"), killAt);
+            options.env.insert(QStringLiteral("TARVO_SHIM_AT"), shimAt);
             options.env.insert(QStringLiteral("TARVO_SHIM_WHEN"), QLatin1String(when));
+            options.env.insert(QStringLiteral("TARVO_SHIM_ACTION"), QLatin1String(action));
+            options.env.insert(QStringLiteral("TARVO_SHIM_TRACE"), trace);
             // The shim comes before the sanitizer's runtime in the list.
             const QString asan = options.env.value(QStringLiteral("ASAN_OPTIONS"));
             options.env.insert(QStringLiteral("ASAN_OPTIONS"),
@@ -126,9 +133,18 @@ protected:
                                    QStringLiteral("verify_asan_link_order=0"));
         }
         options.timeoutMs = 120000 * TestSupport::kSanitizerSlowdown;
-        return TestSupport::RunChild(QCoreApplication::applicationFilePath(),
-                                     { QStringLiteral("--gtest_filter=ProjectSaveChild.SavesTheNamedImages") },
-                                     options);
+        return options;
+    }
+    static QStringList ChildArguments()
+    {
+        return { QStringLiteral("--gtest_filter=ProjectSaveChild.SavesTheNamedImages") };
+    }
+    // Runs that child to its end (or its kill by the shim at killAt).
+    TestSupport::SChildRun Save(const QString& path, const QStringList& images, bool recovery,
+                                const QString& killAt = QString(), const char* when = "after") const
+    {
+        return TestSupport::RunChild(QCoreApplication::applicationFilePath(), ChildArguments(),
+                                     ChildOptions(path, images, recovery, killAt, when));
     }
     // The saves, four children at a time.
     void SaveAll(std::vector<SSave>& saves) const
@@ -170,6 +186,11 @@ protected:
                                       QDir::Name);
     }
     static std::string Snapshot(const QString& folder) { return TestSupport::FolderDigest(folder); }
+    static QByteArray readFileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     static std::string Joined(const QStringList& names) { return names.join(QLatin1Char(' ')).toStdString(); }
     static void CopyProject(const QString& fromIni, const QString& toIni)
     {
@@ -222,6 +243,16 @@ TEST(ProjectSaveChild, SavesTheNamedImages)
     testing::internal::CaptureStdout();
     window->loadExposureLatitude(qEnvironmentVariable(c_ChildImages).split(QLatin1Char('\n')), true);
     ASSERT_NE(window->m_pExposureSeries, nullptr);
+    if (qEnvironmentVariable(c_ChildUndo) == QLatin1String("1")) {
+        // One undo point travels with the project.
+        MP_UI_SetUndoSave(1);
+        window->m_iUndoLevel = 0;
+        const QString undo = window->m_strUserDataPath + QStringLiteral("temp0/inner");
+        ASSERT_TRUE(QDir().mkpath(undo));
+        QFile point(undo + QStringLiteral("/point.dat"));
+        ASSERT_TRUE(point.open(QIODevice::WriteOnly));
+        point.write(QByteArray(4096, 'u'));
+    }
     bool saved = false;
     if (qEnvironmentVariable(c_ChildRecovery) == QLatin1String("1")) {
         saved = window->saveRecoveryProject(to);
@@ -450,6 +481,301 @@ TEST_F(ProjectSaveKill, LinksAtTheRecoveryNamesAreNeverFollowedAndTheirTargetsSt
             if (c.step != eSAVE)
                 EXPECT_EQ(QFileInfo(name).isSymLink(), !c.pipes) << name.toStdString();
         EXPECT_EQ(Snapshot(targets), before);
+    }
+}
+
+// ---- What an open may do with what lies beside a project ------------------
+
+// The hashes of every file's bytes below folder, sorted (names left out:
+// a rename keeps content).
+std::vector<std::string> ContentHashes(const QString& folder)
+{
+    std::vector<std::string> hashes;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        hashes.push_back(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex().toStdString());
+    }
+    std::sort(hashes.begin(), hashes.end());
+    return hashes;
+}
+
+// States that no cut save of this program makes, or that a power cut makes
+// out of order, each opened: either the whole pair is formed and opens, or
+// every file's content stays and the refusal names what lies beside.
+TEST_F(ProjectSaveKill, AnOpenFormsAWholePairOrKeepsEveryFile)
+{
+    const QStringList older = Photos(QStringLiteral("old"), 3);
+    const QStringList newer = Photos(QStringLiteral("new"), 2);
+    std::vector<SSave> saves{ { m_Dir.filePath(QStringLiteral("origin/A.tarvoProject")), older, false, {}, "after", {} },
+                              { m_Dir.filePath(QStringLiteral("origin/B.tarvoProject")), newer, false, {}, "after", {} } };
+    ASSERT_TRUE(QDir().mkpath(m_Dir.filePath(QStringLiteral("origin"))));
+    SaveAll(saves);
+    ExpectSaved(saves[0].run);
+    ExpectSaved(saves[1].run);
+    // The same two without ids, as written before them.
+    for (const char* name : { "A", "B" }) {
+        const QString from = m_Dir.filePath(QStringLiteral("origin/%1.tarvoProject").arg(QLatin1String(name)));
+        const QString to = m_Dir.filePath(QStringLiteral("origin/%1-.tarvoProject").arg(QLatin1String(name)));
+        CopyProject(from, to);
+        QSettings(to, QSettings::IniFormat).remove(QStringLiteral("DataId"));
+        ASSERT_TRUE(QFile::remove(HDRMainWindow::projectDataFolder(to) + "/tarvodata.id"));
+    }
+    const auto ini = [this](const char* source) {
+        return m_Dir.filePath(QStringLiteral("origin/%1.tarvoProject").arg(QLatin1String(source)));
+    };
+    const auto idOf = [](const QString& path) {
+        return QSettings(path, QSettings::IniFormat).value(QStringLiteral("DataId")).toByteArray();
+    };
+
+    // Sources: "A" and "B" (3 and 2 images, with ids), "A-" and "B-"
+    // (without); "" for nothing at that name.
+    struct SCase
+    {
+        const char* name;
+        const char *p, *d, *pNew, *dNew, *dOld;
+        const char* formed;  // the source now at P and D; nullptr: as it was
+        int opens;           // images shown; 0 refused; -1 either
+        bool keepsAll;       // every file's content still there
+    };
+    const SCase cases[] = {
+        { "a committed INI, its data left at .new", "B", "A", "", "B", "", "B", 2, false },
+        { "a committed INI, the old data at .old and the new at .new", "B", "", "", "B", "A", "B", 2, false },
+        { "cut after the new data took the place", "A", "B", "B", "", "A", "B", 2, false },
+        { "cut after the old data stepped aside", "A", "", "B", "B", "A", "B", 2, false },
+        { "the user's data with an empty mark, another save's data at .old marked with the INI's id", "A", "A*", "",
+          "", "B@A", nullptr, 3, true },
+        { "another save's data in place, the project's own at .old", "A", "B", "", "", "A", nullptr, 0, true },
+        { "a copy of another INI at .new, a copy of the data at .old", "A", "A", "B", "", "A", nullptr, 3, true },
+        { "a first save's parts without their note", "", "", "B", "B*", "", nullptr, 0, true },
+        { "without ids: cut after the new data took the place", "A-", "B-", "B-", "", "A-", "B-", 2, false },
+        { "without ids: a committed INI, its data left at .new", "B-", "A-", "", "B-", "", nullptr, -1, true },
+        { "without ids: cut after the old data stepped aside", "A-", "", "B-", "B-", "A-", "A-", 3, true },
+    };
+    TestSupport::CMainWindowHome home;
+    int questions = 0;
+    CModalWatchdog watchdog(120000);
+    auto window = Start(false, false, &questions);
+    int index = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = m_Dir.filePath(QStringLiteral("state%1").arg(index++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString project = folder + QStringLiteral("/user.tarvoProject");
+        const QString data = HDRMainWindow::projectDataFolder(project);
+        // "X*": X's data with an empty mark; "X@Y": X's data marked with Y's id.
+        const auto place = [&](const char* spec, const QString& to, bool isIni) {
+            const QByteArray text(spec);
+            if (text.isEmpty())
+                return;
+            const QString source = ini(text.left(text.indexOf('*') >= 0 ? text.indexOf('*')
+                                                 : text.indexOf('@') >= 0 ? text.indexOf('@')
+                                                                          : text.size()));
+            if (isIni) {
+                ASSERT_TRUE(QFile::copy(source, to));
+                return;
+            }
+            ASSERT_TRUE(Helper::CopyRecursively(HDRMainWindow::projectDataFolder(source), to, false, true));
+            QFile mark(to + "/tarvodata.id");
+            if (text.contains('*'))
+                ASSERT_TRUE(mark.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (text.contains('@')) {
+                ASSERT_TRUE(mark.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                mark.write(idOf(ini(text.mid(text.indexOf('@') + 1))) + '\n');
+            }
+        };
+        place(c.p, project, true);
+        place(c.d, data, false);
+        place(c.pNew, project + ".new", true);
+        place(c.dNew, data + ".new", false);
+        place(c.dOld, data + ".old", false);
+        QFile backup(folder + "/.user.tarvoProject.new.backup");
+        ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+        backup.write("the user's own file");
+        backup.close();
+        const std::vector<std::string> before = ContentHashes(folder);
+        const std::string stateBefore = Snapshot(folder);
+
+        QString detail;
+        const HDRMainWindow::EProjectCheck check = window->checkProjectFiles(project, &detail);
+        if (c.opens == 0)
+            EXPECT_NE(check, HDRMainWindow::ePC_OK);
+        if (check == HDRMainWindow::ePC_OK) {
+            testing::internal::CaptureStdout();
+            QMetaObject::invokeMethod(window.get(), "openProject", Q_ARG(QString, project));
+            testing::internal::GetCapturedStdout();
+            if (c.opens >= 0)
+                EXPECT_EQ(Exposures(*window), c.opens);
+        } else {
+            // Nothing changed, and the refusal names what lies beside.
+            EXPECT_EQ(Snapshot(folder), stateBefore);
+            for (const QString& name : { project + ".new", data + ".new", data + ".old" })
+                if (QFileInfo::exists(name))
+                    EXPECT_TRUE(detail.contains(name)) << detail.toStdString();
+        }
+        if (c.formed != nullptr) {
+            EXPECT_EQ(readFileBytes(project), readFileBytes(ini(c.formed)));
+            EXPECT_EQ(Snapshot(data), Snapshot(HDRMainWindow::projectDataFolder(ini(c.formed))));
+        }
+        const std::vector<std::string> after = ContentHashes(folder);
+        if (c.keepsAll)
+            EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()))
+                << stateBefore << "\nnow:\n" << Snapshot(folder);
+        // The user's file beside is never a part of any save.
+        EXPECT_TRUE(QFileInfo(folder + "/.user.tarvoProject.new.backup").isFile());
+        EXPECT_FALSE(QFileInfo::exists(folder + "/.user.tarvoProject.lock"));
+    }
+    EXPECT_FALSE(watchdog.Fired());
+}
+
+// Whether a child stopped (SIGSTOP): its state in /proc is "T".
+bool ChildStopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line[close + 2] == 'T';
+}
+
+// Two programs on one project: while one saves it (stopped by the shim at
+// each rename of its save), the other opens it. The open leaves every file
+// alone and says another program saves it; the save then ends and says it
+// saved, and the new whole project stands.
+TEST_F(ProjectSaveKill, ASaveHoldsItsProjectAgainstAnOpenByAnotherProgram)
+{
+    const QStringList older = Photos(QStringLiteral("old"), 3);
+    const QStringList newer = Photos(QStringLiteral("new"), 2);
+    const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
+    ExpectSaved(Save(origin, older, false));
+    struct SCase
+    {
+        const char* at;
+        const char* when;
+    };
+    const SCase cases[] = { { "/mine.tarvoProject.new", "after" },
+                            { "/mine.tarvodata.old", "after" },
+                            { "/mine.tarvodata", "after" },
+                            { "/mine.tarvoProject", "before" } };
+    TestSupport::CMainWindowHome home;
+    int questions = 0;
+    auto window = Start(false, false, &questions);
+    int index = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.at) + " " + c.when);
+        const QString own = m_Dir.filePath(QStringLiteral("two%1/mine.tarvoProject").arg(index++));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+        CopyProject(origin, own);
+        const TestSupport::SChildOptions options = ChildOptions(own, newer, false, QLatin1String(c.at), c.when, "stop");
+        QProcess saver;
+        saver.setProcessEnvironment(options.env);
+        saver.start(QCoreApplication::applicationFilePath(), ChildArguments());
+        ASSERT_TRUE(saver.waitForStarted());
+        QDeadlineTimer deadline(options.timeoutMs);
+        while (!ChildStopped(saver.processId()) && saver.state() == QProcess::Running && !deadline.hasExpired())
+            QThread::msleep(20);
+        ASSERT_TRUE(ChildStopped(saver.processId())) << saver.readAllStandardError().toStdString();
+
+        // The other program's open, in the middle of the save.
+        const std::string during = Snapshot(QFileInfo(own).path());
+        QString detail;
+        EXPECT_EQ(window->checkProjectFiles(own, &detail), HDRMainWindow::ePC_INCOMPLETE);
+        EXPECT_TRUE(detail.contains(QStringLiteral("anderen Programm"))) << detail.toStdString();
+        EXPECT_EQ(Snapshot(QFileInfo(own).path()), during);
+
+        ASSERT_EQ(::kill(pid_t(saver.processId()), SIGCONT), 0);
+        ASSERT_TRUE(saver.waitForFinished(options.timeoutMs));
+        const QByteArray out = saver.readAllStandardOutput();
+        EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(saver.exitCode(), 0) << out.right(3000).toStdString();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.right(3000).toStdString();
+        // Its word is true: the new project stands whole.
+        EXPECT_EQ(window->checkProjectFiles(own), HDRMainWindow::ePC_OK);
+        testing::internal::CaptureStdout();
+        QMetaObject::invokeMethod(window.get(), "openProject", Q_ARG(QString, own));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Exposures(*window), 2);
+        EXPECT_EQ(Joined(Entries(QFileInfo(own).path())), "mine.tarvoProject mine.tarvodata");
+    }
+}
+
+// A save's renames and flushes, traced in a child that saves over an older
+// project with an undo point: before the commit every rename is followed by
+// the flush of its folder, and every file the committed project names was
+// flushed (under one of the names it had).
+TEST_F(ProjectSaveKill, EveryRenameAndEveryFileOfASaveReachesTheDiskBeforeTheCommit)
+{
+    const QStringList older = Photos(QStringLiteral("old"), 3);
+    const QStringList newer = Photos(QStringLiteral("new"), 2);
+    const QString own = m_Dir.filePath(QStringLiteral("traced/mine.tarvoProject"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    ExpectSaved(Save(own, older, false));
+    const QString trace = m_Dir.filePath(QStringLiteral("trace.txt"));
+    TestSupport::SChildOptions options = ChildOptions(own, newer, false, QString(), "after", "kill", trace);
+    options.env.insert(QLatin1String(c_ChildUndo), QStringLiteral("1"));
+    ExpectSaved(TestSupport::RunChild(QCoreApplication::applicationFilePath(), ChildArguments(), options));
+
+    struct SCall
+    {
+        bool rename;
+        QString from, to;  // a flush names its file in to
+    };
+    std::vector<SCall> calls;
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (line.startsWith(QStringLiteral("rename 0 ")))
+            calls.push_back({ true, line.mid(9).section(QLatin1Char('\t'), 0, 0),
+                              line.mid(9).section(QLatin1Char('\t'), 1) });
+        else if (line.startsWith(QStringLiteral("fsync 0 ")))
+            calls.push_back({ false, QString(), line.mid(8) });
+    }
+    const QString folder = QFileInfo(own).path();
+    const QString data = HDRMainWindow::projectDataFolder(own);
+    size_t commit = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].rename && calls[i].to == own)
+            commit = i;
+    ASSERT_LT(commit, calls.size()) << "no commit in the trace";
+    const auto flushedBetween = [&](const QString& path, size_t from, size_t to) {
+        for (size_t i = from; i < to && i < calls.size(); ++i)
+            if (!calls[i].rename && calls[i].to == path)
+                return true;
+        return false;
+    };
+    int renames = 0;
+    for (size_t i = 0; i < commit; ++i) {
+        if (!calls[i].rename || !calls[i].to.startsWith(folder + QLatin1Char('/')))
+            continue;
+        ++renames;
+        const QString parent = QFileInfo(calls[i].to).path();
+        EXPECT_TRUE(flushedBetween(parent, i + 1, commit))
+            << "not flushed before the commit: " << calls[i].from.toStdString() << " -> " << calls[i].to.toStdString();
+    }
+    EXPECT_GE(renames, 5);
+    EXPECT_TRUE(flushedBetween(folder, commit + 1, calls.size())) << "the commit not flushed";
+
+    // Every file of the committed project, by the names it had on the way.
+    QStringList files{ own };
+    QDirIterator it(data, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    EXPECT_TRUE(files.contains(data + QStringLiteral("/temp0/inner/point.dat"))) << files.join(' ').toStdString();
+    for (const QString& final : files) {
+        QStringList names{ final == own ? final : QString(final).replace(data, data + QStringLiteral(".new")) };
+        for (size_t i = commit + 1; i-- > 0;)
+            if (calls[i].rename && names.contains(calls[i].to))
+                names << calls[i].from;
+        bool flushed = false;
+        for (size_t i = 0; i < commit && !flushed; ++i)
+            flushed = !calls[i].rename && names.contains(calls[i].to);
+        EXPECT_TRUE(flushed) << "never flushed: " << final.toStdString() << " (" << names.join(' ').toStdString()
+                             << ")";
     }
 }
 
