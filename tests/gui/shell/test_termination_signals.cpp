@@ -180,6 +180,7 @@ TEST_F(TerminationSignalsTest, ASignalCancelsTheWorkTheGuiThreadWaitsFor)
         EXPECT_TRUE(cancelled) << work.passes() << " passes";
         EXPECT_LT(work.passes(), c_iSignalWorkPasses);
         EXPECT_EQ(CTerminationSignals::caughtSignal(), c.iNumber);
+        // The pair is still unread: the handler's own request ended the work.
         EXPECT_TRUE(received.empty());
 
         // Free again, the GUI thread reads the signal from the pair.
