@@ -50,6 +50,8 @@ CTerminationSignals::CTerminationSignals(QObject* parent)
         return;
     }
     m_bInstalled = true;
+    // A signal of an earlier object's time is not this one's.
+    s_iCaughtSignal = 0;
     for (int i = 0; i < c_iTerminationSignalCount; ++i) {
         struct sigaction action = {};
         action.sa_handler = WriteTerminationSignal;

@@ -66,6 +66,19 @@ std::string StartLines(const QList<QByteArray>& lines)
     return joined.toStdString();
 }
 
+// The reason names a file of the recovery: the project, its temporary
+// ".new" file or a file in its data folder, with words of its own before
+// ("...: FILE") or around it ("... FILE ...: cause").
+bool NamesARecoveryFile(const QString& reason, const QString& project, const QString& dataFolder)
+{
+    const QString file = QStringLiteral("(?:%1(?:\\.new)?|%2/[A-Za-z0-9_.-]+)")
+                             .arg(QRegularExpression::escape(project), QRegularExpression::escape(dataFolder));
+    const QRegularExpression named(
+        QStringLiteral("^(?:\\w[^\\n]*: %1|\\w[^\\n]* %1 [^\\n]*\\w: \\S[^\\n]*)$").arg(file),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return named.match(reason).hasMatch();
+}
+
 class SignalAtStartX11 : public ProgramProcessTest
 {
 protected:
@@ -323,12 +336,18 @@ TEST_F(SignalAtStartX11, ASignalWhenTheRecoveryCannotBeWrittenEndsTheProgramAndL
     const QByteArray output = seen(p);
     const QString recovery = userFolder() + QStringLiteral("Recover.tarvoProject");
     EXPECT_EQ(output.count("Progress window continued for the end: "), 1) << output.right(3000).toStdString();
-    // The line names the project and the side file that could not be written.
-    const QRegularExpression notKept(
-        QStringLiteral("Unsaved work not kept: %1 could not be written \\([^\\n]*: %2/(CMap|MWMap)0000\\.dat\\)\\n")
-            .arg(QRegularExpression::escape(recovery),
-                 QRegularExpression::escape(userFolder() + QStringLiteral("Recover.tarvodata"))));
-    EXPECT_TRUE(notKept.match(QString::fromUtf8(output)).hasMatch()) << output.right(3000).toStdString();
+    // The line names the project and, with its reason, the first of its files
+    // the full disk refused (which one depends on how far the save came).
+    const QList<QByteArray> notKept = LinesAfter(output, "Unsaved work not kept: ");
+    EXPECT_EQ(notKept.size(), 1) << output.right(3000).toStdString();
+    const QString line = notKept.size() == 1 ? QString::fromUtf8(notKept[0]) : QString();
+    const QString head = recovery + QStringLiteral(" could not be written (");
+    const bool withReason = line.startsWith(head) && line.endsWith(QLatin1Char(')'));
+    EXPECT_TRUE(withReason) << line.toStdString();
+    if (withReason)
+        EXPECT_TRUE(NamesARecoveryFile(line.mid(head.size(), line.size() - head.size() - 1), recovery,
+                                       userFolder() + QStringLiteral("Recover.tarvodata")))
+            << line.toStdString();
     EXPECT_FALSE(output.contains(": " + series[0].toUtf8() + ")")) << output.right(3000).toStdString();
     EXPECT_FALSE(output.contains("Unsaved work kept"));
     // No part of the failed save is left.
