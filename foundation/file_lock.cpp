@@ -55,7 +55,8 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
             return eUNAVAILABLE;
         }
         struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A hard link would carry the note to a file elsewhere.
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
             ::close(fd);
             if (reason)
                 *reason = QCoreApplication::translate("FileLock", "an dieser Stelle steht keine gewöhnliche Datei");

@@ -203,7 +203,9 @@ bool HDRMainWindow::settleProjectFiles(const QString& path, QStringList* kept, b
         return false;
     }
     const ProjectFiles::SSettled settled = SettleLocked(names, lock);
-    lock.release(!settled.bKeepNote);
+    // A file at the lock's name that holds anything but a note is not ours.
+    lock.release(!settled.bKeepNote &&
+                 (lock.foundNote().isEmpty() || ProjectFiles::ReadJournal(lock.foundNote()).bPresent));
     if (kept)
         *kept = settled.kept;
     return settled.bWhole;
@@ -335,6 +337,18 @@ bool HDRMainWindow::prepareProjectSave(const ProjectFiles::SNames& names, const 
                       : tr("Die Sperrdatei %1 kann nicht angelegt werden: %2").arg(names.lock, why);
         return false;
     }
+    const auto inTheWay = [&](const QString& name) {
+        *failedPath = name;
+        *reason = tr("%1 liegt an einem Namen, den das Speichern braucht, und stammt von keiner unterbrochenen "
+                     "Speicherung dieses Programms. Bitte verschieben oder umbenennen Sie es.")
+                      .arg(name);
+        return false;
+    };
+    // A file at the lock's name that holds something else is the user's.
+    if (!lock->foundNote().isEmpty() && !ProjectFiles::ReadJournal(lock->foundNote()).bPresent) {
+        *keepNote = true;
+        return inTheWay(names.lock);
+    }
     // A save cut short before is completed or rolled back first: its
     // leftovers may hold the only whole copy.
     *keepNote = SettleLocked(names, *lock).bKeepNote;
@@ -350,11 +364,7 @@ bool HDRMainWindow::prepareProjectSave(const ProjectFiles::SNames& names, const 
                                   !S_ISREG(st.st_mode);
         if (holdsNothing && Helper::RemoveTree(*name))
             continue;
-        *failedPath = *name;
-        *reason = tr("%1 liegt an einem Namen, den das Speichern braucht, und stammt von keiner unterbrochenen "
-                     "Speicherung dieses Programms. Bitte verschieben oder umbenennen Sie es.")
-                      .arg(*name);
-        return false;
+        return inTheWay(*name);
     }
     // Only a folder, or a link that steps aside, can be the data folder.
     const ProjectFiles::EEntry data = EntryAt(names.data);

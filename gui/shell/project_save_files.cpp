@@ -187,6 +187,12 @@ SSettled Settle(const SNames& n, const SJournal& j)
         return ok;
     };
 
+    // The present INI may be replaced by a cut save's new one only when it
+    // is the INI that save replaces: its data aside at D.old, or named by the
+    // note, or there is none.
+    const bool iniReplaceable =
+        !hasP || (hasDo && mDo == x) || (j.bPresent && j.strNew == y && j.strOld == x);
+
     QString z;                // the id of the pair standing at the end
     bool oldHalfWhole = false; // D.old is the old half of a save completed here without ids
     if (hasP && hasD && !x.isEmpty() && x == mD) {
@@ -203,11 +209,11 @@ SSettled Settle(const SNames& n, const SJournal& j)
         // The new INI reached the disk, its data did not take D's place.
         r.bWhole = dataFree(x) && move(n.newData, n.data);
         z = x;
-    } else if (hasPn && !y.isEmpty() && hasDn && mDn == y) {
+    } else if (hasPn && !y.isEmpty() && hasDn && mDn == y && iniReplaceable) {
         // A whole new pair not yet in place: forward.
         r.bWhole = dataFree(y) && move(n.newData, n.data) && replace(n.newIni, n.ini);
         z = y;
-    } else if (hasPn && !y.isEmpty() && hasD && mD == y) {
+    } else if (hasPn && !y.isEmpty() && hasD && mD == y && iniReplaceable) {
         // Its data in place, the commit cut short.
         r.bWhole = replace(n.newIni, n.ini);
         z = y;

@@ -260,8 +260,8 @@ TEST(ProjectSaveChild, SavesTheNamedImages)
         window->m_strProjectPath = to;
         saved = window->writeProject();
     }
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(saved);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(saved) << log;
     window.reset();
     FreeImage_DeInitialise();
 }
@@ -628,6 +628,35 @@ TEST_F(ProjectSaveKill, AnOpenFormsAWholePairOrKeepsEveryFile)
         EXPECT_FALSE(QFileInfo::exists(folder + "/.user.tarvoProject.lock"));
     }
     EXPECT_FALSE(watchdog.Fired());
+}
+
+// A user's file or folder at a name the save needs, or at its lock's name:
+// the save does not start, says so naming it, and every file stays.
+TEST_F(ProjectSaveKill, ASaveRefusesWhereAUsersFileLiesAtANameItNeeds)
+{
+    const QStringList older = Photos(QStringLiteral("old"), 3);
+    const QStringList newer = Photos(QStringLiteral("new"), 2);
+    const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
+    ExpectSaved(Save(origin, older, false));
+    int index = 0;
+    for (const char* name : { "mine.tarvoProject.new", "mine.tarvodata.new", "mine.tarvodata.old",
+                              ".mine.tarvoProject.lock" }) {
+        SCOPED_TRACE(name);
+        const QString own = m_Dir.filePath(QStringLiteral("way%1/mine.tarvoProject").arg(index++));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+        CopyProject(origin, own);
+        QFile user(QFileInfo(own).path() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+        user.write("the user's own file");
+        user.close();
+        const std::string before = Snapshot(QFileInfo(own).path());
+        const TestSupport::SChildRun run = Save(own, newer, false);
+        EXPECT_FALSE(run.Ok());
+        EXPECT_TRUE(run.out.contains("Project not written: " + own.toUtf8() + " (" + user.fileName().toUtf8()))
+            << run.out.right(3000).toStdString();
+        EXPECT_EQ(Snapshot(QFileInfo(own).path()), before);
+    }
 }
 
 // Whether a child stopped (SIGSTOP): its state in /proc is "T".
