@@ -302,7 +302,9 @@ bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, 
             // A save whose old project no longer stands keeps its note for
             // the settling of the next open, as do kept leftovers of another.
             keepNote = started ? !oldStands : keepNote;
-            why.replace(names.newData, names.data);
+            // Failures inside the new data are told by the place meant for it.
+            if (started)
+                why.replace(names.newData, names.data);
             // A save whose old project no longer stands keeps its note for
             // the settling of the next open.
             lock.release(!keepNote);

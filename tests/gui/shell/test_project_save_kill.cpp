@@ -651,7 +651,9 @@ TEST_F(ProjectSaveKill, ASaveRefusesWhereAUsersFileLiesAtANameItNeeds)
         user.write("the user's own file");
         user.close();
         const std::string before = Snapshot(QFileInfo(own).path());
-        const TestSupport::SChildRun run = Save(own, newer, false);
+        // Saved as the recovery is: no box to answer.
+        const TestSupport::SChildRun run = Save(own, newer, true);
+        EXPECT_TRUE(run.finished);
         EXPECT_FALSE(run.Ok());
         EXPECT_TRUE(run.out.contains("Project not written: " + own.toUtf8() + " (" + user.fileName().toUtf8()))
             << run.out.right(3000).toStdString();
