@@ -1065,10 +1065,10 @@ public:
         ePC_INCOMPATIBLE,   // "Version" above 300
         ePC_TOO_NEW         // version number above this program's
     };
-    // Writes the project named by m_strProjectPath. The INI goes to P + ".new"
-    // and the data folder to "<base>.tarvodata.new"; both are swapped in only
-    // when everything was written, so the last good copy survives any
-    // failure. False when nothing was replaced: what the save made is gone
+    // Writes the project named by m_strProjectPath, holding its lock file.
+    // The INI goes to P + ".new" and the data folder to "<base>.tarvodata.new";
+    // both are swapped in only when everything was written and flushed, so
+    // the last good copy survives any failure. False when nothing was replaced: what the save made is gone
     // before the one error box naming the project opens. The INI's "DataId"
     // and the data folder's mark file carry one id: a file and a folder of
     // different saves are told apart.
@@ -1081,11 +1081,10 @@ public:
     // with the sizes the keys imply. *detail receives the reason.
     EProjectCheck checkProjectFiles(const QString& path, QString* detail = nullptr) const;
     // Completes or rolls back a save of path cut short (a kill between its
-    // renames): the new INI and data folder are put in place when both are
-    // whole and carry one id, else the old pair is restored; then the
-    // ".new" and ".old" names and the writer's temporary files are removed
-    // as what they are (links unlinked, never followed). Nothing happens when
-    // no such name is there. False when no whole pair could be made.
+    // renames, a power cut), under the project's lock: a whole pair is formed
+    // where one can be (ProjectFiles::Settle), and only what is provably that
+    // save's part is removed; all else stays. Nothing happens when no such
+    // name is there. False when no whole pair stands.
     // kept receives the leftover names still there; busy whether another
     // program holds the project's lock (then nothing is settled).
     static bool settleProjectFiles(const QString& path, QStringList* kept = nullptr, bool* busy = nullptr);

@@ -305,8 +305,6 @@ bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, 
             // Failures inside the new data are told by the place meant for it.
             if (started)
                 why.replace(names.newData, names.data);
-            // A save whose old project no longer stands keeps its note for
-            // the settling of the next open.
             lock.release(!keepNote);
         }
         if (!ok) {
