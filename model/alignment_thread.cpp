@@ -4,6 +4,7 @@
 #include "model/buffer_files.h"
 #include "engine/runtime/mp_memory.h"
 #include "model/exposure.h"
+#include "model/held_exposures.h"
 #include "model/image_files.h"
 
 #include "engine/align/mp_align.h"
@@ -193,6 +194,21 @@ void CAlignmentThread::RunBrush()
     }
 }
 
+bool CAlignmentThread::KeepHeld()
+{
+    const bool pass = m_iJob == eJOB_ALIGN_SHIFT || m_iJob == eJOB_ALIGN_ROTATE || m_iJob == eJOB_ALIGN_ZOOM ||
+                      m_iJob == eJOB_ALIGN_FRAME || m_iJob == eJOB_ALIGN_DETAIL || m_iJob == eJOB_ALIGN_MICRO;
+    // The pass would give up at once, the image untouched.
+    if (pass && MP_GetCancelRequest() != 0) {
+        m_iResult = MP_ALIGN_CANCELLED;
+        return false;
+    }
+    if (m_pHeld->Keep(m_pExposure, m_iKeepParts))
+        return true;
+    m_iResult = MP_ALIGN_NOMEMORY;
+    return false;
+}
+
 void CAlignmentThread::run()
 {
     // the job's results, for the pool's wait (thread-sanitizer builds)
@@ -202,6 +218,8 @@ void CAlignmentThread::run()
         ~SReleaseAtEnd() { MP_TSAN_RELEASE(t); }
     } releaseAtEnd{this};
     (void)releaseAtEnd;
+    if (m_pHeld && m_iKeepParts != 0 && !KeepHeld())
+        return;
     switch (m_iJob) {
     case eJOB_ALIGN_SHIFT:
     case eJOB_ALIGN_ROTATE:

@@ -16,6 +16,7 @@ struct MP_Params;
 struct SExposureStack;
 struct MP_FusionMarks;
 class CExposure;
+class CHeldExposures;
 
 // Job codes. A code not listed here is not an error: the worker finishes at
 // once with m_iResult = 0.
@@ -51,7 +52,8 @@ enum EAlignmentJob
     eJOB_ALIGN_FRAME = 31,           // shift, shift, rotation and zoom passes
     eJOB_SAVE_BUFFER = 32,           // SaveBufferFiles
     eJOB_LOAD_BUFFER = 33,           // LoadBufferFiles
-    eJOB_SAVE_JPEG = 34              // SaveRGB48AsJpeg of image A at quality 90
+    eJOB_SAVE_JPEG = 34,             // SaveRGB48AsJpeg of image A at quality 90
+    eJOB_KEEP_HELD = 35              // only the keep of m_pHeld (below)
 };
 
 class CAlignmentThread : public QThread
@@ -120,6 +122,12 @@ public:
     SBufferFileHeader m_BufferHeader;
     // Side-file jobs (16, 17, 32, 33): why a file could not be written or read.
     QString m_strError;
+    // A load's held exposures: m_pExposure's parts m_iKeepParts are kept
+    // (CHeldExposures::Keep) before the job runs. When they cannot be, the
+    // job does not run and its result is -1 (no memory); an alignment pass
+    // under the cancel request gives up without a copy (MP_ALIGN_CANCELLED).
+    CHeldExposures* m_pHeld = nullptr;
+    unsigned m_iKeepParts = 0;
 
 protected:
     void run() override;
@@ -128,6 +136,8 @@ private:
     friend class CAlignmentThreadPool;
     bool m_bRanInline = false;   // run on the pool's thread because no thread could start
     void PresetValidRectangle();
+    // The keep of m_pHeld before the job; false (the result set) when the job must not run.
+    bool KeepHeld();
     void RebuildPreviews(bool image, bool weights);
     int SaveExposure();
     int LoadExposure();

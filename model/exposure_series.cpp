@@ -249,7 +249,8 @@ bool CExposureSeries::ToggleSyntheticExposure(CExposure* exposure, float value, 
 void CExposureSeries::UpdateSyntheticExposures()
 {
     for (CExposure* e : m_vExposures)
-        if (e->m_bSynthetic && (m_pMaster || !e->m_strFilePath.isEmpty()))
+        if (e->m_bSynthetic && (m_pMaster || !e->m_strFilePath.isEmpty()) &&
+            KeepHeld(e, CHeldExposures::ePART_IMAGE))
             e->Regenerate(m_pMaster, e->m_fExposureValue);
 }
 
@@ -1282,6 +1283,11 @@ int CExposureSeries::Resize(int left, int top, int right, int bottom, bool rebui
 {
     const double stamp = MP_GetTimestamp();
     MP_ClearBuffer();
+    // Every exposure held before a load is kept whole first, or none is cut.
+    if (m_pHeld && !m_pHeld->KeepAll(CHeldExposures::ePART_IMAGE | CHeldExposures::ePART_PAINTED)) {
+        ReportExposureOutOfMemory();
+        return 1;
+    }
     RunPerExposure(m_vExposures, rebuildPreviews ? eJOB_CROP_REBUILD : eJOB_CROP, left, top, right, bottom);
     const int w = right - left, h = bottom - top;
     for (const CExposure* e : m_vExposures)
@@ -1291,12 +1297,17 @@ int CExposureSeries::Resize(int left, int top, int right, int bottom, bool rebui
         return 1;
     m_iWidth = w;
     m_iHeight = h;
-    if (m_pImage)
+    const bool image = m_pImage, preview = m_pPreview;
+    if (m_pHeld) {
+        m_pHeld->TakeResultImage(m_pImage);
+        m_pHeld->TakeResultPreview(m_pPreview);
+    }
+    if (image)
         ReplaceRGB48(m_pImage, w, h);
     if (!ReplaceDisplayBuffer(w, h))
         ReportExposureOutOfMemory();
     SeriesPreviewSize(w, h, &m_iPreviewWidth, &m_iPreviewHeight);
-    if (m_pPreview)
+    if (preview)
         ReplaceRGB48(m_pPreview, m_iPreviewWidth, m_iPreviewHeight);
     if (MP_GetDebugOutput())
         std::printf("CExposureSeries::Resize: %f ms\n", MP_GetElapsedMs(stamp));
@@ -1359,7 +1370,10 @@ void CExposureSeries::ReallocatePreviews()
     for (CExposure* e : m_vExposures)
         e->ResetPreviewBuffers();
     SeriesPreviewSize(m_iWidth, m_iHeight, &m_iPreviewWidth, &m_iPreviewHeight);
-    if (m_pPreview)
+    const bool preview = m_pPreview;
+    if (m_pHeld)
+        m_pHeld->TakeResultPreview(m_pPreview);
+    if (preview)
         ReplaceRGB48(m_pPreview, m_iPreviewWidth, m_iPreviewHeight);
 }
 
@@ -1388,6 +1402,12 @@ void CExposureSeries::UpdatePreviews()
     MP_UI_SetPreviewScalingFactor(scaling);
     if (npw == pw && nph == ph)
         return;
+    // The previews of the exposures held before a load are kept first, or
+    // they all stay at their size.
+    if (m_pHeld && !m_pHeld->KeepAll(CHeldExposures::ePART_PREVIEWS)) {
+        ReportExposureOutOfMemory();
+        return;
+    }
     Log("_____________________________________________________________");
     std::printf("Previews neu erzeugen: %d,%d -> %d,%d\n", pw, ph, npw, nph);
     const double stamp = MP_GetTimestamp();
@@ -1403,7 +1423,7 @@ void CExposureSeries::UpdatePreviews()
     OpenCLManager* cl = OpenCLManager::getInstance();
     CAlignmentThreadPool pool;
     for (CExposure* e : m_vExposures) {
-        if (e->m_bSynthetic && master && e->m_pImage != master) {
+        if (e->m_bSynthetic && master && e->m_pImage != master && KeepHeld(e, CHeldExposures::ePART_IMAGE)) {
             params.p[0][0] = 0.5f;
             params.p[1][0] = e->m_fExposureValue;
             if (cl)

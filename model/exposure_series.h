@@ -7,6 +7,7 @@
 // come with the rest of the series.
 
 #include "model/exposure.h"
+#include "model/held_exposures.h"
 #include "model/project.h"
 
 #include <QString>
@@ -310,6 +311,17 @@ public:
     static constexpr size_t kMemoryReserveBytes = 168000000;
 
     SCalcState* m_pCalcState = nullptr;
+
+    // While a load adds to the exposures held before it: what it changes of
+    // them is kept first, for a cancel to put back (null otherwise).
+    CHeldExposures* m_pHeld = nullptr;
+    // Keeps the parts of a held exposure before a step changes them; true
+    // outside such a load and for an exposure the load added. False when
+    // the copy cannot be had: the step leaves the exposure as it is.
+    bool KeepHeld(const CExposure* exposure, unsigned parts)
+    {
+        return !m_pHeld || m_pHeld->Keep(exposure, parts);
+    }
 
 private:
     // Takes the exposure out of the list; false when it stays (the master

@@ -222,7 +222,11 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
         kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird temporär umbelichtet")), 0);
     uint16_t* masterImage = run.Master()->m_pImage;
     const float masterLevel = 1.0f - MP_UI_GetAverageLuminance(float(w), float(h), masterImage);
-    run.ReExpose(masterImage, masterImage, 0.5f, masterLevel);
+    // A master held before a load is kept first; without memory for that it
+    // stays at its exposure.
+    const bool masterReExposed = KeepHeld(run.Master(), CHeldExposures::ePART_IMAGE);
+    if (masterReExposed)
+        run.ReExpose(masterImage, masterImage, 0.5f, masterLevel);
 
     auto eligible = [&](const CExposure* e) {
         return !e->m_bMaster && !e->m_bSynthetic && (!only || e == only);
@@ -241,7 +245,7 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
             if (!eligible(e))
                 continue;
             const float lum = MP_UI_GetAverageLuminance(float(w), float(h), e->m_pImage);
-            if (lum <= 0.02f || lum >= 0.98f) {
+            if ((lum <= 0.02f || lum >= 0.98f) && KeepHeld(e, CHeldExposures::ePART_IMAGE)) {
                 levels[size_t(i)] = (1.0f - lum) * (1.0f - lum);
                 std::printf("Umbelichtung von %f auf %f\n", double(lum), double(levels[size_t(i)]));
                 ExposureServices::AddProgressText(
@@ -330,6 +334,9 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
                 t->m_iCurve = interpolation;
                 t->m_iPass = round;
                 t->m_pBuffer = scratch.empty() ? nullptr : scratch[size_t(k % int(scratch.size()))];
+                // a held exposure kept by its job before the first pass that may move it
+                t->m_pHeld = m_pHeld;
+                t->m_iKeepParts = CHeldExposures::ePART_IMAGE;
                 ++k;
             }
             pool.Run();
@@ -418,7 +425,8 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     masterImage = run.Master()->m_pImage;
     ExposureServices::AddProgressText(
         kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird wieder hergestellt")), 0);
-    run.ReExpose(masterImage, masterImage, masterLevel, 0.5f);
+    if (masterReExposed)
+        run.ReExpose(masterImage, masterImage, masterLevel, 0.5f);
 
     if (cancelled)
         return;
@@ -429,9 +437,14 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     {
         CAlignmentThreadPool pool;
         for (CExposure* e : m_vExposures) {
+            if (e->m_bSynthetic && !KeepHeld(e, CHeldExposures::ePART_IMAGE))
+                continue;
             if (e->m_bSynthetic)
                 run.ReExpose(masterImage, e->m_pImage, 0.5f, e->m_fExposureValue);
-            pool.AddThread(eJOB_REBUILD_PREVIEWS)->m_pExposure = e;
+            CAlignmentThread* t = pool.AddThread(eJOB_REBUILD_PREVIEWS);
+            t->m_pExposure = e;
+            t->m_pHeld = m_pHeld;
+            t->m_iKeepParts = CHeldExposures::ePART_PREVIEWS;
         }
         pool.Run();
     }

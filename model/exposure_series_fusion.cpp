@@ -276,7 +276,8 @@ bool CFusionPass::Run()
         n = 1;
 
     for (CExposure* e : s.m_vExposures)
-        if (e->m_bSynthetic && e->m_bBuiltInPreviewMode != m_bPreview && s.m_pMaster && e != s.m_pMaster)
+        if (e->m_bSynthetic && e->m_bBuiltInPreviewMode != m_bPreview && s.m_pMaster && e != s.m_pMaster &&
+            s.KeepHeld(e, CHeldExposures::ePART_IMAGE))
             e->Regenerate(s.m_pMaster, e->m_fExposureValue);
 
     m_pStack = std::make_unique<SExposureStack>();

@@ -300,6 +300,25 @@ bool CExposureSeries::LoadImages(VecSExp& list)
                 2, LoadText(QT_TRANSLATE_NOOP("CExposureSeries", "Es konnten nicht alle Bilder geladen werden.")), 2);
     }
 
+    // From here on the exposures held before the load change in place (a
+    // new master, aligned toward it, cropped, evened out, re-weighted): each
+    // is kept before its first change, for a cancel to put back.
+    std::unique_ptr<CHeldExposures> held;
+    if (before > 0 && int(m_vExposures.size()) > before)
+        held = std::make_unique<CHeldExposures>(*this, before);
+    struct SHeldScope
+    {
+        CExposureSeries& s;
+        const CHeldExposures* held;
+        ~SHeldScope()
+        {
+            s.m_pHeld = nullptr;
+            if (held)
+                std::printf("Held exposures kept: %.1f MB\n", double(held->CopiedBytes()) / 1048576.0);
+        }
+    } heldScope{*this, held.get()};
+    m_pHeld = held.get();
+
     SelectMiddleMaster();
     if (int(m_vExposures.size()) > before) {
         ReleaseMemoryReserve();
@@ -313,10 +332,13 @@ bool CExposureSeries::LoadImages(VecSExp& list)
         if (MP_GetCancelRequest() == 0)
             CalcHDR(false, true);
         // Cancelled in the preparation or the fusion: the new exposures go
-        // again (those held before may have been aligned with them).
+        // again, and those held before are put back as they were (before the
+        // load returns: a signal's recovery saves them next).
         if (MP_GetCancelRequest() != 0) {
             while (int(m_vExposures.size()) > before)
-                RemoveExposureWithoutCalc(m_vExposures.last(), true, true);
+                TakeOutExposure(m_vExposures.last(), true, true);
+            if (held)
+                held->Restore();
             return cancelled();
         }
     }

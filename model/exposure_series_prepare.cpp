@@ -148,6 +148,8 @@ void CExposureSeries::OptimizeLatitude()
                     t->m_pImageD = e->m_pPreview;
                     t->m_fLuminance = m;
                     t->m_fTargetLuminance = target;
+                    t->m_pHeld = m_pHeld;
+                    t->m_iKeepParts = CHeldExposures::ePART_IMAGE;
                 }
             }
             ExposureServices::SetProgressOfStep(kStep, float(j + 1) * 0.7f / float(n) + 0.1f);

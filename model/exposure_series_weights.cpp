@@ -306,6 +306,8 @@ void CExposureSeries::DeGhost(float strength, float gradientSize, float gradient
                 t->m_fGradientMinimum = gradientFloor;
                 t->m_iGradientFlags = gradientFlags;
                 t->m_iIndex = int(i);
+                t->m_pHeld = m_pHeld;
+                t->m_iKeepParts = CHeldExposures::ePART_PAINTED;
             }
             pool.Run();
             for (const CAlignmentThread* t : pool.m_vThreads)

@@ -489,8 +489,7 @@ TEST_F(SeriesLoad, ACancelledLoadStopsAtOnceAndLeavesTheSeriesAsItWasBeforeIt)
         for (const SExp& e : more)
             EXPECT_EQ(e.pBitmap, nullptr);
 
-        // Without the request the same files load (into a series of their
-        // own: an alignment's crop before its passes may have cut the held ones).
+        // Without the request the same files load (into a series of their own).
         QObject::disconnect(g_pProgressThread, nullptr, &context, nullptr);
         CExposureSeries fresh;
         fresh.m_strFusionOperator = series.m_strFusionOperator;
