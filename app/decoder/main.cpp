@@ -326,6 +326,42 @@ bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsig
 }
 
 
+// The rows of a PCX's data as FreeImage reads them, line bytes each (a run
+// is cut at its row's end), and where their data ends (*end); false when
+// the file ends first.
+bool IsoPcxRows(const SBytes& file, int64_t line, unsigned rows, std::vector<unsigned char>* out, int64_t* end)
+{
+    const unsigned char* d = file.data;
+    int64_t at = 128;
+    out->clear();
+    for (unsigned y = 0; y < rows; ++y) {
+        if (d[2] == 0) {
+            if (line > file.size - at)
+                return false;
+            out->insert(out->end(), d + at, d + at + line);
+            at += line;
+            continue;
+        }
+        for (int64_t produced = 0; produced < line;) {
+            if (at >= file.size)
+                return false;
+            unsigned char value = d[at++];
+            int64_t count = 1;
+            if ((value & 0xC0) == 0xC0) {
+                if (at >= file.size)
+                    return false;
+                count = (value & 0x3F) ? (value & 0x3F) : 256;
+                value = d[at++];
+            }
+            count = std::min(count, line - produced);
+            out->insert(out->end(), size_t(count), value);
+            produced += count;
+        }
+    }
+    *end = at;
+    return true;
+}
+
 // PCXs as FreeImage reads them. Its reader of verbatim rows in one plane
 // or four steps on by the row again after each (it counts what it read as
 // one byte): the copy codes those rows as runs, which it reads right. It
@@ -335,12 +371,21 @@ bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsig
 // file's is one, one pixel wider at an odd width of 16 colours (the column
 // read from the row's padding or beyond, the second row from the first
 // row's data given again); the decodes are cut back to the file's size
-// (*width and *height, else 0: IsoCut). False when the file needs no copy.
+// (*width and *height, else 0: IsoCut). Its reader of three planes takes
+// each plane's pixels from the plane's bytes of the row and reads past the
+// row where they are fewer than the window's pixels (24-bit PCXs one pixel
+// wide, one byte a line, as ImageMagick and netpbm write them): there the
+// copy's lines are as long as its window, its rows coded as runs anew.
+// False when the file needs no copy.
 bool IsoPcxForFreeImage(const SBytes& file, std::vector<unsigned char>* out, unsigned* width, unsigned* height)
 {
     const unsigned char* d = file.data;
     const int64_t size = file.size;
     auto le16 = [&](int64_t at) { return unsigned(d[at] | d[at + 1] << 8); };
+    auto put16 = [&](int64_t at, unsigned v) {
+        (*out)[size_t(at)] = static_cast<unsigned char>(v);
+        (*out)[size_t(at + 1)] = static_cast<unsigned char>(v >> 8);
+    };
     *width = *height = 0;
     if (size < 128 || d[0] != 0x0A || d[2] > 1)
         return false;
@@ -350,7 +395,40 @@ bool IsoPcxForFreeImage(const SBytes& file, std::vector<unsigned char>* out, uns
     const unsigned w = xmax - xmin + 1, h = ymax - ymin + 1;
     const bool oddSixteen = d[65] == 4 && d[3] == 1 && (w & 1);
     const bool widened = w == 1 || h == 1 || oddSixteen;
-    const int64_t line = int64_t(le16(66)) * d[65];
+    const unsigned bytesPerLine = le16(66), planes = d[65];
+    const int64_t line = int64_t(bytesPerLine) * planes;
+    const unsigned copyWidth = oddSixteen ? w + 1 : std::max(w, 2u), copyHeight = std::max(h, 2u);
+    const int64_t needed = (int64_t(copyWidth) * d[3] + 7) / 8;
+    if (widened && bytesPerLine < needed) {
+        std::vector<unsigned char> rows;
+        int64_t end = 0;
+        if (!IsoPcxRows(file, line, h, &rows, &end))
+            return false;
+        const unsigned copyLine = unsigned(needed + (needed & 1));
+        out->assign(d, d + 128);
+        (*out)[2] = 1;
+        put16(4, 0);
+        put16(6, 0);
+        put16(8, copyWidth - 1);
+        put16(10, copyHeight - 1);
+        put16(66, copyLine);
+        for (unsigned y = 0; y < copyHeight; ++y) {
+            const unsigned char* row = rows.data() + line * (y < h ? y : 0);
+            for (unsigned plane = 0; plane < planes; ++plane)
+                for (unsigned k = 0; k < copyLine; ++k) {
+                    // (the bytes past the plane's are cut from the decode)
+                    const unsigned char b = k < bytesPerLine ? row[plane * bytesPerLine + k] : 0;
+                    if ((b & 0xC0) == 0xC0)
+                        out->push_back(0xC1);
+                    out->push_back(b);
+                }
+        }
+        // (the palette of 256 colours is read from the file's end)
+        out->insert(out->end(), d + end, d + size);
+        *width = w;
+        *height = h;
+        return true;
+    }
     const bool verbatim = d[2] == 0 && d[65] != 3;
     if (!widened && !verbatim)
         return false;
@@ -394,14 +472,10 @@ bool IsoPcxForFreeImage(const SBytes& file, std::vector<unsigned char>* out, uns
         return false;
     *width = w;
     *height = h;
-    auto put16 = [&](int64_t at, unsigned v) {
-        (*out)[size_t(at)] = static_cast<unsigned char>(v);
-        (*out)[size_t(at + 1)] = static_cast<unsigned char>(v >> 8);
-    };
     put16(4, 0);
     put16(6, 0);
-    put16(8, (oddSixteen ? w + 1 : std::max(w, 2u)) - 1);
-    put16(10, std::max(h, 2u) - 1);
+    put16(8, copyWidth - 1);
+    put16(10, copyHeight - 1);
     if (h == 1) {
         const std::vector<unsigned char> row(out->begin() + 128, out->begin() + end);
         out->insert(out->begin() + end, row.begin(), row.end());
