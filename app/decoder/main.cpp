@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -265,11 +266,50 @@ bool IsoTgaForFreeImage(const SBytes& file, std::vector<unsigned char>* out)
 }
 
 
-// XPMs of 0 characters a pixel (one colour for every pixel; netpbm writes
-// them): FreeImage refuses the count. The copy says one character, gives
-// the colour the key " " and each row width of it, the rest unchanged.
-// False when the file needs no copy, or when its size is more than the file
-// can stand for (*sizeRefused).
+// Whether FreeImage's reading of the colour string looks past its end, and
+// the colour name it then reads (*name). It takes the first " c " after the
+// key (tabs read as spaces) and, for a value that is no "#" nor "None", cuts
+// the name before a word of one or two characters: at each space it looks at
+// the next characters, up to three on. A space ending the string sends it
+// two bytes past the string's end, whatever it finds there the same name
+// (the string without its trailing spaces). (A word of one character ending
+// the string, which does the same, the check refuses.)
+bool IsoXpmNameReadPastEnd(std::string text, size_t cpp, std::string* name)
+{
+    if (text.size() < cpp)
+        return false;
+    std::replace(text.begin() + std::ptrdiff_t(cpp), text.end(), '\t', ' ');
+    const size_t c = text.find(" c ", cpp);
+    if (c == std::string::npos)
+        return false;
+    size_t from = c + 3;
+    while (from < text.size() && text[from] == ' ')
+        ++from;
+    const std::string value = text.substr(from);
+    if (value.empty() || value[0] == '#' || value.rfind("None", 0) == 0 || value.rfind("none", 0) == 0)
+        return false;
+    const size_t length = value.size();
+    auto at = [&](size_t i) { return i < length ? value[i] : '\0'; };
+    for (size_t i = value.find(' '); i != std::string::npos; i = value.find(' ', i + 1)) {
+        if (at(i + 1) == ' ')
+            continue;
+        if (i + 1 == length) {
+            *name = value.substr(0, value.find_last_not_of(' ') + 1);
+            return true;
+        }
+        if (i + 2 == length || at(i + 2) == ' ' || at(i + 3) == ' ')
+            return false;
+    }
+    return false;
+}
+
+// XPMs as FreeImage reads them. Of 0 characters a pixel (one colour for
+// every pixel; netpbm writes them) it refuses the count: the copy says one
+// character, gives the colour the key " " and each row width of it. A colour
+// name followed by blanks it reads, but looks past the string for it
+// (IsoXpmNameReadPastEnd): the copy gives that colour as "#rrggbb" of the
+// name. The rest is unchanged. False when the file needs no copy, or when
+// its size is more than the file can stand for (*sizeRefused).
 bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsigned char>* out, bool* sizeRefused)
 {
     const unsigned char* d = file.data;
@@ -280,46 +320,76 @@ bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsig
             ++p;
         return p < size;
     };
-    if (!find('{') || !find('"'))
+    // the next string's bytes between its quotes, as FreeImage finds them
+    auto nextString = [&](int64_t* from, int64_t* to) {
+        if (!find('"'))
+            return false;
+        *from = ++p;
+        if (!find('"'))
+            return false;
+        *to = p++;
+        return true;
+    };
+    if (!find('{'))
         return false;
-    const int64_t valuesStart = ++p;
-    if (!find('"'))
+    int64_t valuesStart = 0, valuesEnd = 0;
+    if (!nextString(&valuesStart, &valuesEnd))
         return false;
-    const int64_t valuesEnd = p++;
     const std::string values(reinterpret_cast<const char*>(d + valuesStart), size_t(valuesEnd - valuesStart));
     int width = 0, height = 0, colours = 0, cpp = -1, used = 0;
-    if (std::sscanf(values.c_str(), "%d %d %d %d%n", &width, &height, &colours, &cpp, &used) != 4 || cpp != 0 ||
-        width <= 0 || height <= 0 || colours != 1)
+    if (std::sscanf(values.c_str(), "%d %d %d %d%n", &width, &height, &colours, &cpp, &used) != 4 || cpp < 0 ||
+        width <= 0 || height <= 0 || colours < 1 || (cpp == 0 && colours != 1))
         return false;
-    if (!ImageFileCheck::DecodedSizeWithinLimits(width, height, 8, size) ||
-        (maxPixels >= 0 && int64_t(width) * height > maxPixels)) {
+    const bool noKeys = cpp == 0;
+    if (noKeys && (!ImageFileCheck::DecodedSizeWithinLimits(width, height, 8, size) ||
+                   (maxPixels >= 0 && int64_t(width) * height > maxPixels))) {
         *sizeRefused = true;
         return false;
     }
-    out->reserve(size_t(size + int64_t(width) * height + 16));
-    out->assign(d, d + valuesStart);
-    const std::string counts = std::to_string(width) + ' ' + std::to_string(height) + " 1 1";
-    out->insert(out->end(), counts.begin(), counts.end());
-    out->insert(out->end(), values.begin() + used, values.end());
-    int64_t copied = valuesEnd;
-    // the colour's string, its key first
-    if (!find('"'))
-        return false;
-    out->insert(out->end(), d + copied, d + p + 1);
-    out->push_back(' ');
-    copied = ++p;
-    if (!find('"'))
-        return false;
-    for (int y = 0; y < height; ++y) {
-        ++p;
-        if (!find('"'))
+    // the copy's strings that differ from the file's: where, and what they hold
+    struct SEdit
+    {
+        int64_t from, to;
+        std::string text;
+    };
+    std::vector<SEdit> edits;
+    if (noKeys)
+        edits.push_back({ valuesStart, valuesEnd,
+                          std::to_string(width) + ' ' + std::to_string(height) + " 1 1" + values.substr(size_t(used)) });
+    for (int i = 0; i < colours; ++i) {
+        int64_t from = 0, to = 0;
+        if (!nextString(&from, &to))
             return false;
-        out->insert(out->end(), d + copied, d + p + 1);
-        ++p;
-        if (!find('"'))
-            return false;
-        out->insert(out->end(), size_t(width), ' ');
-        copied = p;
+        const std::string text(reinterpret_cast<const char*>(d + from), size_t(to - from));
+        // (a NUL byte the check refuses)
+        const std::string key = noKeys ? std::string(" ") : text.substr(0, size_t(cpp));
+        std::string name;
+        BYTE r = 0, g = 0, b = 0;
+        if (text.find('\0') == std::string::npos && IsoXpmNameReadPastEnd(text, size_t(cpp), &name) &&
+            FreeImage_LookupX11Color(name.c_str(), &r, &g, &b)) {
+            char hex[8];
+            std::snprintf(hex, sizeof(hex), "#%02x%02x%02x", r, g, b);
+            edits.push_back({ from, to, key + " c " + hex });
+        } else if (noKeys) {
+            edits.push_back({ from, to, key + text });
+        }
+    }
+    if (noKeys)
+        for (int y = 0; y < height; ++y) {
+            int64_t from = 0, to = 0;
+            if (!nextString(&from, &to))
+                return false;
+            edits.push_back({ from, to, std::string(size_t(width), ' ') });
+        }
+    if (edits.empty())
+        return false;
+    out->clear();
+    out->reserve(size_t(size + (noKeys ? int64_t(width) * height : 0) + 16 * int64_t(edits.size())));
+    int64_t copied = 0;
+    for (const SEdit& e : edits) {
+        out->insert(out->end(), d + copied, d + e.from);
+        out->insert(out->end(), e.text.begin(), e.text.end());
+        copied = e.to;
     }
     out->insert(out->end(), d + copied, d + size);
     return true;

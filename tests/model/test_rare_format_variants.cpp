@@ -5,8 +5,9 @@
 // every heap fill of the decoder. Valid files FreeImage refuses load by a
 // copy it reads (PCX one pixel wide or high, XPM of 0 characters a pixel)
 // or are refused naming what is not supported (SGI of 16 bits a channel).
-// PCXs one pixel wide of a byte a line, which FreeImage read past its row
-// block, load as ImageMagick decodes them.
+// PCXs one pixel wide of a byte a line and XPM colour names followed by
+// blanks, which FreeImage read past its blocks, load as ImageMagick decodes
+// them.
 
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
@@ -604,6 +605,76 @@ TEST(RareFormatVariants, PcxOnePixelWideOfOneByteALineLoadAsAnotherReaderDecodes
                 SCOPED_TRACE(fill);
                 ImageDecode::SetDecoderHeapFillForTests(fill);
                 FIBITMAP* dib = VariantLoad(dir, "variant.pcx", FIF_PCX, bytes, 0, &error);
+                ASSERT_NE(dib, nullptr) << error.toStdString();
+                VariantExpectPicture(dib, reference);
+                FreeImage_Unload(dib);
+            }
+            ImageDecode::SetDecoderHeapFillForTests(-1);
+        }
+    }
+}
+
+TEST(RareFormatVariants, XpmColourNamesFollowedByBlanksOrTabsLoadAsAnotherReaderDecodesThemWithout)
+{
+    // FreeImage reads a colour name up to a word of one or two characters:
+    // at a space ending the string it looks two bytes past the string's
+    // block. The decoder program's copy gives such colours as "#rrggbb" of
+    // the name; at one and two characters a pixel, blanks and tabs after
+    // names, after "#rrggbb" and a second visual (which it reads within the
+    // string), each picture is ImageMagick's decode of the file without
+    // them (ImageMagick takes a tab for part of the name).
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick (scripts/deps) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    // the collected one and its control beside ImageMagick's decodes
+    for (const char* name : { "trail1", "plain" }) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = VariantRead(VariantFixture9((std::string(name) + ".xpm").c_str()));
+        const auto reference = VariantPpmPicture(VariantRead(VariantFixture9((std::string(name) + ".ref.ppm").c_str())));
+        ASSERT_FALSE(reference.empty());
+        FIBITMAP* dib = VariantLoad(dir, "collected.xpm", FIF_XPM, bytes, 0, &error);
+        ASSERT_NE(dib, nullptr) << error.toStdString();
+        VariantExpectPicture(dib, reference);
+        FreeImage_Unload(dib);
+    }
+    const char* const c_Values[] = { "red", "LightBlue", "navy", "yellow", "#102030", "DarkGreen s mask" };
+    const char* const c_After[] = { " ", "  ", "\t", " \t", "\t ", "   \t\t" };
+    const SFillsAfter fillsAfter;
+    for (const int cpp : { 1, 2 }) {
+        SCOPED_TRACE(cpp);
+        for (const char* after : c_After) {
+            SCOPED_TRACE(QByteArray(after).toPercentEncoding().toStdString());
+            // a colour of each value (keys "a", "b", ... or "aA", "bB", ...), the
+            // pixels of each colour in a 3 x 2 picture
+            auto key = [&](int i) {
+                return cpp == 1 ? QByteArray(1, char('a' + i)) : QByteArray(1, char('a' + i)) + char('A' + i);
+            };
+            QByteArray plain = "/* XPM */\nstatic char *x[] = {\n\"3 2 6 " + QByteArray::number(cpp) + "\",\n";
+            QByteArray blanks = plain;
+            for (int i = 0; i < 6; ++i) {
+                // (a tab between the key and "c" too)
+                const QByteArray colour = key(i) + (i % 2 ? "\tc " : " c ") + c_Values[i];
+                plain += '"' + colour + "\",\n";
+                blanks += '"' + colour + after + "\",\n";
+            }
+            const QByteArray rows = '"' + key(0) + key(1) + key(2) + "\",\n\"" + key(3) + key(4) + key(5) + "\"\n};\n";
+            plain += rows;
+            blanks += rows;
+            const QString path = dir.filePath(QStringLiteral("plain.xpm"));
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(plain);
+            }
+            const auto reference = VariantImageMagickPicture(convert, path);
+            ASSERT_EQ(reference.size(), 2u);
+            for (const int fill : { -1, 0x20, 0xaa }) {
+                SCOPED_TRACE(fill);
+                ImageDecode::SetDecoderHeapFillForTests(fill);
+                FIBITMAP* dib = VariantLoad(dir, "blanks.xpm", FIF_XPM, blanks, 0, &error);
                 ASSERT_NE(dib, nullptr) << error.toStdString();
                 VariantExpectPicture(dib, reference);
                 FreeImage_Unload(dib);
