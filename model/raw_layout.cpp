@@ -269,10 +269,10 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
     d->tiled = tileOffsetsAt >= 0 || tileCountsAt >= 0 || e.Find(r, 322) >= 0 || e.Find(r, 323) >= 0;
     d->raw = (d->photometric == 32803 || d->photometric == 34892) && d->width > 0 && d->height > 0;
     const bool units = stripOffsetsAt >= 0 || tileOffsetsAt >= 0;
-    // A layout field whose values are not all in the file LibRaw reads as
-    // the copy's size or the file's has it (above): not as this reading
-    // does. A preview's Compression is taken as missing (LibRaw skips it in
-    // the reproducers, then reads past a heap block as below); any other, or
+    // A layout field whose values are not all in the file LibRaw reads by
+    // the size of what it is given (PastEnd), not as this reading does. A
+    // preview's Compression is taken as missing (so LibRaw took the
+    // collected ones, then read past a heap block as below); any other, or
     // one of raw data, is refused naming it.
     bool compressionPastEnd = false;
     if (units || d->raw)
