@@ -36,7 +36,9 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <iterator>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace ImageFileCheck {
@@ -975,6 +977,22 @@ QString RawLayoutRefusal(const RawLayout::SDirectory& d)
                                              "DNG-Dateien unterstützt"))
             .arg(RawLayout::DetailFirst(d.detail))
             .arg(RawLayout::DetailSecond(d.detail));
+    case ERefusal::EntryPastEnd: {
+        static const std::pair<uint32_t, const char*> c_Names[] = {
+            { 256, "ImageWidth" },      { 257, "ImageLength" },     { 258, "BitsPerSample" },
+            { 259, "Compression" },     { 262, "PhotometricInterpretation" },
+            { 273, "StripOffsets" },    { 277, "SamplesPerPixel" }, { 278, "RowsPerStrip" },
+            { 279, "StripByteCounts" }, { 284, "PlanarConfiguration" }, { 322, "TileWidth" },
+            { 323, "TileLength" },      { 324, "TileOffsets" },     { 325, "TileByteCounts" },
+        };
+        const auto name = std::find_if(std::begin(c_Names), std::end(c_Names),
+                                       [&](const auto& n) { return n.first == d.detail; });
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "der Eintrag %1 (Tag %2) eines Bildverzeichnisses hat mehr Werte, als "
+                                             "die Datei enthält"))
+            .arg(QLatin1String(name != std::end(c_Names) ? name->second : "?"))
+            .arg(d.detail);
+    }
     case ERefusal::BadTable:
     case ERefusal::None:
         break;
@@ -1023,6 +1041,13 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
             return Fail(reason, damaged ? BadHeader() : ShortFile());
         return CheckImage(r, image, false, maxPixels, reason);
     }
+    // the layouts LibRaw reads wrong and the decoder program's copy cannot
+    // mend (a layout field past the file's end named before the walk finds
+    // its table cut)
+    const RawLayout::SFile layout = RawLayout::Read(
+        [&r](int64_t at, void* to, int64_t n) { return r.Read(qint64(at), to, qint64(n)); }, qint64(r.Size()));
+    if (const RawLayout::SDirectory* pastEnd = RawLayout::FirstPastEnd(layout))
+        return Fail(reason, RawLayoutRefusal(*pastEnd));
     // RAW: every directory of the IFD0 chain and the SubIFDs beneath them
     std::set<uint64_t> seen;
     std::vector<std::pair<uint64_t, int>> pending{ { first, 0 } };
@@ -1123,9 +1148,6 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
                                             .arg(strips));
         }
     }
-    // the layouts LibRaw reads wrong and the decoder program's copy cannot mend
-    const RawLayout::SFile layout = RawLayout::Read(
-        [&r](int64_t at, void* to, int64_t n) { return r.Read(qint64(at), to, qint64(n)); }, qint64(r.Size()));
     if (const RawLayout::SDirectory* refused = RawLayout::FirstRefused(layout))
         return Fail(reason, RawLayoutRefusal(*refused));
     // no image directory: the bound of RAW files without TIFF structure

@@ -9,6 +9,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/file_guard.h"
 #include "model/raw_development_settings.h"
+#include "model/raw_layout.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -141,6 +143,21 @@ void TurnRawSniffingOff()
     std::call_once(s_Once, [] { FreeImage_SetPluginEnabled(FIF_RAW, FALSE); });
 }
 
+// Whether a directory of the TIFF-based RAW file has a layout field whose
+// values are not all in the file.
+bool RawFieldPastEnd(const ImageDecode::SSource& file)
+{
+    const RawLayout::SFile layout = RawLayout::Read(
+        [&file](int64_t at, void* to, int64_t n) {
+            if (at < 0 || n < 0 || at > file.size - n)
+                return false;
+            std::memcpy(to, file.data + at, size_t(n));
+            return true;
+        },
+        file.size);
+    return RawLayout::FirstPastEnd(layout) != nullptr;
+}
+
 bool HasRawExtension(const QString& path)
 {
     static const QStringList s_Extensions =
@@ -170,8 +187,10 @@ int FreeImageGetFileType(const QString& path, int size)
             return FIF_RAW;
         }
         // A RAW decoder that died on the file has not said it is none: its
-        // refusal, not another reader's picture.
-        if (decoderFailed)
+        // refusal, not another reader's picture. Nor has one that skipped a
+        // layout field past the file's end (a raw directory's BitsPerSample:
+        // no raw image left): the check's refusal naming it, not the preview.
+        if (decoderFailed || RawFieldPastEnd(bytes.Source()))
             return FIF_RAW;
     }
     return fif == FIF_UNKNOWN ? -1 : int(fif);

@@ -20,11 +20,16 @@
 //  - it reads CFAPattern as rows of two colours, eight rows at most (of a
 //    wider repeat the first row's colours for the following rows) and a
 //    repeat of 6 x 6 as X-Trans, which FreeImage does not develop: it
-//    interpolates from buffers it never wrote.
+//    interpolates from buffers it never wrote;
+//  - a field whose values pass the end of what it is given it skips where
+//    its count passes 8 and its values twice that size, else reads on past
+//    the end: how it reads a field of a file depends on the copy's size (a
+//    preview's Compression so skipped wrote past its block as above).
 // The decoder program's copy mends the first four, the missing Compression
-// and Compression 0 (outside DNG too), and gives a repeat of one 2 x 2 cell
-// as that cell; the
-// check refuses the rest, and what the copy could not lay out whole. Every
+// and Compression 0 (outside DNG too; a preview's Compression past the end
+// counts as missing), and gives a repeat of one 2 x 2 cell as that cell; the
+// check refuses the rest (any other layout field past the end named), and
+// what the copy could not lay out whole. Every
 // size of a unit and of the copy is counted in 64 bits, checked: one that
 // does not fit is refused, never wrapped.
 
@@ -105,18 +110,37 @@ uint32_t First(const CReader& r, int64_t entry, uint32_t fallback)
     return type == 3 ? r.U16(entry + 8) : type == 4 ? r.U32(entry + 8) : fallback;
 }
 
+// The bytes of an entry's values as LibRaw counts them (a type it does not
+// know as bytes).
+uint64_t LibRawValueBytes(const CReader& r, int64_t entry)
+{
+    static constexpr unsigned char c_Sizes[19] = { 1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 4, 8, 8, 8, 8 };
+    const uint32_t type = r.U16(entry + 2);
+    return uint64_t(r.U32(entry + 4)) * c_Sizes[type < 19 ? type : 0];
+}
+
 // An integer field's first value as LibRaw reads it, whatever its type (a
 // SHORT, else a LONG; in the entry where the values fit), or fallback.
 uint32_t LibRawFirst(const CReader& r, int64_t entry, uint32_t fallback)
 {
     if (entry < 0)
         return fallback;
-    static constexpr char c_Sizes[] = "11124811248484";
-    const uint32_t type = r.U16(entry + 2);
-    const uint64_t size = uint64_t(c_Sizes[type < 14 ? type : 0] - '0');
-    const int64_t at = uint64_t(r.U32(entry + 4)) * size > 4 ? int64_t(r.U32(entry + 8)) : entry + 8;
-    return type == 3 ? r.U16(at) : r.U32(at);
+    const int64_t at = LibRawValueBytes(r, entry) > 4 ? int64_t(r.U32(entry + 8)) : entry + 8;
+    return r.U16(entry + 2) == 3 ? r.U16(at) : r.U32(at);
 }
+
+// Whether an entry's values lie outside it and not all in the file. LibRaw
+// skips such a field where its count passes 8 and its values twice the size
+// of what it is given (the copy, larger than the file, or the file), else
+// reads on past the end (zeros in the file, the copy's bytes in the copy).
+bool PastEnd(const CReader& r, int64_t entry)
+{
+    const uint64_t bytes = LibRawValueBytes(r, entry);
+    return bytes > 4 && (bytes > uint64_t(r.Size()) || !r.Inside(r.U32(entry + 8), int64_t(bytes)));
+}
+
+// The fields that lay out a directory's image.
+constexpr uint32_t c_LayoutTags[] = { 256, 257, 258, 259, 262, 273, 277, 278, 279, 284, 322, 323, 324, 325 };
 
 // The values of an array field of SHORTs or LONGs; false when it is of
 // another type or not all in the file.
@@ -244,13 +268,34 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
     const bool strips = stripOffsetsAt >= 0 || stripCountsAt >= 0;
     d->tiled = tileOffsetsAt >= 0 || tileCountsAt >= 0 || e.Find(r, 322) >= 0 || e.Find(r, 323) >= 0;
     d->raw = (d->photometric == 32803 || d->photometric == 34892) && d->width > 0 && d->height > 0;
+    const bool units = stripOffsetsAt >= 0 || tileOffsetsAt >= 0;
+    // A layout field whose values are not all in the file LibRaw reads by
+    // the size of what it is given (PastEnd), not as this reading does. A
+    // preview's Compression is taken as missing (so LibRaw took the
+    // collected ones, then read past a heap block as below); any other, or
+    // one of raw data, is refused naming it.
+    bool compressionPastEnd = false;
+    if (units || d->raw)
+        for (const uint32_t tag : c_LayoutTags) {
+            const int64_t at = e.Find(r, tag);
+            if (at < 0 || !PastEnd(r, at))
+                continue;
+            if (tag != 259 || d->raw) {
+                Refuse(d, ERefusal::EntryPastEnd, tag);
+                return;
+            }
+            compressionPastEnd = true;
+        }
     if (!d->raw) {
         // image data without Compression, or of Compression 0: LibRaw reads
         // past a heap block (outside DNG only a picture that says what it
         // is: a maker's raw data may lack Photometric and Compression)
-        if ((dng || e.Find(r, 262) >= 0) && (stripOffsetsAt >= 0 || tileOffsetsAt >= 0) &&
-            (!d->hasCompression || LibRawFirst(r, compressionAt, 0) == 0))
+        const bool picture = dng || e.Find(r, 262) >= 0;
+        if (picture && units &&
+            (!d->hasCompression || compressionPastEnd || LibRawFirst(r, compressionAt, 0) == 0))
             d->handling = EHandling::CompressionAdded;
+        else if (compressionPastEnd)
+            Refuse(d, ERefusal::EntryPastEnd, 259);
         return;
     }
     d->samples = First(r, e.Find(r, 277), 1);
@@ -475,6 +520,14 @@ const SDirectory* FirstRefused(const SFile& file)
 {
     for (const SDirectory& d : file.directories)
         if (d.handling == EHandling::Refused)
+            return &d;
+    return nullptr;
+}
+
+const SDirectory* FirstPastEnd(const SFile& file)
+{
+    for (const SDirectory& d : file.directories)
+        if (d.refusal == ERefusal::EntryPastEnd)
             return &d;
     return nullptr;
 }

@@ -46,6 +46,7 @@ enum class ERefusal {
     UnitTooLarge,        // a strip's or tile's bytes past what 63 bits count (detail: its width and rows)
     CfaRepeat,           // a colour filter repeat other than a 2 x 2 cell repeated (detail: its rows and columns)
     CfaRepeatNotDng,     // outside DNG: a 2 x 2 cell repeated that LibRaw reads wrong (detail: as above)
+    EntryPastEnd,        // a layout field whose values are not all in the file (detail: its tag)
 };
 
 // A refusal's detail of two sizes (a unit's width and rows, a repeat's rows
@@ -90,5 +91,9 @@ SFile Read(const ReadBytes& read, int64_t size);
 
 // The first refused directory, or null.
 const SDirectory* FirstRefused(const SFile& file);
+
+// The first directory refused for a layout field past the file's end, or
+// null. (LibRaw may skip such a field and take the file for none of its own.)
+const SDirectory* FirstPastEnd(const SFile& file);
 
 } // namespace RawLayout

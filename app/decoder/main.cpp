@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -265,11 +266,50 @@ bool IsoTgaForFreeImage(const SBytes& file, std::vector<unsigned char>* out)
 }
 
 
-// XPMs of 0 characters a pixel (one colour for every pixel; netpbm writes
-// them): FreeImage refuses the count. The copy says one character, gives
-// the colour the key " " and each row width of it, the rest unchanged.
-// False when the file needs no copy, or when its size is more than the file
-// can stand for (*sizeRefused).
+// Whether FreeImage's reading of the colour string looks past its end, and
+// the colour name it then reads (*name). It takes the first " c " after the
+// key (tabs read as spaces) and, for a value that is no "#" nor "None", cuts
+// the name before a word of one or two characters: at each space it looks at
+// the next characters, up to three on. A space ending the string sends it
+// two bytes past the string's end, whatever it finds there the same name
+// (the string without its trailing spaces). (A word of one character ending
+// the string, which does the same, the check refuses.)
+bool IsoXpmNameReadPastEnd(std::string text, size_t cpp, std::string* name)
+{
+    if (text.size() < cpp)
+        return false;
+    std::replace(text.begin() + std::ptrdiff_t(cpp), text.end(), '\t', ' ');
+    const size_t c = text.find(" c ", cpp);
+    if (c == std::string::npos)
+        return false;
+    size_t from = c + 3;
+    while (from < text.size() && text[from] == ' ')
+        ++from;
+    const std::string value = text.substr(from);
+    if (value.empty() || value[0] == '#' || value.rfind("None", 0) == 0 || value.rfind("none", 0) == 0)
+        return false;
+    const size_t length = value.size();
+    auto at = [&](size_t i) { return i < length ? value[i] : '\0'; };
+    for (size_t i = value.find(' '); i != std::string::npos; i = value.find(' ', i + 1)) {
+        if (at(i + 1) == ' ')
+            continue;
+        if (i + 1 == length) {
+            *name = value.substr(0, value.find_last_not_of(' ') + 1);
+            return true;
+        }
+        if (i + 2 == length || at(i + 2) == ' ' || at(i + 3) == ' ')
+            return false;
+    }
+    return false;
+}
+
+// XPMs as FreeImage reads them. Of 0 characters a pixel (one colour for
+// every pixel; netpbm writes them) it refuses the count: the copy says one
+// character, gives the colour the key " " and each row width of it. A colour
+// name followed by blanks it reads, but looks past the string for it
+// (IsoXpmNameReadPastEnd): the copy gives that colour as "#rrggbb" of the
+// name. The rest is unchanged. False when the file needs no copy, or when
+// its size is more than the file can stand for (*sizeRefused).
 bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsigned char>* out, bool* sizeRefused)
 {
     const unsigned char* d = file.data;
@@ -280,51 +320,117 @@ bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsig
             ++p;
         return p < size;
     };
-    if (!find('{') || !find('"'))
+    // the next string's bytes between its quotes, as FreeImage finds them
+    auto nextString = [&](int64_t* from, int64_t* to) {
+        if (!find('"'))
+            return false;
+        *from = ++p;
+        if (!find('"'))
+            return false;
+        *to = p++;
+        return true;
+    };
+    if (!find('{'))
         return false;
-    const int64_t valuesStart = ++p;
-    if (!find('"'))
+    int64_t valuesStart = 0, valuesEnd = 0;
+    if (!nextString(&valuesStart, &valuesEnd))
         return false;
-    const int64_t valuesEnd = p++;
     const std::string values(reinterpret_cast<const char*>(d + valuesStart), size_t(valuesEnd - valuesStart));
     int width = 0, height = 0, colours = 0, cpp = -1, used = 0;
-    if (std::sscanf(values.c_str(), "%d %d %d %d%n", &width, &height, &colours, &cpp, &used) != 4 || cpp != 0 ||
-        width <= 0 || height <= 0 || colours != 1)
+    if (std::sscanf(values.c_str(), "%d %d %d %d%n", &width, &height, &colours, &cpp, &used) != 4 || cpp < 0 ||
+        width <= 0 || height <= 0 || colours < 1 || (cpp == 0 && colours != 1))
         return false;
-    if (!ImageFileCheck::DecodedSizeWithinLimits(width, height, 8, size) ||
-        (maxPixels >= 0 && int64_t(width) * height > maxPixels)) {
+    const bool noKeys = cpp == 0;
+    if (noKeys && (!ImageFileCheck::DecodedSizeWithinLimits(width, height, 8, size) ||
+                   (maxPixels >= 0 && int64_t(width) * height > maxPixels))) {
         *sizeRefused = true;
         return false;
     }
-    out->reserve(size_t(size + int64_t(width) * height + 16));
-    out->assign(d, d + valuesStart);
-    const std::string counts = std::to_string(width) + ' ' + std::to_string(height) + " 1 1";
-    out->insert(out->end(), counts.begin(), counts.end());
-    out->insert(out->end(), values.begin() + used, values.end());
-    int64_t copied = valuesEnd;
-    // the colour's string, its key first
-    if (!find('"'))
-        return false;
-    out->insert(out->end(), d + copied, d + p + 1);
-    out->push_back(' ');
-    copied = ++p;
-    if (!find('"'))
-        return false;
-    for (int y = 0; y < height; ++y) {
-        ++p;
-        if (!find('"'))
+    // the copy's strings that differ from the file's: where, and what they hold
+    struct SEdit
+    {
+        int64_t from, to;
+        std::string text;
+    };
+    std::vector<SEdit> edits;
+    if (noKeys)
+        edits.push_back({ valuesStart, valuesEnd,
+                          std::to_string(width) + ' ' + std::to_string(height) + " 1 1" + values.substr(size_t(used)) });
+    for (int i = 0; i < colours; ++i) {
+        int64_t from = 0, to = 0;
+        if (!nextString(&from, &to))
             return false;
-        out->insert(out->end(), d + copied, d + p + 1);
-        ++p;
-        if (!find('"'))
-            return false;
-        out->insert(out->end(), size_t(width), ' ');
-        copied = p;
+        const std::string text(reinterpret_cast<const char*>(d + from), size_t(to - from));
+        // (a NUL byte the check refuses)
+        const std::string key = noKeys ? std::string(" ") : text.substr(0, size_t(cpp));
+        std::string name;
+        BYTE r = 0, g = 0, b = 0;
+        if (text.find('\0') == std::string::npos && IsoXpmNameReadPastEnd(text, size_t(cpp), &name) &&
+            FreeImage_LookupX11Color(name.c_str(), &r, &g, &b)) {
+            char hex[8];
+            std::snprintf(hex, sizeof(hex), "#%02x%02x%02x", r, g, b);
+            edits.push_back({ from, to, key + " c " + hex });
+        } else if (noKeys) {
+            edits.push_back({ from, to, key + text });
+        }
+    }
+    if (noKeys)
+        for (int y = 0; y < height; ++y) {
+            int64_t from = 0, to = 0;
+            if (!nextString(&from, &to))
+                return false;
+            edits.push_back({ from, to, std::string(size_t(width), ' ') });
+        }
+    if (edits.empty())
+        return false;
+    out->clear();
+    out->reserve(size_t(size + (noKeys ? int64_t(width) * height : 0) + 16 * int64_t(edits.size())));
+    int64_t copied = 0;
+    for (const SEdit& e : edits) {
+        out->insert(out->end(), d + copied, d + e.from);
+        out->insert(out->end(), e.text.begin(), e.text.end());
+        copied = e.to;
     }
     out->insert(out->end(), d + copied, d + size);
     return true;
 }
 
+
+// The rows of a PCX's data as FreeImage reads them, line bytes each (a run
+// is cut at its row's end), and where their data ends (*end); false when
+// the file ends first.
+bool IsoPcxRows(const SBytes& file, int64_t line, unsigned rows, std::vector<unsigned char>* out, int64_t* end)
+{
+    const unsigned char* d = file.data;
+    int64_t at = 128;
+    out->clear();
+    for (unsigned y = 0; y < rows; ++y) {
+        if (d[2] == 0) {
+            if (line > file.size - at)
+                return false;
+            out->insert(out->end(), d + at, d + at + line);
+            at += line;
+            continue;
+        }
+        for (int64_t produced = 0; produced < line;) {
+            if (at >= file.size)
+                return false;
+            unsigned char value = d[at++];
+            int64_t count = 1;
+            if ((value & 0xC0) == 0xC0) {
+                if (at >= file.size)
+                    return false;
+                count = (value & 0x3F) ? (value & 0x3F) : 256;
+                value = d[at++];
+            }
+            count = std::min(count, line - produced);
+            out->insert(out->end(), size_t(count), value);
+            produced += count;
+        }
+    }
+    *end = at;
+    return true;
+}
 
 // PCXs as FreeImage reads them. Its reader of verbatim rows in one plane
 // or four steps on by the row again after each (it counts what it read as
@@ -335,12 +441,21 @@ bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsig
 // file's is one, one pixel wider at an odd width of 16 colours (the column
 // read from the row's padding or beyond, the second row from the first
 // row's data given again); the decodes are cut back to the file's size
-// (*width and *height, else 0: IsoCut). False when the file needs no copy.
+// (*width and *height, else 0: IsoCut). Its reader of three planes takes
+// each plane's pixels from the plane's bytes of the row and reads past the
+// row where they are fewer than the window's pixels (24-bit PCXs one pixel
+// wide, one byte a line, as ImageMagick and netpbm write them): there the
+// copy's lines are as long as its window, its rows coded as runs anew.
+// False when the file needs no copy.
 bool IsoPcxForFreeImage(const SBytes& file, std::vector<unsigned char>* out, unsigned* width, unsigned* height)
 {
     const unsigned char* d = file.data;
     const int64_t size = file.size;
     auto le16 = [&](int64_t at) { return unsigned(d[at] | d[at + 1] << 8); };
+    auto put16 = [&](int64_t at, unsigned v) {
+        (*out)[size_t(at)] = static_cast<unsigned char>(v);
+        (*out)[size_t(at + 1)] = static_cast<unsigned char>(v >> 8);
+    };
     *width = *height = 0;
     if (size < 128 || d[0] != 0x0A || d[2] > 1)
         return false;
@@ -350,7 +465,40 @@ bool IsoPcxForFreeImage(const SBytes& file, std::vector<unsigned char>* out, uns
     const unsigned w = xmax - xmin + 1, h = ymax - ymin + 1;
     const bool oddSixteen = d[65] == 4 && d[3] == 1 && (w & 1);
     const bool widened = w == 1 || h == 1 || oddSixteen;
-    const int64_t line = int64_t(le16(66)) * d[65];
+    const unsigned bytesPerLine = le16(66), planes = d[65];
+    const int64_t line = int64_t(bytesPerLine) * planes;
+    const unsigned copyWidth = oddSixteen ? w + 1 : std::max(w, 2u), copyHeight = std::max(h, 2u);
+    const int64_t needed = (int64_t(copyWidth) * d[3] + 7) / 8;
+    if (widened && bytesPerLine < needed) {
+        std::vector<unsigned char> rows;
+        int64_t end = 0;
+        if (!IsoPcxRows(file, line, h, &rows, &end))
+            return false;
+        const unsigned copyLine = unsigned(needed + (needed & 1));
+        out->assign(d, d + 128);
+        (*out)[2] = 1;
+        put16(4, 0);
+        put16(6, 0);
+        put16(8, copyWidth - 1);
+        put16(10, copyHeight - 1);
+        put16(66, copyLine);
+        for (unsigned y = 0; y < copyHeight; ++y) {
+            const unsigned char* row = rows.data() + line * (y < h ? y : 0);
+            for (unsigned plane = 0; plane < planes; ++plane)
+                for (unsigned k = 0; k < copyLine; ++k) {
+                    // (the bytes past the plane's are cut from the decode)
+                    const unsigned char b = k < bytesPerLine ? row[plane * bytesPerLine + k] : 0;
+                    if ((b & 0xC0) == 0xC0)
+                        out->push_back(0xC1);
+                    out->push_back(b);
+                }
+        }
+        // (the palette of 256 colours is read from the file's end)
+        out->insert(out->end(), d + end, d + size);
+        *width = w;
+        *height = h;
+        return true;
+    }
     const bool verbatim = d[2] == 0 && d[65] != 3;
     if (!widened && !verbatim)
         return false;
@@ -394,14 +542,10 @@ bool IsoPcxForFreeImage(const SBytes& file, std::vector<unsigned char>* out, uns
         return false;
     *width = w;
     *height = h;
-    auto put16 = [&](int64_t at, unsigned v) {
-        (*out)[size_t(at)] = static_cast<unsigned char>(v);
-        (*out)[size_t(at + 1)] = static_cast<unsigned char>(v >> 8);
-    };
     put16(4, 0);
     put16(6, 0);
-    put16(8, (oddSixteen ? w + 1 : std::max(w, 2u)) - 1);
-    put16(10, std::max(h, 2u) - 1);
+    put16(8, copyWidth - 1);
+    put16(10, copyHeight - 1);
     if (h == 1) {
         const std::vector<unsigned char> row(out->begin() + 128, out->begin() + end);
         out->insert(out->begin() + end, row.begin(), row.end());

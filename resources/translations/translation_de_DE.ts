@@ -18279,6 +18279,10 @@
         <source>DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 werden nicht unterstützt (nur Kanäle aus höchstens 16 aufeinanderfolgenden Bits)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>der Eintrag %1 (Tag %2) eines Bildverzeichnisses hat mehr Werte, als die Datei enthält</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

@@ -18279,6 +18279,10 @@
         <source>DDS-Dateien mit %1 Bit je Pixel und den Farbmasken %2 werden nicht unterstützt (nur Kanäle aus höchstens 16 aufeinanderfolgenden Bits)</source>
         <translation>DDS files of %1 bits a pixel with the channel masks %2 are not supported (only channels of at most 16 consecutive bits)</translation>
     </message>
+    <message>
+        <source>der Eintrag %1 (Tag %2) eines Bildverzeichnisses hat mehr Werte, als die Datei enthält</source>
+        <translation>the entry %1 (tag %2) of an image directory has more values than the file holds</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

@@ -5,17 +5,23 @@
 // every heap fill of the decoder. Valid files FreeImage refuses load by a
 // copy it reads (PCX one pixel wide or high, XPM of 0 characters a pixel)
 // or are refused naming what is not supported (SGI of 16 bits a channel).
+// PCXs one pixel wide of a byte a line and XPM colour names followed by
+// blanks, which FreeImage read past its blocks, load as ImageMagick decodes
+// them.
 
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
 #include "model/image_files.h"
+#include "tests/support/child_process.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -460,5 +466,220 @@ TEST(RareFormatVariants, TheLibrarysMessagesBecomeReasonsInTheProgramsWordsNamin
         if (dib)
             FreeImage_Unload(dib);
         EXPECT_TRUE(error.contains(QString::fromUtf8(reason))) << error.toStdString();
+    }
+}
+
+namespace {
+
+QString VariantFixture9(const char* name)
+{
+    return QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-9/") + QLatin1String(name);
+}
+
+// The rows of a binary PPM of 8 bits a sample, from the top; empty when it
+// is none.
+std::vector<std::vector<SRgb>> VariantPpmPicture(const QByteArray& ppm)
+{
+    QList<QByteArray> header;
+    qsizetype at = 0;
+    while (header.size() < 4 && at < ppm.size()) {
+        while (at < ppm.size() && std::isspace(uint8_t(ppm[at])))
+            ++at;
+        const qsizetype from = at;
+        while (at < ppm.size() && !std::isspace(uint8_t(ppm[at])))
+            ++at;
+        header << ppm.mid(from, at - from);
+    }
+    ++at;
+    if (header.size() < 4 || header[0] != "P6" || header[3] != "255")
+        return {};
+    const int width = header[1].toInt(), height = header[2].toInt();
+    if (width < 1 || height < 1 || ppm.size() - at < qsizetype(3) * width * height)
+        return {};
+    std::vector<std::vector<SRgb>> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, at += 3)
+            rows[size_t(y)].push_back({ uint8_t(ppm[at]), uint8_t(ppm[at + 1]), uint8_t(ppm[at + 2]) });
+    return rows;
+}
+
+// ImageMagick's decode of the file; empty when it reads none.
+std::vector<std::vector<SRgb>> VariantImageMagickPicture(const QString& convert, const QString& path)
+{
+    const TestSupport::SChildRun run =
+        TestSupport::RunChild(convert, { path, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("ppm:-") });
+    return run.Ok() ? VariantPpmPicture(run.out) : std::vector<std::vector<SRgb>>();
+}
+
+// A binary PPM of the rows.
+QByteArray VariantPpm(const std::vector<std::vector<SRgb>>& rows)
+{
+    QByteArray out = "P6\n" + QByteArray::number(qsizetype(rows.front().size())) + ' ' +
+                     QByteArray::number(qsizetype(rows.size())) + "\n255\n";
+    for (const auto& row : rows)
+        for (const SRgb& c : row)
+            out.append(char(c.r)).append(char(c.g)).append(char(c.b));
+    return out;
+}
+
+} // namespace
+
+TEST(RareFormatVariants, PcxOnePixelWideOfOneByteALineLoadAsAnotherReaderDecodesThem)
+{
+    // FreeImage's reader of three planes takes each plane's pixels from the
+    // plane's bytes of the row: the decoder program's copy of a PCX one pixel
+    // wide is two wide, and where a line holds one byte (ImageMagick and
+    // netpbm write 24-bit PCXs so) it read a byte past its row block, twice
+    // a row. The copy's lines now hold its window. Of 1 to 16 rows, written
+    // by ImageMagick, by netpbm (collected) and here (runs and verbatim, a
+    // byte and two a line, 24 bits and 8 bits of a palette), each loads as
+    // ImageMagick decodes it, under the decoder's own heap and a fill.
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick (scripts/deps) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // the collected ones beside ImageMagick's decodes
+    QString error;
+    for (const char* name : { "pcx_im_rgb_1x1", "pcx_nb_24bit_1x7", "pcx_own_8b3p_1x1_rle" }) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = VariantRead(VariantFixture9((std::string(name) + ".pcx").c_str()));
+        const auto reference = VariantPpmPicture(VariantRead(VariantFixture9((std::string(name) + ".ref.ppm").c_str())));
+        ASSERT_FALSE(reference.empty());
+        FIBITMAP* dib = VariantLoad(dir, "collected.pcx", FIF_PCX, bytes, 0, &error);
+        ASSERT_NE(dib, nullptr) << error.toStdString();
+        VariantExpectPicture(dib, reference);
+        FreeImage_Unload(dib);
+    }
+    QByteArray palette(768, '\0');
+    for (int i = 0; i < 256; ++i) {
+        palette[3 * i] = char(255 - i);
+        palette[3 * i + 1] = char(i * 3);
+        palette[3 * i + 2] = char(i);
+    }
+    // a colour of each row (samples above 191 are coded as runs of one)
+    auto colour = [](int y) { return SRgb{ (40 * y + 200) & 0xff, (97 * y + 3) & 0xff, 255 - 13 * y }; };
+    const SFillsAfter fillsAfter;
+    for (int rows = 1; rows <= 16; ++rows) {
+        SCOPED_TRACE(rows);
+        std::vector<std::vector<SRgb>> picture;
+        std::vector<QByteArray> one, two, indexed;
+        for (int y = 0; y < rows; ++y) {
+            const SRgb c = colour(y);
+            picture.push_back({ c });
+            one.push_back(QByteArray(1, char(c.r)) + char(c.g) + char(c.b));
+            two.push_back(QByteArray(1, char(c.r)) + '\x11' + char(c.g) + '\x22' + char(c.b) + '\x33');
+            indexed.push_back(QByteArray(1, char(c.r)));
+        }
+        const QString source = dir.filePath(QStringLiteral("source.ppm"));
+        const QString made = dir.filePath(QStringLiteral("made.pcx"));
+        {
+            QFile f(source);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(VariantPpm(picture));
+        }
+        ASSERT_TRUE(TestSupport::RunChild(convert, { source, QStringLiteral("-type"), QStringLiteral("TrueColor"),
+                                                     made })
+                        .Ok());
+        const QByteArray byImageMagick = VariantRead(made);
+        ASSERT_EQ(byImageMagick.at(65), 3); // (three planes of a byte a line)
+        ASSERT_EQ(byImageMagick.at(66), 1);
+        const std::pair<const char*, QByteArray> c_Files[] = {
+            { "ImageMagick's", byImageMagick },
+            { "runs, a byte a line", VariantPcx(1, rows, 3, 1, one) },
+            { "verbatim, a byte a line", VariantPcx(1, rows, 3, 1, one, QByteArray(), 8, false) },
+            { "runs, two bytes a line", VariantPcx(1, rows, 3, 2, two) },
+            { "8 bits of a palette, a byte a line", VariantPcx(1, rows, 1, 1, indexed, palette) },
+        };
+        for (const auto& [name, bytes] : c_Files) {
+            SCOPED_TRACE(name);
+            const QString path = dir.filePath(QStringLiteral("written.pcx"));
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(bytes);
+            }
+            const auto reference = VariantImageMagickPicture(convert, path);
+            ASSERT_EQ(reference.size(), size_t(rows));
+            for (const int fill : { -1, 0xaa }) {
+                SCOPED_TRACE(fill);
+                ImageDecode::SetDecoderHeapFillForTests(fill);
+                FIBITMAP* dib = VariantLoad(dir, "variant.pcx", FIF_PCX, bytes, 0, &error);
+                ASSERT_NE(dib, nullptr) << error.toStdString();
+                VariantExpectPicture(dib, reference);
+                FreeImage_Unload(dib);
+            }
+            ImageDecode::SetDecoderHeapFillForTests(-1);
+        }
+    }
+}
+
+TEST(RareFormatVariants, XpmColourNamesFollowedByBlanksOrTabsLoadAsAnotherReaderDecodesThemWithout)
+{
+    // FreeImage reads a colour name up to a word of one or two characters:
+    // at a space ending the string it looks two bytes past the string's
+    // block. The decoder program's copy gives such colours as "#rrggbb" of
+    // the name; at one and two characters a pixel, blanks and tabs after
+    // names, after "#rrggbb" and a second visual (which it reads within the
+    // string), each picture is ImageMagick's decode of the file without
+    // them (ImageMagick takes a tab for part of the name).
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick (scripts/deps) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    // the collected one and its control beside ImageMagick's decodes
+    for (const char* name : { "trail1", "plain" }) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = VariantRead(VariantFixture9((std::string(name) + ".xpm").c_str()));
+        const auto reference = VariantPpmPicture(VariantRead(VariantFixture9((std::string(name) + ".ref.ppm").c_str())));
+        ASSERT_FALSE(reference.empty());
+        FIBITMAP* dib = VariantLoad(dir, "collected.xpm", FIF_XPM, bytes, 0, &error);
+        ASSERT_NE(dib, nullptr) << error.toStdString();
+        VariantExpectPicture(dib, reference);
+        FreeImage_Unload(dib);
+    }
+    const char* const c_Values[] = { "red", "LightBlue", "navy", "yellow", "#102030", "DarkGreen s mask" };
+    const char* const c_After[] = { " ", "  ", "\t", " \t", "\t ", "   \t\t" };
+    const SFillsAfter fillsAfter;
+    for (const int cpp : { 1, 2 }) {
+        SCOPED_TRACE(cpp);
+        for (const char* after : c_After) {
+            SCOPED_TRACE(QByteArray(after).toPercentEncoding().toStdString());
+            // a colour of each value (keys "a", "b", ... or "aA", "bB", ...), the
+            // pixels of each colour in a 3 x 2 picture
+            auto key = [&](int i) {
+                return cpp == 1 ? QByteArray(1, char('a' + i)) : QByteArray(1, char('a' + i)) + char('A' + i);
+            };
+            QByteArray plain = "/* XPM */\nstatic char *x[] = {\n\"3 2 6 " + QByteArray::number(cpp) + "\",\n";
+            QByteArray blanks = plain;
+            for (int i = 0; i < 6; ++i) {
+                // (a tab between the key and "c" too)
+                const QByteArray colour = key(i) + (i % 2 ? "\tc " : " c ") + c_Values[i];
+                plain += '"' + colour + "\",\n";
+                blanks += '"' + colour + after + "\",\n";
+            }
+            const QByteArray rows = '"' + key(0) + key(1) + key(2) + "\",\n\"" + key(3) + key(4) + key(5) + "\"\n};\n";
+            plain += rows;
+            blanks += rows;
+            const QString path = dir.filePath(QStringLiteral("plain.xpm"));
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(plain);
+            }
+            const auto reference = VariantImageMagickPicture(convert, path);
+            ASSERT_EQ(reference.size(), 2u);
+            for (const int fill : { -1, 0x20, 0xaa }) {
+                SCOPED_TRACE(fill);
+                ImageDecode::SetDecoderHeapFillForTests(fill);
+                FIBITMAP* dib = VariantLoad(dir, "blanks.xpm", FIF_XPM, blanks, 0, &error);
+                ASSERT_NE(dib, nullptr) << error.toStdString();
+                VariantExpectPicture(dib, reference);
+                FreeImage_Unload(dib);
+            }
+            ImageDecode::SetDecoderHeapFillForTests(-1);
+        }
     }
 }

@@ -4,21 +4,28 @@
 // strip or tile whose bytes pass 64 bits is refused naming its size, never
 // wrapped, and the copy lays nothing of it out; the decoder program on such
 // a file ends by itself. A colour filter repeat of one 2 x 2 cell is given
-// as the cell; a preview of Compression 0 is given Compression 1.
+// as the cell; a preview of Compression 0 is given Compression 1. A layout
+// field whose values pass the file's end is refused naming it, but for a
+// preview's Compression, which is taken as missing.
 
 #include "app/decoder/dng_rewrite.h"
 #include "model/image_decode.h"
+#include "model/image_files.h"
 #include "model/raw_layout.h"
 #include "tests/support/dng_file.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -235,4 +242,201 @@ TEST(RawLayout, APreviewOfCompressionZeroOrWithoutItIsGivenCompressionOne)
     EXPECT_EQ(again.directories.front().compression, 1u);
     EXPECT_EQ(int(again.directories.front().handling), int(EHandling::AsIs));
     EXPECT_TRUE(LayoutCopy(control).isEmpty());
+}
+
+namespace {
+
+QByteArray LayoutFixture9(const char* name)
+{
+    QFile f(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-9/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file loaded through the program's own path (file check, decoder
+// program): its picture's type, size and a digest of its pixels, or the
+// refusal.
+std::string LayoutLoaded(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return "not written";
+    f.close();
+    FIBITMAP* dib = LoadImageToFiBitmap(path, nullptr);
+    if (!dib)
+        return "refused: " + LastImageLoadError().toStdString();
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const unsigned width = FreeImage_GetWidth(dib), height = FreeImage_GetHeight(dib);
+    for (unsigned y = 0; y < height; ++y)
+        digest.addData(QByteArrayView(reinterpret_cast<const char*>(FreeImage_GetScanLine(dib, int(y))),
+                                      (width * FreeImage_GetBPP(dib) + 7) / 8));
+    const std::string loaded = std::to_string(FreeImage_GetImageType(dib)) + " " + std::to_string(width) + "x" +
+                               std::to_string(height) + " " + digest.result().toHex().toStdString();
+    FreeImage_Unload(dib);
+    return loaded;
+}
+
+// The entry of the tag in the directory at offset of a little-endian file, or -1.
+qsizetype LayoutEntry(const QByteArray& file, int64_t directory, uint16_t tag)
+{
+    auto u16 = [&](qsizetype at) { return unsigned(uint8_t(file[at]) | uint8_t(file[at + 1]) << 8); };
+    for (unsigned i = 0, n = u16(qsizetype(directory)); i < n; ++i)
+        if (u16(qsizetype(directory) + 2 + 12 * qsizetype(i)) == tag)
+            return qsizetype(directory) + 2 + 12 * qsizetype(i);
+    return -1;
+}
+
+void LayoutPut32(QByteArray& file, qsizetype at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        file[at + i] = char(value >> (8 * i));
+}
+
+// How a field is given more values than the file holds.
+enum class EPastEnd {
+    ReadOn,      // a count of at most 8: LibRaw reads on past the end
+    LargestRead, // values to twice the file's size: LibRaw reads on
+    Skipped,     // one value more: LibRaw skips the field
+    AllPast,     // the values start past the end (8 of them)
+};
+
+// The file with the entry given more values than it holds: its values
+// moved to the file's end (an even offset), the count past them; or
+// pointed past the end.
+QByteArray LayoutPastEndOf(QByteArray file, qsizetype entry, EPastEnd how)
+{
+    auto u16 = [&](qsizetype at) { return unsigned(uint8_t(file[at]) | uint8_t(file[at + 1]) << 8); };
+    const unsigned type = u16(entry + 2);
+    const uint32_t size = type == 3 ? 2 : 4, count = uint32_t(u16(entry + 4) | u16(entry + 6) << 16);
+    const qsizetype valuesAt =
+        size * count <= 4 ? entry + 8 : qsizetype(u16(entry + 8) | qsizetype(u16(entry + 10)) << 16);
+    const QByteArray values = file.mid(valuesAt, qsizetype(size * count));
+    if (file.size() % 2)
+        file.append('\0');
+    const uint32_t at = uint32_t(file.size());
+    if (how == EPastEnd::AllPast) {
+        LayoutPut32(file, entry + 4, 8);
+        LayoutPut32(file, entry + 8, at + 16);
+        return file;
+    }
+    file += values;
+    const uint32_t end = uint32_t(file.size());
+    uint32_t past = count + 1;
+    while (past * size <= 4)
+        ++past;
+    if (how == EPastEnd::LargestRead)
+        past = 2 * end - at;
+    else if (how == EPastEnd::Skipped)
+        past = 2 * end - at + 1;
+    LayoutPut32(file, entry + 4, past);
+    LayoutPut32(file, entry + 8, at);
+    return file;
+}
+
+} // namespace
+
+TEST(RawLayout, LayoutFieldsPastTheFileEndAreRefusedNamingThemAPreviewsCompressionCountsAsMissing)
+{
+    // LibRaw skips a field whose count passes 8 and whose values pass twice
+    // the size of what it is given, else reads on past the end: as the
+    // decoder program's copy is larger than the file, it read such a field
+    // otherwise than the layout reading. A preview's Compression it skipped
+    // (the collected files) and its preview reader wrote past its block: the
+    // decoder program died of signal 6. Such a Compression is taken as
+    // missing (the copy gives it 1) and the raw image loads as its control;
+    // any other layout field past the end, of a preview or of raw data, in a
+    // DNG or another TIFF-based RAW, is refused naming it. The decoder
+    // program, given any of these files without the check, ends by itself.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct SBase
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* suffix;
+        std::vector<uint16_t> previewTags, rawTags;
+    };
+    TestSupport::SDngRaw tiled = TestSupport::DngRawLayout(32, 32, 1, true, 16, 16);
+    for (int k = 0; k < 4; ++k)
+        tiled.units.push_back(QByteArray(16 * 16 * 2, char(0x10 + k)));
+    const std::vector<SBase> bases = {
+        { "DNG", LayoutFixture9("seed.dng"), "dng", { 258, 259, 273, 278, 279 }, { 258, 259, 273, 278, 279 } },
+        { "ARW", LayoutFixture9("seed.arw"), "arw", { 258, 259, 273, 278, 279 }, { 258, 259, 273, 278, 279 } },
+        { "DNG of tiles", TestSupport::DngFile(tiled), "dng", {}, { 258, 259, 322, 323, 324, 325 } },
+    };
+    const std::pair<EPastEnd, const char*> c_Ways[] = { { EPastEnd::ReadOn, "read on" },
+                                                        { EPastEnd::LargestRead, "largest read" },
+                                                        { EPastEnd::Skipped, "skipped" },
+                                                        { EPastEnd::AllPast, "all past" } };
+    for (const SBase& base : bases) {
+        SCOPED_TRACE(base.name);
+        ASSERT_FALSE(base.bytes.isEmpty());
+        const std::string name = std::string("a.") + base.suffix;
+        const std::string control = LayoutLoaded(dir, name.c_str(), base.bytes);
+        ASSERT_EQ(control.rfind("refused", 0), std::string::npos) << control;
+        const RawLayout::SFile file = LayoutRead(base.bytes);
+        for (const RawLayout::SDirectory& d : file.directories) {
+            if (!d.raw && base.previewTags.empty())
+                continue;
+            SCOPED_TRACE(d.raw ? "raw data" : "preview");
+            for (const uint16_t tag : d.raw ? base.rawTags : base.previewTags) {
+                SCOPED_TRACE(tag);
+                const qsizetype entry = LayoutEntry(base.bytes, d.offset, tag);
+                ASSERT_GT(entry, 0);
+                for (const auto& [how, way] : c_Ways) {
+                    SCOPED_TRACE(way);
+                    const QByteArray bytes = LayoutPastEndOf(base.bytes, entry, how);
+                    const RawLayout::SFile damaged = LayoutRead(bytes);
+                    const auto same = std::find_if(damaged.directories.begin(), damaged.directories.end(),
+                                                   [&](const RawLayout::SDirectory& x) { return x.offset == d.offset; });
+                    ASSERT_NE(same, damaged.directories.end());
+                    const std::string loaded = LayoutLoaded(dir, name.c_str(), bytes);
+                    if (!d.raw && tag == 259) {
+                        EXPECT_EQ(int(same->handling), int(EHandling::CompressionAdded));
+                        EXPECT_EQ(RawLayout::FirstRefused(damaged), nullptr);
+                        EXPECT_EQ(loaded, control);
+                        // the copy's preview: Compression 1, nothing past the end to mend
+                        const RawLayout::SFile again = LayoutRead(LayoutCopy(bytes));
+                        EXPECT_FALSE(again.directories.empty()) << "no copy";
+                        for (const RawLayout::SDirectory& c : again.directories)
+                            if (!c.raw) {
+                                EXPECT_EQ(c.compression, 1u);
+                                EXPECT_EQ(int(c.handling), int(EHandling::AsIs));
+                            }
+                    } else {
+                        EXPECT_EQ(int(same->refusal), int(ERefusal::EntryPastEnd));
+                        EXPECT_EQ(same->detail, tag);
+                        EXPECT_EQ(RawLayout::FirstPastEnd(damaged), &*same);
+                        EXPECT_TRUE(LayoutCopy(bytes).isEmpty());
+                        EXPECT_NE(loaded.find("(Tag " + std::to_string(tag) + ") eines Bildverzeichnisses hat "
+                                              "mehr Werte, als die Datei enthält"),
+                                  std::string::npos)
+                            << loaded;
+                    }
+                    LayoutExpectDecoderEndsByItself(bytes);
+                }
+            }
+        }
+    }
+}
+
+TEST(RawLayout, CollectedPreviewsOfACompressionPastTheFileEndLoadTheRawImageOfTheirSeed)
+{
+    // a preview's Compression of 6,016 and 6,020 SHORTs from 4 bytes before
+    // a DNG's end (LibRaw reads the first, skips the second) and of 65,536
+    // in a TIFF-based RAW
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string dng = LayoutLoaded(dir, "seed.dng", LayoutFixture9("seed.dng"));
+    const std::string arw = LayoutLoaded(dir, "seed.arw", LayoutFixture9("seed.arw"));
+    ASSERT_EQ(dng.rfind("refused", 0), std::string::npos) << dng;
+    ASSERT_EQ(arw.rfind("refused", 0), std::string::npos) << arw;
+    for (const char* name : { "pv_count6016.dng", "pv_count6020.dng", "pv_count65536.arw" }) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = LayoutFixture9(name);
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(LayoutLoaded(dir, name, bytes), QByteArray(name).endsWith(".arw") ? arw : dng);
+        EXPECT_EQ(int(LayoutRead(bytes).directories.front().handling), int(EHandling::CompressionAdded));
+        LayoutExpectDecoderEndsByItself(bytes);
+    }
 }
