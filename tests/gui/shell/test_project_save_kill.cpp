@@ -139,6 +139,14 @@ protected:
     {
         return { QStringLiteral("--gtest_filter=ProjectSaveChild.SavesTheNamedImages") };
     }
+    // The older project every case starts from, saved by a child.
+    QString SaveOrigin(const QStringList& images) const
+    {
+        const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
+        ExpectSaved(Save(origin, images, false));
+        return origin;
+    }
     // Runs that child to its end (or its kill by the shim at killAt).
     TestSupport::SChildRun Save(const QString& path, const QStringList& images, bool recovery,
                                 const QString& killAt = QString(), const char* when = "after") const
@@ -420,9 +428,7 @@ TEST_F(ProjectSaveKill, LinksAtTheRecoveryNamesAreNeverFollowedAndTheirTargetsSt
     };
     const QStringList older = Photos(QStringLiteral("old"), 3);
     const QStringList newer = Photos(QStringLiteral("new"), 2);
-    const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
-    ExpectSaved(Save(origin, older, false));
+    const QString origin = SaveOrigin(older);
 
     int index = 0;
     for (const SCase& c : cases) {
@@ -636,9 +642,7 @@ TEST_F(ProjectSaveKill, ASaveRefusesWhereAUsersFileLiesAtANameItNeeds)
 {
     const QStringList older = Photos(QStringLiteral("old"), 3);
     const QStringList newer = Photos(QStringLiteral("new"), 2);
-    const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
-    ExpectSaved(Save(origin, older, false));
+    const QString origin = SaveOrigin(older);
     int index = 0;
     for (const char* name : { "mine.tarvoProject.new", "mine.tarvodata.new", "mine.tarvodata.old",
                               ".mine.tarvoProject.lock" }) {
@@ -680,9 +684,7 @@ TEST_F(ProjectSaveKill, ASaveHoldsItsProjectAgainstAnOpenByAnotherProgram)
 {
     const QStringList older = Photos(QStringLiteral("old"), 3);
     const QStringList newer = Photos(QStringLiteral("new"), 2);
-    const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
-    ExpectSaved(Save(origin, older, false));
+    const QString origin = SaveOrigin(older);
     struct SCase
     {
         const char* at;
