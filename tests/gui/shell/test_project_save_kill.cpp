@@ -572,8 +572,8 @@ TEST_F(ProjectSaveKill, AnOpenFormsAWholePairOrKeepsEveryFile)
         const QString project = folder + QStringLiteral("/user.tarvoProject");
         const QString data = HDRMainWindow::projectDataFolder(project);
         // "X*": X's data with an empty mark; "X@Y": X's data marked with Y's id.
-        const auto place = [&](const char* spec, const QString& to, bool isIni) {
-            const QByteArray text(spec);
+        const auto place = [&](const char* what, const QString& to, bool isIni) {
+            const QByteArray text(what);
             if (text.isEmpty())
                 return;
             const QString source = ini(text.left(text.indexOf('*') >= 0 ? text.indexOf('*')
