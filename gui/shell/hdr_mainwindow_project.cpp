@@ -204,8 +204,7 @@ bool HDRMainWindow::settleProjectFiles(const QString& path, QStringList* kept, b
     }
     const ProjectFiles::SSettled settled = SettleLocked(names, lock);
     // A file at the lock's name that holds anything but a note is not ours.
-    lock.release(!settled.bKeepNote &&
-                 (lock.foundNote().isEmpty() || ProjectFiles::ReadJournal(lock.foundNote()).bPresent));
+    lock.release(!settled.bKeepNote && ProjectFiles::IsSaveNote(lock.foundNote()));
     if (kept)
         *kept = settled.kept;
     return settled.bWhole;
@@ -345,7 +344,7 @@ bool HDRMainWindow::prepareProjectSave(const ProjectFiles::SNames& names, const 
         return false;
     };
     // A file at the lock's name that holds something else is the user's.
-    if (!lock->foundNote().isEmpty() && !ProjectFiles::ReadJournal(lock->foundNote()).bPresent) {
+    if (!ProjectFiles::IsSaveNote(lock->foundNote())) {
         *keepNote = true;
         return inTheWay(names.lock);
     }

@@ -119,6 +119,11 @@ SJournal ReadJournal(const QByteArray& note)
     return j;
 }
 
+bool IsSaveNote(const QByteArray& note)
+{
+    return note.startsWith(c_JournalHead) || c_JournalHead.startsWith(note);
+}
+
 bool Move(const QString& from, const QString& to)
 {
     if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),

@@ -63,6 +63,9 @@ struct SJournal
 };
 QByteArray JournalNote(const QString& newId, const QString& oldId);
 SJournal ReadJournal(const QByteArray& note);
+// Whether a lock file's content is a save's note, whole or cut short in its
+// writing, or empty: anything else there is a file of the user's.
+bool IsSaveNote(const QByteArray& note);
 
 // Renames, then flushes the folder. Move never replaces; Replace replaces a
 // file at the target.

@@ -663,6 +663,17 @@ TEST_F(ProjectSaveKill, ASaveRefusesWhereAUsersFileLiesAtANameItNeeds)
             << run.out.right(3000).toStdString();
         EXPECT_EQ(Snapshot(QFileInfo(own).path()), before);
     }
+    // A note cut short in its writing (a kill inside it) is the program's
+    // own: the next save goes ahead and the lock file goes with it.
+    const QString own = m_Dir.filePath(QStringLiteral("way-note/mine.tarvoProject"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    CopyProject(origin, own);
+    QFile note(QFileInfo(own).path() + QStringLiteral("/.mine.tarvoProject.lock"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("tarvo project save\nnew 01");
+    note.close();
+    ExpectSaved(Save(own, newer, true));
+    EXPECT_EQ(Joined(Entries(QFileInfo(own).path())), "mine.tarvoProject mine.tarvodata");
 }
 
 // Whether a child stopped (SIGSTOP): its state in /proc is "T".
