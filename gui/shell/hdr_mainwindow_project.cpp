@@ -33,7 +33,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QRandomGenerator>
 #include <QSettings>
 
 #include <algorithm>
