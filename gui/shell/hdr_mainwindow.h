@@ -1086,8 +1086,10 @@ public:
     // save's part is removed; all else stays. Nothing happens when no such
     // name is there. False when no whole pair stands.
     // kept receives the leftover names still there; busy whether another
-    // program holds the project's lock (then nothing is settled).
-    static bool settleProjectFiles(const QString& path, QStringList* kept = nullptr, bool* busy = nullptr);
+    // program holds the project's lock (then nothing is settled); unsettled
+    // why the lock could not be taken at all.
+    static bool settleProjectFiles(const QString& path, QStringList* kept = nullptr, bool* busy = nullptr,
+                                   QString* unsettled = nullptr);
     // The refusal box of a check result (nothing for ePC_OK).
     void showProjectRefusal(EProjectCheck result, const QString& detail);
     // (major x 100 + minor) x 100000 + build, computed in 64 bits.

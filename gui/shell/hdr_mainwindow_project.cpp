@@ -132,14 +132,24 @@ HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& pat
     };
     if (detail)
         detail->clear();
-    settleProjectFiles(path, &kept, &busy);
+    QString unsettled;
+    settleProjectFiles(path, &kept, &busy, &unsettled);
     if (busy)
         return incomplete(tr("Das Projekt %1 wird gerade von einem anderen Programm gespeichert. Bitte öffnen Sie "
                              "es erneut, wenn das Speichern beendet ist.")
                               .arg(path));
     const QString data = projectDataFolder(path);
-    if (!QFileInfo(path).isFile() || !QFileInfo(data).isDir())
-        return incomplete(QString());
+    if (!QFileInfo(path).isFile() || !QFileInfo(data).isDir()) {
+        QStringList why;
+        if (!unsettled.isEmpty())
+            why << tr("Die Sperrdatei %1 kann nicht angelegt werden: %2")
+                       .arg(ProjectFiles::SNames::Of(path).lock, unsettled);
+        if (!QFileInfo(path).isFile())
+            why << tr("Die Projektdatei %1 fehlt.").arg(path);
+        else
+            why << tr("Der Datenordner %1 des Projekts fehlt.").arg(data);
+        return incomplete(why.join(QLatin1Char('\n')));
+    }
     const Helper::CSettingsFile ini(path);
     if (ini.status() != QSettings::NoError || ini.allKeys().isEmpty())
         return incomplete(tr("Die Projektdatei kann nicht gelesen werden."));
@@ -176,12 +186,14 @@ HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& pat
     return ePC_OK;
 }
 
-bool HDRMainWindow::settleProjectFiles(const QString& path, QStringList* kept, bool* busy)
+bool HDRMainWindow::settleProjectFiles(const QString& path, QStringList* kept, bool* busy, QString* unsettled)
 {
     if (kept)
         kept->clear();
     if (busy)
         *busy = false;
+    if (unsettled)
+        unsettled->clear();
     if (path.isEmpty())
         return false;
     const ProjectFiles::SNames names = ProjectFiles::SNames::Of(path);
@@ -199,6 +211,11 @@ bool HDRMainWindow::settleProjectFiles(const QString& path, QStringList* kept, b
     if (taken != Helper::CFileLock::eLOCKED) {
         LogLine(QStringLiteral("Project not settled, its lock cannot be taken: ") + names.lock + QStringLiteral(" (") +
                 why + QLatin1Char(')'));
+        // Nothing moved: what lies beside stays, and is named.
+        if (kept)
+            *kept = ProjectFiles::Leftovers(names);
+        if (unsettled)
+            *unsettled = why;
         return false;
     }
     const ProjectFiles::SSettled settled = SettleLocked(names, lock);
@@ -293,13 +310,14 @@ bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, 
             if (started && !ok && oldStands) {
                 // Nothing of the failed save stays; the reason names the
                 // files by the place they were meant for.
-                if (!Helper::RemoveTree(names.newData))
+                if (!ProjectFiles::RemovePart(names.newData))
                     LogLine(QStringLiteral("Unfinished project data not removed: ") + names.newData);
-                Helper::RemoveTree(names.newIni);
+                ProjectFiles::RemovePart(names.newIni);
             }
             // A save whose old project no longer stands keeps its note for
-            // the settling of the next open, as do kept leftovers of another.
-            keepNote = started ? !oldStands : keepNote;
+            // the settling of the next open, as do kept leftovers of another,
+            // and old data that could not be removed.
+            keepNote = started ? !oldStands || (ok && EntryAt(names.oldData) != ProjectFiles::eMISSING) : keepNote;
             // Failures inside the new data are told by the place meant for it.
             if (started)
                 why.replace(names.newData, names.data);
@@ -371,9 +389,19 @@ bool HDRMainWindow::prepareProjectSave(const ProjectFiles::SNames& names, const 
         *reason = tr("%1 ist kein Ordner.").arg(names.data);
         return false;
     }
-    // The note that proves this save's parts should it be cut short.
-    const QString oldId = data == ProjectFiles::eFOLDER ? ProjectFiles::MarkOf(names.data) : QString();
-    if (!lock->writeNote(ProjectFiles::JournalNote(id, oldId), &why)) {
+    // The note that proves this save's parts should it be cut short: its
+    // id, and what stands at the names it replaces.
+    ProjectFiles::SWas oldData;
+    if (data == ProjectFiles::eFOLDER) {
+        const QString mark = ProjectFiles::MarkOf(names.data);
+        oldData = mark.isEmpty() ? ProjectFiles::SWas::Unmarked() : ProjectFiles::SWas::Marked(mark);
+    }
+    ProjectFiles::SWas oldIni;
+    if (QFileInfo(names.ini).isFile()) {
+        const QString iniId = ProjectFiles::IdOf(names.ini);
+        oldIni = iniId.isEmpty() ? ProjectFiles::SWas::Unmarked() : ProjectFiles::SWas::Marked(iniId);
+    }
+    if (!lock->writeNote(ProjectFiles::JournalNote(id, oldData, oldIni), &why)) {
         *failedPath = names.ini;
         *reason = tr("Die Sperrdatei %1 kann nicht geschrieben werden: %2").arg(names.lock, why);
         return false;
@@ -389,6 +417,11 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
     const ProjectFiles::SNames names = ProjectFiles::SNames::Of(path);
     if (!QDir().mkdir(dataFolder)) {
         *failedPath = path.left(path.lastIndexOf(QLatin1Char('/')));
+        return false;
+    }
+    // The pending mark first: the folder is this save's from its start.
+    if (!ProjectFiles::WritePending(dataFolder, dataId, reason)) {
+        *failedPath = data + QLatin1Char('/') + QLatin1String(ProjectFiles::c_szPendingName);
         return false;
     }
 
@@ -458,8 +491,9 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
         return false;
     }
     // The mark comes last: a data folder holding it is whole.
-    if (!Helper::SaveFileSafely(dataFolder + QLatin1Char('/') + QLatin1String(ProjectFiles::c_szMarkName),
-                                dataId.toLatin1() + '\n', reason)) {
+    if (!ProjectFiles::Move(dataFolder + QLatin1Char('/') + QLatin1String(ProjectFiles::c_szPendingName),
+                            dataFolder + QLatin1Char('/') + QLatin1String(ProjectFiles::c_szMarkName))) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
         *failedPath = data + QLatin1Char('/') + QLatin1String(ProjectFiles::c_szMarkName);
         return false;
     }
@@ -489,7 +523,7 @@ bool HDRMainWindow::swapInProject(const QString& path, const QString& newIni, co
         *failedPath = path;
         return false;
     }
-    if (hadData && !Helper::RemoveTree(old))
+    if (hadData && !ProjectFiles::RemovePart(old))
         LogLine(QStringLiteral("Old project data kept: ") + old);
     return true;
 }

@@ -12,14 +12,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ProjectFiles {
 
 const char* const c_szDataIdKey = "DataId";
 const char* const c_szMarkName = "tarvodata.id";
+const char* const c_szPendingName = "tarvodata.id.new";
 
 namespace {
 
@@ -97,10 +101,68 @@ bool PairPassesCheck(const QString& ini, const QString& data)
            CExposureSeries::CheckProjectFiles(&settings, data, nullptr);
 }
 
-QByteArray JournalNote(const QString& newId, const QString& oldId)
+namespace {
+
+QByteArray WasText(const SWas& was)
 {
-    return c_JournalHead + "\nnew " + newId.toLatin1() + "\nold " +
-           (oldId.isEmpty() ? QByteArray("-") : oldId.toLatin1()) + '\n';
+    return was.kind == SWas::eMARKED ? was.id.toLatin1() : was.kind == SWas::eUNMARKED ? QByteArray("-")
+                                                                                       : QByteArray("none");
+}
+
+bool ReadWas(const QByteArray& text, SWas* was)
+{
+    const QString value = QString::fromLatin1(text);
+    if (value == QLatin1String("none"))
+        *was = SWas::None();
+    else if (value == QLatin1String("-"))
+        *was = SWas::Unmarked();
+    else if (IsId(value))
+        *was = SWas::Marked(value);
+    else
+        return false;
+    return true;
+}
+
+// A pending mark's id, empty when there is none or it is cut short.
+QString PendingOf(const QString& folder)
+{
+    bool ok = false;
+    const QByteArray mark =
+        Helper::ReadCheckedFile(folder + QLatin1Char('/') + QLatin1String(c_szPendingName), kMarkBytes, &ok);
+    const QString id = ok ? QString::fromLatin1(mark).trimmed() : QString();
+    return IsId(id) ? id : QString();
+}
+
+// Whether a folder holds nothing but a pending mark (of any content).
+bool HoldsOnlyPending(const QString& folder)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr)
+        return false;
+    bool only = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (std::strcmp(entry->d_name, c_szPendingName) != 0) {
+            only = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return only;
+}
+
+bool IsIniSlot(int slot)
+{
+    return slot == eP || slot == ePN;
+}
+
+} // namespace
+
+QByteArray JournalNote(const QString& newId, const SWas& oldData, const SWas& oldIni)
+{
+    return c_JournalHead + "\nnew " + newId.toLatin1() + "\nold " + WasText(oldData) + "\nini " + WasText(oldIni) +
+           '\n';
 }
 
 SJournal ReadJournal(const QByteArray& note)
@@ -110,13 +172,24 @@ SJournal ReadJournal(const QByteArray& note)
     if (lines.size() < 3 || lines[0] != c_JournalHead || !lines[1].startsWith("new ") || !lines[2].startsWith("old "))
         return j;
     const QString newId = QString::fromLatin1(lines[1].mid(4));
-    const QString oldId = QString::fromLatin1(lines[2].mid(4));
-    if (!IsId(newId) || (oldId != QLatin1String("-") && !IsId(oldId)))
+    if (!IsId(newId))
         return j;
-    j.bPresent = true;
-    j.strNew = newId;
-    j.strOld = oldId == QLatin1String("-") ? QString() : oldId;
-    return j;
+    SJournal read;
+    read.strNew = newId;
+    // A note of the version before ends after its "old" line, whose "-"
+    // stands for a folder without mark and for none; one cut short in its
+    // writing is none.
+    read.bLegacy = lines.size() == 4 && lines[3].isEmpty();
+    if (!read.bLegacy && (lines.size() != 5 || !lines[3].startsWith("ini ") || !lines[4].isEmpty()))
+        return j;
+    if (read.bLegacy) {
+        if (lines[2].mid(4) == "none" || !ReadWas(lines[2].mid(4), &read.oldData))
+            return j;
+    } else if (!ReadWas(lines[2].mid(4), &read.oldData) || !ReadWas(lines[3].mid(4), &read.oldIni)) {
+        return j;
+    }
+    read.bPresent = true;
+    return read;
 }
 
 bool IsSaveNote(const QByteArray& note)
@@ -143,133 +216,387 @@ bool Replace(const QString& from, const QString& to)
     return true;
 }
 
+bool WritePending(const QString& folder, const QString& id, QString* reason)
+{
+    const QString path = folder + QLatin1Char('/') + QLatin1String(c_szPendingName);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0644);
+    const auto fail = [reason](int code) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    };
+    if (fd < 0)
+        return fail(errno);
+    const QByteArray text = id.toLatin1() + '\n';
+    qint64 done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : EIO;
+            ::close(fd);
+            return fail(code);
+        }
+        done += n;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int code = errno;
+    ::close(fd);
+    if (!synced)
+        return fail(code);
+    if (!Helper::SyncFolder(folder) || !Helper::SyncFolder(ParentOf(folder)))
+        return fail(errno);
+    return true;
+}
+
+bool RemovePart(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) {
+        const bool ok = ::unlink(native.constData()) == 0 || errno == ENOENT;
+        Helper::SyncFolder(ParentOf(path));
+        return ok;
+    }
+    DIR* dir = ::opendir(native.constData());
+    if (dir == nullptr)
+        return false;
+    QStringList names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String("..") && name != QLatin1String(c_szMarkName) &&
+            name != QLatin1String(c_szPendingName))
+            names << name;
+    }
+    ::closedir(dir);
+    bool ok = true;
+    for (const QString& name : std::as_const(names))
+        ok = Helper::RemoveTree(path + QLatin1Char('/') + name) && ok;
+    // The marks go only once the rest is gone on the disk.
+    ok = ok && Helper::SyncFolder(path);
+    if (!ok)
+        return false;
+    for (const char* mark : { c_szPendingName, c_szMarkName })
+        if (::unlink(QFile::encodeName(path + QLatin1Char('/') + QLatin1String(mark)).constData()) != 0 &&
+            errno != ENOENT)
+            return false;
+    if (::rmdir(native.constData()) != 0)
+        return false;
+    Helper::SyncFolder(ParentOf(path));
+    return true;
+}
+
+// ---- The plan -------------------------------------------------------------
+
+bool Whole(const SState& s, ESlot ini, ESlot data)
+{
+    const SSlot& a = s.slot[ini];
+    const SSlot& b = s.slot[data];
+    if (!a.bPresent || !b.bPresent || b.bBare || (b.strId.isEmpty() && !b.strPending.isEmpty()))
+        return false;
+    if (!a.strId.isEmpty() && a.strId == b.strId)
+        return true;
+    const bool passes = s.passes[ini - eP][data - eD];
+    // The present pair as the open judges it: ids that do not differ and
+    // side files that pass. Elsewhere an INI with an id pairs by ids alone.
+    if (ini == eP && data == eD)
+        return (a.strId.isEmpty() || b.strId.isEmpty()) && passes;
+    return a.strId.isEmpty() && b.strId.isEmpty() && passes;
+}
+
+void Apply(SState* s, const SStep& step)
+{
+    const ESlot from = step.from;
+    const bool ini = IsIniSlot(from);
+    if (step.kind == SStep::eREMOVE) {
+        s->slot[from] = SSlot();
+    } else {
+        const ESlot to = step.to;
+        if (IsIniSlot(to) != ini || (step.kind == SStep::eMOVE && s->slot[to].at != eMISSING))
+            return;
+        // Only files and folders themselves move: the entry is what it was.
+        s->slot[to] = s->slot[from];
+        s->slot[from] = SSlot();
+        for (int k = 0; k < (ini ? 3 : 2); ++k) {
+            bool& target = ini ? s->passes[to - eP][k] : s->passes[k][to - eD];
+            bool& source = ini ? s->passes[from - eP][k] : s->passes[k][from - eD];
+            target = source;
+            source = false;
+        }
+        return;
+    }
+    for (int k = 0; k < (ini ? 3 : 2); ++k)
+        (ini ? s->passes[from - eP][k] : s->passes[k][from - eD]) = false;
+}
+
+namespace {
+
+class CPlanner
+{
+public:
+    CPlanner(const SState& state, const SJournal& journal)
+        : m(state)
+        , j(journal)
+    {
+    }
+
+    SPlan run()
+    {
+        // Each round may free a name the next one needs; the plan ends
+        // where a round changes nothing, so settling again changes nothing.
+        for (int round = 0; round < 8; ++round) {
+            const size_t before = m_Plan.steps.size();
+            place();
+            if (j.bPresent)
+                removeParts();
+            if (m_Plan.steps.size() == before)
+                break;
+        }
+        m_Plan.result = m;
+        m_Plan.bWhole = Whole(m, eP, eD);
+        return m_Plan;
+    }
+
+private:
+    SState m;
+    const SJournal& j;
+    SPlan m_Plan;
+
+    void step(SStep::EKind kind, ESlot from, ESlot to = eSLOTS)
+    {
+        const SStep s{ kind, from, to };
+        m_Plan.steps.push_back(s);
+        Apply(&m, s);
+    }
+    bool missing(ESlot s) const { return m.slot[s].at == eMISSING; }
+    bool folder(ESlot s) const { return m.slot[s].at == eFOLDER; }
+
+    // The data at x can take D's place: D is free, or a folder that steps
+    // aside to the other of D.new and D.old, which is free.
+    bool canPlaceData(ESlot x) const
+    {
+        if (x == eD || missing(eD))
+            return true;
+        return folder(eD) && missing(x == eDN ? eDO : eDN);
+    }
+    void placeData(ESlot x)
+    {
+        if (x == eD)
+            return;
+        if (!missing(eD))
+            step(SStep::eMOVE, eD, x == eDN ? eDO : eDN);
+        step(SStep::eMOVE, x, eD);
+    }
+    // The project file at P is the one the noted save replaces (or none).
+    bool iniReplaceable() const
+    {
+        const SSlot& p = m.slot[eP];
+        if (missing(eP))
+            return true;
+        if (!j.bPresent || !p.bPresent || p.at == eFOLDER)
+            return false;
+        if (!j.bLegacy)
+            return j.oldIni.kind == SWas::eMARKED ? p.strId == j.oldIni.id
+                                                  : j.oldIni.kind == SWas::eUNMARKED && p.strId.isEmpty();
+        // The version before named only the data replaced: the project
+        // file of that data, or one without id where it had no mark.
+        if (p.strId.isEmpty())
+            return j.oldData.kind == SWas::eUNMARKED;
+        return (j.oldData.kind == SWas::eMARKED && j.oldData.id == p.strId) ||
+               (folder(eDO) && m.slot[eDO].strId == p.strId);
+    }
+
+    void place()
+    {
+        // The noted save's new pair, wherever it stands whole: completed.
+        if (j.bPresent) {
+            for (const ESlot y : { eP, ePN })
+                for (const ESlot x : { eD, eDN, eDO }) {
+                    if (m.slot[y].strId != j.strNew || m.slot[x].strId != j.strNew || !Whole(m, y, x))
+                        continue;
+                    if (y == eP && x == eD)
+                        return;
+                    if (!canPlaceData(x) || (y == ePN && !iniReplaceable()))
+                        continue;
+                    placeData(x);
+                    if (y == ePN)
+                        step(missing(eP) ? SStep::eMOVE : SStep::eREPLACE, ePN, eP);
+                    return;
+                }
+        }
+        if (Whole(m, eP, eD))
+            return;
+        // The project file's own data put back (the old data first).
+        for (const ESlot x : { eDO, eDN })
+            if (Whole(m, eP, x) && canPlaceData(x)) {
+                placeData(x);
+                return;
+            }
+        // A pair at P.new where no project file stands.
+        if (missing(eP))
+            for (const ESlot x : { eD, eDN, eDO })
+                if (Whole(m, ePN, x) && canPlaceData(x)) {
+                    placeData(x);
+                    step(SStep::eMOVE, ePN, eP);
+                    return;
+                }
+    }
+
+    bool anyPair() const
+    {
+        for (const ESlot i : { eP, ePN })
+            for (const ESlot d : { eD, eDN, eDO })
+                if (Whole(m, i, d))
+                    return true;
+        return false;
+    }
+    // Whether the entry at e forms a whole pair with another one that is
+    // no half of the pair standing at P and D.
+    bool paired(ESlot e, bool standing) const
+    {
+        const bool ini = IsIniSlot(e);
+        for (int other = 0; other < eSLOTS; ++other) {
+            const ESlot f = ESlot(other);
+            if (f == e || IsIniSlot(f) == ini || (standing && (f == eP || f == eD)))
+                continue;
+            if (ini ? Whole(m, e, f) : Whole(m, f, e))
+                return true;
+        }
+        return false;
+    }
+
+    // Only the noted save's own parts go, and only where they are no half
+    // of a whole pair: while no whole pair stands, nothing goes if one
+    // stands anywhere.
+    void removeParts()
+    {
+        const bool standing = Whole(m, eP, eD);
+        if (!standing && anyPair())
+            return;
+        const bool committed = standing && m.slot[eP].strId == j.strNew;
+        std::vector<ESlot> parts;
+        const SSlot& pn = m.slot[ePN];
+        if (!committed && pn.at == eFILE && pn.strId == j.strNew)
+            parts.push_back(ePN);
+        for (const ESlot x : { eDN, eDO }) {
+            const SSlot& s = m.slot[x];
+            if (committed || !folder(x))
+                continue;
+            const bool written = s.strId == j.strNew || (s.strId.isEmpty() && s.strPending == j.strNew);
+            // Made by the save before its pending mark was whole; the
+            // version before wrote none.
+            const bool begun = x == eDN && s.strId.isEmpty() &&
+                               (j.bLegacy ? s.strPending.isEmpty() && !s.bBare : s.bBare);
+            if (written || begun || (x == eDN && s.bBare && j.bLegacy))
+                parts.push_back(x);
+        }
+        if (committed && folder(eDO)) {
+            // The data the save replaced; the version before removed its
+            // mark among its other files.
+            const SSlot& s = m.slot[eDO];
+            const bool old = s.bBare || (s.strPending.isEmpty() &&
+                                         ((j.oldData.kind == SWas::eMARKED && s.strId == j.oldData.id) ||
+                                          (s.strId.isEmpty() && (j.oldData.kind == SWas::eUNMARKED || j.bLegacy))));
+            if (old)
+                parts.push_back(eDO);
+        }
+        std::vector<ESlot> free;
+        for (const ESlot e : parts)
+            if (!paired(e, standing))
+                free.push_back(e);
+        for (const ESlot e : free)
+            step(SStep::eREMOVE, e);
+    }
+};
+
+} // namespace
+
+SPlan Plan(const SState& state, const SJournal& journal)
+{
+    return CPlanner(state, journal).run();
+}
+
+SState Observe(const SNames& n)
+{
+    SState s;
+    const QString* paths[eSLOTS] = { &n.ini, &n.newIni, &n.data, &n.newData, &n.oldData };
+    for (int k = 0; k < eSLOTS; ++k) {
+        SSlot& slot = s.slot[k];
+        slot.iToken = k;
+        slot.at = EntryAt(*paths[k]);
+        const bool ini = IsIniSlot(k);
+        // The present pair as the check reads it (links followed); the
+        // writer's names only as its own kinds of entry.
+        if (k == eP)
+            slot.bPresent = QFileInfo(*paths[k]).isFile();
+        else if (k == eD)
+            slot.bPresent = QFileInfo(*paths[k]).isDir();
+        else
+            slot.bPresent = slot.at == (ini ? eFILE : eFOLDER);
+        if (!slot.bPresent)
+            continue;
+        if (ini) {
+            slot.strId = IdOf(*paths[k]);
+        } else {
+            slot.strId = MarkOf(*paths[k]);
+            slot.strPending = PendingOf(*paths[k]);
+            slot.bBare = slot.strId.isEmpty() && HoldsOnlyPending(*paths[k]);
+        }
+    }
+    for (const ESlot i : { eP, ePN })
+        for (const ESlot d : { eD, eDN, eDO }) {
+            const SSlot& a = s.slot[i];
+            const SSlot& b = s.slot[d];
+            // Asked only where the ids leave it open.
+            if (a.bPresent && b.bPresent && !b.bBare && b.strPending.isEmpty() &&
+                (a.strId.isEmpty() || b.strId.isEmpty()))
+                s.passes[i - eP][d - eD] = PairPassesCheck(*paths[i], *paths[d]);
+        }
+    return s;
+}
+
 bool AnyLeftover(const SNames& n)
 {
-    for (const QString* name : { &n.newIni, &n.newData, &n.oldData, &n.lock })
+    return !Leftovers(n).isEmpty() || EntryAt(n.lock) != eMISSING;
+}
+
+QStringList Leftovers(const SNames& n)
+{
+    QStringList names;
+    for (const QString* name : { &n.newIni, &n.newData, &n.oldData })
         if (EntryAt(*name) != eMISSING)
-            return true;
-    return false;
+            names << *name;
+    return names;
 }
 
 SSettled Settle(const SNames& n, const SJournal& j)
 {
     SSettled r;
-    // The present pair as the check reads it (links followed).
-    const bool hasP = QFileInfo(n.ini).isFile();
-    const bool hasD = QFileInfo(n.data).isDir();
-    const QString x = hasP ? IdOf(n.ini) : QString();
-    const QString mD = hasD ? MarkOf(n.data) : QString();
-    // The writer's names count only as its own kinds of entry.
-    const bool hasPn = EntryAt(n.newIni) == eFILE;
-    const QString y = hasPn ? IdOf(n.newIni) : QString();
-    const bool hasDn = EntryAt(n.newData) == eFOLDER;
-    const QString mDn = hasDn ? MarkOf(n.newData) : QString();
-    const bool hasDo = EntryAt(n.oldData) == eFOLDER;
-    const QString mDo = hasDo ? MarkOf(n.oldData) : QString();
-
-    // The data folder at D may step aside to D.old when it is provably the
-    // old half of the save that the pair of id `id` completes.
-    const auto dataFree = [&](const QString& id) {
-        const EEntry at = EntryAt(n.data);
-        if (at == eMISSING)
-            return true;
-        if (at != eFOLDER || EntryAt(n.oldData) != eMISSING)
-            return false;
-        const bool old = (!mD.isEmpty() && mD != id) || (j.bPresent && j.strNew == id && mD == j.strOld);
-        if (!old || !Move(n.data, n.oldData))
-            return false;
-        r.bChanged = true;
-        return true;
-    };
-    const auto move = [&](const QString& from, const QString& to) {
-        const bool ok = Move(from, to);
-        r.bChanged = r.bChanged || ok;
-        return ok;
-    };
-    const auto replace = [&](const QString& from, const QString& to) {
-        const bool ok = Replace(from, to);
-        r.bChanged = r.bChanged || ok;
-        return ok;
-    };
-
-    // The present INI may be replaced by a cut save's new one only when it
-    // is the INI that save replaces: its data aside at D.old, or named by the
-    // note, or there is none.
-    const bool iniReplaceable =
-        !hasP || (hasDo && mDo == x) || (j.bPresent && j.strNew == y && j.strOld == x);
-
-    QString z;                // the id of the pair standing at the end
-    bool oldHalfWhole = false; // D.old is the old half of a save completed here without ids
-    if (hasP && hasD && !x.isEmpty() && x == mD) {
-        r.bWhole = true;
-        z = x;
-    } else if (hasP && hasD && hasPn && hasDo && x.isEmpty() && mD.isEmpty() && y.isEmpty() && mDo.isEmpty() &&
-               PairPassesCheck(n.newIni, n.data) && PairPassesCheck(n.ini, n.oldData)) {
-        // A save without ids cut after its new data took D's place.
-        r.bWhole = replace(n.newIni, n.ini);
-        oldHalfWhole = r.bWhole;
-    } else if (hasP && hasD && x.isEmpty() && mD.isEmpty() && PairPassesCheck(n.ini, n.data)) {
-        r.bWhole = true;
-    } else if (hasP && !x.isEmpty() && hasDn && mDn == x) {
-        // The new INI reached the disk, its data did not take D's place.
-        r.bWhole = dataFree(x) && move(n.newData, n.data);
-        z = x;
-    } else if (hasPn && !y.isEmpty() && hasDn && mDn == y && iniReplaceable) {
-        // A whole new pair not yet in place: forward.
-        r.bWhole = dataFree(y) && move(n.newData, n.data) && replace(n.newIni, n.ini);
-        z = y;
-    } else if (hasPn && !y.isEmpty() && hasD && mD == y && iniReplaceable) {
-        // Its data in place, the commit cut short.
-        r.bWhole = replace(n.newIni, n.ini);
-        z = y;
-    } else if (hasP && !x.isEmpty() && hasDo && mDo == x) {
-        // Back: the old data belongs to the present INI. What is at D must
-        // be the new data of the cut save to step aside.
-        const EEntry at = EntryAt(n.data);
-        bool free = at == eMISSING;
-        if (!free && at == eFOLDER && EntryAt(n.newData) == eMISSING && !mD.isEmpty() &&
-            ((j.bPresent && mD == j.strNew) || (hasPn && mD == y)))
-            free = move(n.data, n.newData);
-        r.bWhole = free && move(n.oldData, n.data);
-        z = x;
-    } else if (hasP && x.isEmpty() && EntryAt(n.data) == eMISSING && hasDo && mDo.isEmpty() &&
-               PairPassesCheck(n.ini, n.oldData)) {
-        // Back, without ids.
-        r.bWhole = move(n.oldData, n.data);
-    }
-
-    if (r.bWhole) {
-        // What is left of the cut save, each only when it is provably its part.
-        const EEntry atPn = EntryAt(n.newIni);
-        const QString pnId = atPn == eFILE ? IdOf(n.newIni) : QString();
-        const bool dnFolder = EntryAt(n.newData) == eFOLDER;
-        const QString dnMark = dnFolder ? MarkOf(n.newData) : QString();
-        if (atPn == eFILE && !pnId.isEmpty() && pnId != z &&
-            ((j.bPresent && pnId == j.strNew) || (dnFolder && dnMark == pnId)))
-            r.bChanged = Helper::RemoveTree(n.newIni) || r.bChanged;
-        if (dnFolder &&
-            ((!dnMark.isEmpty() && dnMark != z && (dnMark == pnId || (j.bPresent && dnMark == j.strNew))) ||
-             (dnMark.isEmpty() && j.bPresent && j.strNew != z)))
-            r.bChanged = Helper::RemoveTree(n.newData) || r.bChanged;
-        if (EntryAt(n.oldData) == eFOLDER) {
-            const QString doMark = MarkOf(n.oldData);
-            if (oldHalfWhole || (j.bPresent && j.strNew == z && doMark == j.strOld) ||
-                (!z.isEmpty() && !doMark.isEmpty() && doMark != z))
-                r.bChanged = Helper::RemoveTree(n.oldData) || r.bChanged;
+    const SPlan plan = Plan(Observe(n), j);
+    const QString* paths[eSLOTS] = { &n.ini, &n.newIni, &n.data, &n.newData, &n.oldData };
+    for (const SStep& s : plan.steps) {
+        bool ok = false;
+        switch (s.kind) {
+        case SStep::eMOVE:
+            ok = Move(*paths[s.from], *paths[s.to]);
+            break;
+        case SStep::eREPLACE:
+            ok = Replace(*paths[s.from], *paths[s.to]);
+            break;
+        case SStep::eREMOVE:
+            ok = RemovePart(*paths[s.from]);
+            break;
         }
-    } else if (j.bPresent) {
-        // No whole pair: of the noted save only what can never become whole
-        // goes (its INI while no folder holds its mark, its data without one).
-        const bool complete = (EntryAt(n.newData) == eFOLDER && MarkOf(n.newData) == j.strNew) ||
-                              (QFileInfo(n.data).isDir() && MarkOf(n.data) == j.strNew);
-        if (!complete && EntryAt(n.newIni) == eFILE && IdOf(n.newIni) == j.strNew)
-            r.bChanged = Helper::RemoveTree(n.newIni) || r.bChanged;
-        if (EntryAt(n.newData) == eFOLDER && MarkOf(n.newData).isEmpty())
-            r.bChanged = Helper::RemoveTree(n.newData) || r.bChanged;
+        r.bChanged = r.bChanged || ok;
+        if (!ok)
+            break;
     }
-    for (const QString* name : { &n.newIni, &n.newData, &n.oldData })
-        if (EntryAt(*name) != eMISSING)
-            r.kept << *name;
+    r.bWhole = Whole(Observe(n), eP, eD);
+    r.kept = Leftovers(n);
     r.bKeepNote = j.bPresent && !r.kept.isEmpty();
     return r;
 }

@@ -2,20 +2,27 @@
 // The names a project save works with and the settling of a save cut short.
 //
 // A save of P (data folder D) runs under the lock ".<P's name>.lock" beside P,
-// whose note names the save's new id and the old data's id; then (1) D.new
-// is written, its INI renamed out to P.new, the mark "tarvodata.id" last; (2)
-// D -> D.old; (3) D.new -> D; (4) P.new -> P, the commit; D.old is removed and
-// the lock file with it. Each rename is flushed before the next step.
+// whose note names the save's new id, the mark of the data folder it replaces
+// and the id of the project file it replaces. Then (1) D.new is made with the
+// pending mark "tarvodata.id.new" holding the new id, the save's files are
+// written into it, its INI moved out to P.new, and the pending mark renamed
+// to the mark "tarvodata.id"; (2) D -> D.old; (3) D.new -> D; (4) P.new -> P,
+// the commit; then D.old is removed, its mark last, and the lock file goes
+// once every removal has reached the disk. Each rename is flushed before the
+// next step.
 //
-// Settling forms a whole pair (INI and data folder of one id; for files
-// written before ids, a pair the series' own check passes) from what a cut
-// save left, and removes only what is provably that save's part: an entry
-// whose id the lock's note or the other half of its own pair names. All else
-// stays as it is.
+// Settling is planned from what stands at the five names (Plan) and then
+// carried out. It forms a whole pair (an INI and a data folder of one id, or
+// one the series' check of the side files passes) by renames, and with a
+// note it completes or rolls back that one save and removes only its parts:
+// an entry the note's ids name, the old data it replaced. Without a note
+// nothing is removed. All else stays and is named.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace ProjectFiles {
 
@@ -45,23 +52,44 @@ EEntry EntryAt(const QString& path);
 
 extern const char* const c_szDataIdKey;   // the INI's key of the save's id
 extern const char* const c_szMarkName;    // the data folder's file holding it
+extern const char* const c_szPendingName; // the mark while the folder is being written
 
 QString NewId();
 // The id an INI names, empty for none (links followed, as the check reads).
 QString IdOf(const QString& ini);
 // The id a data folder's mark holds, empty for none.
 QString MarkOf(const QString& folder);
-// A pair without ids judged by the series' check of its side files.
+// A pair judged by the series' check of its side files.
 bool PairPassesCheck(const QString& ini, const QString& data);
 
-// The lock's note: what a save is about to write.
+// What stood at a name when a save started.
+struct SWas
+{
+    enum EKind
+    {
+        eNONE,     // nothing (or, for data, no folder)
+        eUNMARKED, // a project file without id, a data folder without mark
+        eMARKED
+    };
+    EKind kind = eNONE;
+    QString id;
+    static SWas None() { return {}; }
+    static SWas Unmarked() { return { eUNMARKED, QString() }; }
+    static SWas Marked(const QString& id) { return { eMARKED, id }; }
+};
+
+// The lock's note: what a save is about to write and what it replaces.
+// A note of the version before ("legacy") holds no project file and says
+// "-" both for no data folder and for one without mark.
 struct SJournal
 {
     bool bPresent = false;
+    bool bLegacy = false;
     QString strNew;
-    QString strOld; // empty: the data replaced had no id (or there was none)
+    SWas oldData;
+    SWas oldIni;
 };
-QByteArray JournalNote(const QString& newId, const QString& oldId);
+QByteArray JournalNote(const QString& newId, const SWas& oldData, const SWas& oldIni);
 SJournal ReadJournal(const QByteArray& note);
 // Whether a lock file's content is a save's note, whole or cut short in its
 // writing, or empty: anything else there is a file of the user's.
@@ -71,6 +99,75 @@ bool IsSaveNote(const QByteArray& note);
 // file at the target.
 bool Move(const QString& from, const QString& to);
 bool Replace(const QString& from, const QString& to);
+// Writes the pending mark of a data folder being written, flushed with the
+// folder.
+bool WritePending(const QString& folder, const QString& id, QString* reason);
+// Removes a save's part without following links: a folder's entries first,
+// flushed, then its pending mark and mark, then the folder; the parent is
+// flushed last. A part cut short in its removal still carries its mark.
+bool RemovePart(const QString& path);
+
+// ---- The plan -------------------------------------------------------------
+
+enum ESlot
+{
+    eP,  // the project file
+    ePN, // P.new
+    eD,  // the data folder
+    eDN, // D.new
+    eDO, // D.old
+    eSLOTS
+};
+
+struct SSlot
+{
+    EEntry at = eMISSING; // as it stands, links not followed
+    bool bPresent = false; // a file (INI slots) or folder (data slots), for P and D links followed
+    QString strId;         // an INI's id, a data folder's mark
+    QString strPending;    // a data folder's pending mark
+    bool bBare = false;    // a data folder holding nothing, or nothing but a pending mark (whole or cut short)
+    int iToken = -1;       // the entry's identity, for the passes table and the tests
+};
+
+struct SState
+{
+    SSlot slot[eSLOTS];
+    // passes[i][d]: the series' check passes the INI at slot i with the
+    // data at slot eD + d (asked only where an id or mark is missing).
+    bool passes[2][3] = {};
+};
+
+// Whether an INI slot and a data slot form a whole pair: one id, or ids
+// that do not differ and a check that passes; a folder still being written
+// never does.
+bool Whole(const SState& state, ESlot ini, ESlot data);
+
+struct SStep
+{
+    enum EKind
+    {
+        eMOVE,    // to is free
+        eREPLACE, // the project file at to goes
+        eREMOVE
+    };
+    EKind kind;
+    ESlot from;
+    ESlot to; // eSLOTS for eREMOVE
+};
+
+struct SPlan
+{
+    std::vector<SStep> steps;
+    SState result;  // the state after the steps
+    bool bWhole = false;
+};
+// What settling does with a state and a note.
+SPlan Plan(const SState& state, const SJournal& journal);
+// The state the steps leave (a step that does not fit is left out).
+void Apply(SState* state, const SStep& step);
+
+// Reads what stands at the names (the check asked where it decides).
+SState Observe(const SNames& names);
 
 struct SSettled
 {
@@ -83,5 +180,7 @@ struct SSettled
 SSettled Settle(const SNames& names, const SJournal& journal);
 // Whether any of P.new, D.new, D.old or the lock file is there.
 bool AnyLeftover(const SNames& names);
+// The leftover names there (P.new, D.new, D.old).
+QStringList Leftovers(const SNames& names);
 
 } // namespace ProjectFiles

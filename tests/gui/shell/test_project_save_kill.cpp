@@ -6,6 +6,7 @@
 // the links point to stays byte for byte.
 
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/shell/project_save_files.h"
 #include "process_fixture.h"
 
 #include "engine/runtime/mp_init.h"
@@ -380,8 +381,8 @@ TEST_F(ProjectSaveKillAt, EachRenameOverAnOlderProjectLeavesTheOldOrTheNewWholeP
         { "/%1.tarvoProject.new", "before", eOLDER, 3 },
         { "/%1.tarvoProject.new", "after", eOLDER, 3 },
         { "/tarvodata.id", "before", eOLDER, 3 },
-        { "/tarvodata.id", "after", eOLDER, 3 },
-        { "/%1.tarvodata.old", "before", eOLDER, 3 },
+        { "/tarvodata.id", "after", eOLDER, 2 },
+        { "/%1.tarvodata.old", "before", eOLDER, 2 },
         { "/%1.tarvodata.old", "after", eOLDER, 2 },
         { "/%1.tarvodata", "before", eOLDER, 2 },
         { "/%1.tarvodata", "after", eOLDER, 2 },
@@ -393,7 +394,7 @@ TEST_F(ProjectSaveKillAt, EachRenameOverAnOlderProjectLeavesTheOldOrTheNewWholeP
 TEST_F(ProjectSaveKillAt, RenamesOverALegacyProjectAndOfAFirstSaveLeaveAWholeProjectOrNone)
 {
     KillAndOpen({
-        { "/tarvodata.id", "after", eLEGACY, 3 },
+        { "/tarvodata.id", "after", eLEGACY, 2 },
         { "/%1.tarvodata.old", "after", eLEGACY, 2 },
         { "/%1.tarvodata", "after", eLEGACY, 2 },
         { "/%1.tarvoProject", "after", eLEGACY, 2 },
@@ -549,14 +550,15 @@ TEST_F(ProjectSaveKill, AnOpenFormsAWholePairOrKeepsEveryFile)
     const SCase cases[] = {
         { "a committed INI, its data left at .new", "B", "A", "", "B", "", "B", 2, false },
         { "a committed INI, the old data at .old and the new at .new", "B", "", "", "B", "A", "B", 2, false },
-        { "cut after the new data took the place", "A", "B", "B", "", "A", "B", 2, false },
-        { "cut after the old data stepped aside", "A", "", "B", "B", "A", "B", 2, false },
+        // Without a note nothing goes: the present INI's own data is put back.
+        { "cut after the new data took the place", "A", "B", "B", "", "A", "A", 3, true },
+        { "cut after the old data stepped aside", "A", "", "B", "B", "A", "A", 3, true },
         { "the user's data with an empty mark, another save's data at .old marked with the INI's id", "A", "A*", "",
           "", "B@A", nullptr, 3, true },
-        { "another save's data in place, the project's own at .old", "A", "B", "", "", "A", nullptr, 0, true },
+        { "another save's data in place, the project's own at .old", "A", "B", "", "", "A", "A", 3, true },
         { "a copy of another INI at .new, a copy of the data at .old", "A", "A", "B", "", "A", nullptr, 3, true },
         { "a first save's parts without their note", "", "", "B", "B*", "", nullptr, 0, true },
-        { "without ids: cut after the new data took the place", "A-", "B-", "B-", "", "A-", "B-", 2, false },
+        { "without ids: cut after the new data took the place", "A-", "B-", "B-", "", "A-", "A-", 3, true },
         { "without ids: a committed INI, its data left at .new", "B-", "A-", "", "B-", "", nullptr, -1, true },
         { "without ids: cut after the old data stepped aside", "A-", "", "B-", "B-", "A-", "A-", 3, true },
     };
@@ -674,6 +676,233 @@ TEST_F(ProjectSaveKill, ASaveRefusesWhereAUsersFileLiesAtANameItNeeds)
     note.close();
     ExpectSaved(Save(own, newer, true));
     EXPECT_EQ(Joined(Entries(QFileInfo(own).path())), "mine.tarvoProject mine.tarvodata");
+}
+
+// A save over an older project killed before each call that changes a file
+// or a name in the project's folder (its lock and note, the new data, the
+// renames, the removal of the old data, the lock's removal): the next open
+// gives the old whole project until the new one is whole, then the new one,
+// and a further save works and leaves nothing but the pair.
+// Four cases, each taking every fourth call, keep each within its time.
+class ProjectSaveKillBeforeCall : public ProjectSaveKill, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ProjectSaveKillBeforeCall, LeavesAWholeProjectAndTheNextSaveWorks)
+{
+    constexpr long kParts = 4;
+    const long part = GetParam();
+    const QStringList older = Photos(QStringLiteral("old"), 3);
+    const QStringList newer = Photos(QStringLiteral("new"), 2);
+    const QString origin = SaveOrigin(older);
+    // The calls, counted in a save that runs to its end.
+    const auto options = [&](const QString& own, const QString& calls, long killAt) {
+        TestSupport::SChildOptions o = ChildOptions(own, newer, false, QString(), "after", "kill",
+                                                    m_Dir.filePath(QStringLiteral("unused-trace")));
+        o.env.insert(QStringLiteral("TARVO_SHIM_DIR"), QFileInfo(own).path());
+        o.env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
+        o.env.insert(QStringLiteral("TARVO_SHIM_CALL"), killAt > 0 ? QString::number(killAt) : QString());
+        return o;
+    };
+    const QString counted = m_Dir.filePath(QStringLiteral("count/mine.tarvoProject"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(counted).path()));
+    CopyProject(origin, counted);
+    const QString callsFile = m_Dir.filePath(QStringLiteral("calls.txt"));
+    ExpectSaved(TestSupport::RunChild(QCoreApplication::applicationFilePath(), ChildArguments(),
+                                      options(counted, callsFile, 0)));
+    const QList<QByteArray> lines = readFileBytes(callsFile).split('\n');
+    long total = 0;
+    long marked = 0;  // the call that makes the new data whole
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() < 4 || words[0] != "call")
+            continue;
+        total = std::max(total, words[1].toLong());
+        if (words[2] == "rename" && line.endsWith("/mine.tarvodata.new/tarvodata.id"))
+            marked = words[1].toLong();
+    }
+    ASSERT_GT(marked, 0) << readFileBytes(callsFile).toStdString();
+    ASSERT_GT(total, marked + 5) << "the swap and the old data's removal come after the mark";
+
+    struct SRun
+    {
+        QString own;
+        TestSupport::SChildRun run;
+    };
+    std::vector<SRun> runs(static_cast<size_t>(total));
+    std::atomic<long> next{ 1 + part };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&] {
+            for (long n = next.fetch_add(kParts); n <= total; n = next.fetch_add(kParts)) {
+                SRun& r = runs[size_t(n - 1)];
+                r.own = m_Dir.filePath(QStringLiteral("call%1/mine.tarvoProject").arg(n));
+                if (!QDir().mkpath(QFileInfo(r.own).path()))
+                    continue;
+                QFile::copy(origin, r.own);
+                Helper::CopyRecursively(HDRMainWindow::projectDataFolder(origin),
+                                        HDRMainWindow::projectDataFolder(r.own), false, true);
+                r.run = TestSupport::RunChild(QCoreApplication::applicationFilePath(), ChildArguments(),
+                                              options(r.own, QString(), n));
+            }
+        });
+    for (std::thread& t : workers)
+        t.join();
+
+    TestSupport::CMainWindowHome home;
+    int questions = 0;
+    CModalWatchdog watchdog(600000);
+    auto window = Start(false, false, &questions);
+    for (long n = 1 + part; n <= total; n += kParts) {
+        const SRun& r = runs[size_t(n - 1)];
+        SCOPED_TRACE("killed before call " + std::to_string(n) + " of " + std::to_string(total));
+        EXPECT_TRUE(r.run.finished);
+        EXPECT_FALSE(r.run.normalExit) << r.run.out.right(2000).toStdString();
+        EXPECT_TRUE(r.run.err.contains("SIGKILL before call " + QByteArray::number(qlonglong(n)) + " "))
+            << r.run.err.right(2000).toStdString();
+        const QString folder = QFileInfo(r.own).path();
+        QString detail;
+        ASSERT_EQ(window->checkProjectFiles(r.own, &detail), HDRMainWindow::ePC_OK) << detail.toStdString();
+        EXPECT_EQ(Joined(Entries(folder)), "mine.tarvoProject mine.tarvodata");
+        testing::internal::CaptureStdout();
+        QMetaObject::invokeMethod(window.get(), "openProject", Q_ARG(QString, r.own));
+        EXPECT_EQ(Exposures(*window), n <= marked ? 3 : 2);
+        // The next save.
+        QString failed, why;
+        EXPECT_TRUE(window->saveRecoveryProject(r.own, &failed, &why)) << why.toStdString();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Joined(Entries(folder)), "mine.tarvoProject mine.tarvodata");
+        EXPECT_EQ(window->checkProjectFiles(r.own), HDRMainWindow::ePC_OK);
+    }
+    EXPECT_FALSE(watchdog.Fired());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFourthCall, ProjectSaveKillBeforeCall, ::testing::Range(0, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "From" + std::to_string(info.param + 1);
+                         });
+
+// What a save of the version before left, and a user's copies: a save cut
+// while it removed the old data (its note still there, and without it, as a
+// power cut leaves it), an older save's data or pair copied to the save's
+// names, and a cut save where the lock cannot be taken. Each opens whole
+// and saves again, or keeps every file and names it.
+TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrStaysNamed)
+{
+    const QStringList older = Photos(QStringLiteral("old"), 3);
+    const QStringList newer = Photos(QStringLiteral("new"), 2);
+    std::vector<SSave> saves{ { m_Dir.filePath(QStringLiteral("origin/O.tarvoProject")), older, false, {}, "after", {} },
+                              { m_Dir.filePath(QStringLiteral("origin/N.tarvoProject")), newer, false, {}, "after", {} } };
+    ASSERT_TRUE(QDir().mkpath(m_Dir.filePath(QStringLiteral("origin"))));
+    SaveAll(saves);
+    ExpectSaved(saves[0].run);
+    ExpectSaved(saves[1].run);
+    const QString oldIni = saves[0].path, newIni = saves[1].path;
+    const QString oldData = HDRMainWindow::projectDataFolder(oldIni), newData = HDRMainWindow::projectDataFolder(newIni);
+    const auto idOf = [](const QString& path) {
+        return QSettings(path, QSettings::IniFormat).value(QStringLiteral("DataId")).toByteArray();
+    };
+    // The note of the version before: the new id and the old data's mark.
+    const QByteArray legacyNote = "tarvo project save\nnew " + idOf(newIni) + "\nold " + idOf(oldIni) + "\n";
+
+    struct SCase
+    {
+        const char* name;
+        bool cutOld;        // the old data at .old, cut in its removal (mark and a map gone)
+        bool note;          // the note of that save beside
+        bool userOld;       // a user's whole copy of the older data at .old
+        bool userPair;      // a user's copy of the older pair at .new
+        bool aside;         // cut after "D -> D.old", the lock's name taken by a folder
+        int opens;          // images; 0: refused
+        bool saves;         // a further save works
+    };
+    const SCase cases[] = {
+        { "killed in the old data's removal", true, true, false, false, false, 2, true },
+        { "a power cut in the old data's removal", true, false, false, false, false, 2, false },
+        { "a user's copy of the older data at .old", false, false, true, false, false, 2, false },
+        { "a user's copy of the older pair at .new", false, false, false, true, false, 2, false },
+        { "cut aside, the lock cannot be taken", false, false, false, false, true, 0, false },
+    };
+    TestSupport::CMainWindowHome home;
+    int questions = 0;
+    CModalWatchdog watchdog(120000);
+    auto window = Start(false, false, &questions);
+    int index = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = m_Dir.filePath(QStringLiteral("left%1").arg(index++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString project = folder + QStringLiteral("/user.tarvoProject");
+        const QString data = HDRMainWindow::projectDataFolder(project);
+        const ProjectFiles::SNames names = ProjectFiles::SNames::Of(project);
+        if (c.aside) {
+            ASSERT_TRUE(QFile::copy(oldIni, project));
+            ASSERT_TRUE(Helper::CopyRecursively(oldData, names.oldData, false, true));
+            ASSERT_TRUE(Helper::CopyRecursively(newData, names.newData, false, true));
+            ASSERT_TRUE(QFile::copy(newIni, names.newIni));
+            ASSERT_TRUE(QDir().mkdir(names.lock));
+        } else {
+            ASSERT_TRUE(QFile::copy(newIni, project));
+            ASSERT_TRUE(Helper::CopyRecursively(newData, data, false, true));
+        }
+        if (c.cutOld) {
+            ASSERT_TRUE(Helper::CopyRecursively(oldData, names.oldData, false, true));
+            ASSERT_TRUE(QFile::remove(names.oldData + "/tarvodata.id"));
+            ASSERT_TRUE(QFile::remove(names.oldData + "/MWMap0000.dat"));
+        }
+        if (c.note) {
+            QFile lock(names.lock);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(legacyNote);
+        }
+        if (c.userOld)
+            ASSERT_TRUE(Helper::CopyRecursively(oldData, names.oldData, false, true));
+        if (c.userPair) {
+            ASSERT_TRUE(QFile::copy(oldIni, names.newIni));
+            ASSERT_TRUE(Helper::CopyRecursively(oldData, names.newData, false, true));
+        }
+        const std::vector<std::string> before = ContentHashes(folder);
+        const std::string stateBefore = Snapshot(folder);
+
+        QString detail;
+        const HDRMainWindow::EProjectCheck check = window->checkProjectFiles(project, &detail);
+        EXPECT_EQ(check == HDRMainWindow::ePC_OK, c.opens > 0) << detail.toStdString();
+        const QStringList leftovers = ProjectFiles::Leftovers(names);
+        if (c.note) {
+            // The noted save's parts are gone, the lock with them.
+            EXPECT_TRUE(leftovers.isEmpty()) << Joined(leftovers);
+            EXPECT_FALSE(QFileInfo::exists(names.lock));
+        } else {
+            // Without a note nothing goes; what lies beside is named.
+            const std::vector<std::string> after = ContentHashes(folder);
+            EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()))
+                << stateBefore << "\nnow:\n" << Snapshot(folder);
+            EXPECT_FALSE(leftovers.isEmpty());
+            if (check != HDRMainWindow::ePC_OK)
+                for (const QString& name : leftovers)
+                    EXPECT_TRUE(detail.contains(name)) << detail.toStdString();
+        }
+        if (c.aside) {
+            EXPECT_TRUE(detail.contains(names.lock)) << detail.toStdString();
+            EXPECT_EQ(Snapshot(folder), stateBefore);
+        }
+        if (check != HDRMainWindow::ePC_OK)
+            continue;
+        testing::internal::CaptureStdout();
+        QMetaObject::invokeMethod(window.get(), "openProject", Q_ARG(QString, project));
+        EXPECT_EQ(Exposures(*window), c.opens);
+        QString failed, why;
+        const bool saved = window->saveRecoveryProject(project, &failed, &why);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(saved, c.saves) << why.toStdString();
+        if (saved) {
+            EXPECT_EQ(Joined(Entries(folder)), "user.tarvoProject user.tarvodata");
+        } else {
+            // Refused naming what lies at the save's names.
+            EXPECT_TRUE(why.contains(leftovers.value(0))) << why.toStdString();
+        }
+    }
+    EXPECT_FALSE(watchdog.Fired());
 }
 
 // Whether a child stopped (SIGSTOP): its state in /proc is "T".
