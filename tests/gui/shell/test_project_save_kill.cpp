@@ -148,6 +148,17 @@ protected:
         ExpectSaved(Save(origin, images, false));
         return origin;
     }
+    // Two older projects, "origin/A" and "origin/B", saved side by side.
+    std::pair<QString, QString> SaveOrigins(const QStringList& a, const QStringList& b) const
+    {
+        std::vector<SSave> saves{ { m_Dir.filePath(QStringLiteral("origin/A.tarvoProject")), a, false, {}, "after", {} },
+                                  { m_Dir.filePath(QStringLiteral("origin/B.tarvoProject")), b, false, {}, "after", {} } };
+        EXPECT_TRUE(QDir().mkpath(m_Dir.filePath(QStringLiteral("origin"))));
+        SaveAll(saves);
+        ExpectSaved(saves[0].run);
+        ExpectSaved(saves[1].run);
+        return { saves[0].path, saves[1].path };
+    }
     // Runs that child to its end (or its kill by the shim at killAt).
     TestSupport::SChildRun Save(const QString& path, const QStringList& images, bool recovery,
                                 const QString& killAt = QString(), const char* when = "after") const
@@ -516,12 +527,7 @@ TEST_F(ProjectSaveKill, AnOpenFormsAWholePairOrKeepsEveryFile)
 {
     const QStringList older = Photos(QStringLiteral("old"), 3);
     const QStringList newer = Photos(QStringLiteral("new"), 2);
-    std::vector<SSave> saves{ { m_Dir.filePath(QStringLiteral("origin/A.tarvoProject")), older, false, {}, "after", {} },
-                              { m_Dir.filePath(QStringLiteral("origin/B.tarvoProject")), newer, false, {}, "after", {} } };
-    ASSERT_TRUE(QDir().mkpath(m_Dir.filePath(QStringLiteral("origin"))));
-    SaveAll(saves);
-    ExpectSaved(saves[0].run);
-    ExpectSaved(saves[1].run);
+    SaveOrigins(older, newer);
     // The same two without ids, as written before them.
     for (const char* name : { "A", "B" }) {
         const QString from = m_Dir.filePath(QStringLiteral("origin/%1.tarvoProject").arg(QLatin1String(name)));
@@ -791,13 +797,7 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
 {
     const QStringList older = Photos(QStringLiteral("old"), 3);
     const QStringList newer = Photos(QStringLiteral("new"), 2);
-    std::vector<SSave> saves{ { m_Dir.filePath(QStringLiteral("origin/O.tarvoProject")), older, false, {}, "after", {} },
-                              { m_Dir.filePath(QStringLiteral("origin/N.tarvoProject")), newer, false, {}, "after", {} } };
-    ASSERT_TRUE(QDir().mkpath(m_Dir.filePath(QStringLiteral("origin"))));
-    SaveAll(saves);
-    ExpectSaved(saves[0].run);
-    ExpectSaved(saves[1].run);
-    const QString oldIni = saves[0].path, newIni = saves[1].path;
+    const auto [oldIni, newIni] = SaveOrigins(older, newer);
     const QString oldData = HDRMainWindow::projectDataFolder(oldIni), newData = HDRMainWindow::projectDataFolder(newIni);
     const auto idOf = [](const QString& path) {
         return QSettings(path, QSettings::IniFormat).value(QStringLiteral("DataId")).toByteArray();
