@@ -337,20 +337,37 @@ std::string HeldCancelCaseName(const ::testing::TestParamInfo<SHeldCancelCase>& 
 
 // Two frames held (b the master), a synthetic one made from b, one or two
 // frames added; each frame stands apart from the others, so the alignment
-// moves the held ones toward the master, c when two are added.
+// moves the held ones toward the master, c when two are added. The frames are
+// only read: written once for all the rows a process runs.
 class SeriesLoadHeldCancel : public SeriesLoadHeld, public ::testing::WithParamInterface<SHeldCancelCase>
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        SeriesLoadHeld::SetUpTestSuite();
+        s_pFrames = new QTemporaryDir;
+        const char* const names[4] = {"a.png", "b.png", "c.png", "d.png"};
+        for (int i = 0; i < 4; ++i)
+            s_Files[i] = s_pFrames->filePath(QLatin1String(names[i]));
+        s_bFramesWritten = s_pFrames->isValid() && WriteFrame(s_Files[0], 0, 0, 1.0f, true) &&
+                           WriteFrame(s_Files[1], 3, 2, 0.96f, false) && WriteFrame(s_Files[2], 9, 6, 1.04f, false) &&
+                           WriteFrame(s_Files[3], 12, 8, 0.98f, false);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pFrames;
+        s_pFrames = nullptr;
+        SeriesLoadHeld::TearDownTestSuite();
+    }
     void SetUp() override
     {
         SeriesLoadHeld::SetUp();
-        ASSERT_TRUE(WriteFrame(m_Files[0], 0, 0, 1.0f, true));
-        ASSERT_TRUE(WriteFrame(m_Files[1], 3, 2, 0.96f, false));
-        ASSERT_TRUE(WriteFrame(m_Files[2], 9, 6, 1.04f, false));
-        ASSERT_TRUE(WriteFrame(m_Files[3], 12, 8, 0.98f, false));
+        ASSERT_TRUE(s_bFramesWritten);
     }
 
-    const QString m_Files[4] = {Path("a.png"), Path("b.png"), Path("c.png"), Path("d.png")};
+    static inline QTemporaryDir* s_pFrames = nullptr;
+    static inline QString s_Files[4];
+    static inline bool s_bFramesWritten = false;
 };
 
 TEST_P(SeriesLoadHeldCancel, ACancelledAddedLoadLeavesTheHeldExposuresAsTheyWere)
@@ -360,7 +377,7 @@ TEST_P(SeriesLoadHeldCancel, ACancelledAddedLoadLeavesTheHeldExposuresAsTheyWere
     FusionServices::SetWeightPreset(2);
     CExposureSeries series;
     series.m_strFusionOperator = QStringLiteral("MP_calcPixelFastHDRentropy");
-    VecSExp first{SExp{m_Files[0]}, SExp{m_Files[1]}};
+    VecSExp first{SExp{s_Files[0]}, SExp{s_Files[1]}};
     ASSERT_TRUE(series.LoadImages(first));
     ASSERT_EQ(series.m_vExposures.size(), 2);
     series.ToggleSyntheticExposure(nullptr, 0.7f, true, false);
@@ -401,9 +418,9 @@ TEST_P(SeriesLoadHeldCancel, ACancelledAddedLoadLeavesTheHeldExposuresAsTheyWere
                                  MP_UI_SetCancelRequest(1);
                          },
                          Qt::DirectConnection);
-    VecSExp more{SExp{m_Files[2]}};
+    VecSExp more{SExp{s_Files[2]}};
     if (c.added > 1)
-        more.append(SExp{m_Files[3]});
+        more.append(SExp{s_Files[3]});
     const bool loaded = series.LoadImages(more);
     MP_UI_SetCancelRequest(0);
     QObject::disconnect(g_pProgressThread, nullptr, &context, nullptr);
@@ -414,7 +431,7 @@ TEST_P(SeriesLoadHeldCancel, ACancelledAddedLoadLeavesTheHeldExposuresAsTheyWere
         // re-weighted.
         EXPECT_TRUE(loaded);
         ASSERT_EQ(series.m_vExposures.size(), 3 + c.added);
-        EXPECT_EQ(series.m_pMaster->GetFilePath(), m_Files[c.added > 1 ? 2 : 1]);
+        EXPECT_EQ(series.m_pMaster->GetFilePath(), s_Files[c.added > 1 ? 2 : 1]);
         EXPECT_EQ(series.m_iWidth < w, align);
         const SExposureState is(held[0]);
         EXPECT_EQ(Differing(was[0].image, is.image) > 0, (c.steps & (eALIGN | eOPTIMISE)) != 0);
