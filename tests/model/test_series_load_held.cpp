@@ -27,9 +27,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -312,108 +315,156 @@ const SHeldCancelCase kHeldCancelCases[] = {
     {"no preparation, in the fusion", "Erzeuge Gewichtungsmaps", 1, 0, 2},
 };
 
-TEST_F(SeriesLoadHeld, ACancelledAddedLoadLeavesTheHeldExposuresAsTheyWereAtEveryStep)
+void PrintTo(const SHeldCancelCase& c, std::ostream* os)
 {
-    // Two frames held (b the master), a synthetic one made from b, one or
-    // two frames added; each frame stands apart from the others, so the
-    // alignment moves the held ones toward the master, c when two are added.
-    const QString files[4] = {Path("a.png"), Path("b.png"), Path("c.png"), Path("d.png")};
-    ASSERT_TRUE(WriteFrame(files[0], 0, 0, 1.0f, true));
-    ASSERT_TRUE(WriteFrame(files[1], 3, 2, 0.96f, false));
-    ASSERT_TRUE(WriteFrame(files[2], 9, 6, 1.04f, false));
-    ASSERT_TRUE(WriteFrame(files[3], 12, 8, 0.98f, false));
-
-    for (const SHeldCancelCase& c : kHeldCancelCases) {
-        SCOPED_TRACE(c.name);
-        CRawSettingsScope raw;
-        FusionServices::SetWeightPreset(2);
-        CExposureSeries series;
-        series.m_strFusionOperator = QStringLiteral("MP_calcPixelFastHDRentropy");
-        VecSExp first{SExp{files[0]}, SExp{files[1]}};
-        ASSERT_TRUE(series.LoadImages(first));
-        ASSERT_EQ(series.m_vExposures.size(), 2);
-        series.ToggleSyntheticExposure(nullptr, 0.7f, true, false);
-        ASSERT_EQ(series.m_vExposures.size(), 3);
-        const QVector<CExposure*> held = series.m_vExposures;
-        Paint(held[0], 300);   // b's map stays without a stroke
-        held[0]->m_fGlobalWeight = 0.75f;
-        held[1]->m_fGlobalWeight = 0.5f;
-        const std::vector<SExposureState> was(held.begin(), held.end());
-        CExposure* const master = series.m_pMaster;
-        ASSERT_EQ(master, held[1]);
-        const int w = series.m_iWidth, h = series.m_iHeight, pw = series.m_iPreviewWidth,
-                  ph = series.m_iPreviewHeight;
-        const QString dir = Path(QString::fromLatin1(c.name));
-        const QMap<QString, QByteArray> project = SavedProject(series, dir + QStringLiteral("/before"));
-        ASSERT_FALSE(project.isEmpty());
-
-        // The added load aligns (zoom and shift passes, several rounds,
-        // the crops), evens the exposures out and de-ghosts.
-        const bool align = c.steps & eALIGN;
-        raw.S.bAlignment = align;
-        raw.S.bAlignmentDisplacement = align;
-        raw.S.bAlignmentZoom = align;
-        raw.S.bAlignmentAlignGenetic = true;
-        raw.S.bAlignmentAutoCrop = c.steps & eCROP;
-        raw.S.bOptimize = c.steps & eOPTIMISE;
-        raw.S.bOptimizeExposure = true;
-        raw.S.bDeGhost = c.steps & eDEGHOST;
-        raw.Publish();
-
-        CProgressRecorder progress({1, 2, 3, 6, 7, 8});
-        QObject context;
-        std::atomic<int> hits{0};
-        if (c.trigger)
-            QObject::connect(g_pProgressThread, &HDRProgressThread::sendMessage, &context,
-                             [&](SMessage m, f32) {
-                                 if (m.text.contains(QString::fromUtf8(c.trigger)) && ++hits == c.occurrence)
-                                     MP_UI_SetCancelRequest(1);
-                             },
-                             Qt::DirectConnection);
-        VecSExp more{SExp{files[2]}};
-        if (c.added > 1)
-            more.append(SExp{files[3]});
-        const bool loaded = series.LoadImages(more);
-        MP_UI_SetCancelRequest(0);
-        QObject::disconnect(g_pProgressThread, nullptr, &context, nullptr);
-
-        if (!c.trigger) {
-            // The load the cancels cut short changes the held frames: aligned
-            // to the new master and cropped, evened out, de-ghosted,
-            // re-weighted.
-            EXPECT_TRUE(loaded);
-            ASSERT_EQ(series.m_vExposures.size(), 3 + c.added);
-            EXPECT_EQ(series.m_pMaster->GetFilePath(), files[c.added > 1 ? 2 : 1]);
-            EXPECT_EQ(series.m_iWidth < w, align);
-            const SExposureState is(held[0]);
-            EXPECT_EQ(Differing(was[0].image, is.image) > 0, (c.steps & (eALIGN | eOPTIMISE)) != 0);
-            EXPECT_EQ(Differing(was[0].painted, is.painted) > 0, (c.steps & (eALIGN | eDEGHOST)) != 0);
-            EXPECT_NE(held[0]->m_fGlobalWeight, was[0].weight);
-            continue;
-        }
-        EXPECT_FALSE(loaded);
-        EXPECT_GE(hits.load(), c.occurrence);
-        ASSERT_EQ(series.m_vExposures, held);
-        EXPECT_EQ(series.m_pMaster, master);
-        EXPECT_EQ(series.m_iWidth, w);
-        EXPECT_EQ(series.m_iHeight, h);
-        EXPECT_EQ(series.m_iPreviewWidth, pw);
-        EXPECT_EQ(series.m_iPreviewHeight, ph);
-        EXPECT_EQ(series.m_iMemoryReserveCount, 0);
-        EXPECT_EQ(series.m_pHeld, nullptr);
-        for (qsizetype i = 0; i < held.size(); ++i)
-            ExpectSame(was[size_t(i)], SExposureState(held[i]), i == 2 ? "synthetic" : "held frame");
-        // What the recovery writes next: the project as before the load.
-        const QMap<QString, QByteArray> after = SavedProject(series, dir + QStringLiteral("/after"));
-        EXPECT_EQ(after.keys(), project.keys());
-        for (auto it = project.begin(); it != project.end(); ++it)
-            EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
-        // A cancel is no failure: no error line.
-        EXPECT_TRUE(progress.Texts(2).isEmpty()) << progress.Texts(2).join(QLatin1Char('\n')).toStdString();
-
-        // The series goes on as before: a fusion run over the held ones.
-        EXPECT_TRUE(series.CalcHDR(true, false));
-    }
+    *os << c.name;
 }
+
+// A row's name as its case's: letters and digits, the rest one underscore.
+std::string HeldCancelCaseName(const ::testing::TestParamInfo<SHeldCancelCase>& info)
+{
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) {
+        if (std::isalnum(uint8_t(*p)))
+            name += *p;
+        else if (*p != '\'' && !name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name;
+}
+
+// Two frames held (b the master), a synthetic one made from b, one or two
+// frames added; each frame stands apart from the others, so the alignment
+// moves the held ones toward the master, c when two are added. The frames are
+// only read: written once for all the rows a process runs.
+class SeriesLoadHeldCancel : public SeriesLoadHeld, public ::testing::WithParamInterface<SHeldCancelCase>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SeriesLoadHeld::SetUpTestSuite();
+        s_pFrames = new QTemporaryDir;
+        const char* const names[4] = {"a.png", "b.png", "c.png", "d.png"};
+        for (int i = 0; i < 4; ++i)
+            s_Files[i] = s_pFrames->filePath(QLatin1String(names[i]));
+        s_bFramesWritten = s_pFrames->isValid() && WriteFrame(s_Files[0], 0, 0, 1.0f, true) &&
+                           WriteFrame(s_Files[1], 3, 2, 0.96f, false) && WriteFrame(s_Files[2], 9, 6, 1.04f, false) &&
+                           WriteFrame(s_Files[3], 12, 8, 0.98f, false);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pFrames;
+        s_pFrames = nullptr;
+        SeriesLoadHeld::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        SeriesLoadHeld::SetUp();
+        ASSERT_TRUE(s_bFramesWritten);
+    }
+
+    static inline QTemporaryDir* s_pFrames = nullptr;
+    static inline QString s_Files[4];
+    static inline bool s_bFramesWritten = false;
+};
+
+TEST_P(SeriesLoadHeldCancel, ACancelledAddedLoadLeavesTheHeldExposuresAsTheyWere)
+{
+    const SHeldCancelCase& c = GetParam();
+    CRawSettingsScope raw;
+    FusionServices::SetWeightPreset(2);
+    CExposureSeries series;
+    series.m_strFusionOperator = QStringLiteral("MP_calcPixelFastHDRentropy");
+    VecSExp first{SExp{s_Files[0]}, SExp{s_Files[1]}};
+    ASSERT_TRUE(series.LoadImages(first));
+    ASSERT_EQ(series.m_vExposures.size(), 2);
+    series.ToggleSyntheticExposure(nullptr, 0.7f, true, false);
+    ASSERT_EQ(series.m_vExposures.size(), 3);
+    const QVector<CExposure*> held = series.m_vExposures;
+    Paint(held[0], 300);   // b's map stays without a stroke
+    held[0]->m_fGlobalWeight = 0.75f;
+    held[1]->m_fGlobalWeight = 0.5f;
+    const std::vector<SExposureState> was(held.begin(), held.end());
+    CExposure* const master = series.m_pMaster;
+    ASSERT_EQ(master, held[1]);
+    const int w = series.m_iWidth, h = series.m_iHeight, pw = series.m_iPreviewWidth,
+              ph = series.m_iPreviewHeight;
+    const QString dir = Path(QString::fromLatin1(c.name));
+    const QMap<QString, QByteArray> project = SavedProject(series, dir + QStringLiteral("/before"));
+    ASSERT_FALSE(project.isEmpty());
+
+    // The added load aligns (zoom and shift passes, several rounds,
+    // the crops), evens the exposures out and de-ghosts.
+    const bool align = c.steps & eALIGN;
+    raw.S.bAlignment = align;
+    raw.S.bAlignmentDisplacement = align;
+    raw.S.bAlignmentZoom = align;
+    raw.S.bAlignmentAlignGenetic = true;
+    raw.S.bAlignmentAutoCrop = c.steps & eCROP;
+    raw.S.bOptimize = c.steps & eOPTIMISE;
+    raw.S.bOptimizeExposure = true;
+    raw.S.bDeGhost = c.steps & eDEGHOST;
+    raw.Publish();
+
+    CProgressRecorder progress({1, 2, 3, 6, 7, 8});
+    QObject context;
+    std::atomic<int> hits{0};
+    if (c.trigger)
+        QObject::connect(g_pProgressThread, &HDRProgressThread::sendMessage, &context,
+                         [&](SMessage m, f32) {
+                             if (m.text.contains(QString::fromUtf8(c.trigger)) && ++hits == c.occurrence)
+                                 MP_UI_SetCancelRequest(1);
+                         },
+                         Qt::DirectConnection);
+    VecSExp more{SExp{s_Files[2]}};
+    if (c.added > 1)
+        more.append(SExp{s_Files[3]});
+    const bool loaded = series.LoadImages(more);
+    MP_UI_SetCancelRequest(0);
+    QObject::disconnect(g_pProgressThread, nullptr, &context, nullptr);
+
+    if (!c.trigger) {
+        // The load the cancels cut short changes the held frames: aligned
+        // to the new master and cropped, evened out, de-ghosted,
+        // re-weighted.
+        EXPECT_TRUE(loaded);
+        ASSERT_EQ(series.m_vExposures.size(), 3 + c.added);
+        EXPECT_EQ(series.m_pMaster->GetFilePath(), s_Files[c.added > 1 ? 2 : 1]);
+        EXPECT_EQ(series.m_iWidth < w, align);
+        const SExposureState is(held[0]);
+        EXPECT_EQ(Differing(was[0].image, is.image) > 0, (c.steps & (eALIGN | eOPTIMISE)) != 0);
+        EXPECT_EQ(Differing(was[0].painted, is.painted) > 0, (c.steps & (eALIGN | eDEGHOST)) != 0);
+        EXPECT_NE(held[0]->m_fGlobalWeight, was[0].weight);
+        return;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_GE(hits.load(), c.occurrence);
+    ASSERT_EQ(series.m_vExposures, held);
+    EXPECT_EQ(series.m_pMaster, master);
+    EXPECT_EQ(series.m_iWidth, w);
+    EXPECT_EQ(series.m_iHeight, h);
+    EXPECT_EQ(series.m_iPreviewWidth, pw);
+    EXPECT_EQ(series.m_iPreviewHeight, ph);
+    EXPECT_EQ(series.m_iMemoryReserveCount, 0);
+    EXPECT_EQ(series.m_pHeld, nullptr);
+    for (qsizetype i = 0; i < held.size(); ++i)
+        ExpectSame(was[size_t(i)], SExposureState(held[i]), i == 2 ? "synthetic" : "held frame");
+    // What the recovery writes next: the project as before the load.
+    const QMap<QString, QByteArray> after = SavedProject(series, dir + QStringLiteral("/after"));
+    EXPECT_EQ(after.keys(), project.keys());
+    for (auto it = project.begin(); it != project.end(); ++it)
+        EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString();
+    // A cancel is no failure: no error line.
+    EXPECT_TRUE(progress.Texts(2).isEmpty()) << progress.Texts(2).join(QLatin1Char('\n')).toStdString();
+
+    // The series goes on as before: a fusion run over the held ones.
+    EXPECT_TRUE(series.CalcHDR(true, false));
+}
+
+// Each row a case of its own (each loads, aligns and fuses: the whole table
+// in one case ran past the time limit of the sanitizer builds).
+INSTANTIATE_TEST_SUITE_P(Steps, SeriesLoadHeldCancel, ::testing::ValuesIn(kHeldCancelCases), HeldCancelCaseName);
 
 }  // namespace
