@@ -838,6 +838,9 @@ TEST(RareFormatVariants, XpmColourNamesAreReadAsX11ReadsThemTheSameAloneAfterOth
                   colours + "\"" + forth + "\",\n\"" + back + "\"\n};\n",
               VariantPictureOutcome({ row, reversed }));
     }
+    // a name of 0 characters a pixel (one colour everywhere)
+    write(head + "\"2 2 1 0\",\n\" c yellow green\r\",\n\"\",\n\"\"\n};\n",
+          VariantPictureOutcome({ { yellowGreen, yellowGreen }, { yellowGreen, yellowGreen } }));
     // the collected ones beside the pictures they name
     for (const auto& [file, reference] :
          { std::pair<const char*, const char*>{ "yellowgreen.xpm", "yellowgreen.ref.ppm" },
