@@ -5,8 +5,8 @@
 // what the header asks for.
 
 #include "model/image_file_check_reader.h"
+#include "model/xpm_colour.h"
 
-#include <FreeImage.h>
 #include <QByteArray>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ImageFileCheck {
@@ -63,59 +64,20 @@ QString XpmRowText(const char* text, qint64 row)
     return FileCheckTr(text).arg(row + 1);
 }
 
-bool IsHexDigit(char c)
+// A colour name as a refusal shows it: its bytes as ISO Latin-1 (X11's
+// names are), control characters as "?", at most 40 characters.
+QString XpmShownName(const std::string& name)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Whether a colour string's value (after its chars-per-pixel key) is one
-// FreeImage's decoder reads, as it reads it: the first " c " (tabs taken
-// for spaces), then "#" and 3, 6, 9 or 12 hexadecimal digits up to the next
-// space, "None", or an X11 colour name. The name ends before the first word
-// of one or two characters (another visual's key) and loses its trailing
-// spaces; where that rule looks at the bytes after the string's end, the
-// name is the one the memory there happens to give: refused.
-bool XpmColourReadable(QByteArray keys)
-{
-    keys.replace('\t', ' ');
-    const qsizetype c = keys.indexOf(" c ");
-    if (c < 0)
-        return false;
-    QByteArray value = keys.mid(c + 3);
-    qsizetype from = 0;
-    while (from < value.size() && value[from] == ' ')
-        ++from;
-    value = value.mid(from);
-    if (value.startsWith('#')) {
-        QByteArray digits = value.mid(1);
-        if (const qsizetype space = digits.indexOf(' '); space >= 0)
-            digits.truncate(space);
-        if (digits.size() != 3 && digits.size() != 6 && digits.size() != 9 && digits.size() != 12)
-            return false;
-        return std::all_of(digits.begin(), digits.end(), IsHexDigit);
-    }
-    if (value.startsWith("None") || value.startsWith("none"))
-        return true;
-    const qsizetype length = value.size();
-    for (qsizetype i = value.indexOf(' '); i >= 0; i = value.indexOf(' ', i + 1)) {
-        if (i + 1 < length && value[i + 1] == ' ')
-            continue;
-        // a space ending the string: cut there or not, the same name
-        if (i + 1 >= length)
-            break;
-        if (i + 2 >= length)
-            return false; // (the decision reads past the string)
-        if (value[i + 2] == ' ' || (i + 3 < length && value[i + 3] == ' ')) {
-            value.truncate(i);
+    QString shown;
+    for (const char c : name) {
+        if (shown.size() == 40) {
+            shown += QChar(0x2026);
             break;
         }
-        if (i + 3 >= length)
-            return false;
+        const uint8_t b = uint8_t(c);
+        shown += b < 0x20 || (b >= 0x7f && b < 0xa0) ? QChar('?') : QChar(b);
     }
-    while (value.endsWith(' '))
-        value.chop(1);
-    BYTE r = 0, g = 0, b = 0;
-    return !value.isEmpty() && FreeImage_LookupX11Color(value.constData(), &r, &g, &b);
+    return shown;
 }
 
 } // namespace
@@ -127,9 +89,12 @@ bool XpmColourReadable(QByteArray keys)
 // copy, chars-per-pixel characters each, looked up among the colours' keys:
 // behind a NUL it reads memory it never wrote, a key no colour has gives
 // palette entry 0 (black above 256 colours). Every string must hold what is read from it: no NUL
-// byte, a colour's key and a value the decoder reads, a row of width pixels
-// of the colours' keys. With 0 characters a pixel (one colour) the decoder
-// program hands FreeImage a copy of one character a pixel.
+// byte, a colour's key and a value the decoder reads ("#" and digits,
+// "None", or an X11 colour name, which the decoder program gives FreeImage
+// as "#rrggbb": model/xpm_colour.h), a row of width pixels of the colours'
+// keys. A name X11 does not know is refused naming it. With 0 characters a
+// pixel (one colour) the decoder program hands FreeImage a copy of one
+// character a pixel.
 bool CheckXpm(const CReader& r, QString* reason, qint64* maxPixels)
 {
     CStream s(r, 0);
@@ -196,7 +161,18 @@ bool CheckXpm(const CReader& r, QString* reason, qint64* maxPixels)
             return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck",
                                                              "XPM: Farbe %1 ist kürzer als ihr Schlüssel"),
                                            i));
-        if (length > colour.size() || !XpmColourReadable(colour.mid(cpp)))
+        // (a value FreeImage would read further than the bytes kept here is refused)
+        const XpmColour::SValue value =
+            length > colour.size() ? XpmColour::SValue()
+                                   : XpmColour::Read(std::string_view(colour.constData(), size_t(colour.size())),
+                                                     size_t(cpp));
+        if (value.kind == XpmColour::EKind::UnknownName)
+            return Fail(reason,
+                        FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                      "XPM: der Farbname „%2“ der Farbe %1 ist keine X11-Farbe"))
+                            .arg(QString::number(i + 1), XpmShownName(value.name)));
+        if (value.kind != XpmColour::EKind::Hex && value.kind != XpmColour::EKind::None &&
+            value.kind != XpmColour::EKind::Name)
             return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck",
                                                              "XPM: der Farbwert der Farbe %1 wird nicht unterstützt"),
                                            i));

@@ -13,6 +13,7 @@
 #include "model/decoded_size.h"
 #include "model/freeimage_header_alloc.h"
 #include "model/image_decode_isolated_wire.h"
+#include "model/xpm_colour.h"
 
 #include <FreeImage.h>
 #include <tiffio.h>
@@ -266,50 +267,14 @@ bool IsoTgaForFreeImage(const SBytes& file, std::vector<unsigned char>* out)
 }
 
 
-// Whether FreeImage's reading of the colour string looks past its end, and
-// the colour name it then reads (*name). It takes the first " c " after the
-// key (tabs read as spaces) and, for a value that is no "#" nor "None", cuts
-// the name before a word of one or two characters: at each space it looks at
-// the next characters, up to three on. A space ending the string sends it
-// two bytes past the string's end, whatever it finds there the same name
-// (the string without its trailing spaces). (A word of one character ending
-// the string, which does the same, the check refuses.)
-bool IsoXpmNameReadPastEnd(std::string text, size_t cpp, std::string* name)
-{
-    if (text.size() < cpp)
-        return false;
-    std::replace(text.begin() + std::ptrdiff_t(cpp), text.end(), '\t', ' ');
-    const size_t c = text.find(" c ", cpp);
-    if (c == std::string::npos)
-        return false;
-    size_t from = c + 3;
-    while (from < text.size() && text[from] == ' ')
-        ++from;
-    const std::string value = text.substr(from);
-    if (value.empty() || value[0] == '#' || value.rfind("None", 0) == 0 || value.rfind("none", 0) == 0)
-        return false;
-    const size_t length = value.size();
-    auto at = [&](size_t i) { return i < length ? value[i] : '\0'; };
-    for (size_t i = value.find(' '); i != std::string::npos; i = value.find(' ', i + 1)) {
-        if (at(i + 1) == ' ')
-            continue;
-        if (i + 1 == length) {
-            *name = value.substr(0, value.find_last_not_of(' ') + 1);
-            return true;
-        }
-        if (i + 2 == length || at(i + 2) == ' ' || at(i + 3) == ' ')
-            return false;
-    }
-    return false;
-}
-
 // XPMs as FreeImage reads them. Of 0 characters a pixel (one colour for
 // every pixel; netpbm writes them) it refuses the count: the copy says one
 // character, gives the colour the key " " and each row width of it. A colour
-// name followed by blanks it reads, but looks past the string for it
-// (IsoXpmNameReadPastEnd): the copy gives that colour as "#rrggbb" of the
-// name. The rest is unchanged. False when the file needs no copy, or when
-// its size is more than the file can stand for (*sizeRefused).
+// name FreeImage never sees (its lookup reads stack bytes it never wrote):
+// the copy gives the colour as X11 names it, in "#rrggbb", and a name X11
+// does not know, or none, as a value FreeImage refuses before any lookup
+// (model/xpm_colour.h). The rest is unchanged. False when the file needs no
+// copy, or when its size is more than the file can stand for (*sizeRefused).
 bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsigned char>* out, bool* sizeRefused)
 {
     const unsigned char* d = file.data;
@@ -360,19 +325,15 @@ bool IsoXpmForFreeImage(const SBytes& file, int64_t maxPixels, std::vector<unsig
         int64_t from = 0, to = 0;
         if (!nextString(&from, &to))
             return false;
-        const std::string text(reinterpret_cast<const char*>(d + from), size_t(to - from));
-        // (a NUL byte the check refuses)
-        const std::string key = noKeys ? std::string(" ") : text.substr(0, size_t(cpp));
-        std::string name;
-        BYTE r = 0, g = 0, b = 0;
-        if (text.find('\0') == std::string::npos && IsoXpmNameReadPastEnd(text, size_t(cpp), &name) &&
-            FreeImage_LookupX11Color(name.c_str(), &r, &g, &b)) {
-            char hex[8];
-            std::snprintf(hex, sizeof(hex), "#%02x%02x%02x", r, g, b);
-            edits.push_back({ from, to, key + " c " + hex });
-        } else if (noKeys) {
+        std::string text(reinterpret_cast<const char*>(d + from), size_t(to - from));
+        // FreeImage keeps the string up to a NUL byte (which the check refuses)
+        text.resize(std::min(text.size(), text.find('\0')));
+        const std::string key = noKeys ? std::string(" ") : text.substr(0, std::min(text.size(), size_t(cpp)));
+        const std::string given = XpmColour::ForFreeImage(key, XpmColour::Read(text, size_t(cpp)));
+        if (!given.empty())
+            edits.push_back({ from, to, given });
+        else if (noKeys)
             edits.push_back({ from, to, key + text });
-        }
     }
     if (noKeys)
         for (int y = 0; y < height; ++y) {

@@ -18283,6 +18283,10 @@
         <source>der Eintrag %1 (Tag %2) eines Bildverzeichnisses hat mehr Werte, als die Datei enthält</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>XPM: der Farbname „%2“ der Farbe %1 ist keine X11-Farbe</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

@@ -18283,6 +18283,10 @@
         <source>der Eintrag %1 (Tag %2) eines Bildverzeichnisses hat mehr Werte, als die Datei enthält</source>
         <translation>the entry %1 (tag %2) of an image directory has more values than the file holds</translation>
     </message>
+    <message>
+        <source>XPM: der Farbname „%2“ der Farbe %1 ist keine X11-Farbe</source>
+        <translation>XPM: the colour name “%2” of colour %1 is no X11 colour</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

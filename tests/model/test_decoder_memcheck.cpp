@@ -3,17 +3,24 @@
 // tests/model/fixtures/hostile-9 and some written here): a preview whose
 // Compression passes the file's end (LibRaw's preview reader wrote past its
 // block, in DNG and another TIFF-based RAW), 24-bit PCXs one pixel wide of a
-// byte a line (FreeImage read past its row block) and XPM colour names
-// followed by blanks or tabs (FreeImage read past the string). Each is
-// decoded, and memcheck records no invalid read or write, neither in the
-// program nor in a library. (The sanitizer builds' decoder cannot run under
-// valgrind; there the other tests run it under the sanitizer.)
+// byte a line (FreeImage read past its row block), XPM colour names
+// followed by blanks or tabs (FreeImage read past the string) and XPM colour
+// names of several words or followed by other white space (FreeImage's
+// lookup read stack bytes it never wrote; the program's own check made the
+// same lookup). Each is decoded, and memcheck records no invalid read or
+// write and no use of an uninitialised value, neither in the program nor in
+// a library; the program's XPM check runs under memcheck on the names too.
+// (The sanitizer builds' programs cannot run under valgrind; there the other
+// tests run them under the sanitizer.)
 
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
+#include "model/image_file_check.h"
+#include "tests/support/child_process.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -45,9 +52,48 @@ QByteArray MemcheckRead(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray MemcheckFixture(const char* name)
+QByteArray MemcheckFixture(const char* name, const char* folder = "hostile-9")
 {
-    return MemcheckRead(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-9/") + QLatin1String(name));
+    return MemcheckRead(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/") + QLatin1String(folder) +
+                        QLatin1Char('/') + QLatin1String(name));
+}
+
+// A memcheck log's records of invalid accesses and of uses of uninitialised
+// values.
+bool MemcheckFaults(const QByteArray& log)
+{
+    return log.contains("Invalid read") || log.contains("Invalid write") || log.contains("Invalid free") ||
+           log.contains("uninitialised");
+}
+
+// A 2 x 2 XPM whose second colour is the value (after "c ").
+QByteArray MemcheckXpm(const QByteArray& value)
+{
+    return "/* XPM */\nstatic char *x[] = {\n\"2 2 2 1\",\n\"a c red\",\n\"b c " + value +
+           "\",\n\"ab\",\n\"ba\"\n};\n";
+}
+
+// The XPMs of colour names (the collected ones and names followed by white
+// space, of several words, one X11 does not know): the name, the bytes and
+// whether they are readable.
+struct SMemcheckXpm
+{
+    const char* name;
+    QByteArray bytes;
+    bool readable;
+};
+
+std::vector<SMemcheckXpm> MemcheckXpmNames()
+{
+    return {
+        { "yellowgreen.xpm", MemcheckFixture("yellowgreen.xpm", "hostile-10-xpm"), true },
+        { "name_cr.xpm", MemcheckFixture("name_cr.xpm", "hostile-10-xpm"), true },
+        { "a name and a form feed", MemcheckXpm("blue\f"), true },
+        { "a name and a vertical tab", MemcheckXpm("Blue\v"), true },
+        { "SteelBlue3 and a carriage return", MemcheckXpm("SteelBlue3\r"), true },
+        { "three words, mixed case", MemcheckXpm("Dark  slate\tGRAY\r"), true },
+        { "a name X11 does not know", MemcheckXpm("light\r bluish\f"), false },
+    };
 }
 
 // A PCX of three planes of a byte a line, one pixel wide: verbatim rows.
@@ -94,8 +140,9 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
         const char* name;
         FREE_IMAGE_FORMAT format;
         QByteArray bytes;
+        bool decodes = true; // (else refused by the decoder, without the file check before it)
     };
-    const std::vector<SCase> cases = {
+    std::vector<SCase> cases = {
         { "pv_count6020.dng", FIF_RAW, MemcheckFixture("pv_count6020.dng") },
         { "pv_count65536.arw", FIF_RAW, MemcheckFixture("pv_count65536.arw") },
         { "pcx_im_rgb_1x1.pcx", FIF_PCX, MemcheckFixture("pcx_im_rgb_1x1.pcx") },
@@ -105,6 +152,8 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
         { "XPM of two characters a pixel, a tab after a name", FIF_XPM,
           "/* XPM */\nstatic char *x[] = {\n\"2 1 2 2\",\n\"ab c navy\t\",\n\"cd c #102030 \",\n\"abcd\"\n};\n" },
     };
+    for (const SMemcheckXpm& x : MemcheckXpmNames())
+        cases.push_back({ x.name, FIF_XPM, x.bytes, x.readable });
     const QByteArray program = QFile::encodeName(wrapper);
     ImageDecode::SetDecoderProgramForTests(program.constData());
     for (const SCase& c : cases) {
@@ -114,9 +163,10 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
                                            c.bytes.size() };
         FIBITMAP* dib = nullptr;
         QString reason;
-        EXPECT_EQ(ImageDecode::DecodeIsolated(c.format, source, 0, &dib, &reason), ImageDecode::EOutcome::Decoded)
+        EXPECT_EQ(ImageDecode::DecodeIsolated(c.format, source, 0, &dib, &reason),
+                  c.decodes ? ImageDecode::EOutcome::Decoded : ImageDecode::EOutcome::Damaged)
             << reason.toStdString();
-        EXPECT_NE(dib, nullptr);
+        EXPECT_EQ(dib != nullptr, c.decodes);
         if (dib)
             FreeImage_Unload(dib);
         // every decoder process's log: there, and without a record of an invalid access
@@ -124,11 +174,89 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
         EXPECT_FALSE(logs.isEmpty()) << "memcheck wrote no log";
         for (const QString& log : logs) {
             const QByteArray text = MemcheckRead(dir.filePath(log));
-            EXPECT_FALSE(text.contains("Invalid read") || text.contains("Invalid write") ||
-                         text.contains("Invalid free"))
-                << text.toStdString();
+            EXPECT_FALSE(MemcheckFaults(text)) << text.toStdString();
             QFile::remove(dir.filePath(log));
         }
     }
     ImageDecode::SetDecoderProgramForTests(nullptr);
+}
+
+TEST(DecoderMemcheck, TheProgramsXpmCheckReadsColourNamesWithoutAnInvalidAccessOrAnUninitialisedValue)
+{
+    // In the child this program is under memcheck: the file check of each
+    // file of the list, its outcome ("readable" or the reason) a line each.
+    const QString list = qEnvironmentVariable("TARVO_MEMCHECK_CHECK_LIST");
+    const QString outPath = qEnvironmentVariable("TARVO_MEMCHECK_CHECK_OUT");
+    if (!list.isEmpty() && !outPath.isEmpty()) {
+        QByteArray outcomes;
+        for (const QString& path : QString::fromUtf8(MemcheckRead(list)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            QString reason;
+            outcomes += ImageFileCheck::CheckStructure(f.handle(), f.size(), FIF_XPM, false, &reason)
+                            ? QByteArray("readable")
+                            : reason.toUtf8();
+            outcomes += '\n';
+        }
+        QFile out(outPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(outcomes), outcomes.size());
+        return;
+    }
+#ifdef TARVO_MEMCHECK_SANITIZER
+    GTEST_SKIP() << "the sanitizer build's programs do not run under valgrind";
+#endif
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty())
+        GTEST_SKIP() << "valgrind (scripts/deps) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<SMemcheckXpm> files = MemcheckXpmNames();
+    QByteArray paths;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const QString path = dir.filePath(QStringLiteral("name%1.xpm").arg(i));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(files[i].bytes), files[i].bytes.size());
+        paths += QFile::encodeName(path) + '\n';
+    }
+    {
+        QFile f(dir.filePath(QStringLiteral("list")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(paths), paths.size());
+    }
+    TestSupport::SChildOptions options;
+    options.env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    options.env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    options.env.insert(QStringLiteral("TARVO_MEMCHECK_CHECK_LIST"), dir.filePath(QStringLiteral("list")));
+    options.env.insert(QStringLiteral("TARVO_MEMCHECK_CHECK_OUT"), dir.filePath(QStringLiteral("outcomes")));
+    options.merged = true;
+    options.timeoutMs = 600000;
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    const TestSupport::SChildRun run = TestSupport::RunChild(
+        valgrind, { QStringLiteral("--quiet"), QStringLiteral("--error-limit=no"),
+                    QStringLiteral("--log-file=") + dir.filePath(QStringLiteral("check.%p.log")),
+                    QCoreApplication::applicationFilePath(),
+                    QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(self->test_suite_name()),
+                                                               QLatin1String(self->name())) },
+        options);
+    ASSERT_TRUE(run.Ok()) << run.error.toStdString() << run.out.right(3000).toStdString();
+    ASSERT_TRUE(run.out.contains("[  PASSED  ] 1 test.")) << run.out.right(3000).toStdString();
+    // what the check said of each: readable, or the name refused
+    const QList<QByteArray> outcomes = MemcheckRead(dir.filePath(QStringLiteral("outcomes"))).split('\n');
+    ASSERT_GE(outcomes.size(), qsizetype(files.size()));
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].name);
+        if (files[i].readable)
+            EXPECT_EQ(outcomes[qsizetype(i)].toStdString(), "readable");
+        else
+            EXPECT_TRUE(outcomes[qsizetype(i)].contains("der Farbname „light bluish“ der Farbe 2"))
+                << outcomes[qsizetype(i)].toStdString();
+    }
+    const QStringList logs = QDir(dir.path()).entryList({ QStringLiteral("check.*.log") }, QDir::Files);
+    ASSERT_FALSE(logs.isEmpty()) << "memcheck wrote no log";
+    for (const QString& log : logs) {
+        const QByteArray text = MemcheckRead(dir.filePath(log));
+        EXPECT_FALSE(MemcheckFaults(text)) << text.toStdString();
+    }
 }

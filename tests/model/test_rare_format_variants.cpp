@@ -7,11 +7,13 @@
 // or are refused naming what is not supported (SGI of 16 bits a channel).
 // PCXs one pixel wide of a byte a line and XPM colour names followed by
 // blanks, which FreeImage read past its blocks, load as ImageMagick decodes
-// them.
+// them; XPM colour names (which FreeImage looked up by stack bytes it never
+// wrote) load as the X11 colours they name or are refused naming them.
 
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
 #include "model/image_files.h"
+#include "tests/model/support/heap_fill_child.h"
 #include "tests/support/child_process.h"
 
 #include <FreeImage.h>
@@ -191,7 +193,8 @@ TEST(RareFormatVariants, XpmStringsTheDecoderCannotReadWholeAreRefusedNamingThei
           "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
         { "a monochrome value only", changed(colour5 + 3, "m"), "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
         { "an unknown colour name", changed(colour5 + 5, "nocolour", 7),
-          "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
+          "XPM: der Farbname „nocolour“ der Farbe 6 ist keine X11-Farbe" },
+        { "no word after the key", changed(colour5 + 5, "\r", 7), "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
     };
     const SFillsAfter fillsAfter;
     for (const SXpmCase& c : cases) {
@@ -618,8 +621,8 @@ TEST(RareFormatVariants, XpmColourNamesFollowedByBlanksOrTabsLoadAsAnotherReader
 {
     // FreeImage reads a colour name up to a word of one or two characters:
     // at a space ending the string it looks two bytes past the string's
-    // block. The decoder program's copy gives such colours as "#rrggbb" of
-    // the name; at one and two characters a pixel, blanks and tabs after
+    // block. The decoder program's copy gives every colour name as
+    // "#rrggbb"; at one and two characters a pixel, blanks and tabs after
     // names, after "#rrggbb" and a second visual (which it reads within the
     // string), each picture is ImageMagick's decode of the file without
     // them (ImageMagick takes a tab for part of the name).
@@ -680,6 +683,204 @@ TEST(RareFormatVariants, XpmColourNamesFollowedByBlanksOrTabsLoadAsAnotherReader
                 FreeImage_Unload(dib);
             }
             ImageDecode::SetDecoderHeapFillForTests(-1);
+        }
+    }
+}
+
+namespace {
+
+QString VariantFixture10(const char* name)
+{
+    return QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-10-xpm/") + QLatin1String(name);
+}
+
+// The stack below the caller's frame, where the next calls' frames lie,
+// filled with the byte (as calls before leave it).
+__attribute__((noinline)) void VariantFillStack(unsigned char byte)
+{
+    volatile unsigned char block[64 * 1024];
+    for (size_t i = 0; i < sizeof block; ++i)
+        block[i] = byte;
+}
+
+// What a checked load of the file gives: its pixels from the top, or the
+// refusal.
+QByteArray VariantLoadOutcome(const QString& path)
+{
+    QString error;
+    FIBITMAP* dib = LoadImageFileChecked(FIF_XPM, path, 0, &error);
+    if (!dib)
+        return "refused: " + error.toUtf8();
+    QByteArray out = "loaded:";
+    for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y) {
+        out += y ? " /" : "";
+        for (unsigned x = 0; x < FreeImage_GetWidth(dib); ++x) {
+            const SRgb c = VariantPixel(dib, x, y);
+            out += ' ' + QByteArray::number(c.r) + ',' + QByteArray::number(c.g) + ',' + QByteArray::number(c.b);
+        }
+    }
+    FreeImage_Unload(dib);
+    return out;
+}
+
+// Whether a load's outcome is the one expected: the same pixels, or a
+// refusal giving the reason expected ("refused: <reason>").
+bool VariantOutcomeIs(const QByteArray& outcome, const QByteArray& expected)
+{
+    return expected.startsWith("refused: ") ? outcome.startsWith("refused: ") && outcome.contains(expected.mid(9))
+                                            : outcome == expected;
+}
+
+QByteArray VariantPictureOutcome(const std::vector<std::vector<SRgb>>& rows)
+{
+    QByteArray out = "loaded:";
+    for (size_t y = 0; y < rows.size(); ++y) {
+        out += y ? " /" : "";
+        for (const SRgb& c : rows[y])
+            out += ' ' + QByteArray::number(c.r) + ',' + QByteArray::number(c.g) + ',' + QByteArray::number(c.b);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(RareFormatVariants, XpmColourNamesAreReadAsX11ReadsThemTheSameAloneAfterOtherFilesAndUnderEveryFill)
+{
+    // FreeImage's lookup of a colour name drops its white space but leaves
+    // the byte in its place unwritten: "blue\r" found blue or "blue3", and
+    // "yellow green" yellow, by what lay on the stack, in the decoder and in
+    // the program's own check. Names are read as X11 reads them (words up to
+    // the next key, joined by a blank, letters of either case alike) and
+    // given to FreeImage as "#rrggbb"; a name X11 does not know is refused
+    // naming it. Each file gives the same opened in a fresh process (under
+    // two heap fills), here after other files and other stack contents, and
+    // under the decoder's heap fills.
+    if (TestSupport::RunAsHeapFillChild(VariantLoadOutcome))
+        return;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const SRgb red{ 255, 0, 0 }, blue{ 0, 0, 255 }, yellowGreen{ 154, 205, 50 }, lightBlue{ 173, 216, 230 };
+    const SRgb darkSlateGray{ 47, 79, 79 }, steelBlue3{ 79, 148, 205 }, navy{ 0, 0, 128 };
+    const SRgb lightGoldenrodYellow{ 250, 250, 210 };
+    struct SName
+    {
+        const char* value; // after "c "
+        SRgb colour;
+        const char* refusedName; // the name a refusal gives, or null
+    };
+    const std::vector<SName> names = {
+        { "yellow green", yellowGreen, nullptr },
+        { "Yellow  Green", yellowGreen, nullptr },
+        { "YELLOWGREEN", yellowGreen, nullptr },
+        { "yellow\tgreen", yellowGreen, nullptr },
+        { "yellow\rgreen\f", yellowGreen, nullptr },
+        { "blue\r", blue, nullptr },
+        { "blue\f", blue, nullptr },
+        { "blue\v", blue, nullptr },
+        { "blue\t", blue, nullptr },
+        { "blue \r\n", blue, nullptr },
+        { "SteelBlue3\r", steelBlue3, nullptr },
+        { "light blue", lightBlue, nullptr },
+        { "LIGHT\vBlue", lightBlue, nullptr },
+        { "dark slate gray", darkSlateGray, nullptr },
+        { "Dark Slate  Gray\r", darkSlateGray, nullptr },
+        { "light goldenrod yellow", lightGoldenrodYellow, nullptr },
+        { "navy s mask\r", navy, nullptr },
+        { "navy\fm white", navy, nullptr },
+        { "red g4 #000 g grey", red, nullptr },
+        { "yellow greenish", {}, "yellow greenish" },
+        { "blue\r3", {}, "blue 3" },
+        { "light  bluish\r", {}, "light bluish" },
+        { "gray101", {}, "gray101" },
+        { "dark slate", {}, "dark slate" },
+    };
+    const QByteArray head = "/* XPM */\nstatic char *x[] = {\n";
+    // each name the second colour of a 2 x 2 picture
+    QStringList paths;
+    QByteArrayList expected;
+    auto write = [&](const QByteArray& bytes, const QByteArray& outcome) {
+        const QString path = dir.filePath(QStringLiteral("name%1.xpm").arg(paths.size()));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            ADD_FAILURE() << "cannot write " << path.toStdString();
+        paths << path;
+        expected << outcome;
+    };
+    for (const SName& n : names)
+        write(head + "\"2 2 2 1\",\n\"a c red\",\n\"b c " + n.value + "\",\n\"ab\",\n\"ba\"\n};\n",
+              n.refusedName ? "refused: " + QByteArray("XPM: der Farbname „") + n.refusedName +
+                                  "“ der Farbe 2 ist keine X11-Farbe"
+                            : VariantPictureOutcome({ { red, n.colour }, { n.colour, red } }));
+    // those found as colours of one file, two characters a pixel, between
+    // colours of "#" (the picture: each colour in turn, and backwards)
+    {
+        QByteArray colours, forth, back;
+        std::vector<SRgb> row;
+        int count = 0;
+        for (const SName& n : names) {
+            if (n.refusedName)
+                continue;
+            const QByteArray key = QByteArray(1, char('A' + count / 26)) + char('a' + count % 26);
+            colours += "\"" + key + " c " + n.value + "\",\n";
+            forth += key;
+            back.prepend(key);
+            row.push_back(n.colour);
+            ++count;
+        }
+        colours.prepend("\"#0 c #102030\",\n");
+        colours += "\"#1 c #405060\",\n";
+        forth = "#0" + forth + "#1";
+        back = "#1" + back + "#0";
+        row.insert(row.begin(), SRgb{ 16, 32, 48 });
+        row.push_back(SRgb{ 64, 80, 96 });
+        std::vector<SRgb> reversed(row.rbegin(), row.rend());
+        write(head + "\"" + QByteArray::number(count + 2) + " 2 " + QByteArray::number(count + 2) + " 2\",\n" +
+                  colours + "\"" + forth + "\",\n\"" + back + "\"\n};\n",
+              VariantPictureOutcome({ row, reversed }));
+    }
+    // a name of 0 characters a pixel (one colour everywhere)
+    write(head + "\"2 2 1 0\",\n\" c yellow green\r\",\n\"\",\n\"\"\n};\n",
+          VariantPictureOutcome({ { yellowGreen, yellowGreen }, { yellowGreen, yellowGreen } }));
+    // the collected ones beside the pictures they name
+    for (const auto& [file, reference] :
+         { std::pair<const char*, const char*>{ "yellowgreen.xpm", "yellowgreen.ref.ppm" },
+           { "name_cr.xpm", "blue.ref.ppm" } }) {
+        const auto picture = VariantPpmPicture(VariantRead(VariantFixture10(reference)));
+        ASSERT_FALSE(picture.empty()) << reference;
+        paths << VariantFixture10(file);
+        expected << VariantPictureOutcome(picture);
+    }
+    ASSERT_EQ(expected.size(), paths.size());
+
+    // here, after the files before and other bytes on the stack, under the
+    // decoder's heap fills
+    const SFillsAfter fillsAfter;
+    for (const auto& [stack, fill] : { std::pair<int, int>{ 0x00, -1 }, { '3', 0x20 }, { 0xaa, 0xaa }, { ' ', 0x2e } }) {
+        SCOPED_TRACE(QStringLiteral("stack %1, heap fill %2").arg(stack).arg(fill).toStdString());
+        ImageDecode::SetDecoderHeapFillForTests(fill);
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            SCOPED_TRACE(i < qsizetype(names.size()) ? QByteArray(names[size_t(i)].value).toPercentEncoding().toStdString()
+                                                     : paths[i].toStdString());
+            VariantFillStack(uint8_t(stack));
+            const QByteArray outcome = VariantLoadOutcome(paths[i]);
+            EXPECT_TRUE(VariantOutcomeIs(outcome, expected[i])) << outcome.toStdString() << "\nfor\n"
+                                                                << expected[i].toStdString();
+        }
+    }
+    ImageDecode::SetDecoderHeapFillForTests(-1);
+    // alone in fresh processes (the collected ones each alone, the file of
+    // many names after them)
+    for (const QStringList& items : { QStringList{ paths.at(paths.size() - 2) }, QStringList{ paths.last() },
+                                      QStringList{ paths.at(qsizetype(names.size())), paths.at(1), paths.at(20) } }) {
+        QString failure;
+        const auto results = TestSupport::RunUnderTwoHeapFills(items, &failure);
+        ASSERT_EQ(results.size(), size_t(items.size())) << failure.toStdString();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(items[i].toStdString());
+            const QByteArray want = expected.at(paths.indexOf(items[i]));
+            for (const QByteArray& outcome : results[size_t(i)])
+                EXPECT_TRUE(VariantOutcomeIs(outcome, want)) << outcome.toStdString() << "\nfor\n"
+                                                             << want.toStdString();
         }
     }
 }

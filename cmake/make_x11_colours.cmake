@@ -1,0 +1,63 @@
+# Writes the X11 colour table of model/xpm_colour.cpp from the X server's
+# colour database (rgb.txt of Debian's x11-common):
+#   cmake -DRGB_TXT=/usr/share/X11/rgb.txt -DOUT=<build>/generated/x11_colour_table.inc -P make_x11_colours.cmake
+# Each line "red green blue name" (the name to the line's end, its blanks kept)
+# gives one entry, the name in lower case as the server keeps it; a later line
+# of the same name replaces an earlier one. Lines starting with "!" or "#" are
+# comments. The entries are sorted by name, byte by byte, for a binary search.
+
+if(NOT RGB_TXT OR NOT OUT)
+  message(FATAL_ERROR "make_x11_colours.cmake: RGB_TXT and OUT must be given")
+endif()
+if(NOT EXISTS "${RGB_TXT}")
+  message(FATAL_ERROR "The X11 colour table ${RGB_TXT} is missing (package x11-common, scripts/deps)")
+endif()
+
+file(STRINGS "${RGB_TXT}" lines ENCODING UTF-8)
+set(names)
+set(line_no 0)
+foreach(line IN LISTS lines)
+  math(EXPR line_no "${line_no} + 1")
+  if(line MATCHES "^[!#]" OR line MATCHES "^[ \t\r]*$")
+    continue()
+  endif()
+  if(NOT line MATCHES "^[ \t]*([0-9]+)[ \t]+([0-9]+)[ \t]+([0-9]+)[ \t]+([^\r]+)")
+    message(FATAL_ERROR "${RGB_TXT}:${line_no}: no colour line: ${line}")
+  endif()
+  set(r ${CMAKE_MATCH_1})
+  set(g ${CMAKE_MATCH_2})
+  set(b ${CMAKE_MATCH_3})
+  string(TOLOWER "${CMAKE_MATCH_4}" name)
+  if(r GREATER 255 OR g GREATER 255 OR b GREATER 255)
+    message(FATAL_ERROR "${RGB_TXT}:${line_no}: a value past 255: ${line}")
+  endif()
+  # (list items: no ";" or brackets; the C string: no quote or backslash)
+  if(NOT name MATCHES "^[a-z0-9 ]+$")
+    message(FATAL_ERROR "${RGB_TXT}:${line_no}: a name of other characters than letters, digits and blanks: ${line}")
+  endif()
+  if(NOT DEFINED "rgb_${name}")
+    list(APPEND names "${name}")
+  endif()
+  set("rgb_${name}" "${r}, ${g}, ${b}")
+endforeach()
+list(LENGTH names count)
+if(count LESS 500)
+  message(FATAL_ERROR "${RGB_TXT} holds only ${count} colour names")
+endif()
+list(SORT names COMPARE STRING CASE SENSITIVE)
+
+set(text "// Written by cmake/make_x11_colours.cmake from ${RGB_TXT}: ${count} names,\n")
+string(APPEND text "// lower case, sorted byte by byte.\n")
+foreach(name IN LISTS names)
+  string(APPEND text "{ \"${name}\", ${rgb_${name}} },\n")
+endforeach()
+# written (through a temporary file and a rename) only when it changes, so
+# that its users are not compiled again
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL text)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}.new" "${text}")
+file(RENAME "${OUT}.new" "${OUT}")
