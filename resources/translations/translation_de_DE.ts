@@ -18283,6 +18283,10 @@
         <source>der Eintrag %1 (Tag %2) eines Bildverzeichnisses hat mehr Werte, als die Datei enthält</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>der Eintrag %1 (Tag %2, Typ %3, Anzahl %4) eines Bildverzeichnisses wird nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

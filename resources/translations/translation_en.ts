@@ -18283,6 +18283,10 @@
         <source>der Eintrag %1 (Tag %2) eines Bildverzeichnisses hat mehr Werte, als die Datei enthält</source>
         <translation>the entry %1 (tag %2) of an image directory has more values than the file holds</translation>
     </message>
+    <message>
+        <source>der Eintrag %1 (Tag %2, Typ %3, Anzahl %4) eines Bildverzeichnisses wird nicht unterstützt</source>
+        <translation>the entry %1 (tag %2, type %3, count %4) of an image directory is not supported</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>
