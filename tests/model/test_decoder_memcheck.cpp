@@ -1,8 +1,9 @@
 // The decoder program under valgrind's memcheck on files its libraries read
 // or wrote past their blocks (the collected files of
-// tests/model/fixtures/hostile-9 and some written here): a preview whose
-// Compression passes the file's end (LibRaw's preview reader wrote past its
-// block, in DNG and another TIFF-based RAW), 24-bit PCXs one pixel wide of a
+// tests/model/fixtures/hostile-9 and hostile-10-layout, and some written
+// here): a preview whose Compression passes the file's end, or is 0 of type
+// 14 (LibRaw's preview reader wrote past its block, in DNG and another
+// TIFF-based RAW), 24-bit PCXs one pixel wide of a
 // byte a line (FreeImage read past its row block) and XPM colour names
 // followed by blanks or tabs (FreeImage read past the string). Each is
 // decoded, and memcheck records no invalid read or write, neither in the
@@ -48,6 +49,12 @@ QByteArray MemcheckRead(const QString& path)
 QByteArray MemcheckFixture(const char* name)
 {
     return MemcheckRead(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-9/") + QLatin1String(name));
+}
+
+QByteArray MemcheckLayoutFixture(const char* name)
+{
+    return MemcheckRead(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-10-layout/") +
+                        QLatin1String(name));
 }
 
 // A PCX of three planes of a byte a line, one pixel wide: verbatim rows.
@@ -98,6 +105,7 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
     const std::vector<SCase> cases = {
         { "pv_count6020.dng", FIF_RAW, MemcheckFixture("pv_count6020.dng") },
         { "pv_count65536.arw", FIF_RAW, MemcheckFixture("pv_count65536.arw") },
+        { "pv_comp_t14_c2_0.dng", FIF_RAW, MemcheckLayoutFixture("pv_comp_t14_c2_0.dng") },
         { "pcx_im_rgb_1x1.pcx", FIF_PCX, MemcheckFixture("pcx_im_rgb_1x1.pcx") },
         { "pcx_nb_24bit_1x7.pcx", FIF_PCX, MemcheckFixture("pcx_nb_24bit_1x7.pcx") },
         { "verbatim 24-bit PCX of 1 x 3", FIF_PCX, MemcheckPcx24(3) },
