@@ -28,6 +28,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -729,6 +730,36 @@ TEST(RawLayout, EveryTypeNumberIsCountedTheSizeLibRawCountsIt)
                 ASSERT_EQ(int(d->refusal), int(ERefusal::EntryMisread)) << type << " x " << count;
                 EXPECT_EQ(d->detail, RawLayout::EntryDetail(259, type, count));
             }
+        }
+    }
+}
+
+TEST(RawLayout, RawDataLibRawTakesForNoneOfItsOwnKeepsTheFileARawFile)
+{
+    // a raw directory of a size or bits LibRaw takes for no raw image (a
+    // width past 65535, 40 bits): it calls the file none of its own, and
+    // FreeImage's TIFF reader would show the preview as the photo; the file
+    // stays a RAW file and is refused
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* seedName : { "seed.dng", "seed.arw" }) {
+        SCOPED_TRACE(seedName);
+        const QByteArray seed = LayoutFixture9(seedName);
+        ASSERT_FALSE(seed.isEmpty());
+        const RawLayout::SDirectory* raw = LayoutCfa(LayoutRead(seed));
+        ASSERT_NE(raw, nullptr);
+        const int64_t rawAt = raw->offset;
+        for (const auto& [tag, type, value] : { std::tuple{ 256, 4, 65600u }, std::tuple{ 258, 3, 40u } }) {
+            SCOPED_TRACE(tag);
+            QByteArray bytes = seed;
+            const qsizetype entry = LayoutEntry(bytes, rawAt, uint16_t(tag));
+            ASSERT_GT(entry, 0);
+            LayoutPut16(bytes, entry + 2, uint32_t(type));
+            LayoutPut32(bytes, entry + 8, value);
+            const std::string name = std::string("b.") + (QByteArray(seedName).endsWith(".dng") ? "dng" : "arw");
+            const std::string loaded = LayoutLoaded(dir, name.c_str(), bytes);
+            EXPECT_EQ(loaded.rfind("refused", 0), 0u) << loaded;
+            EXPECT_EQ(FreeImageGetFileType(dir.filePath(QLatin1String(name.c_str()))), int(FIF_RAW));
         }
     }
 }
