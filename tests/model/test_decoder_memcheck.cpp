@@ -135,6 +135,9 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
             EXPECT_FALSE(text.contains("Invalid read") || text.contains("Invalid write") ||
                          text.contains("Invalid free"))
                 << text.toStdString();
+            // (nor, of the RAW files, a use of memory never written)
+            if (c.format == FIF_RAW)
+                EXPECT_FALSE(text.contains("uninitialised")) << text.toStdString();
             QFile::remove(dir.filePath(log));
         }
     }
