@@ -315,9 +315,9 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
     const int64_t tileOffsetsAt = e.Find(r, 324), tileCountsAt = e.Find(r, 325);
     const bool strips = stripOffsetsAt >= 0 || stripCountsAt >= 0;
     d->tiled = tileOffsetsAt >= 0 || tileCountsAt >= 0 || e.Find(r, 322) >= 0 || e.Find(r, 323) >= 0;
-    // raw data: a colour filter array or linear raw, with a size, also where
-    // LibRaw misreads these fields (as it reads them, as a SHORT or LONG
-    // gives them, or the entry's first two bytes)
+    // raw data: Photometric of a colour filter array or linear raw (as
+    // LibRaw reads it, as a SHORT or LONG gives it, or in the entry's first
+    // two bytes) and a size, also where LibRaw misreads these fields
     const auto rawPhotometric = [](uint32_t p) { return p == 32803 || p == 34892; };
     const int64_t photometricAt = e.Find(r, 262);
     const auto given = [&](int64_t at) {
@@ -367,11 +367,10 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
         const bool picture = dng || photometricAt >= 0;
         if (picture && units && (!d->hasCompression || compressionMissing || d->compression == 0))
             d->handling = EHandling::CompressionAdded;
+        else if (compressionMissing && PastEnd(r, compressionAt))
+            Refuse(d, ERefusal::EntryPastEnd, 259);
         else if (compressionMissing)
-            Refuse(d, PastEnd(r, compressionAt) ? ERefusal::EntryPastEnd : ERefusal::EntryMisread,
-                   PastEnd(r, compressionAt)
-                       ? 259
-                       : EntryDetail(259, r.U16(compressionAt + 2), r.U32(compressionAt + 4)));
+            Refuse(d, ERefusal::EntryMisread, EntryDetail(259, r.U16(compressionAt + 2), r.U32(compressionAt + 4)));
         return;
     }
     d->samples = samples;
