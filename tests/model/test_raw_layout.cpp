@@ -698,7 +698,8 @@ TEST(RawLayout, EveryTypeNumberIsCountedTheSizeLibRawCountsIt)
     // end where LibRaw reads the values there, else as of another type.
     const QByteArray seed = LayoutFixture9("seed.dng");
     ASSERT_FALSE(seed.isEmpty());
-    const RawLayout::SDirectory* raw = LayoutCfa(LayoutRead(seed));
+    const RawLayout::SFile seedRead = LayoutRead(seed);
+    const RawLayout::SDirectory* raw = LayoutCfa(seedRead);
     ASSERT_NE(raw, nullptr);
     const int64_t rawAt = raw->offset;
     const qsizetype entry = LayoutEntry(seed, rawAt, 259);
@@ -746,7 +747,8 @@ TEST(RawLayout, RawDataLibRawTakesForNoneOfItsOwnKeepsTheFileARawFile)
         SCOPED_TRACE(seedName);
         const QByteArray seed = LayoutFixture9(seedName);
         ASSERT_FALSE(seed.isEmpty());
-        const RawLayout::SDirectory* raw = LayoutCfa(LayoutRead(seed));
+        const RawLayout::SFile seedRead = LayoutRead(seed);
+        const RawLayout::SDirectory* raw = LayoutCfa(seedRead);
         ASSERT_NE(raw, nullptr);
         const int64_t rawAt = raw->offset;
         for (const auto& [tag, type, value] : { std::tuple{ 256, 4, 65600u }, std::tuple{ 258, 3, 40u } }) {
