@@ -920,6 +920,21 @@ std::vector<uint16_t> FaxRowTable()
     return rows;
 }
 
+// The name of a field that lays out a directory's image.
+const char* LayoutFieldName(uint32_t tag)
+{
+    static const std::pair<uint32_t, const char*> c_Names[] = {
+        { 256, "ImageWidth" },      { 257, "ImageLength" },     { 258, "BitsPerSample" },
+        { 259, "Compression" },     { 262, "PhotometricInterpretation" },
+        { 273, "StripOffsets" },    { 277, "SamplesPerPixel" }, { 278, "RowsPerStrip" },
+        { 279, "StripByteCounts" }, { 284, "PlanarConfiguration" }, { 322, "TileWidth" },
+        { 323, "TileLength" },      { 324, "TileOffsets" },     { 325, "TileByteCounts" },
+    };
+    const auto name =
+        std::find_if(std::begin(c_Names), std::end(c_Names), [&](const auto& n) { return n.first == tag; });
+    return name != std::end(c_Names) ? name->second : "?";
+}
+
 // The reason of a raw directory the decoder program cannot hand LibRaw.
 QString RawLayoutRefusal(const RawLayout::SDirectory& d)
 {
@@ -977,22 +992,20 @@ QString RawLayoutRefusal(const RawLayout::SDirectory& d)
                                              "DNG-Dateien unterstützt"))
             .arg(RawLayout::DetailFirst(d.detail))
             .arg(RawLayout::DetailSecond(d.detail));
-    case ERefusal::EntryPastEnd: {
-        static const std::pair<uint32_t, const char*> c_Names[] = {
-            { 256, "ImageWidth" },      { 257, "ImageLength" },     { 258, "BitsPerSample" },
-            { 259, "Compression" },     { 262, "PhotometricInterpretation" },
-            { 273, "StripOffsets" },    { 277, "SamplesPerPixel" }, { 278, "RowsPerStrip" },
-            { 279, "StripByteCounts" }, { 284, "PlanarConfiguration" }, { 322, "TileWidth" },
-            { 323, "TileLength" },      { 324, "TileOffsets" },     { 325, "TileByteCounts" },
-        };
-        const auto name = std::find_if(std::begin(c_Names), std::end(c_Names),
-                                       [&](const auto& n) { return n.first == d.detail; });
+    case ERefusal::EntryPastEnd:
         return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
                                              "der Eintrag %1 (Tag %2) eines Bildverzeichnisses hat mehr Werte, als "
                                              "die Datei enthält"))
-            .arg(QLatin1String(name != std::end(c_Names) ? name->second : "?"))
+            .arg(QLatin1String(LayoutFieldName(uint32_t(d.detail))))
             .arg(d.detail);
-    }
+    case ERefusal::EntryMisread:
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "der Eintrag %1 (Tag %2, Typ %3, Anzahl %4) eines Bildverzeichnisses "
+                                             "wird nicht unterstützt"))
+            .arg(QLatin1String(LayoutFieldName(RawLayout::EntryTag(d.detail))))
+            .arg(RawLayout::EntryTag(d.detail))
+            .arg(RawLayout::EntryType(d.detail))
+            .arg(RawLayout::EntryCount(d.detail));
     case ERefusal::BadTable:
     case ERefusal::None:
         break;
@@ -1042,12 +1055,12 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
         return CheckImage(r, image, false, maxPixels, reason);
     }
     // the layouts LibRaw reads wrong and the decoder program's copy cannot
-    // mend (a layout field past the file's end named before the walk finds
-    // its table cut)
+    // mend (a layout field past the file's end or of a type LibRaw misreads
+    // named before the walk reads it otherwise)
     const RawLayout::SFile layout = RawLayout::Read(
         [&r](int64_t at, void* to, int64_t n) { return r.Read(qint64(at), to, qint64(n)); }, qint64(r.Size()));
-    if (const RawLayout::SDirectory* pastEnd = RawLayout::FirstPastEnd(layout))
-        return Fail(reason, RawLayoutRefusal(*pastEnd));
+    if (const RawLayout::SDirectory* entry = RawLayout::FirstRefusedEntry(layout))
+        return Fail(reason, RawLayoutRefusal(*entry));
     // RAW: every directory of the IFD0 chain and the SubIFDs beneath them
     std::set<uint64_t> seen;
     std::vector<std::pair<uint64_t, int>> pending{ { first, 0 } };

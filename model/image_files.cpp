@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -143,9 +144,11 @@ void TurnRawSniffingOff()
     std::call_once(s_Once, [] { FreeImage_SetPluginEnabled(FIF_RAW, FALSE); });
 }
 
-// Whether a directory of the TIFF-based RAW file has a layout field whose
-// values are not all in the file.
-bool RawFieldPastEnd(const ImageDecode::SSource& file)
+// Whether the TIFF-based RAW file holds raw data (a colour filter array or
+// linear raw with a size), or a directory with a layout field whose values
+// are not all in the file or that LibRaw reads otherwise than its type
+// gives it.
+bool HoldsRawData(const ImageDecode::SSource& file)
 {
     const RawLayout::SFile layout = RawLayout::Read(
         [&file](int64_t at, void* to, int64_t n) {
@@ -155,7 +158,9 @@ bool RawFieldPastEnd(const ImageDecode::SSource& file)
             return true;
         },
         file.size);
-    return RawLayout::FirstPastEnd(layout) != nullptr;
+    return RawLayout::FirstRefusedEntry(layout) ||
+           std::any_of(layout.directories.begin(), layout.directories.end(),
+                       [](const RawLayout::SDirectory& d) { return d.raw; });
 }
 
 bool HasRawExtension(const QString& path)
@@ -187,10 +192,11 @@ int FreeImageGetFileType(const QString& path, int size)
             return FIF_RAW;
         }
         // A RAW decoder that died on the file has not said it is none: its
-        // refusal, not another reader's picture. Nor has one that skipped a
-        // layout field past the file's end (a raw directory's BitsPerSample:
-        // no raw image left): the check's refusal naming it, not the preview.
-        if (decoderFailed || RawFieldPastEnd(bytes.Source()))
+        // refusal, not another reader's picture. Nor has one that did not
+        // take the raw data the file holds (a layout field skipped past the
+        // file's end, or of another type read as an offset): the check's
+        // refusal naming it, or the decoder's, never the preview as the photo.
+        if (decoderFailed || HoldsRawData(bytes.Source()))
             return FIF_RAW;
     }
     return fif == FIF_UNKNOWN ? -1 : int(fif);

@@ -24,12 +24,18 @@
 //  - a field whose values pass the end of what it is given it skips where
 //    its count passes 8 and its values twice that size, else reads on past
 //    the end: how it reads a field of a file depends on the copy's size (a
-//    preview's Compression so skipped wrote past its block as above).
+//    preview's Compression so skipped wrote past its block as above);
+//  - it counts a value of each type by its own table (LibRawTypeBytes) and
+//    reads a field's first value as 2 bytes for a SHORT, else 4, inside
+//    the entry or at the offset it holds: a field of another type it takes
+//    for another value (a raw directory's bytes for an offset: no raw
+//    image, and FreeImage's TIFF reader showed the preview as the photo).
 // The decoder program's copy mends the first four, the missing Compression
 // and Compression 0 (outside DNG too; a preview's Compression past the end
-// counts as missing), and gives a repeat of one 2 x 2 cell as that cell; the
-// check refuses the rest (any other layout field past the end named), and
-// what the copy could not lay out whole. Every
+// or read otherwise than its type gives it counts as missing), and gives a
+// repeat of one 2 x 2 cell as that cell; the check refuses the rest (any
+// other layout field past the end or so misread named), and what the copy
+// could not lay out whole. Every
 // size of a unit and of the copy is counted in 64 bits, checked: one that
 // does not fit is refused, never wrapped.
 
@@ -110,23 +116,27 @@ uint32_t First(const CReader& r, int64_t entry, uint32_t fallback)
     return type == 3 ? r.U16(entry + 8) : type == 4 ? r.U32(entry + 8) : fallback;
 }
 
-// The bytes of an entry's values as LibRaw counts them (a type it does not
-// know as bytes).
+// The bytes of an entry's values as the file holds them, each of LibRaw's
+// size for its type.
 uint64_t LibRawValueBytes(const CReader& r, int64_t entry)
 {
-    static constexpr unsigned char c_Sizes[19] = { 1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 4, 8, 8, 8, 8 };
-    const uint32_t type = r.U16(entry + 2);
-    return uint64_t(r.U32(entry + 4)) * c_Sizes[type < 19 ? type : 0];
+    return uint64_t(r.U32(entry + 4)) * LibRawTypeBytes(r.U16(entry + 2));
+}
+
+// Where LibRaw reads an entry's values.
+int64_t LibRawValuesAt(const CReader& r, int64_t entry)
+{
+    return LibRawValuesInEntry(r.U32(entry + 4), r.U16(entry + 2)) ? entry + 8 : int64_t(r.U32(entry + 8));
 }
 
 // An integer field's first value as LibRaw reads it, whatever its type (a
-// SHORT, else a LONG; in the entry where the values fit), or fallback.
+// SHORT, else a LONG; Photometric always a SHORT), or fallback.
 uint32_t LibRawFirst(const CReader& r, int64_t entry, uint32_t fallback)
 {
     if (entry < 0)
         return fallback;
-    const int64_t at = LibRawValueBytes(r, entry) > 4 ? int64_t(r.U32(entry + 8)) : entry + 8;
-    return r.U16(entry + 2) == 3 ? r.U16(at) : r.U32(at);
+    const int64_t at = LibRawValuesAt(r, entry);
+    return r.U16(entry + 2) == 3 || r.U16(entry) == 262 ? r.U16(at) : r.U32(at);
 }
 
 // Whether an entry's values lie outside it and not all in the file. LibRaw
@@ -137,6 +147,39 @@ bool PastEnd(const CReader& r, int64_t entry)
 {
     const uint64_t bytes = LibRawValueBytes(r, entry);
     return bytes > 4 && (bytes > uint64_t(r.Size()) || !r.Inside(r.U32(entry + 8), int64_t(bytes)));
+}
+
+// The tables of strips and tiles (LibRaw reads their values as LONGs).
+bool IsTable(uint32_t tag)
+{
+    return tag == 273 || tag == 279 || tag == 324 || tag == 325;
+}
+
+// Whether LibRaw reads a layout field otherwise than its type gives it:
+// not of an integer type of at most 4 bytes (the tables: not of SHORTs or
+// LONGs), of no value, a negative one, the one value of a field of one
+// outside the entry, or bytes beside the value that LibRaw reads with it
+// (it reads 4 bytes for any type but SHORT). BitsPerSample of another
+// count than 1 or the samples (0: not known) counts too: LibRaw reads its
+// first value alone. (Past the end: PastEnd.)
+bool Misread(const CReader& r, int64_t entry, uint32_t samples)
+{
+    const uint32_t tag = r.U16(entry), type = r.U16(entry + 2), count = r.U32(entry + 4);
+    if (IsTable(tag))
+        return type != 3 && type != 4;
+    const uint32_t size = type == 1 ? 1 : type == 3 || type == 8 ? 2 : type == 4 || type == 9 || type == 13 ? 4 : 0;
+    if (!size || count < 1 || (tag == 258 && count != 1 && samples && count != samples) ||
+        (tag != 258 && uint64_t(count) * size > 4))
+        return true;
+    unsigned char p[4] = {};
+    if (!r.Read(uint64_t(count) * size <= 4 ? entry + 8 : int64_t(r.U32(entry + 8)), p, size))
+        return true;
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < size; ++i)
+        value |= uint32_t(p[r.Little() ? i : size - 1 - i]) << (8 * i);
+    if ((type == 8 && value >> 15) || (type == 9 && value >> 31))
+        return true;
+    return LibRawFirst(r, entry, 0) != value;
 }
 
 // The fields that lay out a directory's image.
@@ -257,25 +300,43 @@ bool RowsBytes(const SDirectory& d, uint64_t width, uint64_t rows, uint64_t* byt
 void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, uint64_t* added)
 {
     *added = 64 + 12 * uint64_t(e.count + 8);
-    d->width = First(r, e.Find(r, 256), 0);
-    d->height = First(r, e.Find(r, 257), 0);
-    d->photometric = First(r, e.Find(r, 262), 0);
+    // (each as LibRaw reads it: the same as its type gives it, or refused below)
+    d->width = LibRawFirst(r, e.Find(r, 256), 0);
+    d->height = LibRawFirst(r, e.Find(r, 257), 0);
+    d->photometric = LibRawFirst(r, e.Find(r, 262), 0);
     const int64_t compressionAt = e.Find(r, 259);
     d->hasCompression = compressionAt >= 0;
-    d->compression = First(r, compressionAt, 1);
+    d->compression = LibRawFirst(r, compressionAt, 1);
+    const int64_t samplesAt = e.Find(r, 277);
+    const uint32_t samples = LibRawFirst(r, samplesAt, 1);
+    // (BitsPerSample's count is judged by SamplesPerPixel LibRaw reads as given)
+    const uint32_t samplesGiven = samplesAt >= 0 && Misread(r, samplesAt, 0) ? 0 : samples;
     const int64_t stripOffsetsAt = e.Find(r, 273), stripCountsAt = e.Find(r, 279);
     const int64_t tileOffsetsAt = e.Find(r, 324), tileCountsAt = e.Find(r, 325);
     const bool strips = stripOffsetsAt >= 0 || stripCountsAt >= 0;
     d->tiled = tileOffsetsAt >= 0 || tileCountsAt >= 0 || e.Find(r, 322) >= 0 || e.Find(r, 323) >= 0;
-    d->raw = (d->photometric == 32803 || d->photometric == 34892) && d->width > 0 && d->height > 0;
+    // raw data: Photometric of a colour filter array or linear raw (as
+    // LibRaw reads it, as a SHORT or LONG gives it, or in the entry's first
+    // two bytes) and a size, also where LibRaw misreads these fields
+    const auto rawPhotometric = [](uint32_t p) { return p == 32803 || p == 34892; };
+    const int64_t photometricAt = e.Find(r, 262);
+    const auto given = [&](int64_t at) {
+        return at >= 0 && (LibRawFirst(r, at, 0) > 0 || Misread(r, at, samplesGiven));
+    };
+    d->raw = photometricAt >= 0 &&
+             (rawPhotometric(d->photometric) || rawPhotometric(First(r, photometricAt, 0)) ||
+              rawPhotometric(r.U16(photometricAt + 8))) &&
+             given(e.Find(r, 256)) && given(e.Find(r, 257));
     const bool units = stripOffsetsAt >= 0 || tileOffsetsAt >= 0;
     // A layout field whose values are not all in the file LibRaw reads by
-    // the size of what it is given (PastEnd), not as this reading does. A
-    // preview's Compression is taken as missing (so LibRaw took the
-    // collected ones, then read past a heap block as below); any other, or
-    // one of raw data, is refused naming it.
-    bool compressionPastEnd = false;
-    if (units || d->raw)
+    // the size of what it is given (PastEnd), not as this reading does; one
+    // of a type or count it reads otherwise than the file gives it
+    // (Misread) it takes for another value. A preview's Compression so is
+    // taken as missing (LibRaw took the collected ones past the end, then
+    // read past a heap block as below); any other, or one of raw data, is
+    // refused naming it.
+    bool compressionMissing = false;
+    if (units || d->raw) {
         for (const uint32_t tag : c_LayoutTags) {
             const int64_t at = e.Find(r, tag);
             if (at < 0 || !PastEnd(r, at))
@@ -284,21 +345,35 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
                 Refuse(d, ERefusal::EntryPastEnd, tag);
                 return;
             }
-            compressionPastEnd = true;
+            compressionMissing = true;
         }
+        for (const uint32_t tag : c_LayoutTags) {
+            const int64_t at = e.Find(r, tag);
+            // (PlanarConfiguration LibRaw does not read)
+            if (at < 0 || tag == 284 || (tag == 259 && compressionMissing) ||
+                !Misread(r, at, samplesGiven))
+                continue;
+            if (tag != 259 || d->raw) {
+                Refuse(d, ERefusal::EntryMisread, EntryDetail(tag, r.U16(at + 2), r.U32(at + 4)));
+                return;
+            }
+            compressionMissing = true;
+        }
+    }
     if (!d->raw) {
         // image data without Compression, or of Compression 0: LibRaw reads
         // past a heap block (outside DNG only a picture that says what it
         // is: a maker's raw data may lack Photometric and Compression)
-        const bool picture = dng || e.Find(r, 262) >= 0;
-        if (picture && units &&
-            (!d->hasCompression || compressionPastEnd || LibRawFirst(r, compressionAt, 0) == 0))
+        const bool picture = dng || photometricAt >= 0;
+        if (picture && units && (!d->hasCompression || compressionMissing || d->compression == 0))
             d->handling = EHandling::CompressionAdded;
-        else if (compressionPastEnd)
+        else if (compressionMissing && PastEnd(r, compressionAt))
             Refuse(d, ERefusal::EntryPastEnd, 259);
+        else if (compressionMissing)
+            Refuse(d, ERefusal::EntryMisread, EntryDetail(259, r.U16(compressionAt + 2), r.U32(compressionAt + 4)));
         return;
     }
-    d->samples = First(r, e.Find(r, 277), 1);
+    d->samples = samples;
     d->planar = First(r, e.Find(r, 284), 1);
     if (d->photometric == 32803 && !DecideCfa(r, e, dng, d))
         return;
@@ -317,8 +392,9 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
         return;
     }
     const int64_t bitsAt = e.Find(r, 258);
+    // (of another type than SHORT or LONG: its first value, as LibRaw reads it)
     if (bitsAt < 0 || !Values(r, bitsAt, &d->bits))
-        d->bits.assign(1, 1);
+        d->bits.assign(1, LibRawFirst(r, bitsAt, 1));
     for (const uint32_t b : d->bits)
         if (b != d->bits.front()) {
             Refuse(d, ERefusal::BitsDisagree);
@@ -332,11 +408,11 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
     const int64_t offsetsAt = d->tiled ? tileOffsetsAt : stripOffsetsAt;
     const int64_t countsAt = d->tiled ? tileCountsAt : stripCountsAt;
     if (d->tiled) {
-        d->unitWidth = First(r, e.Find(r, 322), 0);
-        d->unitHeight = First(r, e.Find(r, 323), 0);
+        d->unitWidth = LibRawFirst(r, e.Find(r, 322), 0);
+        d->unitHeight = LibRawFirst(r, e.Find(r, 323), 0);
     } else {
         d->unitWidth = d->width;
-        d->unitHeight = std::clamp<uint32_t>(First(r, e.Find(r, 278), d->height), 1, d->height);
+        d->unitHeight = std::clamp<uint32_t>(LibRawFirst(r, e.Find(r, 278), d->height), 1, d->height);
     }
     if (offsetsAt < 0 || countsAt < 0 || d->unitWidth < 1 || d->unitHeight < 1) {
         // (no units: nothing LibRaw reads here, or the check's to refuse)
@@ -524,10 +600,10 @@ const SDirectory* FirstRefused(const SFile& file)
     return nullptr;
 }
 
-const SDirectory* FirstPastEnd(const SFile& file)
+const SDirectory* FirstRefusedEntry(const SFile& file)
 {
     for (const SDirectory& d : file.directories)
-        if (d.refusal == ERefusal::EntryPastEnd)
+        if (d.refusal == ERefusal::EntryPastEnd || d.refusal == ERefusal::EntryMisread)
             return &d;
     return nullptr;
 }

@@ -47,6 +47,7 @@ enum class ERefusal {
     CfaRepeat,           // a colour filter repeat other than a 2 x 2 cell repeated (detail: its rows and columns)
     CfaRepeatNotDng,     // outside DNG: a 2 x 2 cell repeated that LibRaw reads wrong (detail: as above)
     EntryPastEnd,        // a layout field whose values are not all in the file (detail: its tag)
+    EntryMisread,        // a layout field LibRaw reads otherwise than its type gives it (detail: EntryDetail)
 };
 
 // A refusal's detail of two sizes (a unit's width and rows, a repeat's rows
@@ -54,6 +55,29 @@ enum class ERefusal {
 constexpr uint64_t Detail(uint64_t first, uint64_t second) { return first << 32 | second; }
 constexpr uint64_t DetailFirst(uint64_t detail) { return detail >> 32; }
 constexpr uint64_t DetailSecond(uint64_t detail) { return detail & 0xffffffffu; }
+
+// The detail of an entry refused: its tag, type and count, and its parts.
+constexpr uint64_t EntryDetail(uint32_t tag, uint32_t type, uint32_t count)
+{
+    return Detail(uint64_t(tag) << 16 | type, count);
+}
+constexpr uint32_t EntryTag(uint64_t detail) { return uint32_t(DetailFirst(detail) >> 16); }
+constexpr uint32_t EntryType(uint64_t detail) { return uint32_t(DetailFirst(detail) & 0xffff); }
+constexpr uint32_t EntryCount(uint64_t detail) { return uint32_t(DetailSecond(detail)); }
+
+// The bytes LibRaw counts a value of an entry's type (its table of the types
+// 0 to 18; any other as type 0), and whether it reads count values of the
+// type inside the entry (their bytes, counted in 32 bits as it counts them,
+// at most 4; else at the offset the entry holds).
+constexpr uint32_t LibRawTypeBytes(uint32_t type)
+{
+    constexpr unsigned char c_Sizes[19] = { 1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 2, 8, 8, 8, 8 };
+    return c_Sizes[type < 19 ? type : 0];
+}
+constexpr bool LibRawValuesInEntry(uint32_t count, uint32_t type)
+{
+    return uint32_t(count * LibRawTypeBytes(type)) <= 4;
+}
 
 struct SDirectory
 {
@@ -92,8 +116,9 @@ SFile Read(const ReadBytes& read, int64_t size);
 // The first refused directory, or null.
 const SDirectory* FirstRefused(const SFile& file);
 
-// The first directory refused for a layout field past the file's end, or
-// null. (LibRaw may skip such a field and take the file for none of its own.)
-const SDirectory* FirstPastEnd(const SFile& file);
+// The first directory refused for a layout field past the file's end or
+// read otherwise than its type gives it, or null. (LibRaw may skip or
+// misread such a field and take the file for none of its own.)
+const SDirectory* FirstRefusedEntry(const SFile& file);
 
 } // namespace RawLayout

@@ -8552,6 +8552,14 @@
         <source>Die Datei %1 konnte nicht auf den Datenträger geschrieben werden.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Die Projektdatei %1 fehlt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Datenordner %1 des Projekts fehlt.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -18285,6 +18293,10 @@
     </message>
     <message>
         <source>XPM: der Farbname „%2“ der Farbe %1 ist keine X11-Farbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>der Eintrag %1 (Tag %2, Typ %3, Anzahl %4) eines Bildverzeichnisses wird nicht unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -8552,6 +8552,14 @@
         <source>Die Datei %1 konnte nicht auf den Datenträger geschrieben werden.</source>
         <translation>The file %1 could not be written to the disk.</translation>
     </message>
+    <message>
+        <source>Die Projektdatei %1 fehlt.</source>
+        <translation>The project file %1 is missing.</translation>
+    </message>
+    <message>
+        <source>Der Datenordner %1 des Projekts fehlt.</source>
+        <translation>The project&apos;s data folder %1 is missing.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -18286,6 +18294,10 @@
     <message>
         <source>XPM: der Farbname „%2“ der Farbe %1 ist keine X11-Farbe</source>
         <translation>XPM: the colour name “%2” of colour %1 is no X11 colour</translation>
+    </message>
+    <message>
+        <source>der Eintrag %1 (Tag %2, Typ %3, Anzahl %4) eines Bildverzeichnisses wird nicht unterstützt</source>
+        <translation>the entry %1 (tag %2, type %3, count %4) of an image directory is not supported</translation>
     </message>
 </context>
 <context>

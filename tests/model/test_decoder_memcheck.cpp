@@ -1,8 +1,9 @@
 // The decoder program under valgrind's memcheck on files its libraries read
 // or wrote past their blocks (the collected files of
-// tests/model/fixtures/hostile-9 and some written here): a preview whose
-// Compression passes the file's end (LibRaw's preview reader wrote past its
-// block, in DNG and another TIFF-based RAW), 24-bit PCXs one pixel wide of a
+// tests/model/fixtures/hostile-9, hostile-10-layout and hostile-10-xpm, and
+// some written here): a preview whose Compression passes the file's end or
+// is 0 of type 14 (LibRaw's preview reader wrote past its block, in DNG and
+// another TIFF-based RAW), 24-bit PCXs one pixel wide of a
 // byte a line (FreeImage read past its row block), XPM colour names
 // followed by blanks or tabs (FreeImage read past the string) and XPM colour
 // names of several words or followed by other white space (FreeImage's
@@ -145,6 +146,7 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
     std::vector<SCase> cases = {
         { "pv_count6020.dng", FIF_RAW, MemcheckFixture("pv_count6020.dng") },
         { "pv_count65536.arw", FIF_RAW, MemcheckFixture("pv_count65536.arw") },
+        { "pv_comp_t14_c2_0.dng", FIF_RAW, MemcheckFixture("pv_comp_t14_c2_0.dng", "hostile-10-layout") },
         { "pcx_im_rgb_1x1.pcx", FIF_PCX, MemcheckFixture("pcx_im_rgb_1x1.pcx") },
         { "pcx_nb_24bit_1x7.pcx", FIF_PCX, MemcheckFixture("pcx_nb_24bit_1x7.pcx") },
         { "verbatim 24-bit PCX of 1 x 3", FIF_PCX, MemcheckPcx24(3) },

@@ -5,8 +5,9 @@
 // wrapped, and the copy lays nothing of it out; the decoder program on such
 // a file ends by itself. A colour filter repeat of one 2 x 2 cell is given
 // as the cell; a preview of Compression 0 is given Compression 1. A layout
-// field whose values pass the file's end is refused naming it, but for a
-// preview's Compression, which is taken as missing.
+// field whose values pass the file's end, or of a type LibRaw reads
+// otherwise than it gives them (every type number tried), is refused naming
+// it, but for a preview's Compression, which is taken as missing.
 
 #include "app/decoder/dng_rewrite.h"
 #include "model/image_decode.h"
@@ -23,8 +24,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -406,7 +410,7 @@ TEST(RawLayout, LayoutFieldsPastTheFileEndAreRefusedNamingThemAPreviewsCompressi
                     } else {
                         EXPECT_EQ(int(same->refusal), int(ERefusal::EntryPastEnd));
                         EXPECT_EQ(same->detail, tag);
-                        EXPECT_EQ(RawLayout::FirstPastEnd(damaged), &*same);
+                        EXPECT_EQ(RawLayout::FirstRefusedEntry(damaged), &*same);
                         EXPECT_TRUE(LayoutCopy(bytes).isEmpty());
                         EXPECT_NE(loaded.find("(Tag " + std::to_string(tag) + ") eines Bildverzeichnisses hat "
                                               "mehr Werte, als die Datei enthält"),
@@ -438,5 +442,326 @@ TEST(RawLayout, CollectedPreviewsOfACompressionPastTheFileEndLoadTheRawImageOfTh
         EXPECT_EQ(LayoutLoaded(dir, name, bytes), QByteArray(name).endsWith(".arw") ? arw : dng);
         EXPECT_EQ(int(LayoutRead(bytes).directories.front().handling), int(EHandling::CompressionAdded));
         LayoutExpectDecoderEndsByItself(bytes);
+    }
+}
+
+namespace {
+
+QByteArray LayoutFixture10(const char* name)
+{
+    QFile f(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-10-layout/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void LayoutPut16(QByteArray& file, qsizetype at, uint32_t value)
+{
+    file[at] = char(value);
+    file[at + 1] = char(value >> 8);
+}
+
+// The name the check's refusal gives a layout field.
+std::string LayoutFieldName(uint16_t tag)
+{
+    switch (tag) {
+    case 256: return "ImageWidth";
+    case 257: return "ImageLength";
+    case 258: return "BitsPerSample";
+    case 259: return "Compression";
+    case 262: return "PhotometricInterpretation";
+    case 273: return "StripOffsets";
+    case 277: return "SamplesPerPixel";
+    case 278: return "RowsPerStrip";
+    case 279: return "StripByteCounts";
+    case 322: return "TileWidth";
+    case 323: return "TileLength";
+    case 324: return "TileOffsets";
+    case 325: return "TileByteCounts";
+    default: return "?";
+    }
+}
+
+// Whether a load's refusal names the entry.
+bool LayoutNames(const std::string& loaded, uint16_t tag)
+{
+    return loaded.rfind("refused", 0) == 0 &&
+           loaded.find("der Eintrag " + LayoutFieldName(tag) + " (Tag " + std::to_string(tag)) != std::string::npos;
+}
+
+} // namespace
+
+TEST(RawLayout, LayoutFieldsOfEveryTypeNumberLoadAsTheirControlOrAreRefusedNamingThem)
+{
+    // Each layout field of a preview and of raw data, in a DNG (strips and
+    // tiles) and other TIFF-based RAW files, its entry given every type
+    // number (0 to 20 and some past LibRaw's table) with one value and two,
+    // its 4 value bytes as they were. LibRaw counts a value of each type its
+    // own size (2 bytes for type 14, 1 for those past its table) and reads
+    // it inside the entry or at the offset the entry holds, a SHORT as 2
+    // bytes and any other type as 4: where that is not the field's value as
+    // its type gives it, it took the bytes as an offset and found no raw
+    // image (FreeImage's TIFF reader showed the preview as the photo), or
+    // read a preview's Compression 0 at an offset (not mended, its preview
+    // reader wrote past its block). Each file loads as its control or is
+    // refused naming the entry; one of raw data whose value LibRaw reads at
+    // an offset (RATIONAL, LONG8, SLONG8) stays a RAW file and is refused;
+    // the decoder program, given a refused one without the check, ends by
+    // itself.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct SBase
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* suffix;
+        std::vector<uint16_t> previewTags, rawTags;
+    };
+    TestSupport::SDngRaw tiled = TestSupport::DngRawLayout(32, 32, 1, true, 16, 16);
+    for (int k = 0; k < 4; ++k)
+        tiled.units.push_back(QByteArray(16 * 16 * 2, char(0x10 + k)));
+    const std::vector<uint16_t> stripTags = { 256, 257, 258, 259, 262, 273, 277, 278, 279 };
+    const std::vector<SBase> bases = {
+        { "DNG", LayoutFixture9("seed.dng"), "dng", stripTags, stripTags },
+        { "ARW", LayoutFixture9("seed.arw"), "arw", stripTags, stripTags },
+        { "NEF of two strips", LayoutFixture10("nef_strip__ctrl.nef"), "nef", {}, stripTags },
+        { "DNG of tiles", TestSupport::DngFile(tiled), "dng", {}, { 256, 257, 258, 259, 262, 322, 323, 324, 325 } },
+    };
+    std::vector<uint32_t> types;
+    for (uint32_t type = 0; type <= 20; ++type)
+        types.push_back(type);
+    types.insert(types.end(), { 255, 256, 32768, 65535 });
+    auto u16 = [](const QByteArray& f, qsizetype at) { return unsigned(uint8_t(f[at]) | uint8_t(f[at + 1]) << 8); };
+    struct SCase
+    {
+        std::string trace, suffix, control;
+        bool raw = false;
+        uint16_t tag = 0;
+        uint32_t type = 0, values = 0;
+        QByteArray bytes;
+        // what the program did with it
+        std::string loaded;
+        int fileType = -1;
+        bool decoderFailed = false;
+        QString reason;
+    };
+    std::vector<SCase> cases;
+    for (const SBase& base : bases) {
+        SCOPED_TRACE(base.name);
+        ASSERT_FALSE(base.bytes.isEmpty());
+        const RawLayout::SFile file = LayoutRead(base.bytes);
+        for (const RawLayout::SDirectory& d : file.directories) {
+            if (!d.raw && base.previewTags.empty())
+                continue;
+            for (const uint16_t tag : d.raw ? base.rawTags : base.previewTags) {
+                QByteArray control = base.bytes;
+                const qsizetype entry = LayoutEntry(control, d.offset, tag);
+                ASSERT_GT(entry, 0) << tag;
+                const uint32_t count = uint32_t(u16(control, entry + 4) | u16(control, entry + 6) << 16);
+                // the tables of units: of one unit, one value alone (two
+                // would be another table)
+                const bool table = tag == 273 || tag == 279 || tag == 324 || tag == 325;
+                if (table && count > 1)
+                    continue;
+                // (a preview's BitsPerSample of three values: given as one, in the entry)
+                if (u16(control, entry + 2) == 3 && count > 2) {
+                    const qsizetype at = qsizetype(u16(control, entry + 8) | u16(control, entry + 10) << 16);
+                    LayoutPut32(control, entry + 4, 1);
+                    LayoutPut32(control, entry + 8, u16(control, at));
+                }
+                const std::string loadedControl = LayoutLoaded(dir, (std::string("c.") + base.suffix).c_str(), control);
+                ASSERT_EQ(loadedControl.rfind("refused", 0), std::string::npos) << tag << ": " << loadedControl;
+                for (const uint32_t type : types)
+                    for (const uint32_t values : { 1u, 2u }) {
+                        if (table && values == 2)
+                            continue;
+                        SCase c;
+                        c.trace = std::string(base.name) + (d.raw ? ", raw data" : ", preview") + ", tag " +
+                                  std::to_string(tag) + ", type " + std::to_string(type) + " x " +
+                                  std::to_string(values);
+                        c.suffix = base.suffix;
+                        c.control = loadedControl;
+                        c.raw = d.raw;
+                        c.tag = tag;
+                        c.type = type;
+                        c.values = values;
+                        c.bytes = control;
+                        LayoutPut16(c.bytes, entry + 2, type);
+                        LayoutPut32(c.bytes, entry + 4, values);
+                        cases.push_back(std::move(c));
+                    }
+            }
+        }
+    }
+    // loaded through the program's own path on a few threads at once (as
+    // its loader threads do), each file under a name of its own
+    std::atomic<size_t> next{ 0 };
+    auto work = [&]() {
+        for (size_t i = next++; i < cases.size(); i = next++) {
+            SCase& c = cases[i];
+            const std::string name = std::to_string(i) + "." + c.suffix;
+            c.loaded = LayoutLoaded(dir, name.c_str(), c.bytes);
+            if (c.raw && c.values == 1 && (c.type == 5 || c.type == 16 || c.type == 17))
+                c.fileType = FreeImageGetFileType(dir.filePath(QLatin1String(name.c_str())));
+            QFile::remove(dir.filePath(QLatin1String(name.c_str())));
+            // (one loaded ran the decoder program: it would have said so
+            // had the decoder died)
+            if (c.loaded.rfind("refused", 0) == 0) {
+                const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(c.bytes.constData()),
+                                                   c.bytes.size() };
+                FIBITMAP* dib = nullptr;
+                c.decoderFailed = true;
+                ImageDecode::DecodeIsolated(FIF_RAW, source, 0, &dib, &c.reason, &c.decoderFailed);
+                if (dib)
+                    FreeImage_Unload(dib);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back(work);
+    for (std::thread& t : threads)
+        t.join();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.trace);
+        EXPECT_TRUE(c.loaded == c.control || LayoutNames(c.loaded, c.tag)) << c.loaded;
+        // a SHORT or LONG value in the entry is the control's (two values of
+        // BitsPerSample: of one sample's field, or too few for three)
+        if ((c.type == 3 && (c.values == 1 || c.tag != 258)) || (c.type == 4 && c.values == 1))
+            EXPECT_EQ(c.loaded, c.control);
+        // raw data whose one value LibRaw reads at an offset: a RAW file,
+        // refused naming the entry
+        if (c.raw && c.values == 1 && (c.type == 5 || c.type == 16 || c.type == 17)) {
+            EXPECT_TRUE(LayoutNames(c.loaded, c.tag)) << c.loaded;
+            EXPECT_EQ(c.fileType, int(FIF_RAW));
+        }
+        const RawLayout::SFile read = LayoutRead(c.bytes);
+        for (const RawLayout::SDirectory& x : read.directories)
+            if (x.refusal == ERefusal::EntryMisread) {
+                EXPECT_EQ(RawLayout::EntryTag(x.detail), c.tag);
+                EXPECT_EQ(RawLayout::EntryType(x.detail), c.type);
+                EXPECT_EQ(RawLayout::EntryCount(x.detail), c.values);
+            }
+        EXPECT_FALSE(c.decoderFailed) << c.reason.toStdString();
+    }
+}
+
+TEST(RawLayout, CollectedLayoutEntriesOfAnotherTypeLoadAsTheirControlOrAreRefusedNamingThem)
+{
+    // a preview's Compression 0 as type 14 of two values (LibRaw reads them
+    // in the entry): mended as the control's SHORT 0; a raw directory's
+    // ImageWidth as RATIONAL in a DNG and as LONG8 in a NEF (LibRaw takes
+    // its bytes for an offset): a RAW file, refused naming the entry, not
+    // the preview shown as the photo
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray zero = LayoutFixture10("pv_comp_t14_c2_0.dng");
+    const std::string control = LayoutLoaded(dir, "c.dng", LayoutFixture10("pv_comp_t3_0.dng"));
+    ASSERT_EQ(control.rfind("refused", 0), std::string::npos) << control;
+    EXPECT_EQ(LayoutLoaded(dir, "z.dng", zero), control);
+    const RawLayout::SFile file = LayoutRead(zero);
+    ASSERT_FALSE(file.directories.empty());
+    EXPECT_EQ(int(file.directories.front().handling), int(EHandling::CompressionAdded));
+    LayoutExpectDecoderEndsByItself(zero);
+    for (const auto& [name, controlName] : { std::pair{ "dng_strip__raw_256_t5.dng", "dng_strip__ctrl.dng" },
+                                             std::pair{ "nef_strip__raw_256_t16.nef", "nef_strip__ctrl.nef" } }) {
+        SCOPED_TRACE(name);
+        const std::string loadedControl = LayoutLoaded(dir, controlName, LayoutFixture10(controlName));
+        ASSERT_EQ(loadedControl.rfind("refused", 0), std::string::npos) << loadedControl;
+        const QByteArray bytes = LayoutFixture10(name);
+        ASSERT_FALSE(bytes.isEmpty());
+        const std::string loaded = LayoutLoaded(dir, name, bytes);
+        EXPECT_TRUE(LayoutNames(loaded, 256)) << loaded;
+        EXPECT_NE(loaded.find(QByteArray(name).endsWith(".nef") ? "Typ 16, Anzahl 1" : "Typ 5, Anzahl 1"),
+                  std::string::npos)
+            << loaded;
+        EXPECT_EQ(FreeImageGetFileType(dir.filePath(QLatin1String(name))), int(FIF_RAW));
+        const RawLayout::SFile read = LayoutRead(bytes);
+        const RawLayout::SDirectory* refused = RawLayout::FirstRefusedEntry(read);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(refused->raw);
+        EXPECT_EQ(RawLayout::EntryTag(refused->detail), 256u);
+        LayoutExpectDecoderEndsByItself(bytes);
+    }
+}
+
+TEST(RawLayout, EveryTypeNumberIsCountedTheSizeLibRawCountsIt)
+{
+    // LibRaw 0.20's table of the types 0 to 18; any other type counted as
+    // type 0. Its bytes, counted in 32 bits, up to 4 lie in the entry.
+    constexpr uint32_t c_Sizes[19] = { 1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 2, 8, 8, 8, 8 };
+    EXPECT_TRUE(RawLayout::LibRawValuesInEntry(2, 14));
+    EXPECT_FALSE(RawLayout::LibRawValuesInEntry(3, 14));
+    EXPECT_TRUE(RawLayout::LibRawValuesInEntry(4, 65535));
+    EXPECT_TRUE(RawLayout::LibRawValuesInEntry(0x80000001u, 3)); // (2^32 + 2 bytes wrap to 2)
+    EXPECT_TRUE(RawLayout::LibRawValuesInEntry(0x20000000u, 16));
+    // Each type number given to a raw directory's Compression whose value
+    // bytes, as an offset, lie past the file's end: refused as past the
+    // end where LibRaw reads the values there, else as of another type.
+    const QByteArray seed = LayoutFixture9("seed.dng");
+    ASSERT_FALSE(seed.isEmpty());
+    const RawLayout::SFile seedRead = LayoutRead(seed);
+    const RawLayout::SDirectory* raw = LayoutCfa(seedRead);
+    ASSERT_NE(raw, nullptr);
+    const int64_t rawAt = raw->offset;
+    const qsizetype entry = LayoutEntry(seed, rawAt, 259);
+    ASSERT_GT(entry, 0);
+    for (uint32_t type = 0; type <= 65535; ++type)
+        EXPECT_EQ(RawLayout::LibRawTypeBytes(type), type < 19 ? c_Sizes[type] : 1) << type;
+    std::vector<uint32_t> types;
+    for (uint32_t type = 0; type <= 40; ++type)
+        types.push_back(type);
+    types.insert(types.end(), { 255, 256, 1000, 32767, 32768, 65534, 65535 });
+    for (const uint32_t type : types) {
+        const uint32_t size = type < 19 ? c_Sizes[type] : 1;
+        for (const uint32_t count : { 1u, 2u, 4u, 5u }) {
+            QByteArray bytes = seed;
+            LayoutPut16(bytes, entry + 2, type);
+            LayoutPut32(bytes, entry + 4, count);
+            LayoutPut32(bytes, entry + 8, 0x7fff0000u);
+            const RawLayout::SFile file = LayoutRead(bytes);
+            const auto d = std::find_if(file.directories.begin(), file.directories.end(),
+                                        [&](const RawLayout::SDirectory& x) { return x.offset == rawAt; });
+            ASSERT_NE(d, file.directories.end());
+            ASSERT_TRUE(d->raw);
+            if (size * count > 4) {
+                ASSERT_EQ(int(d->refusal), int(ERefusal::EntryPastEnd)) << type << " x " << count;
+                EXPECT_EQ(d->detail, 259u);
+            } else if (type != 3 && !(type == 4 && count == 1) && !(type == 9 && count == 1) &&
+                       !(type == 13 && count == 1)) {
+                // (a SHORT of 0, a LONG of 0x7fff0000: a Compression as given)
+                ASSERT_EQ(int(d->refusal), int(ERefusal::EntryMisread)) << type << " x " << count;
+                EXPECT_EQ(d->detail, RawLayout::EntryDetail(259, type, count));
+            }
+        }
+    }
+}
+
+TEST(RawLayout, RawDataLibRawTakesForNoneOfItsOwnKeepsTheFileARawFile)
+{
+    // a raw directory of a size or bits LibRaw takes for no raw image (a
+    // width past 65535, 40 bits): it calls the file none of its own, and
+    // FreeImage's TIFF reader would show the preview as the photo; the file
+    // stays a RAW file and is refused
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* seedName : { "seed.dng", "seed.arw" }) {
+        SCOPED_TRACE(seedName);
+        const QByteArray seed = LayoutFixture9(seedName);
+        ASSERT_FALSE(seed.isEmpty());
+        const RawLayout::SFile seedRead = LayoutRead(seed);
+        const RawLayout::SDirectory* raw = LayoutCfa(seedRead);
+        ASSERT_NE(raw, nullptr);
+        const int64_t rawAt = raw->offset;
+        for (const auto& [tag, type, value] : { std::tuple{ 256, 4, 65600u }, std::tuple{ 258, 3, 40u } }) {
+            SCOPED_TRACE(tag);
+            QByteArray bytes = seed;
+            const qsizetype entry = LayoutEntry(bytes, rawAt, uint16_t(tag));
+            ASSERT_GT(entry, 0);
+            LayoutPut16(bytes, entry + 2, uint32_t(type));
+            LayoutPut32(bytes, entry + 8, value);
+            const std::string name = std::string("b.") + (QByteArray(seedName).endsWith(".dng") ? "dng" : "arw");
+            const std::string loaded = LayoutLoaded(dir, name.c_str(), bytes);
+            EXPECT_EQ(loaded.rfind("refused", 0), 0u) << loaded;
+            EXPECT_EQ(FreeImageGetFileType(dir.filePath(QLatin1String(name.c_str()))), int(FIF_RAW));
+        }
     }
 }
