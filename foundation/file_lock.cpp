@@ -1,5 +1,6 @@
 #include "foundation/file_lock.h"
 
+#include "foundation/running_work.h"
 #include "foundation/safe_save.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,11 +24,66 @@ namespace Helper {
 namespace {
 
 constexpr qint64 kMaxNoteBytes = 4096;
+constexpr int kRetryMs = 20;
 
 QString ErrnoText(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
 }
+
+// flock's answers where the file system keeps no locks (a network share
+// without a lock service, say): the file still carries the note.
+bool NoLocksHere(int code)
+{
+    // (ENOTSUP and EOPNOTSUPP are one value here, two on other systems.)
+    if (code == ENOTSUP)
+        return true;
+    return code == ENOLCK || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL;
+}
+
+// The lock file opened, never through a link; a pipe at the name must not
+// block the open. created: this call made the file.
+int OpenLockFile(const QByteArray& native, bool* created)
+{
+    *created = false;
+    for (;;) {
+        int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            *created = true;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+        fd = ::open(native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Removed by its holder in between: made anew.
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+    }
+}
+
+// A file this call made and does not hold goes again, only while it is
+// still the one at the name and still empty.
+void RemoveMadeFile(const QByteArray& native, int fd)
+{
+    struct stat mine;
+    struct stat now;
+    if (::fstat(fd, &mine) == 0 && mine.st_size == 0 && ::lstat(native.constData(), &now) == 0 &&
+        now.st_dev == mine.st_dev && now.st_ino == mine.st_ino && now.st_size == 0)
+        ::unlink(native.constData());
+}
+
+// Waits of the GUI thread serving events now (only that thread counts).
+int s_iGuiWaits = 0;
+
+// A wait of the GUI thread: running work while it lasts.
+struct SGuiWait
+{
+    SGuiWait() { ++s_iGuiWaits; }
+    ~SGuiWait() { --s_iGuiWaits; }
+    SGuiWait(const SGuiWait&) = delete;
+    SGuiWait& operator=(const SGuiWait&) = delete;
+    const CWorkScope work{ "lock wait" };
+};
 
 } // namespace
 
@@ -45,10 +103,11 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
         return eLOCKED;
     const QByteArray native = QFile::encodeName(m_strPath);
     const QDeadlineTimer deadline(qMax(0, waitMs));
+    // Made at the first wait in the GUI thread.
+    std::optional<SGuiWait> waiting;
     for (;;) {
-        // Never through a link; a pipe at the name must not block the open.
-        const int fd =
-            ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        bool created = false;
+        const int fd = OpenLockFile(native, &created);
         if (fd < 0) {
             if (reason)
                 *reason = ErrnoText(errno);
@@ -57,17 +116,21 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
         struct stat st;
         // A hard link would carry the note to a file elsewhere.
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+            if (created)
+                RemoveMadeFile(native, fd);
             ::close(fd);
             if (reason)
                 *reason = QCoreApplication::translate("FileLock", "an dieser Stelle steht keine gewöhnliche Datei");
             return eUNAVAILABLE;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const int code = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (code == 0 || NoLocksHere(code)) {
             // The holder before may have removed the file on release: only
             // the file still at the name counts.
             struct stat now;
             if (::lstat(native.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
                 m_iFd = fd;
+                m_bExclusive = code == 0;
                 m_FoundNote.clear();
                 char buffer[kMaxNoteBytes];
                 const ssize_t n = ::pread(fd, buffer, sizeof(buffer), 0);
@@ -78,20 +141,34 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
             ::close(fd);
             continue;
         }
-        const int code = errno;
-        ::close(fd);
         if (code != EWOULDBLOCK && code != EINTR) {
+            // Never while busy: the file is another holder's then.
+            if (created)
+                RemoveMadeFile(native, fd);
+            ::close(fd);
             if (reason)
                 *reason = ErrnoText(code);
             return eUNAVAILABLE;
         }
+        ::close(fd);
         if (deadline.hasExpired()) {
             if (reason)
                 *reason = QCoreApplication::translate("FileLock", "ein anderes Programm hält die Sperre");
             return eBUSY;
         }
-        QThread::msleep(20);
+        // The window answers while it waits, as running work.
+        if (IsGuiThread()) {
+            if (!waiting)
+                waiting.emplace();
+            ProcessWorkEvents(true);
+        }
+        QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(deadline.remainingTime(), 0, kRetryMs)));
     }
+}
+
+bool CFileLock::guiWaitRunning()
+{
+    return IsGuiThread() && s_iGuiWaits > 0;
 }
 
 bool CFileLock::writeNote(const QByteArray& note, QString* reason)
@@ -132,6 +209,7 @@ void CFileLock::release(bool removeFile)
     }
     ::close(m_iFd);
     m_iFd = -1;
+    m_bExclusive = false;
 }
 
 } // namespace Helper

@@ -218,6 +218,8 @@ bool HDRMainWindow::settleProjectFiles(const QString& path, QStringList* kept, b
             *unsettled = why;
         return false;
     }
+    if (!lock.exclusive())
+        LogLine(QStringLiteral("Project lock not exclusive, no file locks here: ") + names.lock);
     const ProjectFiles::SSettled settled = SettleLocked(names, lock);
     // A file at the lock's name that holds anything but a note is not ours.
     lock.release(!settled.bKeepNote && ProjectFiles::IsSaveNote(lock.foundNote()));
@@ -353,6 +355,8 @@ bool HDRMainWindow::prepareProjectSave(const ProjectFiles::SNames& names, const 
                       : tr("Die Sperrdatei %1 kann nicht angelegt werden: %2").arg(names.lock, why);
         return false;
     }
+    if (!lock->exclusive())
+        LogLine(QStringLiteral("Project lock not exclusive, no file locks here: ") + names.lock);
     const auto inTheWay = [&](const QString& name) {
         *failedPath = name;
         *reason = tr("%1 liegt an einem Namen, den das Speichern braucht, und stammt von keiner unterbrochenen "

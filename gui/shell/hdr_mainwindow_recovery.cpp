@@ -7,6 +7,8 @@
 #include "gui/shell/hdr_mainwindow.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "foundation/file_helpers.h"
+#include "foundation/file_lock.h"
 #include "gui/shell/project_save_files.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"
@@ -21,6 +23,8 @@
 
 #include <algorithm>
 #include <iostream>
+
+#include <sys/stat.h>
 
 using GUI::LogLine;
 
@@ -49,6 +53,80 @@ bool IsLargeQuestionScreen()
 void StartLogLine(const QString& line)
 {
     std::cout << line.toUtf8().constData() << std::endl;
+}
+
+// How long a declined or loaded recovery waits for its name's lock.
+constexpr int c_iRecoveryLockWaitMs = 2000;
+
+// A project file as it stood when offered: a save since then put another
+// file at the name.
+struct SFileStamp
+{
+    bool bPresent = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 iModifiedNs = 0;
+    bool operator==(const SFileStamp&) const = default;
+};
+
+SFileStamp StampOf(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return { true, st.st_dev, st.st_ino, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
+}
+
+// Whether another program holds the lock of the recovery's name now (a
+// save at that name is running). A holder always has its file at the name.
+bool SavedByAnotherProgram(const QString& project)
+{
+    const QString path = ProjectFiles::SNames::Of(project).lock;
+    if (ProjectFiles::EntryAt(path) == ProjectFiles::eMISSING)
+        return false;
+    Helper::CFileLock lock(path);
+    if (lock.acquire(0) == Helper::CFileLock::eBUSY)
+        return true;
+    // An empty file holds no one's note.
+    lock.release(lock.held() && lock.foundNote().isEmpty());
+    return false;
+}
+
+// Removes a recovery under its name's lock: the project file, then its data
+// folder, neither followed if a link, and only while the project file is the
+// one offered. Otherwise everything stays and the reason is logged.
+void RemoveRecovery(const QString& project, const QString& data, const SFileStamp& offered)
+{
+    const ProjectFiles::SNames names = ProjectFiles::SNames::Of(project);
+    Helper::CFileLock lock(names.lock);
+    QString why;
+    const Helper::CFileLock::EResult taken = lock.acquire(c_iRecoveryLockWaitMs, &why);
+    if (taken == Helper::CFileLock::eBUSY) {
+        LogLine(QStringLiteral("Recovery project kept, another program saves at its name: ") + project);
+        return;
+    }
+    if (taken != Helper::CFileLock::eLOCKED) {
+        LogLine(QStringLiteral("Recovery project kept, its lock cannot be taken: ") + names.lock +
+                QStringLiteral(" (") + why + QLatin1Char(')'));
+        return;
+    }
+    if (StampOf(project) != offered) {
+        LogLine(QStringLiteral("Recovery project kept, another one was saved at its name: ") + project);
+    } else if (Helper::RemoveTree(project)) {
+        // A file at the data folder's name is not the recovery's.
+        const QFileInfo folder(data);
+        if ((folder.isSymLink() || folder.isDir()) && !Helper::RemoveTree(data))
+            LogLine(QStringLiteral("Recovery project data not removed: ") + data);
+    } else {
+        LogLine(QStringLiteral("Recovery project not removed: ") + project);
+    }
+    // A cut save's note stays while its parts do; a file at the lock's name
+    // that holds no note is not ours.
+    const QByteArray note = lock.foundNote();
+    bool partsLeft = false;
+    for (const QString* name : { &names.newIni, &names.newData, &names.oldData })
+        partsLeft = partsLeft || ProjectFiles::EntryAt(*name) != ProjectFiles::eMISSING;
+    lock.release(ProjectFiles::IsSaveNote(note) && !(ProjectFiles::ReadJournal(note).bPresent && partsLeft));
 }
 
 } // namespace
@@ -93,16 +171,20 @@ QStringList HDRMainWindow::recoveryProjects() const
 void HDRMainWindow::settleRecoveryProjects()
 {
     // Every recovery name with a project file, a data folder or a save's
-    // leftover at it (a first save cut short has no project file yet).
-    static const QRegularExpression c_Part(
-        QStringLiteral("^\\.?(Recover(?: [1-9][0-9]{0,3})?)\\.(?:tarvoProject(?:\\.new|\\.lock)?|tarvodata(?:\\.new|\\.old)?)$"));
-    const QStringList names = QDir(m_strUserDataPath)
-                                  .entryList({ QStringLiteral("Recover*") },
-                                             QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    // leftover at it (a first save cut short has no project file yet; one
+    // cut right after it took its lock left only the hidden lock file).
+    static const QRegularExpression c_Part(QStringLiteral(
+        "^(?:(Recover(?: [1-9][0-9]{0,3})?)\\.(?:tarvoProject(?:\\.new)?|tarvodata(?:\\.new|\\.old)?)|"
+        "\\.(Recover(?: [1-9][0-9]{0,3})?)\\.tarvoProject\\.lock)$"));
+    const QStringList names =
+        QDir(m_strUserDataPath)
+            .entryList({ QStringLiteral("Recover*"), QStringLiteral(".Recover*") },
+                       QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     QStringList projects;
     for (const QString& name : names) {
         const QRegularExpressionMatch match = c_Part.match(name);
-        const QString project = match.hasMatch() ? match.captured(1) + QStringLiteral(".tarvoProject") : QString();
+        const QString base = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        const QString project = match.hasMatch() ? base + QStringLiteral(".tarvoProject") : QString();
         if (!project.isEmpty() && !projects.contains(project))
             projects << project;
     }
@@ -155,6 +237,13 @@ void HDRMainWindow::offerRecoveryProjects()
             LogLine(QStringLiteral("Recovery project kept for the next start: ") + project);
             continue;
         }
+        // Another program saves at its name: neither asked about nor touched.
+        if (SavedByAnotherProgram(project)) {
+            LogLine(QStringLiteral("Recovery project kept for the next start, another program saves at its name: ") +
+                    project);
+            continue;
+        }
+        const SFileStamp offered = StampOf(project);
         LogLine(QStringLiteral("Recovery project offered: ") + project);
         HDRMessageBox box(this, QMessageBox::Question, tr("Automatisch gespeichertes Projekt"),
                           tr("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"),
@@ -170,10 +259,8 @@ void HDRMainWindow::offerRecoveryProjects()
         }
         const QString data = projectDataFolder(project);
         if (!box.isYesClicked()) {
-            if (QFileInfo::exists(project)) {
-                QFile::remove(project);
-                removeDir(data);
-            }
+            if (QFileInfo::exists(project))
+                RemoveRecovery(project, data, offered);
             continue;
         }
         // The user folder's name holds blanks: the recovery project is
@@ -183,8 +270,7 @@ void HDRMainWindow::offerRecoveryProjects()
         if (!QFileInfo::exists(project))
             continue;
         if (opened && m_iEndSignal == 0) {
-            QFile::remove(project);
-            removeDir(data);
+            RemoveRecovery(project, data, offered);
         } else if (opened) {
             // Loaded while the program ends: nobody worked on it.
             LogLine(QStringLiteral("Recovery project kept for the next start: ") + project);

@@ -5,6 +5,7 @@
 
 #include "gui/shell/hdr_mainwindow.h"
 
+#include "foundation/file_lock.h"
 #include "foundation/running_work.h"
 #include "gui/widgets/gui_support.h"
 
@@ -75,6 +76,13 @@ bool HDRMainWindow::refuseDuringWork(QObject* object, QEvent* event)
     case QEvent::DragMove:
         notice = false;
         break;
+    // The window system's close (the title bar's button) while a save or
+    // an open waits for another program's lock: the window stays. (Elsewhere
+    // a close that comes in a nested loop goes through, as it did.)
+    case QEvent::Close:
+        if (object != this || !event->spontaneous() || !Helper::CFileLock::guiWaitRunning())
+            return false;
+        break;
     default:
         return false;
     }
@@ -95,6 +103,8 @@ bool HDRMainWindow::refuseDuringWork(QObject* object, QEvent* event)
         return false;
     if (auto* drop = dynamic_cast<QDropEvent*>(event))
         drop->ignore();
+    if (event->type() == QEvent::Close)
+        event->ignore();
     if (notice) {
         QAction* action = qobject_cast<QAction*>(object);
         if (auto* button = qobject_cast<QToolButton*>(object); button && !action)

@@ -1,0 +1,241 @@
+#pragma once
+// Project saves made by another program: a child run of this test program
+// (the case ProjectSaveChild.SavesTheNamedImages) loads the named images and
+// saves them as told, optionally with a preload that stops it at a rename
+// (SIGSTOP until SIGCONT) or makes flock fail. The window that looks at the
+// result runs in the test process.
+
+#include "gui/shell/hdr_mainwindow.h"
+
+#include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_settings.h"
+#include "foundation/file_helpers.h"
+#include "gui/shell/project_save_files.h"
+#include "gui/widgets/hdr_messagebox.h"
+#include "model/exposure_series.h"
+#include "model/system_info.h"
+#include "tests/support/child_process.h"
+#include "tests/support/folder_digest.h"
+#include "tests/support/sanitizer_scale.h"
+
+#include <FreeImage.h>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <csignal>
+
+namespace TestSupport {
+
+// The child's orders (read by ProjectSaveChild.SavesTheNamedImages).
+inline constexpr const char* c_szSaveChildTo = "TARVO_SAVE_CHILD_TO";
+inline constexpr const char* c_szSaveChildImages = "TARVO_SAVE_CHILD_IMAGES";
+inline constexpr const char* c_szSaveChildRecovery = "TARVO_SAVE_CHILD_RECOVERY";
+inline constexpr const char* c_szSaveChildHome = "TARVO_SAVE_CHILD_HOME";
+
+// Whether a process is stopped (SIGSTOP): its state in /proc is "T".
+inline bool ProcessIsStopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line[close + 2] == 'T';
+}
+
+// A child's save that another program makes meanwhile: started, stopped by
+// the file-call shim at a rename, continued, and its word read at its end.
+class CStoppedSave
+{
+public:
+    // Starts the child and waits until the shim stopped it.
+    bool Start(const SChildOptions& options, const QStringList& arguments)
+    {
+        m_Process.setProcessEnvironment(options.env);
+        m_iTimeoutMs = options.timeoutMs;
+        m_Process.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!m_Process.waitForStarted())
+            return false;
+        const QDeadlineTimer deadline(options.timeoutMs);
+        while (!ProcessIsStopped(m_Process.processId()) && m_Process.state() == QProcess::Running &&
+               !deadline.hasExpired())
+            QThread::msleep(20);
+        return ProcessIsStopped(m_Process.processId());
+    }
+    // Continues it to its end; true when it says it saved.
+    bool Finish(QByteArray* out)
+    {
+        if (::kill(pid_t(m_Process.processId()), SIGCONT) != 0 || !m_Process.waitForFinished(m_iTimeoutMs))
+            return false;
+        *out = m_Process.readAllStandardOutput() + m_Process.readAllStandardError();
+        return m_Process.exitStatus() == QProcess::NormalExit && m_Process.exitCode() == 0 &&
+               out->contains("[  PASSED  ] 1 test.");
+    }
+    ~CStoppedSave()
+    {
+        if (m_Process.state() == QProcess::Running) {
+            m_Process.kill();
+            ::kill(pid_t(m_Process.processId()), SIGCONT);
+            m_Process.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_Process;
+    int m_iTimeoutMs = 60000;
+};
+
+class CChildSaveTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FreeImage_Initialise(FALSE);
+        MP_UI_Init(nullptr, 4, 1920, 1080);
+    }
+    static void TearDownTestSuite() { FreeImage_DeInitialise(); }
+    void SetUp() override
+    {
+        MP_InitSettings(4, 1920, 1080);
+        MP_UI_SetPreviewMegapixels(0.1f);
+        MP_UI_SetUndoSave(0);
+        MP_UI_SetAskToSave(0);
+        ASSERT_TRUE(m_Dir.isValid());
+    }
+
+    // n photographs of one size, each of its own tint.
+    QStringList Photos(const QString& tag, int n) const
+    {
+        QStringList paths;
+        for (int i = 0; i < n; ++i) {
+            QImage image(160, 120, QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, qRgb((x * 255) / 160, (y * 255) / 120, (40 + 70 * i) % 256));
+            paths << m_Dir.filePath(QStringLiteral("photos/%1_%2.jpg").arg(tag).arg(i));
+            QDir().mkpath(QFileInfo(paths.back()).path());
+            EXPECT_TRUE(image.save(paths.back(), "JPG", 95));
+        }
+        return paths;
+    }
+
+    // The child's environment: it saves images to path (as the recovery is
+    // saved, without a box, or as the user's project).
+    SChildOptions ChildOptions(const QString& path, const QStringList& images, bool recovery) const
+    {
+        SChildOptions options;
+        options.env.insert(QLatin1String(c_szSaveChildHome), m_Dir.filePath(QStringLiteral("child-XXXXXX")));
+        options.env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        options.env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        options.env.insert(QLatin1String(c_szSaveChildTo), path);
+        options.env.insert(QLatin1String(c_szSaveChildImages), images.join(QLatin1Char('\n')));
+        options.env.insert(QLatin1String(c_szSaveChildRecovery), recovery ? QStringLiteral("1") : QStringLiteral("0"));
+        options.timeoutMs = 120000 * kSanitizerSlowdown;
+        return options;
+    }
+    // A preload in the child, before the sanitizer's runtime in the list.
+    static void Preload(SChildOptions* options, const char* library)
+    {
+        options->env.insert(QStringLiteral("LD_PRELOAD"), QLatin1String(library));
+        const QString asan = options->env.value(QStringLiteral("ASAN_OPTIONS"));
+        options->env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                                                                QStringLiteral("verify_asan_link_order=0"));
+    }
+    // The file-call shim stops the child at the first rename whose target
+    // ends in at, before or after it.
+    static void StopAt(SChildOptions* options, const QString& at, const char* when)
+    {
+        Preload(options, FILE_CALL_SHIM_PATH);
+        options->env.insert(QStringLiteral("TARVO_SHIM_AT"), at);
+        options->env.insert(QStringLiteral("TARVO_SHIM_WHEN"), QLatin1String(when));
+        options->env.insert(QStringLiteral("TARVO_SHIM_ACTION"), QStringLiteral("stop"));
+    }
+    static QStringList ChildArguments()
+    {
+        return { QStringLiteral("--gtest_filter=ProjectSaveChild.SavesTheNamedImages") };
+    }
+    static SChildRun Run(const SChildOptions& options)
+    {
+        return RunChild(QCoreApplication::applicationFilePath(), ChildArguments(), options);
+    }
+    SChildRun Save(const QString& path, const QStringList& images, bool recovery) const
+    {
+        return Run(ChildOptions(path, images, recovery));
+    }
+    static void ExpectSaved(const SChildRun& run)
+    {
+        EXPECT_TRUE(run.Ok()) << run.error.toStdString() << run.out.right(3000).toStdString()
+                              << run.err.right(2000).toStdString();
+        EXPECT_TRUE(run.out.contains("[  PASSED  ] 1 test.")) << run.out.right(3000).toStdString();
+    }
+    // A project saved by a child at folder/name, the older project of a case.
+    QString SaveOrigin(const QString& name, const QStringList& images) const
+    {
+        const QString origin = m_Dir.filePath(QStringLiteral("origin/") + name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
+        ExpectSaved(Save(origin, images, false));
+        return origin;
+    }
+    static void CopyProject(const QString& fromIni, const QString& toIni)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(toIni).path()));
+        ASSERT_TRUE(QFile::copy(fromIni, toIni));
+        ASSERT_TRUE(Helper::CopyRecursively(HDRMainWindow::projectDataFolder(fromIni),
+                                            HDRMainWindow::projectDataFolder(toIni), false, true));
+    }
+
+    // Names directly inside folder, hidden ones included, sorted.
+    static QStringList Entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+    static QStringList RecoveryEntries(const QString& folder)
+    {
+        return QDir(folder).entryList({ QStringLiteral("Recover*"), QStringLiteral(".Recover*") },
+                                      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+    }
+    static std::string Joined(const QStringList& names) { return names.join(QLatin1Char(' ')).toStdString(); }
+    static std::string Snapshot(const QString& folder) { return FolderDigest(folder); }
+    // The digest of the recovery names' files only (the window keeps its
+    // settings beside them).
+    static std::string RecoveryDigest(const QString& userFolder)
+    {
+        std::string kept;
+        for (const QString& line : QString::fromStdString(FolderDigest(userFolder)).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Recover")) || line.startsWith(QLatin1String(".Recover")))
+                kept += line.toStdString() + '\n';
+        return kept;
+    }
+    static int Exposures(const HDRMainWindow& window)
+    {
+        return window.m_pExposureSeries != nullptr ? int(window.m_pExposureSeries->m_vExposures.size()) : 0;
+    }
+    // The project opened in the window as File > Open does: the images shown
+    // (0 when the check refuses it).
+    static int OpenedExposures(HDRMainWindow& window, const QString& project)
+    {
+        if (window.checkProjectFiles(project) != HDRMainWindow::ePC_OK)
+            return 0;
+        testing::internal::CaptureStdout();
+        QMetaObject::invokeMethod(&window, "openProject", Q_ARG(QString, project));
+        testing::internal::GetCapturedStdout();
+        return window.m_strProjectPath == project ? Exposures(window) : 0;
+    }
+
+    QTemporaryDir m_Dir;
+};
+
+} // namespace TestSupport
