@@ -6,6 +6,7 @@
 // the links point to stays byte for byte.
 
 #include "gui/shell/hdr_mainwindow.h"
+#include "project_save_child.h"
 #include "gui/shell/project_save_files.h"
 #include "process_fixture.h"
 
@@ -55,10 +56,10 @@ using TestSupport::AnswerNextModal;
 using TestSupport::CModalWatchdog;
 
 // The child's orders: where to save, which images, as the recovery or not.
-const char* const c_ChildTo = "TARVO_SAVE_CHILD_TO";
-const char* const c_ChildImages = "TARVO_SAVE_CHILD_IMAGES";
-const char* const c_ChildRecovery = "TARVO_SAVE_CHILD_RECOVERY";
-const char* const c_ChildHome = "TARVO_SAVE_CHILD_HOME";  // a template inside the case's folder
+using TestSupport::c_szSaveChildHome;
+using TestSupport::c_szSaveChildImages;
+using TestSupport::c_szSaveChildRecovery;
+using TestSupport::c_szSaveChildTo;
 const char* const c_ChildUndo = "TARVO_SAVE_CHILD_UNDO";  // "1": an undo point saved too
 
 // One save in a child.
@@ -72,40 +73,9 @@ struct SSave
     TestSupport::SChildRun run;
 };
 
-class ProjectSaveKill : public ::testing::Test
+class ProjectSaveKill : public TestSupport::CChildSaveTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        FreeImage_Initialise(FALSE);
-        MP_UI_Init(nullptr, 4, 1920, 1080);
-    }
-    static void TearDownTestSuite() { FreeImage_DeInitialise(); }
-    void SetUp() override
-    {
-        MP_InitSettings(4, 1920, 1080);
-        MP_UI_SetPreviewMegapixels(0.1f);
-        MP_UI_SetUndoSave(0);
-        MP_UI_SetAskToSave(0);
-        ASSERT_TRUE(m_Dir.isValid());
-    }
-
-    // n photographs of one size, each of its own tint.
-    QStringList Photos(const QString& tag, int n)
-    {
-        QStringList paths;
-        for (int i = 0; i < n; ++i) {
-            QImage image(160, 120, QImage::Format_RGB32);
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    image.setPixel(x, y, qRgb((x * 255) / 160, (y * 255) / 120, (40 + 70 * i) % 256));
-            paths << m_Dir.filePath(QStringLiteral("photos/%1_%2.jpg").arg(tag).arg(i));
-            QDir().mkpath(QFileInfo(paths.back()).path());
-            EXPECT_TRUE(image.save(paths.back(), "JPG", 95));
-        }
-        return paths;
-    }
-
     // The environment of the child case that loads images and saves them to
     // path; with shimAt the preloaded shim acts at the rename whose target
     // ends so (a kill unless action says "stop"), with trace it writes its
@@ -114,39 +84,20 @@ protected:
                                             const QString& shimAt = QString(), const char* when = "after",
                                             const char* action = "kill", const QString& trace = QString()) const
     {
-        TestSupport::SChildOptions options;
-        options.env.insert(QLatin1String(c_ChildHome), m_Dir.filePath(QStringLiteral("child-XXXXXX")));
-        options.env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        options.env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        options.env.insert(QLatin1String(c_ChildTo), path);
-        options.env.insert(QLatin1String(c_ChildImages), images.join(QLatin1Char('\n')));
-        options.env.insert(QLatin1String(c_ChildRecovery), recovery ? QStringLiteral("1") : QStringLiteral("0"));
+        TestSupport::SChildOptions options = CChildSaveTest::ChildOptions(path, images, recovery);
         if (!shimAt.isEmpty() || !trace.isEmpty()) {
-            options.env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FILE_CALL_SHIM_PATH));
+            Preload(&options, FILE_CALL_SHIM_PATH);
             options.env.insert(QStringLiteral("TARVO_SHIM_AT"), shimAt);
             options.env.insert(QStringLiteral("TARVO_SHIM_WHEN"), QLatin1String(when));
             options.env.insert(QStringLiteral("TARVO_SHIM_ACTION"), QLatin1String(action));
             options.env.insert(QStringLiteral("TARVO_SHIM_TRACE"), trace);
-            // The shim comes before the sanitizer's runtime in the list.
-            const QString asan = options.env.value(QStringLiteral("ASAN_OPTIONS"));
-            options.env.insert(QStringLiteral("ASAN_OPTIONS"),
-                               (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
-                                   QStringLiteral("verify_asan_link_order=0"));
         }
-        options.timeoutMs = 120000 * TestSupport::kSanitizerSlowdown;
         return options;
-    }
-    static QStringList ChildArguments()
-    {
-        return { QStringLiteral("--gtest_filter=ProjectSaveChild.SavesTheNamedImages") };
     }
     // The older project every case starts from, saved by a child.
     QString SaveOrigin(const QStringList& images) const
     {
-        const QString origin = m_Dir.filePath(QStringLiteral("origin/old.tarvoProject"));
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(origin).path()));
-        ExpectSaved(Save(origin, images, false));
-        return origin;
+        return CChildSaveTest::SaveOrigin(QStringLiteral("old.tarvoProject"), images);
     }
     // Two older projects, "origin/A" and "origin/B", saved side by side.
     std::pair<QString, QString> SaveOrigins(const QStringList& a, const QStringList& b) const
@@ -180,12 +131,6 @@ protected:
         for (std::thread& t : workers)
             t.join();
     }
-    static void ExpectSaved(const TestSupport::SChildRun& run)
-    {
-        EXPECT_TRUE(run.Ok()) << run.error.toStdString() << run.out.right(3000).toStdString()
-                              << run.err.right(2000).toStdString();
-        EXPECT_TRUE(run.out.contains("[  PASSED  ] 1 test.")) << run.out.right(3000).toStdString();
-    }
     static void ExpectKilled(const TestSupport::SChildRun& run)
     {
         EXPECT_TRUE(run.finished) << run.error.toStdString();
@@ -193,30 +138,10 @@ protected:
         EXPECT_TRUE(run.err.contains("file-call shim: SIGKILL at rename")) << run.err.right(2000).toStdString();
     }
 
-    // Names directly inside folder, links and pipes included, sorted.
-    static QStringList Entries(const QString& folder)
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
-    }
-    static QStringList RecoveryEntries(const QString& folder)
-    {
-        return QDir(folder).entryList({ QStringLiteral("Recover*"), QStringLiteral(".Recover*") },
-                                      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
-    }
-    static std::string Snapshot(const QString& folder) { return TestSupport::FolderDigest(folder); }
     static QByteArray readFileBytes(const QString& path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static std::string Joined(const QStringList& names) { return names.join(QLatin1Char(' ')).toStdString(); }
-    static void CopyProject(const QString& fromIni, const QString& toIni)
-    {
-        ASSERT_TRUE(QFile::copy(fromIni, toIni));
-        ASSERT_TRUE(Helper::CopyRecursively(HDRMainWindow::projectDataFolder(fromIni),
-                                            HDRMainWindow::projectDataFolder(toIni), false, true));
     }
 
     // A window started in the current home with no paths; the recovery
@@ -237,18 +162,13 @@ protected:
         testing::internal::GetCapturedStdout();
         return window;
     }
-    static int Exposures(const HDRMainWindow& window)
-    {
-        return window.m_pExposureSeries != nullptr ? int(window.m_pExposureSeries->m_vExposures.size()) : 0;
-    }
 
-    QTemporaryDir m_Dir;
 };
 
 // The child: one save of the named images, ended by the shim when preloaded.
 TEST(ProjectSaveChild, SavesTheNamedImages)
 {
-    const QString to = qEnvironmentVariable(c_ChildTo);
+    const QString to = qEnvironmentVariable(c_szSaveChildTo);
     if (to.isEmpty())
         GTEST_SKIP() << "the child of the ProjectSaveKill cases";
     FreeImage_Initialise(FALSE);
@@ -258,10 +178,10 @@ TEST(ProjectSaveChild, SavesTheNamedImages)
     MP_UI_SetUndoSave(0);
     MP_UI_SetAskToSave(0);
     // The home lies in the case's folder: a killed child cannot remove it.
-    TestSupport::CMainWindowHome home(qEnvironmentVariable(c_ChildHome));
+    TestSupport::CMainWindowHome home(qEnvironmentVariable(c_szSaveChildHome));
     auto window = TestSupport::BuildQuietWindow();
     testing::internal::CaptureStdout();
-    window->loadExposureLatitude(qEnvironmentVariable(c_ChildImages).split(QLatin1Char('\n')), true);
+    window->loadExposureLatitude(qEnvironmentVariable(c_szSaveChildImages).split(QLatin1Char('\n')), true);
     ASSERT_NE(window->m_pExposureSeries, nullptr);
     if (qEnvironmentVariable(c_ChildUndo) == QLatin1String("1")) {
         // One undo point travels with the project.
@@ -274,7 +194,7 @@ TEST(ProjectSaveChild, SavesTheNamedImages)
         point.write(QByteArray(4096, 'u'));
     }
     bool saved = false;
-    if (qEnvironmentVariable(c_ChildRecovery) == QLatin1String("1")) {
+    if (qEnvironmentVariable(c_szSaveChildRecovery) == QLatin1String("1")) {
         saved = window->saveRecoveryProject(to);
     } else {
         window->m_strProjectPath = to;
@@ -905,16 +825,6 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
     EXPECT_FALSE(watchdog.Fired());
 }
 
-// Whether a child stopped (SIGSTOP): its state in /proc is "T".
-bool ChildStopped(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.size() > close + 2 && line[close + 2] == 'T';
-}
 
 // Two programs on one project: while one saves it (stopped by the shim at
 // each rename of its save), the other opens it. The open leaves every file
@@ -949,9 +859,9 @@ TEST_F(ProjectSaveKill, ASaveHoldsItsProjectAgainstAnOpenByAnotherProgram)
         saver.start(QCoreApplication::applicationFilePath(), ChildArguments());
         ASSERT_TRUE(saver.waitForStarted());
         QDeadlineTimer deadline(options.timeoutMs);
-        while (!ChildStopped(saver.processId()) && saver.state() == QProcess::Running && !deadline.hasExpired())
+        while (!TestSupport::ProcessIsStopped(saver.processId()) && saver.state() == QProcess::Running && !deadline.hasExpired())
             QThread::msleep(20);
-        ASSERT_TRUE(ChildStopped(saver.processId())) << saver.readAllStandardError().toStdString();
+        ASSERT_TRUE(TestSupport::ProcessIsStopped(saver.processId())) << saver.readAllStandardError().toStdString();
 
         // The other program's open, in the middle of the save.
         const std::string during = Snapshot(QFileInfo(own).path());
