@@ -97,6 +97,20 @@ std::vector<SMemcheckXpm> MemcheckXpmNames()
     };
 }
 
+// valgrind's path, or empty with the reason the case cannot run it.
+QString MemcheckValgrind(std::string* skip)
+{
+#ifdef TARVO_MEMCHECK_SANITIZER
+    *skip = "the sanitizer build's programs do not run under valgrind";
+    return QString();
+#else
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty())
+        *skip = "valgrind (scripts/deps) is not installed";
+    return valgrind;
+#endif
+}
+
 // A PCX of three planes of a byte a line, one pixel wide: verbatim rows.
 QByteArray MemcheckPcx24(int rows)
 {
@@ -117,12 +131,10 @@ QByteArray MemcheckPcx24(int rows)
 
 TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAnInvalidAccess)
 {
-#ifdef TARVO_MEMCHECK_SANITIZER
-    GTEST_SKIP() << "the sanitizer build's decoder program does not run under valgrind";
-#endif
-    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    std::string skip;
+    const QString valgrind = MemcheckValgrind(&skip);
     if (valgrind.isEmpty())
-        GTEST_SKIP() << "valgrind (scripts/deps) is not installed";
+        GTEST_SKIP() << skip;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // the decoder program started through memcheck, a log for each process
@@ -205,12 +217,10 @@ TEST(DecoderMemcheck, TheProgramsXpmCheckReadsColourNamesWithoutAnInvalidAccessO
         ASSERT_EQ(out.write(outcomes), outcomes.size());
         return;
     }
-#ifdef TARVO_MEMCHECK_SANITIZER
-    GTEST_SKIP() << "the sanitizer build's programs do not run under valgrind";
-#endif
-    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    std::string skip;
+    const QString valgrind = MemcheckValgrind(&skip);
     if (valgrind.isEmpty())
-        GTEST_SKIP() << "valgrind (scripts/deps) is not installed";
+        GTEST_SKIP() << skip;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::vector<SMemcheckXpm> files = MemcheckXpmNames();

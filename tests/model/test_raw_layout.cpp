@@ -339,6 +339,29 @@ QByteArray LayoutPastEndOf(QByteArray file, qsizetype entry, EPastEnd how)
 
 } // namespace
 
+namespace {
+
+// A file whose layout fields a table changes: its name, bytes, ending and
+// the fields of its preview and of its raw data the table takes.
+struct SLayoutBase
+{
+    const char* name;
+    QByteArray bytes;
+    const char* suffix;
+    std::vector<uint16_t> previewTags, rawTags;
+};
+
+// A DNG of 32 x 32 raw data in four tiles of 16 x 16.
+QByteArray TiledLayoutSeed()
+{
+    TestSupport::SDngRaw tiled = TestSupport::DngRawLayout(32, 32, 1, true, 16, 16);
+    for (int k = 0; k < 4; ++k)
+        tiled.units.push_back(QByteArray(16 * 16 * 2, char(0x10 + k)));
+    return TestSupport::DngFile(tiled);
+}
+
+} // namespace
+
 TEST(RawLayout, LayoutFieldsPastTheFileEndAreRefusedNamingThemAPreviewsCompressionCountsAsMissing)
 {
     // LibRaw skips a field whose count passes 8 and whose values pass twice
@@ -353,26 +376,16 @@ TEST(RawLayout, LayoutFieldsPastTheFileEndAreRefusedNamingThemAPreviewsCompressi
     // program, given any of these files without the check, ends by itself.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct SBase
-    {
-        const char* name;
-        QByteArray bytes;
-        const char* suffix;
-        std::vector<uint16_t> previewTags, rawTags;
-    };
-    TestSupport::SDngRaw tiled = TestSupport::DngRawLayout(32, 32, 1, true, 16, 16);
-    for (int k = 0; k < 4; ++k)
-        tiled.units.push_back(QByteArray(16 * 16 * 2, char(0x10 + k)));
-    const std::vector<SBase> bases = {
+    const std::vector<SLayoutBase> bases = {
         { "DNG", LayoutFixture9("seed.dng"), "dng", { 258, 259, 273, 278, 279 }, { 258, 259, 273, 278, 279 } },
         { "ARW", LayoutFixture9("seed.arw"), "arw", { 258, 259, 273, 278, 279 }, { 258, 259, 273, 278, 279 } },
-        { "DNG of tiles", TestSupport::DngFile(tiled), "dng", {}, { 258, 259, 322, 323, 324, 325 } },
+        { "DNG of tiles", TiledLayoutSeed(), "dng", {}, { 258, 259, 322, 323, 324, 325 } },
     };
     const std::pair<EPastEnd, const char*> c_Ways[] = { { EPastEnd::ReadOn, "read on" },
                                                         { EPastEnd::LargestRead, "largest read" },
                                                         { EPastEnd::Skipped, "skipped" },
                                                         { EPastEnd::AllPast, "all past" } };
-    for (const SBase& base : bases) {
+    for (const SLayoutBase& base : bases) {
         SCOPED_TRACE(base.name);
         ASSERT_FALSE(base.bytes.isEmpty());
         const std::string name = std::string("a.") + base.suffix;
@@ -508,22 +521,12 @@ TEST(RawLayout, LayoutFieldsOfEveryTypeNumberLoadAsTheirControlOrAreRefusedNamin
     // itself.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct SBase
-    {
-        const char* name;
-        QByteArray bytes;
-        const char* suffix;
-        std::vector<uint16_t> previewTags, rawTags;
-    };
-    TestSupport::SDngRaw tiled = TestSupport::DngRawLayout(32, 32, 1, true, 16, 16);
-    for (int k = 0; k < 4; ++k)
-        tiled.units.push_back(QByteArray(16 * 16 * 2, char(0x10 + k)));
     const std::vector<uint16_t> stripTags = { 256, 257, 258, 259, 262, 273, 277, 278, 279 };
-    const std::vector<SBase> bases = {
+    const std::vector<SLayoutBase> bases = {
         { "DNG", LayoutFixture9("seed.dng"), "dng", stripTags, stripTags },
         { "ARW", LayoutFixture9("seed.arw"), "arw", stripTags, stripTags },
         { "NEF of two strips", LayoutFixture10("nef_strip__ctrl.nef"), "nef", {}, stripTags },
-        { "DNG of tiles", TestSupport::DngFile(tiled), "dng", {}, { 256, 257, 258, 259, 262, 322, 323, 324, 325 } },
+        { "DNG of tiles", TiledLayoutSeed(), "dng", {}, { 256, 257, 258, 259, 262, 322, 323, 324, 325 } },
     };
     std::vector<uint32_t> types;
     for (uint32_t type = 0; type <= 20; ++type)
@@ -544,7 +547,7 @@ TEST(RawLayout, LayoutFieldsOfEveryTypeNumberLoadAsTheirControlOrAreRefusedNamin
         QString reason;
     };
     std::vector<SCase> cases;
-    for (const SBase& base : bases) {
+    for (const SLayoutBase& base : bases) {
         SCOPED_TRACE(base.name);
         ASSERT_FALSE(base.bytes.isEmpty());
         const RawLayout::SFile file = LayoutRead(base.bytes);

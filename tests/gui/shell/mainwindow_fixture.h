@@ -9,6 +9,7 @@
 
 #include <FreeImage.h>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -112,6 +113,28 @@ inline bool WriteGreyPhoto(const QString& path, int w, int h, const std::functio
     const bool ok = FreeImage_Save(format, bmp, QFile::encodeName(path).constData(), 0);
     FreeImage_Unload(bmp);
     return ok;
+}
+
+// The shipped key file as the build copies it, in a program folder of the
+// suite's own: what the working directory holds must not decide the keys
+// (File > Open's, Save's and Quit's among them).
+inline QTemporaryDir* ShippedShortcutFolder()
+{
+    static QTemporaryDir dir;
+    QDir up(QCoreApplication::applicationDirPath());
+    for (int i = 0; i < 4; ++i) {
+        const QString shipped = up.filePath(QStringLiteral("settings/shortcuts.ini"));
+        if (QFile::exists(shipped)) {
+            QDir(dir.path()).mkpath(QStringLiteral("settings"));
+            const QString copy = dir.path() + QStringLiteral("/settings/shortcuts.ini");
+            if (QFile::exists(copy) || QFile::copy(shipped, copy))
+                return &dir;
+            break;
+        }
+        if (!up.cdUp())
+            break;
+    }
+    return nullptr;
 }
 
 } // namespace TestSupport

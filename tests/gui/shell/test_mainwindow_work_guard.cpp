@@ -38,26 +38,7 @@ using TestSupport::CCalcWindowTest;
 const char* const c_szLoadRefused = "Während einer Berechnung können keine neue Bilddaten geladen werden.";
 const char* const c_szCommandRefused = "Während einer Berechnung ist dieser Befehl nicht möglich.";
 
-// The shipped key file as the build copies it, in a program folder of the
-// suite's own: what the working directory holds must not decide the keys.
-QTemporaryDir* ShippedShortcutFolder()
-{
-    static QTemporaryDir dir;
-    QDir up(QCoreApplication::applicationDirPath());
-    for (int i = 0; i < 4; ++i) {
-        const QString shipped = up.filePath(QStringLiteral("settings/shortcuts.ini"));
-        if (QFile::exists(shipped)) {
-            QDir(dir.path()).mkpath(QStringLiteral("settings"));
-            const QString copy = dir.path() + QStringLiteral("/settings/shortcuts.ini");
-            if (QFile::exists(copy) || QFile::copy(shipped, copy))
-                return &dir;
-            break;
-        }
-        if (!up.cdUp())
-            break;
-    }
-    return nullptr;
-}
+using TestSupport::ShippedShortcutFolder;
 
 class WorkGuard : public CCalcWindowTest
 {

@@ -81,6 +81,16 @@ protected:
         *log = QString::fromStdString(testing::internal::GetCapturedStdout());
         return window;
     }
+    // The saver goes on and says it saved: the same window opens its
+    // project whole as File > Open does, and nothing else is left.
+    static void ExpectSaverEndsWhole(TestSupport::CStoppedSave* saver, HDRMainWindow* window,
+                                     const QString& recovery, const QString& user)
+    {
+        QByteArray out;
+        EXPECT_TRUE(saver->Finish(&out)) << out.right(3000).toStdString();
+        EXPECT_EQ(OpenedExposures(*window, recovery), 2);
+        EXPECT_EQ(Joined(RecoveryEntries(user)), "Recover.tarvoProject Recover.tarvodata");
+    }
 };
 
 // One save in a child where flock fails with error.
@@ -241,11 +251,7 @@ TEST_F(ProjectLockChildSaves, ARecoveryIsNotOfferedWhileAnotherProgramSavesAtIts
                 << log.toStdString();
             EXPECT_EQ(RecoveryDigest(user), during);
 
-            // The same window opens it as File > Open does.
-            QByteArray out;
-            EXPECT_TRUE(saver.Finish(&out)) << out.right(3000).toStdString();
-            EXPECT_EQ(OpenedExposures(*window, recovery), 2);
-            EXPECT_EQ(Joined(RecoveryEntries(user)), "Recover.tarvoProject Recover.tarvodata");
+            ExpectSaverEndsWhole(&saver, window.get(), recovery, user);
         }
 }
 
@@ -302,11 +308,7 @@ TEST_F(ProjectLockChildSaves, ARecoveryAnsweredWhileAnotherProgramSavesAtItsName
                     << log.toStdString();
             EXPECT_EQ(RecoveryDigest(user), during);
 
-            // The same window opens it as File > Open does.
-            QByteArray out;
-            EXPECT_TRUE(saver.Finish(&out)) << out.right(3000).toStdString();
-            EXPECT_EQ(OpenedExposures(*window, recovery), 2);
-            EXPECT_EQ(Joined(RecoveryEntries(user)), "Recover.tarvoProject Recover.tarvodata");
+            ExpectSaverEndsWhole(&saver, window.get(), recovery, user);
         }
 }
 

@@ -34,27 +34,6 @@ bool LockWaitOnX11()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-// The shipped key file as the build copies it, in a program folder of the
-// suite's own (the keys are File > Open's, Save's and Quit's).
-QTemporaryDir* LockWaitShortcutFolder()
-{
-    static QTemporaryDir dir;
-    QDir up(QCoreApplication::applicationDirPath());
-    for (int i = 0; i < 4; ++i) {
-        const QString shipped = up.filePath(QStringLiteral("settings/shortcuts.ini"));
-        if (QFile::exists(shipped)) {
-            QDir(dir.path()).mkpath(QStringLiteral("settings"));
-            const QString copy = dir.path() + QStringLiteral("/settings/shortcuts.ini");
-            if (QFile::exists(copy) || QFile::copy(shipped, copy))
-                return &dir;
-            break;
-        }
-        if (!up.cdUp())
-            break;
-    }
-    return nullptr;
-}
-
 // Input sent to a window through the X server as another client sends it:
 // keys by their letter (with modifiers) and mouse clicks.
 class CXInput
@@ -197,7 +176,7 @@ protected:
     {
         if (!LockWaitOnX11())
             return;
-        QTemporaryDir* folder = LockWaitShortcutFolder();
+        QTemporaryDir* folder = TestSupport::ShippedShortcutFolder();
         EXPECT_NE(folder, nullptr) << "no settings/shortcuts.ini beside the build";
         if (folder != nullptr)
             Helper::SetAppFolderOverride(folder->path());

@@ -110,6 +110,13 @@ protected:
         ExpectSaved(saves[1].run);
         return { saves[0].path, saves[1].path };
     }
+    // The project "user" of a case, in a folder of its own.
+    QString CaseProject(const QString& prefix, int index) const
+    {
+        const QString folder = m_Dir.filePath(prefix + QString::number(index));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder + QStringLiteral("/user.tarvoProject");
+    }
     // Runs that child to its end (or its kill by the shim at killAt).
     TestSupport::SChildRun Save(const QString& path, const QStringList& images, bool recovery,
                                 const QString& killAt = QString(), const char* when = "after") const
@@ -495,9 +502,8 @@ TEST_F(ProjectSaveKill, AnOpenFormsAWholePairOrKeepsEveryFile)
     int index = 0;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = m_Dir.filePath(QStringLiteral("state%1").arg(index++));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString project = folder + QStringLiteral("/user.tarvoProject");
+        const QString project = CaseProject(QStringLiteral("state"), index++);
+        const QString folder = QFileInfo(project).path();
         const QString data = HDRMainWindow::projectDataFolder(project);
         // "X*": X's data with an empty mark; "X@Y": X's data marked with Y's id.
         const auto place = [&](const char* what, const QString& to, bool isIni) {
@@ -750,9 +756,8 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
     int index = 0;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = m_Dir.filePath(QStringLiteral("left%1").arg(index++));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString project = folder + QStringLiteral("/user.tarvoProject");
+        const QString project = CaseProject(QStringLiteral("left"), index++);
+        const QString folder = QFileInfo(project).path();
         const QString data = HDRMainWindow::projectDataFolder(project);
         const ProjectFiles::SNames names = ProjectFiles::SNames::Of(project);
         if (c.aside) {
