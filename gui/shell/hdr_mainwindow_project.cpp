@@ -395,16 +395,12 @@ bool HDRMainWindow::prepareProjectSave(const ProjectFiles::SNames& names, const 
     }
     // The note that proves this save's parts should it be cut short: its
     // id, and what stands at the names it replaces.
-    ProjectFiles::SWas oldData;
-    if (data == ProjectFiles::eFOLDER) {
-        const QString mark = ProjectFiles::MarkOf(names.data);
-        oldData = mark.isEmpty() ? ProjectFiles::SWas::Unmarked() : ProjectFiles::SWas::Marked(mark);
-    }
-    ProjectFiles::SWas oldIni;
-    if (QFileInfo(names.ini).isFile()) {
-        const QString iniId = ProjectFiles::IdOf(names.ini);
-        oldIni = iniId.isEmpty() ? ProjectFiles::SWas::Unmarked() : ProjectFiles::SWas::Marked(iniId);
-    }
+    const ProjectFiles::SWas oldData = data == ProjectFiles::eFOLDER
+                                           ? ProjectFiles::SWas::Of(ProjectFiles::MarkOf(names.data))
+                                           : ProjectFiles::SWas::None();
+    const ProjectFiles::SWas oldIni = QFileInfo(names.ini).isFile()
+                                          ? ProjectFiles::SWas::Of(ProjectFiles::IdOf(names.ini))
+                                          : ProjectFiles::SWas::None();
     if (!lock->writeNote(ProjectFiles::JournalNote(id, oldData, oldIni), &why)) {
         *failedPath = names.ini;
         *reason = tr("Die Sperrdatei %1 kann nicht geschrieben werden: %2").arg(names.lock, why);

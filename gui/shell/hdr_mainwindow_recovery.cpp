@@ -123,10 +123,8 @@ void RemoveRecovery(const QString& project, const QString& data, const SFileStam
     // A cut save's note stays while its parts do; a file at the lock's name
     // that holds no note is not ours.
     const QByteArray note = lock.foundNote();
-    bool partsLeft = false;
-    for (const QString* name : { &names.newIni, &names.newData, &names.oldData })
-        partsLeft = partsLeft || ProjectFiles::EntryAt(*name) != ProjectFiles::eMISSING;
-    lock.release(ProjectFiles::IsSaveNote(note) && !(ProjectFiles::ReadJournal(note).bPresent && partsLeft));
+    lock.release(ProjectFiles::IsSaveNote(note) &&
+                 !(ProjectFiles::ReadJournal(note).bPresent && !ProjectFiles::Leftovers(names).isEmpty()));
 }
 
 } // namespace

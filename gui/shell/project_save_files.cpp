@@ -578,6 +578,7 @@ SSettled Settle(const SNames& n, const SJournal& j)
     SSettled r;
     const SPlan plan = Plan(Observe(n), j);
     const QString* paths[eSLOTS] = { &n.ini, &n.newIni, &n.data, &n.newData, &n.oldData };
+    bool done = true;
     for (const SStep& s : plan.steps) {
         bool ok = false;
         switch (s.kind) {
@@ -592,10 +593,13 @@ SSettled Settle(const SNames& n, const SJournal& j)
             break;
         }
         r.bChanged = r.bChanged || ok;
-        if (!ok)
+        if (!ok) {
+            done = false;
             break;
+        }
     }
-    r.bWhole = Whole(Observe(n), eP, eD);
+    // Read again only where a step failed.
+    r.bWhole = done ? plan.bWhole : Whole(Observe(n), eP, eD);
     r.kept = Leftovers(n);
     r.bKeepNote = j.bPresent && !r.kept.isEmpty();
     return r;

@@ -76,6 +76,8 @@ struct SWas
     static SWas None() { return {}; }
     static SWas Unmarked() { return { eUNMARKED, QString() }; }
     static SWas Marked(const QString& id) { return { eMARKED, id }; }
+    // A present entry by its id or mark (empty: without).
+    static SWas Of(const QString& id) { return id.isEmpty() ? Unmarked() : Marked(id); }
 };
 
 // The lock's note: what a save is about to write and what it replaces.
@@ -126,7 +128,7 @@ struct SSlot
     QString strId;         // an INI's id, a data folder's mark
     QString strPending;    // a data folder's pending mark
     bool bBare = false;    // a data folder holding nothing, or nothing but a pending mark (whole or cut short)
-    int iToken = -1;       // the entry's identity, for the passes table and the tests
+    int iToken = -1;       // the entry's identity, followed through a plan's steps
 };
 
 struct SState

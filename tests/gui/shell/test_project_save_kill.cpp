@@ -827,6 +827,20 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
             EXPECT_TRUE(why.contains(leftovers.value(0))) << why.toStdString();
         }
     }
+    // A project file without its data folder, and the folder without its
+    // file: the refusal names the half that is missing.
+    for (const bool iniOnly : { true, false }) {
+        SCOPED_TRACE(iniOnly ? "no data folder" : "no project file");
+        const QString project = CaseProject(QStringLiteral("half"), iniOnly ? 0 : 1);
+        const QString data = HDRMainWindow::projectDataFolder(project);
+        if (iniOnly)
+            ASSERT_TRUE(QFile::copy(newIni, project));
+        else
+            ASSERT_TRUE(Helper::CopyRecursively(HDRMainWindow::projectDataFolder(newIni), data, false, true));
+        QString detail;
+        EXPECT_EQ(window->checkProjectFiles(project, &detail), HDRMainWindow::ePC_INCOMPLETE);
+        EXPECT_TRUE(detail.contains(iniOnly ? data : project)) << detail.toStdString();
+    }
     EXPECT_FALSE(watchdog.Fired());
 }
 

@@ -321,14 +321,13 @@ std::vector<SCut> Cuts(EWriter writer, EStart start)
     const auto cut = [&] { cuts.push_back({ m, note }); };
     const auto was = [&](ESlot s) {
         const SItem& i = m.item[s];
-        return !i.present ? SWas::None() : i.id.isEmpty() ? SWas::Unmarked() : SWas::Marked(i.id);
+        return i.present ? SWas::Of(i.id) : SWas::None();
     };
     cut();
     if (writer == eWRITER_THIS)
         note = Note(c_N, was(eD), was(eP));
     else if (writer == eWRITER_NOTE)
-        note = LegacyNote(c_N, m.item[eD].present && !m.item[eD].id.isEmpty() ? SWas::Marked(m.item[eD].id)
-                                                                              : SWas::Unmarked());
+        note = LegacyNote(c_N, SWas::Of(m.item[eD].present ? m.item[eD].id : QString()));
     if (note.bPresent)
         cut();
     // The new data folder: made, its pending mark, its files one by one.
