@@ -920,7 +920,8 @@ std::vector<uint16_t> FaxRowTable()
     return rows;
 }
 
-// The name of a field that lays out a directory's image.
+// The name of a field that lays out a directory's image, or of one beside
+// the layout that LibRaw reads.
 const char* LayoutFieldName(uint32_t tag)
 {
     static const std::pair<uint32_t, const char*> c_Names[] = {
@@ -929,6 +930,12 @@ const char* LayoutFieldName(uint32_t tag)
         { 273, "StripOffsets" },    { 277, "SamplesPerPixel" }, { 278, "RowsPerStrip" },
         { 279, "StripByteCounts" }, { 284, "PlanarConfiguration" }, { 322, "TileWidth" },
         { 323, "TileLength" },      { 324, "TileOffsets" },     { 325, "TileByteCounts" },
+        { 33421, "CFARepeatPatternDim" }, { 33422, "CFAPattern" }, { 50710, "CFAPlaneColor" },
+        { 50711, "CFALayout" },     { 50712, "LinearizationTable" }, { 50713, "BlackLevelRepeatDim" },
+        { 50714, "BlackLevel" },    { 50715, "BlackLevelDeltaH" }, { 50716, "BlackLevelDeltaV" },
+        { 50717, "WhiteLevel" },    { 50718, "DefaultScale" },  { 50719, "DefaultCropOrigin" },
+        { 50720, "DefaultCropSize" }, { 50829, "ActiveArea" },  { 50830, "MaskedAreas" },
+        { 64777, "KodakCFAPattern" },
     };
     const auto name =
         std::find_if(std::begin(c_Names), std::end(c_Names), [&](const auto& n) { return n.first == tag; });
@@ -1006,6 +1013,13 @@ QString RawLayoutRefusal(const RawLayout::SDirectory& d)
             .arg(RawLayout::EntryTag(d.detail))
             .arg(RawLayout::EntryType(d.detail))
             .arg(RawLayout::EntryCount(d.detail));
+    case ERefusal::EntryValue:
+        return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                             "der Eintrag %1 (Tag %2) eines Bildverzeichnisses mit dem Wert %3 wird "
+                                             "nicht unterstützt"))
+            .arg(QLatin1String(LayoutFieldName(uint32_t(RawLayout::DetailFirst(d.detail)))))
+            .arg(RawLayout::DetailFirst(d.detail))
+            .arg(RawLayout::DetailSecond(d.detail));
     case ERefusal::BadTable:
     case ERefusal::None:
         break;
@@ -1055,8 +1069,9 @@ bool CheckTiff(const CReader& r, bool raw, QString* reason, qint64* maxPixels)
         return CheckImage(r, image, false, maxPixels, reason);
     }
     // the layouts LibRaw reads wrong and the decoder program's copy cannot
-    // mend (a layout field past the file's end or of a type LibRaw misreads
-    // named before the walk reads it otherwise)
+    // mend (a layout field, or one beside it that LibRaw reads, past the
+    // file's end or of a type or count LibRaw misreads, named before the
+    // walk reads it by TIFF's sizes)
     const RawLayout::SFile layout = RawLayout::Read(
         [&r](int64_t at, void* to, int64_t n) { return r.Read(qint64(at), to, qint64(n)); }, qint64(r.Size()));
     if (const RawLayout::SDirectory* entry = RawLayout::FirstRefusedEntry(layout))

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace RawLayout {
 
@@ -179,7 +180,29 @@ bool Misread(const CReader& r, int64_t entry, uint32_t samples)
         value |= uint32_t(p[r.Little() ? i : size - 1 - i]) << (8 * i);
     if ((type == 8 && value >> 15) || (type == 9 && value >> 31))
         return true;
+    // (of SamplesPerPixel LibRaw keeps the low three bits)
+    if (tag == 277 && (value & 7) != value)
+        return true;
     return LibRawFirst(r, entry, 0) != value;
+}
+
+// Whether LibRaw reads a table of SHORTs otherwise than the file gives it
+// (every value as a LONG): a table of several, or of one it reads with the
+// two bytes beside it (big-endian, or not zero).
+bool ShortTableMisread(const CReader& r, int64_t entry)
+{
+    return entry >= 0 && r.U16(entry + 2) == 3 && (r.U32(entry + 4) != 1 || r.U32(entry + 8) != r.U16(entry + 8));
+}
+
+// SamplesPerPixel as LibRaw reads it: the low three bits of its first
+// value, but where BitsPerSample follows it in the directory (or it is
+// missing) the low three bits of BitsPerSample's count; 0 without either.
+uint32_t LibRawSamples(const CReader& r, const SEntries& e)
+{
+    const int64_t samplesAt = e.Find(r, 277), bitsAt = e.Find(r, 258);
+    if (samplesAt >= 0 && samplesAt > bitsAt)
+        return LibRawFirst(r, samplesAt, 0) & 7;
+    return bitsAt >= 0 ? r.U32(bitsAt + 4) & 7 : 0;
 }
 
 // The fields that lay out a directory's image.
@@ -209,6 +232,276 @@ bool Values(const CReader& r, int64_t entry, std::vector<uint32_t>* values)
                            : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
     }
     return true;
+}
+
+// How LibRaw reads the values of a field beside the layout: each by the
+// entry's type as a number (getreal: SHORT, LONG, RATIONAL, SSHORT, SLONG,
+// SRATIONAL, FLOAT, DOUBLE, any other type a byte), as a SHORT for a SHORT
+// and a LONG for any other type (getint), as 2 bytes or as a byte whatever
+// the type.
+enum class EReads { Number, Integer, Short, Byte };
+
+// The fields beside the layout that LibRaw reads from any directory it
+// walks (in a DNG and in other TIFF-based files), and the count it reads
+// of each (0: as the special cases in BesideMisread).
+struct SBeside
+{
+    uint32_t tag;
+    EReads reads;
+    uint32_t count;
+};
+constexpr SBeside c_Beside[] = {
+    { 33421, EReads::Short, 2 },   // CFARepeatPatternDim
+    { 33422, EReads::Byte, 0 },    // CFAPattern: 16 at most (36: X-Trans)
+    { 50710, EReads::Byte, 0 },    // CFAPlaneColor: 4 at most
+    { 50711, EReads::Short, 1 },   // CFALayout
+    { 50712, EReads::Short, 0 },   // LinearizationTable: 65536 at most
+    { 50713, EReads::Short, 2 },   // BlackLevelRepeatDim
+    { 50714, EReads::Number, 0 },  // BlackLevel: by the repeat and the samples
+    { 50715, EReads::Number, 0 },  // BlackLevelDeltaH: all
+    { 50716, EReads::Number, 0 },  // BlackLevelDeltaV: all
+    { 50717, EReads::Integer, 0 }, // WhiteLevel: one, of several samples 4 at most
+    { 50718, EReads::Number, 2 },  // DefaultScale
+    { 50719, EReads::Number, 2 },  // DefaultCropOrigin
+    { 50720, EReads::Number, 2 },  // DefaultCropSize
+    { 50829, EReads::Integer, 4 }, // ActiveArea
+    { 50830, EReads::Integer, 0 }, // MaskedAreas: 32 at most, areas of 4
+    { 64777, EReads::Byte, 0 },    // Kodak's CFA pattern: as CFAPattern
+};
+
+// TIFF's size of a value of a type (BigTIFF's 64-bit integers too); 0 for
+// a type TIFF does not define and for ASCII, which is no number.
+uint32_t TiffNumberBytes(uint32_t type)
+{
+    switch (type) {
+    case 1: case 6: case 7:
+        return 1;
+    case 3: case 8:
+        return 2;
+    case 4: case 9: case 11: case 13:
+        return 4;
+    case 5: case 10: case 12: case 16: case 17: case 18:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// The number in bytes p of the type, as TIFF gives it (a RATIONAL of
+// denominator 0 is none: NaN).
+double TiffNumber(const unsigned char* p, uint32_t type, bool little)
+{
+    auto get = [&](int at, int bytes) {
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= uint64_t(p[at + (little ? i : bytes - 1 - i)]) << (8 * i);
+        return v;
+    };
+    switch (type) {
+    case 1: case 7:
+        return p[0];
+    case 6:
+        return int8_t(p[0]);
+    case 3:
+        return double(get(0, 2));
+    case 8:
+        return int16_t(get(0, 2));
+    case 4: case 13:
+        return double(get(0, 4));
+    case 9:
+        return int32_t(get(0, 4));
+    case 5:
+    case 10: {
+        const double n = type == 5 ? double(get(0, 4)) : double(int32_t(get(0, 4)));
+        const double d = type == 5 ? double(get(4, 4)) : double(int32_t(get(4, 4)));
+        return d != 0 ? n / d : std::numeric_limits<double>::quiet_NaN();
+    }
+    case 11: {
+        const uint32_t bits = uint32_t(get(0, 4));
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    case 12: {
+        const uint64_t bits = get(0, 8);
+        double f;
+        std::memcpy(&f, &bits, 8);
+        return f;
+    }
+    case 16: case 18:
+        return double(get(0, 8));
+    case 17:
+        return double(int64_t(get(0, 8)));
+    default:
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+// The first n values of an entry as TIFF gives them; false where it gives
+// none (a type it does not define, ASCII, fewer values, not all in the file).
+bool TiffNumbers(const CReader& r, int64_t entry, uint32_t n, std::vector<double>* numbers)
+{
+    numbers->clear();
+    const uint32_t type = r.U16(entry + 2), count = r.U32(entry + 4), size = TiffNumberBytes(type);
+    if (!size || n > count)
+        return false;
+    const int64_t at = uint64_t(count) * size <= 4 ? entry + 8 : int64_t(r.U32(entry + 8));
+    std::vector<unsigned char> bytes(size_t(n) * size);
+    if (!r.Inside(at, int64_t(bytes.size())) || !r.Read(at, bytes.data(), int64_t(bytes.size())))
+        return false;
+    for (uint32_t i = 0; i < n; ++i)
+        numbers->push_back(TiffNumber(&bytes[size_t(i) * size], type, r.Little()));
+    return true;
+}
+
+// The bytes LibRaw takes for one value of a field of the type, read as it reads it.
+uint32_t LibRawReadBytes(EReads reads, uint32_t type)
+{
+    switch (reads) {
+    case EReads::Byte:
+        return 1;
+    case EReads::Short:
+        return 2;
+    case EReads::Integer:
+        return type == 3 ? 2 : 4;
+    case EReads::Number:
+        break;
+    }
+    switch (type) {
+    case 3: case 8:
+        return 2;
+    case 4: case 9: case 11:
+        return 4;
+    case 5: case 10: case 12:
+        return 8;
+    default:
+        return 1;
+    }
+}
+
+// How LibRaw reads a field's values: the first n of them, as TIFF gives
+// them, each equal to the one LibRaw reads (inside the entry or at the
+// offset it holds, by its own size of the type). False also where TIFF
+// does not give them (a type it does not define, ASCII, not all in the
+// file) or LibRaw reads past the file.
+bool ReadAsTiffGives(const CReader& r, int64_t entry, EReads reads, uint32_t n)
+{
+    const uint32_t type = r.U16(entry + 2), count = r.U32(entry + 4);
+    const uint32_t size = TiffNumberBytes(type);
+    if (!size || n > count)
+        return false;
+    const int64_t tiffAt = uint64_t(count) * size <= 4 ? entry + 8 : int64_t(r.U32(entry + 8));
+    const int64_t libRawAt = LibRawValuesAt(r, entry);
+    const uint32_t libRawSize = LibRawReadBytes(reads, type);
+    if (!r.Inside(tiffAt, int64_t(n) * size) || !r.Inside(libRawAt, int64_t(n) * libRawSize))
+        return false;
+    std::vector<unsigned char> tiff(size_t(n) * size), libRaw(size_t(n) * libRawSize);
+    if (!r.Read(tiffAt, tiff.data(), int64_t(tiff.size())) || !r.Read(libRawAt, libRaw.data(), int64_t(libRaw.size())))
+        return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        const unsigned char* t = &tiff[size_t(i) * size];
+        const unsigned char* l = &libRaw[size_t(i) * libRawSize];
+        double libRawValue = 0;
+        if (reads == EReads::Byte)
+            libRawValue = l[0];
+        else if (reads == EReads::Short)
+            libRawValue = TiffNumber(l, 3, r.Little());
+        else if (reads == EReads::Integer)
+            libRawValue = TiffNumber(l, type == 3 ? 3 : 4, r.Little());
+        else
+            libRawValue = TiffNumber(l, libRawSize == 1 ? 1 : type, r.Little());
+        // (LibRaw takes a RATIONAL of denominator 0 as of 1: TIFF gives none)
+        if (!(TiffNumber(t, type, r.Little()) == libRawValue))
+            return false;
+    }
+    return true;
+}
+
+// Whether LibRaw reads a field beside the layout otherwise than the file
+// gives it: of another count than the field has (a fixed one; BlackLevel's
+// the cells of its repeat times the samples; MaskedAreas' areas of 4), of
+// values LibRaw does not read all of, or read otherwise (ReadAsTiffGives).
+// BlackLevel LibRaw reads by the repeat last read in any directory, and a
+// count of the samples (more than one) as one a sample, else one value
+// alone where the repeat has fewer than two cells, else the repeat's cells
+// (BlackLevelRepeatDim's, read here as LibRaw reads it or refused; one in
+// another directory refuses one of this directory that has none).
+bool BesideMisread(const CReader& r, const SEntries& e, const SBeside& field, int64_t entry,
+                   bool blackRepeatElsewhere)
+{
+    const uint32_t count = r.U32(entry + 4);
+    uint32_t n = field.count;
+    if (n && count != n)
+        return true;
+    if (count < 1)
+        return true;
+    const int64_t samplesAt = e.Find(r, 277);
+    std::vector<double> given;
+    const double tiffSamples = samplesAt < 0 ? 1 : TiffNumbers(r, samplesAt, 1, &given) ? given[0] : 0;
+    switch (field.tag) {
+    case 33422:
+    case 64777:
+        n = count == 36 ? 36 : std::min<uint32_t>(count, 16);
+        break;
+    case 50710:
+        n = std::min<uint32_t>(count, 4);
+        break;
+    case 50712:
+        if (count > 65536)
+            return true;
+        n = count;
+        break;
+    case 50715:
+    case 50716:
+        if (count > 65535)
+            return true;
+        n = count;
+        break;
+    case 50717:
+        n = LibRawSamples(r, e) > 1 ? std::min<uint32_t>(count, 4) : 1;
+        if (count != 1 && double(count) != tiffSamples)
+            return true;
+        break;
+    case 50830:
+        if (count % 4 || count > 32)
+            return true;
+        n = count;
+        break;
+    case 50714: {
+        const int64_t repeatAt = e.Find(r, 50713);
+        std::vector<double> repeat{ 1, 1 };
+        if (repeatAt >= 0 && !TiffNumbers(r, repeatAt, 2, &repeat))
+            return true;
+        if (!(repeat[0] * repeat[1] * tiffSamples == double(count)))
+            return true;
+        if (repeatAt > entry || (repeatAt < 0 && blackRepeatElsewhere))
+            return true;
+        // (LibRaw takes a repeat of more cells than its table as of one)
+        double cells = repeatAt < 0 ? 0 : repeat[0] * repeat[1];
+        if (cells > 4097)
+            cells = 1;
+        const uint32_t libRawSamples = LibRawSamples(r, e);
+        if (libRawSamples > 1 && libRawSamples == count && count <= 4)
+            n = count;
+        else if (cells < 2 && count == 1)
+            n = 1;
+        else if (cells == double(count))
+            n = count;
+        else
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    if (!ReadAsTiffGives(r, entry, field.reads, n))
+        return true;
+    // an active area inside the directory's image (LibRaw takes the file
+    // for none of its own where it is not)
+    std::vector<double> area;
+    const uint32_t width = LibRawFirst(r, e.Find(r, 256), 0), height = LibRawFirst(r, e.Find(r, 257), 0);
+    return field.tag == 50829 && width && height && TiffNumbers(r, entry, 4, &area) &&
+           !(area[0] < area[2] && area[2] <= height && area[1] < area[3] && area[3] <= width);
 }
 
 // The components of the frame header of the JPEG stream at offset, or -1.
@@ -286,6 +579,18 @@ bool DecideCfa(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
     return true;
 }
 
+// The strip and tile tables of SHORTs LibRaw reads otherwise, to be laid
+// anew as LONGs (all their values, spare ones too).
+void TablesAsLongs(const CReader& r, const SEntries& e, SDirectory* d)
+{
+    for (const uint32_t tag : { 273u, 279u, 324u, 325u }) {
+        const int64_t at = e.Find(r, tag);
+        std::vector<uint32_t> values;
+        if (ShortTableMisread(r, at) && Values(r, at, &values))
+            d->longTables.emplace_back(tag, std::move(values));
+    }
+}
+
 // The bytes of rows rows of width pixels of the directory's bits, a row
 // padded to a byte; false when they pass INT64_MAX.
 bool RowsBytes(const SDirectory& d, uint64_t width, uint64_t rows, uint64_t* bytes)
@@ -308,9 +613,10 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
     d->hasCompression = compressionAt >= 0;
     d->compression = LibRawFirst(r, compressionAt, 1);
     const int64_t samplesAt = e.Find(r, 277);
-    const uint32_t samples = LibRawFirst(r, samplesAt, 1);
-    // (BitsPerSample's count is judged by SamplesPerPixel LibRaw reads as given)
-    const uint32_t samplesGiven = samplesAt >= 0 && Misread(r, samplesAt, 0) ? 0 : samples;
+    // (as LibRaw reads it; BitsPerSample's count is judged by SamplesPerPixel
+    // as the file gives it, 1 without it, where LibRaw reads it as given)
+    const uint32_t samples = LibRawSamples(r, e);
+    const uint32_t samplesGiven = samplesAt < 0 ? 1 : Misread(r, samplesAt, 0) ? 0 : LibRawFirst(r, samplesAt, 1);
     const int64_t stripOffsetsAt = e.Find(r, 273), stripCountsAt = e.Find(r, 279);
     const int64_t tileOffsetsAt = e.Find(r, 324), tileCountsAt = e.Find(r, 325);
     const bool strips = stripOffsetsAt >= 0 || stripCountsAt >= 0;
@@ -359,6 +665,12 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
             }
             compressionMissing = true;
         }
+        // SamplesPerPixel that LibRaw takes from BitsPerSample's count (it
+        // follows it in the directory)
+        if (samplesAt >= 0 && samplesGiven && samples != samplesGiven) {
+            Refuse(d, ERefusal::EntryMisread, EntryDetail(277, r.U16(samplesAt + 2), r.U32(samplesAt + 4)));
+            return;
+        }
     }
     if (!d->raw) {
         // image data without Compression, or of Compression 0: LibRaw reads
@@ -371,6 +683,14 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
             Refuse(d, ERefusal::EntryPastEnd, 259);
         else if (compressionMissing)
             Refuse(d, ERefusal::EntryMisread, EntryDetail(259, r.U16(compressionAt + 2), r.U32(compressionAt + 4)));
+        if (units && d->handling != EHandling::Refused)
+            TablesAsLongs(r, e, d);
+        return;
+    }
+    // a colour filter array of one sample, linear raw of some (as the file
+    // gives them: LibRaw reads the same, or they are refused above)
+    if ((d->photometric == 32803 && samplesGiven != 1) || (d->photometric == 34892 && samplesGiven == 0)) {
+        Refuse(d, ERefusal::EntryValue, Detail(277, samplesGiven));
         return;
     }
     d->samples = samples;
@@ -385,6 +705,8 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
         if ((d->compression == 6 || d->compression == 7) && offsetsAt >= 0 && Values(r, offsetsAt, &offsets) &&
             JpegComponents(r, offsets[0]) == 1)
             Refuse(d, ERefusal::OneComponentJpeg, 1);
+        else
+            TablesAsLongs(r, e, d);
         return;
     }
     if (strips && d->tiled) {
@@ -424,7 +746,7 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
         Refuse(d, ERefusal::BadTable);
         return;
     }
-    d->shortOffsets = r.U16(offsetsAt + 2) == 3;
+    d->shortOffsets = r.U16(offsetsAt + 2) == 3 || r.U16(countsAt + 2) == 3;
     d->across = (uint64_t(d->width) + d->unitWidth - 1) / d->unitWidth;
     d->down = (uint64_t(d->height) + d->unitHeight - 1) / d->unitHeight;
     // (each at most 2^32 - 1: no product of them wraps)
@@ -519,8 +841,11 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
 {
     uint64_t added = 0, copy = 0;
     DecideUnits(r, e, dng, d, &added);
-    if (d->handling == EHandling::Refused || (d->handling == EHandling::AsIs && !d->cfaAsCell))
+    if (d->handling == EHandling::Refused ||
+        (d->handling == EHandling::AsIs && !d->cfaAsCell && d->longTables.empty()))
         return;
+    for (const auto& table : d->longTables)
+        added += 4 * uint64_t(table.second.size()); // (each at most the file's size)
     if (!Product(uint64_t(r.Size()), 2, &copy) || !Sum(copy, added, &copy) || copy > UINT32_MAX)
         Refuse(d, ERefusal::TooLarge);
 }
@@ -586,9 +911,31 @@ SFile Read(const ReadBytes& read, int64_t size)
             offset = r.U32(from);
         }
     }
-    for (size_t i = 0; i < file.directories.size(); ++i)
-        if (entries[i].count < c_iMaxEntries) // (LibRaw reads no longer directories)
-            Decide(r, entries[i], file.dng, &file.directories[i]);
+    size_t blackRepeats = 0;
+    for (const SEntries& e : entries)
+        blackRepeats += e.Find(r, 50713) >= 0;
+    for (size_t i = 0; i < file.directories.size(); ++i) {
+        if (entries[i].count >= c_iMaxEntries) // (LibRaw reads no longer directories)
+            continue;
+        SDirectory* d = &file.directories[i];
+        Decide(r, entries[i], file.dng, d);
+        // the fields beside the layout (a layout field refused is named first)
+        if (d->refusal == ERefusal::EntryPastEnd || d->refusal == ERefusal::EntryMisread)
+            continue;
+        const bool blackRepeatElsewhere = blackRepeats > size_t(entries[i].Find(r, 50713) >= 0);
+        for (const SBeside& field : c_Beside) {
+            const int64_t at = entries[i].Find(r, field.tag);
+            if (at < 0 || !BesideMisread(r, entries[i], field, at, blackRepeatElsewhere))
+                continue;
+            const uint32_t type = r.U16(at + 2), count = r.U32(at + 4);
+            const uint64_t bytes = uint64_t(count) * TiffNumberBytes(type);
+            if (TiffNumberBytes(type) && bytes > 4 && !r.Inside(r.U32(at + 8), int64_t(std::min<uint64_t>(bytes, INT64_MAX))))
+                Refuse(d, ERefusal::EntryPastEnd, field.tag);
+            else
+                Refuse(d, ERefusal::EntryMisread, EntryDetail(field.tag, type, count));
+            break;
+        }
+    }
     return file;
 }
 
@@ -603,7 +950,8 @@ const SDirectory* FirstRefused(const SFile& file)
 const SDirectory* FirstRefusedEntry(const SFile& file)
 {
     for (const SDirectory& d : file.directories)
-        if (d.refusal == ERefusal::EntryPastEnd || d.refusal == ERefusal::EntryMisread)
+        if (d.refusal == ERefusal::EntryPastEnd || d.refusal == ERefusal::EntryMisread ||
+            d.refusal == ERefusal::EntryValue)
             return &d;
     return nullptr;
 }

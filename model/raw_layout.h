@@ -1,14 +1,16 @@
 #pragma once
 // The raw image directories of a TIFF-based RAW file as LibRaw 0.20 reads
 // them, read once for the file check (model/image_file_check_tiff.cpp) and
-// for the decoder program's copy of a DNG (app/decoder/dng_rewrite.cpp):
-// the directories of the first one's chain and the SubIFDs beneath them,
-// each raw directory's fields, and how the file is handed to LibRaw: as it
-// is, laid out anew in the copy, or refused (the check gives the reason).
+// for the decoder program's copy (app/decoder/dng_rewrite.cpp): the
+// directories of the first one's chain and the SubIFDs beneath them, each
+// raw directory's fields, the fields beside the layout LibRaw reads from
+// any of them, and how the file is handed to LibRaw: as it is, laid out
+// anew in the copy, or refused (the check gives the reason).
 // No Qt here: the decoder program links FreeImage, libtiff and libc only.
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace RawLayout {
@@ -47,7 +49,8 @@ enum class ERefusal {
     CfaRepeat,           // a colour filter repeat other than a 2 x 2 cell repeated (detail: its rows and columns)
     CfaRepeatNotDng,     // outside DNG: a 2 x 2 cell repeated that LibRaw reads wrong (detail: as above)
     EntryPastEnd,        // a layout field whose values are not all in the file (detail: its tag)
-    EntryMisread,        // a layout field LibRaw reads otherwise than its type gives it (detail: EntryDetail)
+    EntryMisread,        // a field LibRaw reads otherwise than its type gives it (detail: EntryDetail)
+    EntryValue,          // a layout field of a value LibRaw cannot take (detail: Detail(tag, value))
 };
 
 // A refusal's detail of two sizes (a unit's width and rows, a repeat's rows
@@ -96,6 +99,10 @@ struct SDirectory
     std::vector<uint32_t> rowBytes;         // uncompressed strips: the bytes of each one's rows
     bool shortOffsets = false;
     bool spareEntries = false;
+    // tables of SHORTs LibRaw reads otherwise (as LONGs), each laid anew as
+    // LONGs of all its values (whatever the handling; in a DNG's raw
+    // directory the handling lays them)
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> longTables;
     // CFARepeatPatternDim larger than 2 x 2 whose CFAPattern repeats a
     // 2 x 2 cell: handed to LibRaw as that cell (whatever the handling)
     bool cfaAsCell = false;
@@ -116,9 +123,10 @@ SFile Read(const ReadBytes& read, int64_t size);
 // The first refused directory, or null.
 const SDirectory* FirstRefused(const SFile& file);
 
-// The first directory refused for a layout field past the file's end or
-// read otherwise than its type gives it, or null. (LibRaw may skip or
-// misread such a field and take the file for none of its own.)
+// The first directory refused for a field past the file's end, read
+// otherwise than its type gives it or of a value LibRaw cannot take, or
+// null. (LibRaw may skip or misread such a field and take the file for
+// none of its own.)
 const SDirectory* FirstRefusedEntry(const SFile& file);
 
 } // namespace RawLayout

@@ -1,4 +1,4 @@
-// DNGs as LibRaw reads them (model/raw_layout.cpp says what it reads wrong
+// TIFF-based RAW files as LibRaw reads them (model/raw_layout.cpp says what it reads wrong
 // and decides each directory). The copy holds the file's bytes, then for
 // each directory laid out anew its data (uncompressed strips back to back
 // without a byte between them, uncompressed tiles as one strip of the
@@ -9,8 +9,11 @@
 // Compression 1; a colour filter repeat of one 2 x 2 cell given as that
 // cell. Where the file names the old directory, the copy names the new one.
 // A directory whose units are not all in the file, or whose sizes do not
-// fit 64 bits, is not laid out (the layout reading refuses it). Outside
-// DNG only a preview of Compression 0, or without it, is given anew.
+// fit 64 bits, is not laid out (the layout reading refuses it). In any
+// directory (of any TIFF-based RAW file) tables of SHORTs that LibRaw
+// reads otherwise (it reads them as LONGs) are given as LONGs of all their
+// values; outside DNG that and a preview's Compression 1 (one of
+// Compression 0, or without it) are all that is laid anew.
 
 #include "app/decoder/dng_rewrite.h"
 
@@ -78,9 +81,13 @@ public:
             break;
         case EHandling::AsIs:
         case EHandling::Refused:
-            if (!d.cfaAsCell)
+            if (!d.cfaAsCell && d.longTables.empty())
                 return false;
             break;
+        }
+        for (const auto& [tag, values] : d.longTables) {
+            dropped.push_back(tag);
+            fields.push_back({ tag, values });
         }
         if (d.cfaAsCell) {
             dropped.insert(dropped.end(), { 33421, 33422 });
@@ -281,8 +288,8 @@ bool ForLibRaw(const unsigned char* data, int64_t size, std::vector<unsigned cha
             return true;
         },
         size);
-    // (outside DNG only previews are given Compression 1: the layout reading
-    // decides nothing else there)
+    // (outside DNG only tables of SHORTs and previews' Compression are laid
+    // anew: the layout reading decides nothing else there)
     CCopy copy(data, size, layout.little, out);
     // (those found last first: a directory's new place is written where the
     // file names it before a directory that names it is copied)

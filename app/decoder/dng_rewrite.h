@@ -1,6 +1,7 @@
 #pragma once
-// The decoder program's copy of a DNG as LibRaw reads it right (each raw
-// directory laid out as model/raw_layout.h decides).
+// The decoder program's copy of a TIFF-based RAW file (a DNG above all) as
+// LibRaw reads it right (each directory laid out as model/raw_layout.h
+// decides).
 
 #include <cstdint>
 #include <vector>

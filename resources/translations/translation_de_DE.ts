@@ -18299,6 +18299,10 @@
         <source>der Eintrag %1 (Tag %2, Typ %3, Anzahl %4) eines Bildverzeichnisses wird nicht unterstützt</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>der Eintrag %1 (Tag %2) eines Bildverzeichnisses mit dem Wert %3 wird nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

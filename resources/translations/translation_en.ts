@@ -18299,6 +18299,10 @@
         <source>der Eintrag %1 (Tag %2, Typ %3, Anzahl %4) eines Bildverzeichnisses wird nicht unterstützt</source>
         <translation>the entry %1 (tag %2, type %3, count %4) of an image directory is not supported</translation>
     </message>
+    <message>
+        <source>der Eintrag %1 (Tag %2) eines Bildverzeichnisses mit dem Wert %3 wird nicht unterstützt</source>
+        <translation>the entry %1 (tag %2) of an image directory with the value %3 is not supported</translation>
+    </message>
 </context>
 <context>
     <name>ImageFiles</name>

@@ -14,6 +14,7 @@
 #include "model/image_files.h"
 #include "model/raw_layout.h"
 #include "tests/support/dng_file.h"
+#include "tests/support/raw_tiff_file.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -489,6 +491,22 @@ std::string LayoutFieldName(uint16_t tag)
     case 323: return "TileLength";
     case 324: return "TileOffsets";
     case 325: return "TileByteCounts";
+    case 33421: return "CFARepeatPatternDim";
+    case 33422: return "CFAPattern";
+    case 50710: return "CFAPlaneColor";
+    case 50711: return "CFALayout";
+    case 50712: return "LinearizationTable";
+    case 50713: return "BlackLevelRepeatDim";
+    case 50714: return "BlackLevel";
+    case 50715: return "BlackLevelDeltaH";
+    case 50716: return "BlackLevelDeltaV";
+    case 50717: return "WhiteLevel";
+    case 50718: return "DefaultScale";
+    case 50719: return "DefaultCropOrigin";
+    case 50720: return "DefaultCropSize";
+    case 50829: return "ActiveArea";
+    case 50830: return "MaskedAreas";
+    case 64777: return "KodakCFAPattern";
     default: return "?";
     }
 }
@@ -767,4 +785,510 @@ TEST(RawLayout, RawDataLibRawTakesForNoneOfItsOwnKeepsTheFileARawFile)
             EXPECT_EQ(FreeImageGetFileType(dir.filePath(QLatin1String(name.c_str()))), int(FIF_RAW));
         }
     }
+}
+
+namespace {
+
+using TestSupport::SRawField;
+using TestSupport::SRawTiff;
+
+// The TIFF-based RAW kinds: a file name's ending and a maker's camera
+// LibRaw knows (its colours differ by camera: one it took for another
+// would load another picture).
+struct SRawKind
+{
+    const char* suffix;
+    QByteArray make, model;
+    bool dng;
+};
+const SRawKind c_RawKinds[] = {
+    { "dng", "Tarvo", "Model K15", true },
+    { "pef", "PENTAX Corporation", "PENTAX K-x", false },
+    { "nef", "NIKON CORPORATION", "NIKON D3", false },
+    { "cr2", "Canon", "Canon EOS 350D DIGITAL", false },
+    { "arw", "SONY", "DSLR-A700", false },
+    { "orf", "OLYMPUS IMAGING CORP.", "E-3", false },
+};
+
+SRawTiff RawKindSpec(const SRawKind& kind, bool bigEndian)
+{
+    SRawTiff spec;
+    spec.make = kind.make;
+    spec.model = kind.model;
+    spec.dng = kind.dng;
+    spec.bigEndian = bigEndian;
+    return spec;
+}
+
+// A file loaded through the program's own path, and where it was refused,
+// whether the decoder program given it without the check ended by itself.
+struct SRawLoad
+{
+    std::string trace, suffix;
+    QByteArray bytes;
+    bool preview = false; // also its preview (RAW_PREVIEW) through the decoder program
+    std::string loaded, previewLoaded;
+    bool decoderFailed = false;
+    QString reason;
+};
+
+// The picture the decoder program gives for the flags: type, size and
+// digest, or "none".
+std::string LayoutDecoded(const QByteArray& bytes, int flags)
+{
+    const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size() };
+    FIBITMAP* dib = nullptr;
+    QString reason;
+    bool failed = true;
+    ImageDecode::DecodeIsolated(FIF_RAW, source, flags, &dib, &reason, &failed);
+    if (!dib)
+        return failed ? "failed: " + reason.toStdString() : "none";
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const unsigned width = FreeImage_GetWidth(dib), height = FreeImage_GetHeight(dib);
+    for (unsigned y = 0; y < height; ++y)
+        digest.addData(QByteArrayView(reinterpret_cast<const char*>(FreeImage_GetScanLine(dib, int(y))),
+                                      (width * FreeImage_GetBPP(dib) + 7) / 8));
+    const std::string decoded = std::to_string(width) + "x" + std::to_string(height) + " " +
+                                digest.result().toHex().toStdString();
+    FreeImage_Unload(dib);
+    return decoded;
+}
+
+// Loads every file on a few threads at once (as the program's loader
+// threads do), each under a name of its own.
+void LayoutLoadAll(const QTemporaryDir& dir, std::vector<SRawLoad>* loads)
+{
+    std::atomic<size_t> next{ 0 };
+    auto work = [&]() {
+        for (size_t i = next++; i < loads->size(); i = next++) {
+            SRawLoad& c = (*loads)[i];
+            const std::string name = "l" + std::to_string(i) + "." + c.suffix;
+            c.loaded = LayoutLoaded(dir, name.c_str(), c.bytes);
+            QFile::remove(dir.filePath(QLatin1String(name.c_str())));
+            if (c.preview)
+                c.previewLoaded = LayoutDecoded(c.bytes, RAW_PREVIEW);
+            if (c.loaded.rfind("refused", 0) == 0) {
+                const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(c.bytes.constData()),
+                                                   c.bytes.size() };
+                FIBITMAP* dib = nullptr;
+                c.decoderFailed = true;
+                ImageDecode::DecodeIsolated(FIF_RAW, source, 0, &dib, &c.reason, &c.decoderFailed);
+                if (dib)
+                    FreeImage_Unload(dib);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back(work);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// The entry of the tag in the directory at offset, of either byte order, or -1.
+qsizetype RawEntry(const QByteArray& file, qsizetype directory, uint16_t tag)
+{
+    const bool big = file.startsWith("MM");
+    auto u16 = [&](qsizetype at) {
+        return big ? unsigned(uint8_t(file[at]) << 8 | uint8_t(file[at + 1]))
+                   : unsigned(uint8_t(file[at]) | uint8_t(file[at + 1]) << 8);
+    };
+    for (unsigned i = 0, n = u16(directory); i < n; ++i)
+        if (u16(directory + 2 + 12 * qsizetype(i)) == tag)
+            return directory + 2 + 12 * qsizetype(i);
+    return -1;
+}
+
+void RawPut16(QByteArray& file, qsizetype at, unsigned value)
+{
+    const bool big = file.startsWith("MM");
+    file[at] = char(big ? value >> 8 : value);
+    file[at + 1] = char(big ? value : value >> 8);
+}
+
+} // namespace
+
+TEST(RawLayout, StripAndTileTablesOfShortsLoadEqualToTheirLongTwinsInEveryKind)
+{
+    // TIFF allows SHORT or LONG for the strip and tile tables; LibRaw reads
+    // every value as a LONG. Outside DNG nothing laid them anew: big-endian
+    // with one strip (the SHORT read as value << 16), two strips or more in
+    // either byte order (two SHORTs read as one LONG), or a little-endian
+    // SHORT with bytes beside it that are not zero were refused or loaded
+    // another picture. The copy lays every such table anew as LONGs, in a
+    // preview too (the preview the decoder program gives is equal): each
+    // file loads equal to its twin of LONG tables, in every kind (LibRaw
+    // still knows the camera from the copy), both byte orders, one strip
+    // and several, and a DNG's tiles.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct SLayout
+    {
+        int strips;
+        bool tiled;
+    };
+    std::vector<SRawLoad> loads;
+    std::vector<std::pair<size_t, size_t>> twins; // (a file, its twin of LONG tables)
+    for (const SRawKind& kind : c_RawKinds)
+        for (const bool big : { false, true })
+            for (const SLayout layout : { SLayout{ 1, false }, SLayout{ 2, false }, SLayout{ 3, false },
+                                          SLayout{ 1, true } }) {
+                if (layout.tiled && !kind.dng)
+                    continue;
+                // (besides: a table of one SHORT with bytes beside it that are not zero)
+                for (const uint16_t beside : { 0, 0xa5c3 }) {
+                    if (beside && layout.strips != 1)
+                        continue;
+                    const size_t twin = loads.size();
+                    for (const uint16_t offsets : { 4, 3 })
+                        for (const uint16_t counts : { 4, 3 })
+                            for (const uint16_t previewTables : { 4, 3 }) {
+                                SRawTiff spec = RawKindSpec(kind, big);
+                                spec.strips = layout.strips;
+                                spec.tiled = layout.tiled;
+                                spec.offsetsType = offsets;
+                                spec.countsType = counts;
+                                spec.previewTablesType = previewTables;
+                                spec.besideShort = beside;
+                                SRawLoad c;
+                                c.trace = std::string(kind.suffix) + (big ? " MM" : " II") +
+                                          (layout.tiled ? " tiles" : " strips " + std::to_string(layout.strips)) +
+                                          " offsets " + std::to_string(offsets) + " counts " +
+                                          std::to_string(counts) + " preview " + std::to_string(previewTables) +
+                                          " beside " + std::to_string(beside);
+                                c.suffix = kind.suffix;
+                                c.bytes = TestSupport::RawTiffFile(spec).bytes;
+                                c.preview = true;
+                                twins.emplace_back(loads.size(), twin);
+                                loads.push_back(std::move(c));
+                            }
+                }
+            }
+    // a PEF of its raw data in the first directory, big-endian, padded so
+    // that a SHORT offset read as value << 16 lies inside the file (the
+    // collected file's layout): another picture loaded, of zeros
+    for (const uint16_t offsets : { 4, 3 }) {
+        SRawTiff spec = RawKindSpec(c_RawKinds[1], true);
+        spec.preview = false;
+        spec.offsetsType = offsets;
+        spec.padTo = 530000;
+        SRawLoad c;
+        c.trace = "pef MM alone, padded, offsets " + std::to_string(offsets);
+        c.suffix = "pef";
+        c.bytes = TestSupport::RawTiffFile(spec).bytes;
+        twins.emplace_back(loads.size(), offsets == 4 ? loads.size() : loads.size() - 1);
+        loads.push_back(std::move(c));
+    }
+    LayoutLoadAll(dir, &loads);
+    for (const auto& [at, twinAt] : twins) {
+        const SRawLoad& c = loads[at];
+        const SRawLoad& twin = loads[twinAt];
+        SCOPED_TRACE(c.trace);
+        ASSERT_EQ(twin.loaded.rfind("refused", 0), std::string::npos) << twin.loaded;
+        EXPECT_EQ(c.loaded, twin.loaded);
+        EXPECT_EQ(c.previewLoaded, twin.previewLoaded);
+        // the copy read again: nothing left to lay anew
+        const QByteArray copy = LayoutCopy(c.bytes);
+        if (!copy.isEmpty()) {
+            for (const RawLayout::SDirectory& d : LayoutRead(copy).directories)
+                EXPECT_TRUE(d.longTables.empty());
+            EXPECT_TRUE(LayoutCopy(copy).isEmpty());
+        }
+    }
+    // (and each kind its own picture: its twins are not all one)
+    std::set<std::string> pictures;
+    for (const auto& [at, twinAt] : twins)
+        if (loads[twinAt].trace.find(" II strips 1 ") != std::string::npos)
+            pictures.insert(loads[twinAt].loaded);
+    EXPECT_EQ(pictures.size(), std::size(c_RawKinds));
+}
+
+TEST(RawLayout, SamplesPerPixelIsReadAsLibRawReadsItAndLoadsAsItsControlOrIsRefusedNamingIt)
+{
+    // LibRaw keeps SamplesPerPixel's low three bits and without it takes
+    // BitsPerSample's count; a colour filter array of two samples it read
+    // as two images (tiles: another picture). Each value 0 to 9 (and 11,
+    // 65535, missing) of a colour filter array in a DNG's strips and tiles
+    // and in a NEF, both byte orders, loads as its control (1, missing) or
+    // is refused naming the entry; so is linear raw of 9 or 11 samples
+    // (LibRaw reads 1 and 3).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct SBase
+    {
+        std::string name;
+        SRawTiff spec;
+        const char* suffix;
+    };
+    std::vector<SBase> bases;
+    for (const bool big : { false, true }) {
+        const std::string order = big ? " MM" : " II";
+        SRawTiff strips = RawKindSpec(c_RawKinds[0], big);
+        strips.strips = 2;
+        SRawTiff tiles = strips;
+        tiles.tiled = true;
+        bases.push_back({ "DNG strips" + order, strips, "dng" });
+        bases.push_back({ "DNG tiles" + order, tiles, "dng" });
+        bases.push_back({ "NEF" + order, RawKindSpec(c_RawKinds[2], big), "nef" });
+    }
+    std::vector<SRawLoad> loads;
+    std::vector<std::pair<size_t, int>> cases; // (a file, its samples; -1: missing)
+    for (const SBase& base : bases) {
+        for (const int samples : { 1, -1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 11, 65535 }) {
+            SRawTiff spec = base.spec;
+            spec.rawFields.push_back({ 277, 3, samples < 0 ? std::vector<double>{} : std::vector<double>{ double(samples) } });
+            SRawLoad c;
+            c.trace = base.name + ", SamplesPerPixel " + std::to_string(samples);
+            c.suffix = base.suffix;
+            c.bytes = TestSupport::RawTiffFile(spec).bytes;
+            cases.emplace_back(loads.size(), samples);
+            loads.push_back(std::move(c));
+        }
+    }
+    // linear raw of three samples (one BitsPerSample value for them all)
+    const size_t linearControl = loads.size();
+    for (const int samples : { 3, 9, 11, 0 }) {
+        SRawTiff spec = RawKindSpec(c_RawKinds[0], false);
+        spec.samples = 3;
+        spec.rawFields = { { 262, 3, { 34892 } }, { 277, 3, { double(samples) } }, { 33421, 3, {} }, { 33422, 1, {} } };
+        SRawLoad c;
+        c.trace = "DNG linear raw, SamplesPerPixel " + std::to_string(samples);
+        c.suffix = "dng";
+        c.bytes = TestSupport::RawTiffFile(spec).bytes;
+        cases.emplace_back(loads.size(), samples);
+        loads.push_back(std::move(c));
+    }
+    LayoutLoadAll(dir, &loads);
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const auto [at, samples] = cases[k];
+        const SRawLoad& c = loads[at];
+        const bool linear = at >= linearControl;
+        const SRawLoad& control = loads[linear ? linearControl : at - (k % 13)];
+        SCOPED_TRACE(c.trace);
+        ASSERT_EQ(control.loaded.rfind("refused", 0), std::string::npos) << control.loaded;
+        const bool equal = linear ? samples == 3 : samples == 1 || samples < 0;
+        if (equal)
+            EXPECT_EQ(c.loaded, control.loaded);
+        else
+            EXPECT_TRUE(LayoutNames(c.loaded, 277)) << c.loaded;
+        EXPECT_FALSE(c.decoderFailed) << c.reason.toStdString();
+    }
+}
+
+namespace {
+
+// The fields beside the layout that LibRaw reads, each of values that load
+// (in a DNG and in another TIFF-based RAW file).
+std::vector<SRawField> BesideFields()
+{
+    std::vector<double> curve, deltaH, deltaV;
+    for (int v = 0; v < 4096; ++v)
+        curve.push_back(v);
+    for (int k = 0; k < 64; ++k)
+        deltaH.insert(deltaH.end(), { 3, 1 });
+    for (int k = 0; k < 48; ++k)
+        deltaV.insert(deltaV.end(), { 2, 1 });
+    return { { 33421, 3, { 2, 2 } },         { 33422, 1, { 0, 1, 1, 2 } },   { 50710, 1, { 0, 1, 2 } },
+             { 50711, 3, { 1 } },            { 50712, 3, curve },            { 50713, 3, { 1, 1 } },
+             { 50714, 3, { 64 } },           { 50715, 10, deltaH },          { 50716, 10, deltaV },
+             { 50717, 3, { 4000 } },         { 50718, 5, { 1, 1, 1, 1 } },   { 50719, 3, { 2, 2 } },
+             { 50720, 3, { 60, 44 } },       { 50829, 3, { 0, 2, 48, 64 } }, { 50830, 3, { 0, 0, 48, 2 } } };
+}
+
+// The values TIFF gives an entry: of its type's size (BigTIFF's 64-bit
+// integers too), inside the entry where they fit, else at its offset; a
+// RATIONAL as its numerator and denominator. Empty for a type TIFF does not
+// define, for ASCII and for values not all in the file.
+std::vector<double> TiffGives(const QByteArray& f, qsizetype entry)
+{
+    const bool big = f.startsWith("MM");
+    auto get = [&](qsizetype at, int bytes) {
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= uint64_t(uint8_t(f[at + i])) << (8 * (big ? bytes - 1 - i : i));
+        return v;
+    };
+    const unsigned type = unsigned(get(entry + 2, 2));
+    const uint64_t count = get(entry + 4, 4);
+    static const int c_Sizes[19] = { 0, 1, 0, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 0, 0, 8, 8, 8 };
+    const int size = type < 19 ? c_Sizes[type] : 0;
+    const qsizetype at = size && count * size <= 4 ? entry + 8 : qsizetype(get(entry + 8, 4));
+    std::vector<double> values;
+    if (!size || at < 0 || count > uint64_t(f.size()) || at + qsizetype(count) * size > f.size())
+        return values;
+    for (uint64_t i = 0; i < count; ++i) {
+        const qsizetype p = at + qsizetype(i) * size;
+        const uint64_t v = get(p, size == 8 && (type == 5 || type == 10) ? 4 : size);
+        switch (type) {
+        case 5: values.insert(values.end(), { double(v), double(get(p + 4, 4)) }); break;
+        case 10: values.insert(values.end(), { double(int32_t(v)), double(int32_t(get(p + 4, 4))) }); break;
+        case 6: values.push_back(int8_t(v)); break;
+        case 8: values.push_back(int16_t(v)); break;
+        case 9: values.push_back(int32_t(v)); break;
+        case 17: values.push_back(double(int64_t(v))); break;
+        case 11: { const uint32_t b = uint32_t(v); float x; std::memcpy(&x, &b, 4); values.push_back(x); break; }
+        case 12: { double x; std::memcpy(&x, &v, 8); values.push_back(x); break; }
+        default: values.push_back(double(v)); break;
+        }
+    }
+    return values;
+}
+
+// The field as the values TIFF gives it written as a type LibRaw reads
+// right (a number as a DOUBLE, an integer as a LONG or SHORT, a byte as a
+// BYTE); false where no such type holds them.
+bool WrittenPlainly(uint16_t tag, uint16_t type, std::vector<double> values, SRawField* field)
+{
+    if (values.empty())
+        return false;
+    if (type == 5 || type == 10) {
+        std::vector<double> quotients;
+        for (size_t i = 0; i + 1 < values.size(); i += 2) {
+            if (values[i + 1] == 0)
+                return false;
+            quotients.push_back(values[i] / values[i + 1]);
+        }
+        values = quotients;
+    }
+    const bool number = tag == 50714 || tag == 50715 || tag == 50716 || tag == 50718 || tag == 50719 || tag == 50720;
+    const uint16_t plain = number ? 12
+                           : tag == 50717 || tag == 50829 || tag == 50830 ? 4
+                           : tag == 33422 || tag == 50710                 ? 1
+                                                                          : 3;
+    const double limit = plain == 4 ? 4294967295.0 : plain == 3 ? 65535 : 255;
+    for (const double v : values)
+        if (!(v == v) || (plain != 12 && (v < 0 || v > limit || v != double(int64_t(v)))))
+            return false;
+    *field = { tag, plain, values };
+    return true;
+}
+
+} // namespace
+
+TEST(RawLayout, FieldsBesideTheLayoutOfEveryTypeNumberLoadAsTheirControlOrAreRefusedNamingThem)
+{
+    // LibRaw reads the fields beside the layout (black and white levels,
+    // linearisation, active area, crop, scale, masked areas, the colour
+    // filter's fields) from any directory by its own size of each type and
+    // its own readers (a number by the type, a SHORT or a LONG, 2 bytes or
+    // a byte whatever the type): BlackLevel typed 15 to 18 it read at the
+    // offset in the entry and the picture changed without a word. Each
+    // field of a DNG's and a NEF's raw directory, both byte orders, given
+    // every type number with its count and value bytes kept, loads as its
+    // control (or as what the retyped entry gives, where that is another
+    // value LibRaw reads as TIFF gives it: the same picture as that value
+    // written plainly) or is refused naming the entry. BlackLevel and WhiteLevel
+    // written as each type that can hold them load as their control where
+    // LibRaw reads the type as TIFF gives it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<uint32_t> types;
+    for (uint32_t type = 0; type <= 20; ++type)
+        types.push_back(type);
+    types.insert(types.end(), { 255, 65535 });
+    struct SCase
+    {
+        size_t load, control;
+        uint16_t tag;
+        uint32_t type;
+        bool mustEqual;
+        SRawTiff spec;          // the control's
+        std::vector<double> gives; // what TIFF gives the entry
+        size_t plain = SIZE_MAX; // the load of those values written plainly
+    };
+    std::vector<SRawLoad> loads;
+    std::vector<SCase> cases;
+    for (const SRawKind* kind : { &c_RawKinds[0], &c_RawKinds[2] })
+        for (const bool big : { false, true }) {
+            SRawTiff spec = RawKindSpec(*kind, big);
+            spec.rawFields = BesideFields();
+            const TestSupport::SRawTiffFile base = TestSupport::RawTiffFile(spec);
+            const std::string name = std::string(kind->suffix) + (big ? " MM" : " II");
+            const size_t control = loads.size();
+            loads.push_back({ name + " control", kind->suffix, base.bytes, false, {}, {}, false, {} });
+            for (const SRawField& field : BesideFields()) {
+                const qsizetype entry = RawEntry(base.bytes, base.rawDirectory, field.tag);
+                ASSERT_GT(entry, 0) << field.tag;
+                for (const uint32_t type : types) {
+                    if (type == field.type)
+                        continue;
+                    SRawLoad c;
+                    c.trace = name + ", tag " + std::to_string(field.tag) + ", type " + std::to_string(type);
+                    c.suffix = kind->suffix;
+                    c.bytes = base.bytes;
+                    RawPut16(c.bytes, entry + 2, type);
+                    // (a SHORT of positive values is the same as SSHORT to a reader of numbers)
+                    const bool number = field.tag == 50714 || field.tag == 50719 || field.tag == 50720;
+                    cases.push_back({ loads.size(), control, field.tag, type, number && type == 8, spec,
+                                      TiffGives(c.bytes, entry) });
+                    loads.push_back(std::move(c));
+                }
+            }
+            // BlackLevel 64 and WhiteLevel 4000 as each type that holds them
+            for (const uint16_t tag : { 50714, 50717 }) {
+                const double value = tag == 50714 ? 64 : 4000;
+                SRawTiff level = spec;
+                level.rawFields.push_back({ tag, 3, { value } });
+                const size_t levelControl = loads.size();
+                loads.push_back(
+                    { name + " level control", kind->suffix, TestSupport::RawTiffFile(level).bytes, false, {}, {}, false, {} });
+                for (const uint16_t type : { 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18 }) {
+                    if (value > 127 && (type == 1 || type == 6 || type == 7))
+                        continue;
+                    SRawTiff typed = spec;
+                    typed.rawFields.push_back(
+                        { tag, type, type == 5 || type == 10 ? std::vector<double>{ value, 1 } : std::vector<double>{ value } });
+                    SRawLoad c;
+                    c.trace = name + ", tag " + std::to_string(tag) + " written as type " + std::to_string(type);
+                    c.suffix = kind->suffix;
+                    c.bytes = TestSupport::RawTiffFile(typed).bytes;
+                    // LibRaw reads these as TIFF gives them: a number by its type,
+                    // an integer of 4 bytes as a LONG
+                    const bool right = tag == 50714 ? type <= 12 && type != 2
+                                                    : type == 4 || type == 9 || type == 13 || (type == 5 && big == false) ||
+                                                          (type == 5 && big);
+                    cases.push_back({ loads.size(), levelControl, tag, type, right, level, {} });
+                    loads.push_back(std::move(c));
+                }
+            }
+        }
+    LayoutLoadAll(dir, &loads);
+    // loaded as another picture: the values TIFF gives, written plainly
+    std::vector<SRawLoad> plain;
+    for (SCase& k : cases) {
+        SRawField field;
+        if (loads[k.load].loaded == loads[k.control].loaded || LayoutNames(loads[k.load].loaded, k.tag) ||
+            !WrittenPlainly(k.tag, uint16_t(k.type), k.gives, &field))
+            continue;
+        SRawTiff spec = k.spec;
+        spec.rawFields.push_back(field);
+        k.plain = plain.size();
+        plain.push_back({ loads[k.load].trace + " written plainly", loads[k.load].suffix,
+                          TestSupport::RawTiffFile(spec).bytes, false, {}, {}, false, {} });
+    }
+    LayoutLoadAll(dir, &plain);
+    int refused = 0, equal = 0;
+    for (const SCase& k : cases) {
+        const SRawLoad& c = loads[k.load];
+        const SRawLoad& control = loads[k.control];
+        SCOPED_TRACE(c.trace);
+        ASSERT_EQ(control.loaded.rfind("refused", 0), std::string::npos) << control.loaded;
+        const bool asGiven = k.plain != SIZE_MAX && c.loaded == plain[k.plain].loaded &&
+                             plain[k.plain].loaded.rfind("refused", 0) == std::string::npos;
+        EXPECT_TRUE(c.loaded == control.loaded || asGiven || LayoutNames(c.loaded, k.tag)) << c.loaded;
+        if (k.mustEqual)
+            EXPECT_EQ(c.loaded, control.loaded);
+        EXPECT_FALSE(c.decoderFailed) << c.reason.toStdString();
+        refused += c.loaded != control.loaded;
+        equal += c.loaded == control.loaded;
+        // the refusal the layout reading gives: the entry as the file has it
+        for (const RawLayout::SDirectory& d : LayoutRead(c.bytes).directories)
+            if (d.refusal == ERefusal::EntryMisread) {
+                EXPECT_EQ(RawLayout::EntryTag(d.detail), k.tag);
+                EXPECT_EQ(RawLayout::EntryType(d.detail), k.type);
+            }
+    }
+    // (both outcomes are there: types LibRaw reads as TIFF gives them, and others)
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(equal, 0);
 }
