@@ -6,7 +6,9 @@
 //    between the strips (a gap, a pad byte after a strip of odd length);
 //  - uncompressed tiles it has no reader for (it reads rows from the table
 //    of tile offsets on);
-//  - it reads every value of StripOffsets and TileOffsets as a LONG;
+//  - it reads every value of the strip and tile tables as a LONG, in any
+//    TIFF-based file (outside DNG a SHORT offset of one strip big-endian as
+//    value << 16, two SHORTs as one LONG);
 //  - its lossless JPEG reader wraps a tile's row at the image's width: a
 //    tile wider than the image puts the rest of each row into the next;
 //  - outside DNG it reads a frame header of one component with a byte too
@@ -29,13 +31,23 @@
 //    reads a field's first value as 2 bytes for a SHORT, else 4, inside
 //    the entry or at the offset it holds: a field of another type it takes
 //    for another value (a raw directory's bytes for an offset: no raw
-//    image, and FreeImage's TIFF reader showed the preview as the photo).
-// The decoder program's copy mends the first four, the missing Compression
-// and Compression 0 (outside DNG too; a preview's Compression past the end
-// or read otherwise than its type gives it counts as missing), and gives a
+//    image, and FreeImage's TIFF reader showed the preview as the photo);
+//  - of SamplesPerPixel it keeps the low three bits, and takes BitsPerSample's
+//    count for it where BitsPerSample follows it or it is missing; a colour
+//    filter array of two samples it read as two images (another picture);
+//  - the fields beside the layout (BlackLevel, WhiteLevel, linearisation,
+//    active and masked areas, crop, scale, the colour filter's fields) it
+//    reads from any directory it walks, by its table of sizes and by its
+//    own readers (c_Beside): BlackLevel typed 15 to 18 it read as a byte at
+//    the offset in the entry (the picture changed); BlackLevel it reads by
+//    the last BlackLevelRepeatDim it read, of any directory.
+// The decoder program's copy mends the first four (the tables of SHORTs in
+// any directory of any TIFF-based file), the missing Compression and
+// Compression 0 (outside DNG too; a preview's Compression past the end or
+// read otherwise than its type gives it counts as missing), and gives a
 // repeat of one 2 x 2 cell as that cell; the check refuses the rest (any
-// other layout field past the end or so misread named), and what the copy
-// could not lay out whole. Every
+// other layout field, or field beside it, past the end or so misread
+// named), and what the copy could not lay out whole. Every
 // size of a unit and of the copy is counted in 64 bits, checked: one that
 // does not fit is refused, never wrapped.
 

@@ -1,19 +1,19 @@
-// TIFF-based RAW files as LibRaw reads them (model/raw_layout.cpp says what it reads wrong
-// and decides each directory). The copy holds the file's bytes, then for
-// each directory laid out anew its data (uncompressed strips back to back
-// without a byte between them, uncompressed tiles as one strip of the
-// image's rows, each row its tiles' pieces of it one after the other) and
-// the directory once more, its offsets and counts LONGs, only those the
-// rows need: JPEG strips as tiles as wide as the image and as long as a
-// strip; a directory without Compression, or of Compression 0, given
-// Compression 1; a colour filter repeat of one 2 x 2 cell given as that
-// cell. Where the file names the old directory, the copy names the new one.
-// A directory whose units are not all in the file, or whose sizes do not
-// fit 64 bits, is not laid out (the layout reading refuses it). In any
-// directory (of any TIFF-based RAW file) tables of SHORTs that LibRaw
-// reads otherwise (it reads them as LONGs) are given as LONGs of all their
-// values; outside DNG that and a preview's Compression 1 (one of
-// Compression 0, or without it) are all that is laid anew.
+// TIFF-based RAW files as LibRaw reads them (model/raw_layout.cpp says what
+// it reads wrong and decides each directory). The copy holds the file's
+// bytes, then for each directory laid out anew its data (uncompressed
+// strips back to back without a byte between them, uncompressed tiles as
+// one strip of the image's rows, each row its tiles' pieces of it one
+// after the other) and the directory once more, its offsets and counts
+// LONGs, only those the rows need: JPEG strips as tiles as wide as the
+// image and as long as a strip; a directory without Compression, or of
+// Compression 0, given Compression 1; a colour filter repeat of one 2 x 2
+// cell given as that cell. Where the file names the old directory, the
+// copy names the new one. A directory whose units are not all in the file,
+// or whose sizes do not fit 64 bits, is not laid out (the layout reading
+// refuses it). In any directory of any TIFF-based RAW file, tables of
+// SHORTs that LibRaw reads otherwise (it reads them as LONGs) are given as
+// LONGs of all their values; outside DNG that and a preview's Compression
+// 1 (one of Compression 0, or without it) are all that is laid anew.
 
 #include "app/decoder/dng_rewrite.h"
 

@@ -199,7 +199,8 @@ namespace {
 
 // Whether a refusal's reason holds words of a library's English messages
 // (FreeImage's, LibRaw's, libtiff's, libjpeg's) rather than the program's
-// German: the words those messages are made of that no German reason uses.
+// German: the words those messages are made of that no German reason uses
+// ("tag" is none of them: the German names a TIFF entry's "Tag").
 bool UnwrittenReasonLooksEnglish(const QString& reason)
 {
     static const char* const c_English[] = {
@@ -207,7 +208,7 @@ bool UnwrittenReasonLooksEnglish(const QString& reason)
         "parsing",   "unexpected", "bad", "premature",   "corrupt",   "corrupted", "data", "file",      "image",
         "end",       "of",     "is",      "too",         "wrong",     "read",   "reading", "header",    "magic",
         "number",    "allocation", "memory", "string",   "color",     "colour", "only",    "improperly", "formed",
-        "found",     "missing", "marker", "bogus",       "table",     "sequence", "tag",   "directory", "strip",
+        "found",     "missing", "marker", "bogus",       "table",     "sequence", "directory", "strip",
         "tile",      "scanline", "width", "height",      "pixels", "bits",    "sample",    "compression",
         "unable",    "could",  "does",    "with",        "for",       "to",     "and",       "or",
     };

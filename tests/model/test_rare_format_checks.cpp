@@ -594,7 +594,13 @@ TEST(RareFormatChecks, CollectedFilesClaimingMoreThanTheirCodingHoldsAreRefusedB
         EXPECT_EQ(bitmap, nullptr);
         if (bitmap)
             FreeImage_Unload(bitmap);
-        EXPECT_TRUE(RareRefusedByBound(LastImageLoadError())) << LastImageLoadError().toStdString();
+        // (the DNG of 873 bytes: its ActiveArea, 2,350,963,154 columns wide,
+        // is named before the strip past the end)
+        if (QByteArray(name) == "falsesuccess_dng_55762x48_from_873B.dng")
+            EXPECT_TRUE(LastImageLoadError().contains(QStringLiteral("der Eintrag ActiveArea (Tag 50829, Typ 4, Anzahl 4)")))
+                << LastImageLoadError().toStdString();
+        else
+            EXPECT_TRUE(RareRefusedByBound(LastImageLoadError())) << LastImageLoadError().toStdString();
     }
     // other JPEG 2000 readers give the same flat grey: 40 x 24 from 492 bytes
     FIBITMAP* grey = LoadImageToFiBitmap(RareDataFile("falsesuccess_j2k_flat_grey.j2k"), nullptr);
@@ -644,6 +650,9 @@ TEST(RareFormatChecks, RawColourFilterFieldsMustNameTheirPlanes)
         const char* name;
         std::vector<SDngField> fields;
         bool usable;
+        // the refusal (else "ungültige Kopfdaten"): fields LibRaw reads
+        // otherwise than they give it are named first
+        const char* refusal = nullptr;
     } const c_Cases[] = {
         { "RGGB", {}, true },
         { "RGGB, planes RGB", { { 50710, 1, 3, QByteArray("\0\1\2", 3) } }, true },
@@ -664,15 +673,19 @@ TEST(RareFormatChecks, RawColourFilterFieldsMustNameTheirPlanes)
           false },
         { "green not a plane", { { 50710, 1, 3, QByteArray("\0\2\3", 3) } }, false },
         { "planes without a pattern", { { 33422, 1, 0, none }, { 50710, 1, 3, QByteArray("\0\1\2", 3) } }, false },
-        { "no planes", { { 50710, 1, 0, QByteArray("\0\0\0\0", 4) } }, false },
-        { "pattern past the end", { { 33422, 1, 4000, QByteArray("\0\1\1\2", 4) } }, false },
+        { "no planes", { { 50710, 1, 0, QByteArray("\0\0\0\0", 4) } }, false,
+          "der Eintrag CFAPlaneColor (Tag 50710, Typ 1, Anzahl 0) eines Bildverzeichnisses wird nicht unterstützt" },
+        { "pattern past the end", { { 33422, 1, 4000, QByteArray("\0\1\1\2", 4) } }, false,
+          "der Eintrag CFAPattern (Tag 33422) eines Bildverzeichnisses hat mehr Werte, als die Datei enthält" },
         { "pattern shorter than its repeat", { { 33421, 3, 2, QByteArray("\3\0\2\0", 4) } }, false },
         { "repeat of no rows", { { 33421, 3, 2, QByteArray("\0\0\2\0", 4) } }, false },
         { "black level repeat 0 x 2", { { 50713, 3, 2, QByteArray("\0\0\2\0", 4) } }, false },
         { "black level repeat 65 x 64", { { 50713, 3, 2, QByteArray("\x41\0\x40\0", 4) } }, false },
         { "black level repeat 2^32 x 2^32 (LONG8: the product wraps to 0)",
           { { 50713, 16, 2, QByteArray("\0\0\0\0\1\0\0\0\0\0\0\0\1\0\0\0", 16) } },
-          false },
+          false,
+          "der Eintrag BlackLevelRepeatDim (Tag 50713, Typ 16, Anzahl 2) eines Bildverzeichnisses wird nicht "
+          "unterstützt" },
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -684,7 +697,7 @@ TEST(RareFormatChecks, RawColourFilterFieldsMustNameTheirPlanes)
         QString reason;
         EXPECT_EQ(RareCheckFile(path, FIF_RAW, nullptr, &reason), c.usable) << reason.toStdString();
         if (!c.usable)
-            EXPECT_EQ(reason, QStringLiteral("ungültige Kopfdaten"));
+            EXPECT_EQ(reason, c.refusal ? QString::fromUtf8(c.refusal) : QStringLiteral("ungültige Kopfdaten"));
     }
 }
 

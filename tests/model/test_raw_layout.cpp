@@ -7,7 +7,11 @@
 // as the cell; a preview of Compression 0 is given Compression 1. A layout
 // field whose values pass the file's end, or of a type LibRaw reads
 // otherwise than it gives them (every type number tried), is refused naming
-// it, but for a preview's Compression, which is taken as missing.
+// it, but for a preview's Compression, which is taken as missing. Strip and
+// tile tables of SHORTs load equal to their LONG twins in every TIFF-based
+// kind (written by tests/support/raw_tiff_file.h); SamplesPerPixel and the
+// fields beside the layout that LibRaw reads load as their control or are
+// refused naming the entry.
 
 #include "app/decoder/dng_rewrite.h"
 #include "model/image_decode.h"
@@ -1291,4 +1295,125 @@ TEST(RawLayout, FieldsBesideTheLayoutOfEveryTypeNumberLoadAsTheirControlOrAreRef
     // (both outcomes are there: types LibRaw reads as TIFF gives them, and others)
     EXPECT_GT(refused, 0);
     EXPECT_GT(equal, 0);
+}
+
+TEST(RawLayout, CollectedEntriesLibRawReadsOtherwiseLoadAsTheirControlOrAreRefusedNamingThem)
+{
+    // PEFs of SHORT strip offsets (big-endian: read as value << 16, a
+    // picture of zeros; two strips: read as one LONG, refused): equal to
+    // their controls; a tiled colour filter DNG of SamplesPerPixel 2 and
+    // BlackLevel typed 15 and 18 (another picture): refused naming the entry
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto fixture = [](const char* name) {
+        QFile f(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-11-raw/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct
+    {
+        const char* file;
+        const char* control;
+        uint16_t named; // 0: equal to the control
+        const char* refusal;
+    } c_Files[] = {
+        { "big_pef_MM_s1_offS_cntL.pef", "big_pef_MM_s1_offL_cntL.pef", 0, "" },
+        { "pef_II_s2_offS_cntL.pef", "pef_II_s2_offL_cntL.pef", 0, "" },
+        { "c_II_dng_tile__raw_277_v2.dng", "c_II_dng_tile__ctrl.dng", 277, "mit dem Wert 2" },
+        { "x_II_dng__raw_50714_t15.dng", "x_II_dng__ctrl.dng", 50714, "Typ 15, Anzahl 1" },
+        { "x_MM_dng__raw_50714_t18.dng", "x_MM_dng__ctrl.dng", 50714, "Typ 18, Anzahl 1" },
+    };
+    for (const auto& c : c_Files) {
+        SCOPED_TRACE(c.file);
+        const QByteArray bytes = fixture(c.file), controlBytes = fixture(c.control);
+        ASSERT_FALSE(bytes.isEmpty());
+        ASSERT_FALSE(controlBytes.isEmpty());
+        const std::string control = LayoutLoaded(dir, c.control, controlBytes);
+        ASSERT_EQ(control.rfind("refused", 0), std::string::npos) << control;
+        const std::string loaded = LayoutLoaded(dir, c.file, bytes);
+        if (!c.named) {
+            EXPECT_EQ(loaded, control);
+            EXPECT_EQ(LayoutDecoded(bytes, 0), LayoutDecoded(controlBytes, 0));
+        } else {
+            EXPECT_TRUE(LayoutNames(loaded, c.named)) << loaded;
+            EXPECT_NE(loaded.find(c.refusal), std::string::npos) << loaded;
+            EXPECT_EQ(FreeImageGetFileType(dir.filePath(QLatin1String(c.file))), int(FIF_RAW));
+            LayoutExpectDecoderEndsByItself(bytes);
+        }
+    }
+}
+
+TEST(RawLayout, BlackLevelIsReadByItsRepeatAsLibRawReadsItOrRefusedNamingIt)
+{
+    // LibRaw reads BlackLevel's values by BlackLevelRepeatDim (one value
+    // where the repeat has fewer than two cells, else the repeat's cells,
+    // else none): of another count than the repeat's cells it read none or
+    // fewer (black 0). Such a count is refused naming the entry; the cells
+    // of a 2 x 2 repeat load, their own picture, in a DNG and a NEF.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char* name;
+        std::vector<double> repeat, black;
+        bool loads;
+    } c_Cases[] = {
+        { "one value", {}, { 64 }, true },
+        { "2 x 2, four values", { 2, 2 }, { 60, 64, 68, 72 }, true },
+        { "1 x 1, one value", { 1, 1 }, { 64 }, true },
+        { "no repeat, four values", {}, { 60, 64, 68, 72 }, false },
+        { "no repeat, two values", {}, { 60, 64 }, false },
+        { "2 x 2, one value", { 2, 2 }, { 64 }, false },
+        { "2 x 2, two values", { 2, 2 }, { 60, 64 }, false },
+        { "1 x 2, four values", { 1, 2 }, { 60, 64, 68, 72 }, false },
+    };
+    std::vector<SRawLoad> loads;
+    for (const SRawKind* kind : { &c_RawKinds[0], &c_RawKinds[2] })
+        for (const bool big : { false, true })
+            for (const auto& c : c_Cases) {
+                SRawTiff spec = RawKindSpec(*kind, big);
+                spec.rawFields = { { 50713, 3, c.repeat }, { 50714, 3, c.black } };
+                SRawLoad load;
+                load.trace = std::string(kind->suffix) + (big ? " MM, " : " II, ") + c.name;
+                load.suffix = kind->suffix;
+                load.bytes = TestSupport::RawTiffFile(spec).bytes;
+                loads.push_back(std::move(load));
+            }
+    // linear raw of three samples: a value a sample loads; of a 2 x 2
+    // repeat LibRaw reads the first four of the twelve values alone
+    const size_t linear = loads.size();
+    for (const bool repeated : { false, true }) {
+        SRawTiff spec = RawKindSpec(c_RawKinds[0], false);
+        spec.samples = 3;
+        spec.rawFields = { { 262, 3, { 34892 } }, { 277, 3, { 3 } }, { 33421, 3, {} }, { 33422, 1, {} } };
+        std::vector<double> black;
+        for (int k = 0; k < (repeated ? 12 : 3); ++k)
+            black.push_back(60 + k);
+        spec.rawFields.push_back({ 50713, 3, repeated ? std::vector<double>{ 2, 2 } : std::vector<double>{} });
+        spec.rawFields.push_back({ 50714, 3, black });
+        SRawLoad load;
+        load.trace = repeated ? "linear raw, 2 x 2, twelve values" : "linear raw, three values";
+        load.suffix = "dng";
+        load.bytes = TestSupport::RawTiffFile(spec).bytes;
+        loads.push_back(std::move(load));
+    }
+    LayoutLoadAll(dir, &loads);
+    EXPECT_EQ(loads[linear].loaded.rfind("refused", 0), std::string::npos) << loads[linear].loaded;
+    EXPECT_TRUE(LayoutNames(loads[linear + 1].loaded, 50714)) << loads[linear + 1].loaded;
+    for (size_t k = 0; k < linear; ++k) {
+        const SRawLoad& c = loads[k];
+        SCOPED_TRACE(c.trace);
+        const size_t first = k - k % std::size(c_Cases);
+        if (c_Cases[k % std::size(c_Cases)].loads) {
+            EXPECT_EQ(c.loaded.rfind("refused", 0), std::string::npos) << c.loaded;
+        } else {
+            EXPECT_TRUE(LayoutNames(c.loaded, 50714)) << c.loaded;
+            EXPECT_NE(c.loaded.find("Typ 3, Anzahl"), std::string::npos) << c.loaded;
+        }
+        EXPECT_FALSE(c.decoderFailed) << c.reason.toStdString();
+        // (one value of a repeat of one cell: one picture; the 2 x 2 cells another)
+        if (k % std::size(c_Cases) == 2)
+            EXPECT_EQ(c.loaded, loads[first].loaded);
+        if (k % std::size(c_Cases) == 1)
+            EXPECT_NE(c.loaded, loads[first].loaded);
+    }
 }
