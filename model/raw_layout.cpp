@@ -433,13 +433,11 @@ bool ReadAsTiffGives(const CReader& r, int64_t entry, EReads reads, uint32_t n)
 // gives it: of another count than the field has (a fixed one; BlackLevel's
 // the cells of its repeat times the samples; MaskedAreas' areas of 4), of
 // values LibRaw does not read all of, or read otherwise (ReadAsTiffGives).
-// BlackLevel LibRaw reads by the repeat last read in any directory, and a
-// count of the samples (more than one) as one a sample, else one value
-// alone where the repeat has fewer than two cells, else the repeat's cells
-// (BlackLevelRepeatDim's, read here as LibRaw reads it or refused; one in
-// another directory refuses one of this directory that has none).
-bool BesideMisread(const CReader& r, const SEntries& e, const SBeside& field, int64_t entry,
-                   bool blackRepeatElsewhere)
+// BlackLevel LibRaw reads by the cells of the repeat it read last, in any
+// directory (blackCells: 0 for none): a count of the samples (more than
+// one) as one a sample, else one value alone where the repeat has fewer
+// than two cells, else the repeat's cells.
+bool BesideMisread(const CReader& r, const SEntries& e, const SBeside& field, int64_t entry, double blackCells)
 {
     const uint32_t count = r.U32(entry + 4);
     uint32_t n = field.count;
@@ -486,12 +484,7 @@ bool BesideMisread(const CReader& r, const SEntries& e, const SBeside& field, in
             return true;
         if (!(repeat[0] * repeat[1] * tiffSamples == double(count)))
             return true;
-        if (repeatAt > entry || (repeatAt < 0 && blackRepeatElsewhere))
-            return true;
-        // (LibRaw takes a repeat of more cells than its table as of one)
-        double cells = repeatAt < 0 ? 0 : repeat[0] * repeat[1];
-        if (cells > 4097)
-            cells = 1;
+        const double cells = blackCells;
         const uint32_t libRawSamples = LibRawSamples(r, e);
         if (libRawSamples > 1 && libRawSamples == count && count <= 4)
             n = count;
@@ -923,9 +916,52 @@ SFile Read(const ReadBytes& read, int64_t size)
             offset = r.U32(from);
         }
     }
-    size_t blackRepeats = 0;
-    for (const SEntries& e : entries)
-        blackRepeats += e.Find(r, 50713) >= 0;
+    // The cells of the BlackLevelRepeatDim LibRaw read last where it reads
+    // each directory's BlackLevel: walked in its order (the first one's
+    // chain, each directory's entries in turn, the SubIFDs where their
+    // field is), the cells kept from one directory to the next (more than
+    // its table holds taken as one).
+    std::vector<double> blackCells(file.directories.size(), 0);
+    {
+        double cells = 0;
+        std::vector<bool> walked(file.directories.size(), false);
+        const auto index = [&](int64_t offset) {
+            for (size_t i = 0; i < file.directories.size(); ++i)
+                if (file.directories[i].offset == offset)
+                    return int64_t(i);
+            return int64_t(-1);
+        };
+        std::function<void(int64_t, int)> walk = [&](int64_t offset, int level) {
+            const int64_t i = index(offset);
+            if (i < 0 || walked[size_t(i)])
+                return;
+            walked[size_t(i)] = true;
+            const SEntries& e = entries[size_t(i)];
+            for (int64_t k = 0; k < e.count && e.count < c_iMaxEntries; ++k) {
+                const int64_t at = e.offset + 2 + 12 * k;
+                const uint32_t tag = r.U16(at);
+                std::vector<double> repeat;
+                if (tag == 50713 && TiffNumbers(r, at, 2, &repeat))
+                    cells = repeat[0] * repeat[1] > 4097 ? 1 : repeat[0] * repeat[1];
+                else if (tag == 50714)
+                    blackCells[size_t(i)] = cells;
+                else if (tag == 330 && level < c_iMaxDepth) {
+                    const int64_t subs = std::min<int64_t>(r.U32(at + 4), 64);
+                    const int64_t subsAt = subs == 1 ? at + 8 : r.U32(at + 8);
+                    if ((r.U16(at + 2) == 4 || r.U16(at + 2) == 13) && r.Inside(subsAt, 4 * subs))
+                        for (int64_t s = 0; s < subs; ++s)
+                            walk(r.U32(subsAt + 4 * s), level + 1);
+                }
+            }
+        };
+        for (int64_t offset = r.U32(4), n = 0; offset > 0 && n < c_iMaxDirectories; ++n) {
+            const int64_t i = index(offset);
+            if (i < 0 || walked[size_t(i)])
+                break;
+            walk(offset, 0);
+            offset = r.U32(offset + 2 + 12 * entries[size_t(i)].count);
+        }
+    }
     for (size_t i = 0; i < file.directories.size(); ++i) {
         if (entries[i].count >= c_iMaxEntries) // (LibRaw reads no longer directories)
             continue;
@@ -934,10 +970,9 @@ SFile Read(const ReadBytes& read, int64_t size)
         // the fields beside the layout (a layout field refused is named first)
         if (d->refusal == ERefusal::EntryPastEnd || d->refusal == ERefusal::EntryMisread)
             continue;
-        const bool blackRepeatElsewhere = blackRepeats > size_t(entries[i].Find(r, 50713) >= 0);
         for (const SBeside& field : c_Beside) {
             const int64_t at = entries[i].Find(r, field.tag);
-            if (at < 0 || !BesideMisread(r, entries[i], field, at, blackRepeatElsewhere))
+            if (at < 0 || !BesideMisread(r, entries[i], field, at, blackCells[i]))
                 continue;
             const uint32_t type = r.U16(at + 2), count = r.U32(at + 4);
             const uint64_t bytes = uint64_t(count) * TiffNumberBytes(type);

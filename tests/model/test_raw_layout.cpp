@@ -1346,9 +1346,10 @@ TEST(RawLayout, BlackLevelIsReadByItsRepeatAsLibRawReadsItOrRefusedNamingIt)
 {
     // LibRaw reads BlackLevel's values by BlackLevelRepeatDim (one value
     // where the repeat has fewer than two cells, else the repeat's cells,
-    // else none): of another count than the repeat's cells it read none or
-    // fewer (black 0). Such a count is refused naming the entry; the cells
-    // of a 2 x 2 repeat load, their own picture, in a DNG and a NEF.
+    // else none), the repeat LibRaw read last, of any directory: of another
+    // count than the repeat's cells it read none or fewer (black 0). Such a
+    // count is refused naming the entry; the cells of a 2 x 2 repeat load,
+    // their own picture, in a DNG and a NEF.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const struct
@@ -1396,9 +1397,28 @@ TEST(RawLayout, BlackLevelIsReadByItsRepeatAsLibRawReadsItOrRefusedNamingIt)
         load.bytes = TestSupport::RawTiffFile(spec).bytes;
         loads.push_back(std::move(load));
     }
+    // the repeat LibRaw read last, of another directory: the raw SubIFD's
+    // (read where the first directory names it, before the first
+    // directory's own fields) for the first directory's BlackLevel, none
+    // yet for the SubIFD's BlackLevel under a first directory's repeat
+    for (const bool inRaw : { true, false }) {
+        SRawTiff spec = RawKindSpec(c_RawKinds[0], false);
+        const std::vector<SRawField> repeated = { { 50713, 3, { 2, 2 } }, { 50714, 3, { 60, 64, 68, 72 } } };
+        const std::vector<SRawField> alone = { { 50714, 3, { 64 } } };
+        spec.rawFields = inRaw ? repeated : alone;
+        spec.previewFields = inRaw ? alone : std::vector<SRawField>{ repeated.front() };
+        SRawLoad load;
+        load.trace = inRaw ? "the SubIFD's repeat, one value in the first directory"
+                           : "the first directory's repeat, one value in the SubIFD";
+        load.suffix = "dng";
+        load.bytes = TestSupport::RawTiffFile(spec).bytes;
+        loads.push_back(std::move(load));
+    }
     LayoutLoadAll(dir, &loads);
     EXPECT_EQ(loads[linear].loaded.rfind("refused", 0), std::string::npos) << loads[linear].loaded;
     EXPECT_TRUE(LayoutNames(loads[linear + 1].loaded, 50714)) << loads[linear + 1].loaded;
+    EXPECT_TRUE(LayoutNames(loads[linear + 2].loaded, 50714)) << loads[linear + 2].loaded;
+    EXPECT_EQ(loads[linear + 3].loaded.rfind("refused", 0), std::string::npos) << loads[linear + 3].loaded;
     for (size_t k = 0; k < linear; ++k) {
         const SRawLoad& c = loads[k];
         SCOPED_TRACE(c.trace);
