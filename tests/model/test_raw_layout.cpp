@@ -1249,8 +1249,7 @@ TEST(RawLayout, FieldsBesideTheLayoutOfEveryTypeNumberLoadAsTheirControlOrAreRef
                     // LibRaw reads these as TIFF gives them: a number by its type,
                     // an integer of 4 bytes as a LONG
                     const bool right = tag == 50714 ? type <= 12 && type != 2
-                                                    : type == 4 || type == 9 || type == 13 || (type == 5 && big == false) ||
-                                                          (type == 5 && big);
+                                                    : type == 4 || type == 9 || type == 13 || type == 5;
                     cases.push_back({ loads.size(), levelControl, tag, type, right, level, {} });
                     loads.push_back(std::move(c));
                 }
