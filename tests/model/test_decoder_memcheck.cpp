@@ -96,6 +96,8 @@ std::vector<SMemcheckXpm> MemcheckXpmNames()
         { "a name and a vertical tab", MemcheckXpm("Blue\v"), true },
         { "SteelBlue3 and a carriage return", MemcheckXpm("SteelBlue3\r"), true },
         { "three words, mixed case", MemcheckXpm("Dark  slate\tGRAY\r"), true },
+        { "#rrggbb and a carriage return", MemcheckXpm("#102030\r"), true },
+        { "a form feed, #rrggbb and a vertical tab", MemcheckXpm("\f#405060\v m white"), true },
         { "a name X11 does not know", MemcheckXpm("light\r bluish\f"), false },
     };
 }
