@@ -162,19 +162,26 @@ bool CheckXpm(const CReader& r, QString* reason, qint64* maxPixels)
                                                              "XPM: Farbe %1 ist kürzer als ihr Schlüssel"),
                                            i));
         // (a value FreeImage would read further than the bytes kept here is refused)
+        if (length > colour.size())
+            return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                             "XPM: Farbe %1 ist länger als 4096 Zeichen"),
+                                           i));
         const XpmColour::SValue value =
-            length > colour.size() ? XpmColour::SValue()
-                                   : XpmColour::Read(std::string_view(colour.constData(), size_t(colour.size())),
-                                                     size_t(cpp));
+            XpmColour::Read(std::string_view(colour.constData(), size_t(colour.size())), size_t(cpp));
         if (value.kind == XpmColour::EKind::UnknownName)
             return Fail(reason,
                         FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
                                                       "XPM: der Farbname „%2“ der Farbe %1 ist keine X11-Farbe"))
                             .arg(QString::number(i + 1), XpmShownName(value.name)));
+        if (value.kind == XpmColour::EKind::BadHex)
+            return Fail(reason,
+                        FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                      "XPM: der Farbwert „%2“ der Farbe %1 wird nicht unterstützt"))
+                            .arg(QString::number(i + 1), XpmShownName(value.name)));
         if (value.kind != XpmColour::EKind::Hex && value.kind != XpmColour::EKind::None &&
             value.kind != XpmColour::EKind::Name)
             return Fail(reason, XpmRowText(QT_TRANSLATE_NOOP("ImageFileCheck",
-                                                             "XPM: der Farbwert der Farbe %1 wird nicht unterstützt"),
+                                                             "XPM: die Farbe %1 hat keinen Farbwert (Schlüssel „c“)"),
                                            i));
         if (cpp <= 2) {
             size_t key = 0;

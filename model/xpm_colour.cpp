@@ -59,16 +59,21 @@ SValue Read(std::string_view text, size_t cpp)
     const size_t c = keys.find(" c ");
     if (c == std::string::npos)
         return v;
+    // (FreeImage skips blanks alone)
     size_t from = c + 3;
-    while (from < keys.size() && keys[from] == ' ')
+    while (from < keys.size() && XpmcSpace(keys[from])) {
+        v.asWritten = v.asWritten && keys[from] == ' ';
         ++from;
+    }
     const std::string_view value = std::string_view(keys).substr(from);
     if (!value.empty() && value[0] == '#') {
-        // the digits up to the first blank
-        const size_t blank = value.find(' ');
-        const std::string_view digits = value.substr(1, blank == std::string_view::npos ? blank : blank - 1);
+        // the digits up to white space (FreeImage: up to a blank)
+        const size_t end = size_t(std::find_if(value.begin(), value.end(), XpmcSpace) - value.begin());
+        const std::string_view digits = value.substr(1, end - 1);
         const bool sized = digits.size() == 3 || digits.size() == 6 || digits.size() == 9 || digits.size() == 12;
         v.kind = sized && std::all_of(digits.begin(), digits.end(), XpmcHexDigit) ? EKind::Hex : EKind::BadHex;
+        v.name = std::string(value.substr(0, end));
+        v.asWritten = v.asWritten && (end == value.size() || value[end] == ' ');
         return v;
     }
     if (value.substr(0, 4) == "None" || value.substr(0, 4) == "none") {
@@ -130,6 +135,10 @@ std::string ForFreeImage(std::string_view key, const SValue& value)
     case EKind::UnknownName:
     case EKind::NoName:
         return std::string(key) + " c #";
+    case EKind::Hex:
+        return value.asWritten ? std::string() : std::string(key) + " c " + value.name;
+    case EKind::None:
+        return value.asWritten ? std::string() : std::string(key) + " c None";
     default:
         return std::string();
     }

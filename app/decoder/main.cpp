@@ -10,6 +10,7 @@
 #include "app/decoder/dds_rgb.h"
 #include "app/decoder/dng_rewrite.h"
 #include "app/decoder/dxt_blocks.h"
+#include "app/decoder/raw_preview.h"
 #include "model/decoded_size.h"
 #include "model/freeimage_header_alloc.h"
 #include "model/image_decode_isolated_wire.h"
@@ -1189,6 +1190,13 @@ int main(int argc, char** argv)
                                   (job.format == FIF_RAW && IsoDngForLibRaw(job.file, &patched))
                               ? SBytes{ patched.data(), int64_t(patched.size()) }
                               : job.file;
+    // A RAW file's preview that FreeImage would copy from fewer bytes than
+    // its pixels (app/decoder/raw_preview.h) is left out: the photo is
+    // developed at 8 bits, as FreeImage does for a file without a preview.
+    int flags = job.flags;
+    if (job.format == FIF_RAW && (flags & RAW_PREVIEW) && !(flags & (RAW_UNPROCESSED | FIF_LOAD_NOPIXELS)) &&
+        RawPreview::Short(source.data, source.size))
+        flags = (flags & ~RAW_PREVIEW) | RAW_DISPLAY;
     const bool dxt = job.format == FIF_DDS && DxtBlocks::Coding(job.file.data, job.file.size) != 0;
     const bool ddsRgb = job.format == FIF_DDS && DdsRgb::Readable(job.file.data, job.file.size);
     CMemoryHandle handle(source);
@@ -1201,7 +1209,7 @@ int main(int argc, char** argv)
         if (ddsRgb)
             return DdsRgb::Load(handle.IO(), handle.Handle());
         FIBITMAP* dib =
-            IsoCut(FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags), cutWidth, cutHeight);
+            IsoCut(FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), flags), cutWidth, cutHeight);
         if (dib && gifInterlaced && FreeImage_HasPixels(dib))
             IsoGifInterlacedRows(dib);
         return dib;
@@ -1213,7 +1221,7 @@ int main(int argc, char** argv)
     if (outcome == eDecoded && !(job.flags & FIF_LOAD_NOPIXELS) && job.format != FIF_JPEG &&
         FreeImage_FIFSupportsNoPixels(job.format)) {
         FIBITMAP* header = IsoCut(
-            FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), job.flags | FIF_LOAD_NOPIXELS),
+            FreeImage_LoadFromHandle(job.format, handle.IO(), handle.Handle(), flags | FIF_LOAD_NOPIXELS),
             cutWidth, cutHeight);
         handle.Rewind();
         if (header) {

@@ -18232,7 +18232,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>XPM: der Farbwert der Farbe %1 wird nicht unterstützt</source>
+        <source>XPM: der Farbwert „%2“ der Farbe %1 wird nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XPM: die Farbe %1 hat keinen Farbwert (Schlüssel „c“)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XPM: Farbe %1 ist länger als 4096 Zeichen</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -18232,8 +18232,16 @@
         <translation>XPM: colour %1 is shorter than its key</translation>
     </message>
     <message>
-        <source>XPM: der Farbwert der Farbe %1 wird nicht unterstützt</source>
-        <translation>XPM: the value of colour %1 is not supported</translation>
+        <source>XPM: der Farbwert „%2“ der Farbe %1 wird nicht unterstützt</source>
+        <translation>XPM: the value “%2” of colour %1 is not supported</translation>
+    </message>
+    <message>
+        <source>XPM: die Farbe %1 hat keinen Farbwert (Schlüssel „c“)</source>
+        <translation>XPM: colour %1 has no colour value (key “c”)</translation>
+    </message>
+    <message>
+        <source>XPM: Farbe %1 ist länger als 4096 Zeichen</source>
+        <translation>XPM: colour %1 is longer than 4096 characters</translation>
     </message>
     <message>
         <source>XPM: Zeile %1 enthält ein Nullbyte</source>

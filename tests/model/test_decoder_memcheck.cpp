@@ -1,9 +1,11 @@
 // The decoder program under valgrind's memcheck on files its libraries read
 // or wrote past their blocks (the collected files of
-// tests/model/fixtures/hostile-9, hostile-10-layout and hostile-10-xpm, and
-// some written here): a preview whose Compression passes the file's end or
-// is 0 of type 14 (LibRaw's preview reader wrote past its block, in DNG and
-// another TIFF-based RAW), 24-bit PCXs one pixel wide of a
+// tests/model/fixtures/hostile-9, hostile-10-layout, hostile-10-xpm and
+// hostile-11-preview, and some written here): a preview whose Compression
+// passes the file's end or is 0 of type 14 (LibRaw's preview reader wrote
+// past its block, in DNG and another TIFF-based RAW), previews shorter than
+// their pixels (FreeImage copied bytes of LibRaw's thumbnail nobody wrote,
+// and read past it), 24-bit PCXs one pixel wide of a
 // byte a line (FreeImage read past its row block), XPM colour names
 // followed by blanks or tabs (FreeImage read past the string) and XPM colour
 // names of several words or followed by other white space (FreeImage's
@@ -18,6 +20,7 @@
 #include "model/image_decode_isolated.h"
 #include "model/image_file_check.h"
 #include "tests/support/child_process.h"
+#include "tests/support/raw_preview_file.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
@@ -93,6 +96,8 @@ std::vector<SMemcheckXpm> MemcheckXpmNames()
         { "a name and a vertical tab", MemcheckXpm("Blue\v"), true },
         { "SteelBlue3 and a carriage return", MemcheckXpm("SteelBlue3\r"), true },
         { "three words, mixed case", MemcheckXpm("Dark  slate\tGRAY\r"), true },
+        { "#rrggbb and a carriage return", MemcheckXpm("#102030\r"), true },
+        { "a form feed, #rrggbb and a vertical tab", MemcheckXpm("\f#405060\v m white"), true },
         { "a name X11 does not know", MemcheckXpm("light\r bluish\f"), false },
     };
 }
@@ -109,6 +114,34 @@ QString MemcheckValgrind(std::string* skip)
         *skip = "valgrind (scripts/deps) is not installed";
     return valgrind;
 #endif
+}
+
+// The decoder program started through memcheck, a log for each process in
+// the folder: the wrapper's path, or empty.
+QString MemcheckDecoderWrapper(const QTemporaryDir& dir, const QString& valgrind)
+{
+    const QString wrapper = dir.filePath(QStringLiteral("tarvo-decoder"));
+    QFile f(wrapper);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write("#!/bin/sh\nexec '" + QFile::encodeName(valgrind) + "' --quiet --error-limit=no --log-file='" +
+            QFile::encodeName(dir.filePath(QStringLiteral("memcheck.%p.log"))) + "' '" +
+            QByteArray(ImageDecode::DecoderBuildPath()) + "' \"$@\"\n");
+    f.close();
+    return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? wrapper : QString();
+}
+
+// The memcheck logs of the decoder processes since the last call: there,
+// and without a record of an invalid access (each removed).
+void MemcheckExpectCleanLogs(const QTemporaryDir& dir)
+{
+    const QStringList logs = QDir(dir.path()).entryList({ QStringLiteral("memcheck.*.log") }, QDir::Files);
+    EXPECT_FALSE(logs.isEmpty()) << "memcheck wrote no log";
+    for (const QString& log : logs) {
+        const QByteArray text = MemcheckRead(dir.filePath(log));
+        EXPECT_FALSE(MemcheckFaults(text)) << text.toStdString();
+        QFile::remove(dir.filePath(log));
+    }
 }
 
 // A PCX of three planes of a byte a line, one pixel wide: verbatim rows.
@@ -137,17 +170,8 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
         GTEST_SKIP() << skip;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // the decoder program started through memcheck, a log for each process
-    const QString wrapper = dir.filePath(QStringLiteral("tarvo-decoder"));
-    {
-        QFile f(wrapper);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexec '" + QFile::encodeName(valgrind) + "' --quiet --error-limit=no --log-file='" +
-                QFile::encodeName(dir.filePath(QStringLiteral("memcheck.%p.log"))) + "' '" +
-                QByteArray(ImageDecode::DecoderBuildPath()) + "' \"$@\"\n");
-        f.close();
-        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    const QString wrapper = MemcheckDecoderWrapper(dir, valgrind);
+    ASSERT_FALSE(wrapper.isEmpty());
     struct SCase
     {
         const char* name;
@@ -184,13 +208,112 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
         if (dib)
             FreeImage_Unload(dib);
         // every decoder process's log: there, and without a record of an invalid access
-        const QStringList logs = QDir(dir.path()).entryList({ QStringLiteral("memcheck.*.log") }, QDir::Files);
-        EXPECT_FALSE(logs.isEmpty()) << "memcheck wrote no log";
-        for (const QString& log : logs) {
-            const QByteArray text = MemcheckRead(dir.filePath(log));
-            EXPECT_FALSE(MemcheckFaults(text)) << text.toStdString();
-            QFile::remove(dir.filePath(log));
-        }
+        MemcheckExpectCleanLogs(dir);
+    }
+    ImageDecode::SetDecoderProgramForTests(nullptr);
+}
+
+namespace {
+
+// A decoded picture: its type, size, bits a pixel and its pixel bits.
+QByteArray MemcheckPicture(FIBITMAP* dib)
+{
+    if (!dib)
+        return "none";
+    QByteArray picture = QByteArray::number(FreeImage_GetImageType(dib)) + ' ' +
+                         QByteArray::number(FreeImage_GetWidth(dib)) + 'x' +
+                         QByteArray::number(FreeImage_GetHeight(dib)) + 'x' + QByteArray::number(FreeImage_GetBPP(dib));
+    for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y)
+        picture += QByteArray(reinterpret_cast<const char*>(FreeImage_GetScanLine(dib, int(y))),
+                              (FreeImage_GetWidth(dib) * FreeImage_GetBPP(dib) + 7) / 8);
+    return picture;
+}
+
+// The RAW file decoded with the flags by the decoder program set: its picture, or the refusal.
+QByteArray MemcheckRawPicture(const QByteArray& bytes, int flags)
+{
+    const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size() };
+    FIBITMAP* dib = nullptr;
+    QString reason;
+    if (ImageDecode::DecodeIsolated(FIF_RAW, source, flags, &dib, &reason) != ImageDecode::EOutcome::Decoded)
+        return "refused: " + reason.toUtf8();
+    const QByteArray picture = MemcheckPicture(dib);
+    FreeImage_Unload(dib);
+    return picture;
+}
+
+} // namespace
+
+TEST(DecoderMemcheck, ShortPreviewsDecodeWithoutAnUninitialisedValueOrAnInvalidReadThePhotoEqual)
+{
+    // Previews 1, 2 and 40 bytes short of their pixels (20 x 14 RGB: 839,
+    // 838 and 800 bytes), in one strip or several, and one of one sample:
+    // FreeImage copied 840 bytes from LibRaw's thumbnail (bytes nobody
+    // wrote were compared by the two decodes and sent to the program; 40
+    // short, it read past LibRaw's block). Asked for the preview, each gives
+    // the photo developed at 8 bits (the preview left out); the photo (of
+    // one file of each kind) is its control's.
+    std::string skip;
+    const QString valgrind = MemcheckValgrind(&skip);
+    if (valgrind.isEmpty())
+        GTEST_SKIP() << skip;
+    using TestSupport::ERawKind;
+    auto counts = [](std::vector<int64_t> c, int rows = 0) {
+        TestSupport::SRawPreview p;
+        p.counts = std::move(c);
+        p.rowsPerStrip = rows;
+        return p;
+    };
+    TestSupport::SRawPreview grey;
+    grey.samples = 1;
+    struct SCase
+    {
+        const char* name;
+        QByteArray bytes, control;
+        bool photo; // the photo decoded too
+    };
+    const std::vector<SCase> cases = {
+        { "x_II_nef__pv279_838.nef", MemcheckFixture("x_II_nef__pv279_838.nef", "hostile-11-preview"),
+          MemcheckFixture("x_II_nef__ctrl.nef", "hostile-11-preview"), true },
+        { "a_MM_dng_strip__pv279_838.dng", MemcheckFixture("a_MM_dng_strip__pv279_838.dng", "hostile-11-preview"),
+          MemcheckFixture("a_MM_dng_strip__ctrl.dng", "hostile-11-preview"), false },
+        { "NEF, big-endian, 1 byte short", TestSupport::RawPreviewFile(ERawKind::Nef, true, counts({ 839 })),
+          TestSupport::RawPreviewFile(ERawKind::Nef, true), false },
+        { "PEF, little-endian, two strips 2 bytes short",
+          TestSupport::RawPreviewFile(ERawKind::Pef, false, counts({ 420, 418 }, 7)),
+          TestSupport::RawPreviewFile(ERawKind::Pef, false), true },
+        { "PEF, big-endian, 40 bytes short", TestSupport::RawPreviewFile(ERawKind::Pef, true, counts({ 800 })),
+          TestSupport::RawPreviewFile(ERawKind::Pef, true), false },
+        { "DNG, big-endian, 40 bytes short", TestSupport::RawPreviewFile(ERawKind::Dng, true, counts({ 800 })),
+          TestSupport::RawPreviewFile(ERawKind::Dng, true), true },
+        { "DNG, little-endian, 1 byte short", TestSupport::RawPreviewFile(ERawKind::Dng, false, counts({ 839 })),
+          TestSupport::RawPreviewFile(ERawKind::Dng, false), false },
+        { "NEF, little-endian, one sample", TestSupport::RawPreviewFile(ERawKind::Nef, false, grey),
+          TestSupport::RawPreviewFile(ERawKind::Nef, false), false },
+    };
+    // what each gives outside memcheck: the control's photo, the photo at 8 bits
+    std::vector<std::pair<QByteArray, QByteArray>> expected;
+    for (const SCase& c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty()) << c.name;
+        ASSERT_FALSE(c.control.isEmpty()) << c.name;
+        expected.push_back({ MemcheckRawPicture(c.control, RAW_DEFAULT), MemcheckRawPicture(c.bytes, RAW_DISPLAY) });
+        ASSERT_TRUE(expected.back().first.startsWith("9 ")) << c.name;
+        ASSERT_TRUE(expected.back().second.startsWith("1 ")) << c.name;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wrapper = MemcheckDecoderWrapper(dir, valgrind);
+    ASSERT_FALSE(wrapper.isEmpty());
+    const QByteArray program = QFile::encodeName(wrapper);
+    ImageDecode::SetDecoderProgramForTests(program.constData());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_TRUE(MemcheckRawPicture(cases[i].bytes, RAW_PREVIEW) == expected[i].second)
+            << "not the photo at 8 bits";
+        if (cases[i].photo)
+            EXPECT_TRUE(MemcheckRawPicture(cases[i].bytes, RAW_DEFAULT) == expected[i].first)
+                << "not the control's photo";
+        MemcheckExpectCleanLogs(dir);
     }
     ImageDecode::SetDecoderProgramForTests(nullptr);
 }

@@ -8,7 +8,9 @@
 // PCXs one pixel wide of a byte a line and XPM colour names followed by
 // blanks, which FreeImage read past its blocks, load as ImageMagick decodes
 // them; XPM colour names (which FreeImage looked up by stack bytes it never
-// wrote) load as the X11 colours they name or are refused naming them.
+// wrote) load as the X11 colours they name or are refused naming them, and
+// values of "#" parted from the rest by any white space (which FreeImage
+// refused) load as their colours; a value refused is named.
 
 #include "model/image_decode.h"
 #include "model/image_decode_isolated.h"
@@ -188,13 +190,20 @@ TEST(RareFormatVariants, XpmStringsTheDecoderCannotReadWholeAreRefusedNamingThei
         { "a row one pixel short", changed(at(2, 4096), QByteArray(), 1),
           "XPM: Zeile 3 ist kürzer als die Breite des Bildes" },
         { "nul in a colour", changed(colour5 + 7, QByteArray(1, '\0')), "XPM: Farbe 6 enthält ein Nullbyte" },
-        { "five hexadecimal digits", changed(colour5 + 6, "1A230", 6), "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
+        { "five hexadecimal digits", changed(colour5 + 6, "1A230", 6),
+          "XPM: der Farbwert „#1A230“ der Farbe 6 wird nicht unterstützt" },
         { "a colour that is no hexadecimal number", changed(colour5 + 6, "1A23G5"),
-          "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
-        { "a monochrome value only", changed(colour5 + 3, "m"), "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
+          "XPM: der Farbwert „#1A23G5“ der Farbe 6 wird nicht unterstützt" },
+        { "four digits, a carriage return, two", changed(colour5 + 10, "\r", 0),
+          "XPM: der Farbwert „#1A23“ der Farbe 6 wird nicht unterstützt" },
+        { "a form feed in the digits' place", changed(colour5 + 6, "\f1A2305", 6),
+          "XPM: der Farbwert „#“ der Farbe 6 wird nicht unterstützt" },
+        { "a monochrome value only", changed(colour5 + 3, "m"), "XPM: die Farbe 6 hat keinen Farbwert (Schlüssel „c“)" },
         { "an unknown colour name", changed(colour5 + 5, "nocolour", 7),
           "XPM: der Farbname „nocolour“ der Farbe 6 ist keine X11-Farbe" },
-        { "no word after the key", changed(colour5 + 5, "\r", 7), "XPM: der Farbwert der Farbe 6 wird nicht unterstützt" },
+        { "no word after the key", changed(colour5 + 5, "\r", 7), "XPM: die Farbe 6 hat keinen Farbwert (Schlüssel „c“)" },
+        { "a colour longer than what is read of it", changed(colour5 + 12, QByteArray(4090, ' '), 0),
+          "XPM: Farbe 6 ist länger als 4096 Zeichen" },
     };
     const SFillsAfter fillsAfter;
     for (const SXpmCase& c : cases) {
@@ -793,6 +802,18 @@ TEST(RareFormatVariants, XpmColourNamesAreReadAsX11ReadsThemTheSameAloneAfterOth
         { "light  bluish\r", {}, "light bluish" },
         { "gray101", {}, "gray101" },
         { "dark slate", {}, "dark slate" },
+        // values of "#" and "None" parted by any white space, as libXpm,
+        // netpbm and ImageMagick read them (FreeImage refused the first ones)
+        { "#102030\r", { 16, 32, 48 }, nullptr },
+        { "#A0B0C0\f", { 160, 176, 192 }, nullptr },
+        { "#405060\v", { 64, 80, 96 }, nullptr },
+        { "#abc\r", { 170, 187, 204 }, nullptr },
+        { "#0000ffff8080\r\n", { 0, 255, 128 }, nullptr },
+        { "#102030\r\f\v", { 16, 32, 48 }, nullptr },
+        { "#405060\f m white", { 64, 80, 96 }, nullptr },
+        { "\r#102030", { 16, 32, 48 }, nullptr },
+        { "\f None", { 255, 255, 255 }, nullptr },
+        { "None\r", { 255, 255, 255 }, nullptr },
     };
     const QByteArray head = "/* XPM */\nstatic char *x[] = {\n";
     // each name the second colour of a 2 x 2 picture
