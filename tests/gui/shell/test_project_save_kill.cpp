@@ -718,7 +718,9 @@ INSTANTIATE_TEST_SUITE_P(EveryFourthCall, ProjectSaveKillBeforeCall, ::testing::
 // while it removed the old data (its note still there, and without it, as a
 // power cut leaves it), an older save's data or pair copied to the save's
 // names, and a cut save where the lock cannot be taken. Each opens whole
-// and saves again, or keeps every file and names it.
+// and saves again, or keeps every file and names it. The note of the
+// version before proves only what its ids name: old data that lost its mark
+// in its removal stays.
 TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrStaysNamed)
 {
     const QStringList older = Photos(QStringLiteral("old"), 3);
@@ -734,8 +736,10 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
     struct SCase
     {
         const char* name;
-        bool cutOld;        // the old data at .old, cut in its removal (mark and a map gone)
+        bool cutOld;        // the old data at .old, cut in its removal (a map gone, and its mark unless markKept)
+        bool markKept;
         bool note;          // the note of that save beside
+        bool removes;       // the noted save's parts go
         bool userOld;       // a user's whole copy of the older data at .old
         bool userPair;      // a user's copy of the older pair at .new
         bool aside;         // cut after "D -> D.old", the lock's name taken by a folder
@@ -743,11 +747,12 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
         bool saves;         // a further save works
     };
     const SCase cases[] = {
-        { "killed in the old data's removal", true, true, false, false, false, 2, true },
-        { "a power cut in the old data's removal", true, false, false, false, false, 2, false },
-        { "a user's copy of the older data at .old", false, false, true, false, false, 2, false },
-        { "a user's copy of the older pair at .new", false, false, false, true, false, 2, false },
-        { "cut aside, the lock cannot be taken", false, false, false, false, true, 0, false },
+        { "killed in the old data's removal, its mark kept", true, true, true, true, false, false, false, 2, true },
+        { "killed in the old data's removal, its mark gone", true, false, true, false, false, false, false, 2, false },
+        { "a power cut in the old data's removal", true, false, false, false, false, false, false, 2, false },
+        { "a user's copy of the older data at .old", false, false, false, false, true, false, false, 2, false },
+        { "a user's copy of the older pair at .new", false, false, false, false, false, true, false, 2, false },
+        { "cut aside, the lock cannot be taken", false, false, false, false, false, false, true, 0, false },
     };
     TestSupport::CMainWindowHome home;
     int questions = 0;
@@ -772,7 +777,8 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
         }
         if (c.cutOld) {
             ASSERT_TRUE(Helper::CopyRecursively(oldData, names.oldData, false, true));
-            ASSERT_TRUE(QFile::remove(names.oldData + "/tarvodata.id"));
+            if (!c.markKept)
+                ASSERT_TRUE(QFile::remove(names.oldData + "/tarvodata.id"));
             ASSERT_TRUE(QFile::remove(names.oldData + "/MWMap0000.dat"));
         }
         if (c.note) {
@@ -793,12 +799,15 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
         const HDRMainWindow::EProjectCheck check = window->checkProjectFiles(project, &detail);
         EXPECT_EQ(check == HDRMainWindow::ePC_OK, c.opens > 0) << detail.toStdString();
         const QStringList leftovers = ProjectFiles::Leftovers(names);
-        if (c.note) {
+        if (c.removes) {
             // The noted save's parts are gone, the lock with them.
             EXPECT_TRUE(leftovers.isEmpty()) << Joined(leftovers);
             EXPECT_FALSE(QFileInfo::exists(names.lock));
         } else {
-            // Without a note nothing goes; what lies beside is named.
+            // Without a note nothing goes, nor what a note cannot prove its
+            // save's; what lies beside is named, and the note stays.
+            if (c.note)
+                EXPECT_TRUE(QFileInfo::exists(names.lock));
             const std::vector<std::string> after = ContentHashes(folder);
             EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()))
                 << stateBefore << "\nnow:\n" << Snapshot(folder);
