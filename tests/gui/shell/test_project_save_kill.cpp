@@ -61,6 +61,7 @@ using TestSupport::c_szSaveChildImages;
 using TestSupport::c_szSaveChildRecovery;
 using TestSupport::c_szSaveChildTo;
 const char* const c_ChildUndo = "TARVO_SAVE_CHILD_UNDO";  // "1": an undo point saved too
+const char* const c_ChildFails = "TARVO_SAVE_CHILD_FAILS"; // "1": the save is made to fail
 
 // One save in a child.
 struct SSave
@@ -208,7 +209,7 @@ TEST(ProjectSaveChild, SavesTheNamedImages)
         saved = window->writeProject();
     }
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(saved) << log;
+    EXPECT_EQ(saved, qEnvironmentVariable(c_ChildFails) != QLatin1String("1")) << log;
     window.reset();
     FreeImage_DeInitialise();
 }
@@ -612,9 +613,10 @@ TEST_F(ProjectSaveKill, ASaveRefusesWhereAUsersFileLiesAtANameItNeeds)
 
 // A save over an older project killed before each call that changes a file
 // or a name in the project's folder (its lock and note, the new data, the
-// renames, the removal of the old data, the lock's removal): the next open
-// gives the old whole project until the new one is whole, then the new one,
-// and a further save works and leaves nothing but the pair.
+// renames, the removal of the old data, the lock's removal): the old data
+// is whole or marked as being removed, the next open gives the old whole
+// project until the new one is whole, then the new one, and a further save
+// works and leaves nothing but the pair.
 // Four cases, each taking every fourth call, keep each within its time.
 class ProjectSaveKillBeforeCall : public ProjectSaveKill, public ::testing::WithParamInterface<int>
 {
@@ -681,6 +683,7 @@ TEST_P(ProjectSaveKillBeforeCall, LeavesAWholeProjectAndTheNextSaveWorks)
     for (std::thread& t : workers)
         t.join();
 
+    const std::string originData = Snapshot(HDRMainWindow::projectDataFolder(origin));
     TestSupport::CMainWindowHome home;
     int questions = 0;
     CModalWatchdog watchdog(600000);
@@ -693,6 +696,15 @@ TEST_P(ProjectSaveKillBeforeCall, LeavesAWholeProjectAndTheNextSaveWorks)
         EXPECT_TRUE(r.run.err.contains("SIGKILL before call " + QByteArray::number(qlonglong(n)) + " "))
             << r.run.err.right(2000).toStdString();
         const QString folder = QFileInfo(r.own).path();
+        // The old data at .old is as it stood, or from the first change of
+        // its removal on marked as being removed (or holding nothing).
+        const QString aside = HDRMainWindow::projectDataFolder(r.own) + QStringLiteral(".old");
+        if (QFileInfo(aside).isDir()) {
+            const QStringList left = QDir(aside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            EXPECT_TRUE(Snapshot(aside) == originData || left.isEmpty() ||
+                        left.contains(QLatin1String(ProjectFiles::c_szRemovingName)))
+                << Joined(left);
+        }
         QString detail;
         ASSERT_EQ(window->checkProjectFiles(r.own, &detail), HDRMainWindow::ePC_OK) << detail.toStdString();
         EXPECT_EQ(Joined(Entries(folder)), "mine.tarvoProject mine.tarvodata");
