@@ -123,6 +123,11 @@ struct SFailing
     bool wholeCleanUp;  // killed before every call of the clean-up too, not only its first two
 };
 
+void PrintTo(const SFailing& failing, std::ostream* out)
+{
+    *out << failing.name;
+}
+
 class ProjectSaveCleanupKill : public ProjectSaveCleanup, public ::testing::WithParamInterface<SFailing>
 {
 };
