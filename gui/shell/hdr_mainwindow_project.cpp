@@ -311,15 +311,18 @@ bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath, 
                  swapInProject(path, names.newIni, names.newData, failedPath, &oldStands);
             if (started && !ok && oldStands) {
                 // Nothing of the failed save stays; the reason names the
-                // files by the place they were meant for.
+                // files by the place they were meant for. Its INI goes
+                // first: a cut removal leaves no new pair that could be
+                // taken for whole.
+                if (!ProjectFiles::RemovePart(names.newIni))
+                    LogLine(QStringLiteral("Unfinished project file not removed: ") + names.newIni);
                 if (!ProjectFiles::RemovePart(names.newData))
                     LogLine(QStringLiteral("Unfinished project data not removed: ") + names.newData);
-                ProjectFiles::RemovePart(names.newIni);
             }
             // A save whose old project no longer stands keeps its note for
             // the settling of the next open, as do kept leftovers of another,
-            // and old data that could not be removed.
-            keepNote = started ? !oldStands || (ok && EntryAt(names.oldData) != ProjectFiles::eMISSING) : keepNote;
+            // and parts of its own that could not be removed.
+            keepNote = started ? !oldStands || !ProjectFiles::Leftovers(names).isEmpty() : keepNote;
             // Failures inside the new data are told by the place meant for it.
             if (started)
                 why.replace(names.newData, names.data);

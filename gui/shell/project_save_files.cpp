@@ -24,6 +24,7 @@ namespace ProjectFiles {
 const char* const c_szDataIdKey = "DataId";
 const char* const c_szMarkName = "tarvodata.id";
 const char* const c_szPendingName = "tarvodata.id.new";
+const char* const c_szRemovingName = "tarvodata.id.gone";
 
 namespace {
 
@@ -123,18 +124,19 @@ bool ReadWas(const QByteArray& text, SWas* was)
     return true;
 }
 
-// A pending mark's id, empty when there is none or it is cut short.
-QString PendingOf(const QString& folder)
+// The id a pending or removal mark holds, empty when there is none or it is
+// cut short.
+QString IdIn(const QString& folder, const char* name)
 {
     bool ok = false;
-    const QByteArray mark =
-        Helper::ReadCheckedFile(folder + QLatin1Char('/') + QLatin1String(c_szPendingName), kMarkBytes, &ok);
+    const QByteArray mark = Helper::ReadCheckedFile(folder + QLatin1Char('/') + QLatin1String(name), kMarkBytes, &ok);
     const QString id = ok ? QString::fromLatin1(mark).trimmed() : QString();
     return IsId(id) ? id : QString();
 }
 
-// Whether a folder holds nothing but a pending mark (of any content).
-bool HoldsOnlyPending(const QString& folder)
+// Whether a folder holds nothing but pending and removal marks (of any
+// content).
+bool HoldsOnlyMarks(const QString& folder)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (dir == nullptr)
@@ -143,7 +145,7 @@ bool HoldsOnlyPending(const QString& folder)
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        if (std::strcmp(entry->d_name, c_szPendingName) != 0) {
+        if (std::strcmp(entry->d_name, c_szPendingName) != 0 && std::strcmp(entry->d_name, c_szRemovingName) != 0) {
             only = false;
             break;
         }
@@ -262,28 +264,40 @@ bool RemovePart(const QString& path)
         Helper::SyncFolder(ParentOf(path));
         return ok;
     }
+    // The folder is no whole data from the first step on: its mark becomes
+    // the removal mark, which keeps its id, before anything else goes.
+    const QString removing = path + QLatin1Char('/') + QLatin1String(c_szRemovingName);
+    if (EntryAt(removing) == eMISSING) {
+        for (const char* mark : { c_szMarkName, c_szPendingName }) {
+            const QString from = path + QLatin1Char('/') + QLatin1String(mark);
+            if (EntryAt(from) == eMISSING)
+                continue;
+            if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                            QFile::encodeName(removing).constData(), RENAME_NOREPLACE) != 0 ||
+                !Helper::SyncFolder(path))
+                return false;
+            break;
+        }
+    }
     DIR* dir = ::opendir(native.constData());
     if (dir == nullptr)
         return false;
     QStringList names;
     while (const dirent* entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String("..") && name != QLatin1String(c_szMarkName) &&
-            name != QLatin1String(c_szPendingName))
+        if (name != QLatin1String(".") && name != QLatin1String("..") && name != QLatin1String(c_szRemovingName))
             names << name;
     }
     ::closedir(dir);
     bool ok = true;
     for (const QString& name : std::as_const(names))
         ok = Helper::RemoveTree(path + QLatin1Char('/') + name) && ok;
-    // The marks go only once the rest is gone on the disk.
+    // The removal mark goes only once the rest is gone on the disk.
     ok = ok && Helper::SyncFolder(path);
     if (!ok)
         return false;
-    for (const char* mark : { c_szPendingName, c_szMarkName })
-        if (::unlink(QFile::encodeName(path + QLatin1Char('/') + QLatin1String(mark)).constData()) != 0 &&
-            errno != ENOENT)
-            return false;
+    if (::unlink(QFile::encodeName(removing).constData()) != 0 && errno != ENOENT)
+        return false;
     if (::rmdir(native.constData()) != 0)
         return false;
     Helper::SyncFolder(ParentOf(path));
@@ -296,16 +310,18 @@ bool Whole(const SState& s, ESlot ini, ESlot data)
 {
     const SSlot& a = s.slot[ini];
     const SSlot& b = s.slot[data];
-    if (!a.bPresent || !b.bPresent || b.bBare || (b.strId.isEmpty() && !b.strPending.isEmpty()))
+    if (!a.bPresent || !b.bPresent || b.bBare || b.bRemoving || (b.strId.isEmpty() && !b.strPending.isEmpty()))
+        return false;
+    // Whole by content: the data holds what its project file names.
+    if (!s.passes[ini - eP][data - eD])
         return false;
     if (!a.strId.isEmpty() && a.strId == b.strId)
         return true;
-    const bool passes = s.passes[ini - eP][data - eD];
-    // The present pair as the open judges it: ids that do not differ and
-    // side files that pass. Elsewhere an INI with an id pairs by ids alone.
+    // The present pair as the open judges it: ids that do not differ.
+    // Elsewhere an INI with an id pairs by ids alone.
     if (ini == eP && data == eD)
-        return (a.strId.isEmpty() || b.strId.isEmpty()) && passes;
-    return a.strId.isEmpty() && b.strId.isEmpty() && passes;
+        return a.strId.isEmpty() || b.strId.isEmpty();
+    return a.strId.isEmpty() && b.strId.isEmpty();
 }
 
 void Apply(SState* s, const SStep& step)
@@ -412,10 +428,11 @@ private:
 
     void place()
     {
-        // The noted save's new pair, wherever it stands whole: completed.
+        // The noted save's new pair, whole where the save puts it: completed.
+        // A save never puts its new data at D.old.
         if (j.bPresent) {
             for (const ESlot y : { eP, ePN })
-                for (const ESlot x : { eD, eDN, eDO }) {
+                for (const ESlot x : { eD, eDN }) {
                     if (m.slot[y].strId != j.strNew || m.slot[x].strId != j.strNew || !Whole(m, y, x))
                         continue;
                     if (y == eP && x == eD)
@@ -479,29 +496,29 @@ private:
             return;
         const bool committed = standing && m.slot[eP].strId == j.strNew;
         std::vector<ESlot> parts;
+        // Before the commit: its INI at P.new and its data at D.new, by its
+        // id, its pending mark or its removal mark; a folder holding nothing
+        // but marks (made, its pending mark not yet whole, or emptied) holds
+        // nothing to lose.
         const SSlot& pn = m.slot[ePN];
         if (!committed && pn.at == eFILE && pn.strId == j.strNew)
             parts.push_back(ePN);
-        for (const ESlot x : { eDN, eDO }) {
-            const SSlot& s = m.slot[x];
-            if (committed || !folder(x))
-                continue;
-            const bool written = s.strId == j.strNew || (s.strId.isEmpty() && s.strPending == j.strNew);
-            // Made by the save before its pending mark was whole; the
-            // version before wrote none.
-            const bool begun = x == eDN && s.strId.isEmpty() &&
-                               (j.bLegacy ? s.strPending.isEmpty() && !s.bBare : s.bBare);
-            if (written || begun || (x == eDN && s.bBare && j.bLegacy))
-                parts.push_back(x);
-        }
+        const SSlot& dn = m.slot[eDN];
+        if (!committed && folder(eDN) &&
+            (dn.bBare || dn.strId == j.strNew ||
+             (dn.strId.isEmpty() && (dn.strPending == j.strNew || dn.strRemoving == j.strNew))))
+            parts.push_back(eDN);
         if (committed && folder(eDO)) {
-            // The data the save replaced; the version before removed its
-            // mark among its other files.
+            // After it: the data it replaced, by the mark the note names,
+            // whole or being removed. An unmarked folder only where the note
+            // says the data had no mark: the version before said so also for
+            // no data at all.
             const SSlot& s = m.slot[eDO];
-            const bool old = s.bBare || (s.strPending.isEmpty() &&
-                                         ((j.oldData.kind == SWas::eMARKED && s.strId == j.oldData.id) ||
-                                          (s.strId.isEmpty() && (j.oldData.kind == SWas::eUNMARKED || j.bLegacy))));
-            if (old)
+            const bool marked = j.oldData.kind == SWas::eMARKED &&
+                                (s.strId == j.oldData.id || (s.strId.isEmpty() && s.strRemoving == j.oldData.id));
+            const bool unmarked = j.oldData.kind == SWas::eUNMARKED && !j.bLegacy && s.strId.isEmpty() &&
+                                  !s.bRemoving;
+            if (s.bBare || (s.strPending.isEmpty() && (marked || unmarked)))
                 parts.push_back(eDO);
         }
         std::vector<ESlot> free;
@@ -543,17 +560,20 @@ SState Observe(const SNames& n)
             slot.strId = IdOf(*paths[k]);
         } else {
             slot.strId = MarkOf(*paths[k]);
-            slot.strPending = PendingOf(*paths[k]);
-            slot.bBare = slot.strId.isEmpty() && HoldsOnlyPending(*paths[k]);
+            slot.strPending = IdIn(*paths[k], c_szPendingName);
+            slot.strRemoving = IdIn(*paths[k], c_szRemovingName);
+            slot.bRemoving = EntryAt(*paths[k] + QLatin1Char('/') + QLatin1String(c_szRemovingName)) != eMISSING;
+            slot.bBare = slot.strId.isEmpty() && HoldsOnlyMarks(*paths[k]);
         }
     }
     for (const ESlot i : { eP, ePN })
         for (const ESlot d : { eD, eDN, eDO }) {
             const SSlot& a = s.slot[i];
             const SSlot& b = s.slot[d];
-            // Asked only where the ids leave it open.
-            if (a.bPresent && b.bPresent && !b.bBare && b.strPending.isEmpty() &&
-                (a.strId.isEmpty() || b.strId.isEmpty()))
+            // Asked of every pair that its marks leave possible.
+            if (a.bPresent && b.bPresent && !b.bBare && !b.bRemoving &&
+                (b.strPending.isEmpty() || !b.strId.isEmpty()) &&
+                (a.strId.isEmpty() || b.strId.isEmpty() || a.strId == b.strId))
                 s.passes[i - eP][d - eD] = PairPassesCheck(*paths[i], *paths[d]);
         }
     return s;

@@ -7,16 +7,19 @@
 // pending mark "tarvodata.id.new" holding the new id, the save's files are
 // written into it, its INI moved out to P.new, and the pending mark renamed
 // to the mark "tarvodata.id"; (2) D -> D.old; (3) D.new -> D; (4) P.new -> P,
-// the commit; then D.old is removed, its mark last, and the lock file goes
-// once every removal has reached the disk. Each rename is flushed before the
-// next step.
+// the commit; then D.old is removed and the lock file goes once every
+// removal has reached the disk. Each rename is flushed before the next step.
+// A data folder is removed by renaming its mark to the removal mark
+// "tarvodata.id.gone" first: from then on it is no whole data, and its id
+// still names it. A failed save removes P.new before D.new.
 //
 // Settling is planned from what stands at the five names (Plan) and then
-// carried out. It forms a whole pair (an INI and a data folder of one id, or
-// one the series' check of the side files passes) by renames, and with a
-// note it completes or rolls back that one save and removes only its parts:
-// an entry the note's ids name, the old data it replaced. Without a note
-// nothing is removed. All else stays and is named.
+// carried out. It forms a whole pair (an INI and a data folder holding what
+// the INI names, by the series' check of the side files, and of one id or
+// none) by renames, and with a note it completes or rolls back that one save
+// and removes only what that save put at a name: before its commit P.new and
+// D.new by its id, after it the old data at D.old by the old mark. Without a
+// note nothing is removed. All else stays and is named.
 
 #include <QByteArray>
 #include <QString>
@@ -53,6 +56,7 @@ EEntry EntryAt(const QString& path);
 extern const char* const c_szDataIdKey;   // the INI's key of the save's id
 extern const char* const c_szMarkName;    // the data folder's file holding it
 extern const char* const c_szPendingName; // the mark while the folder is being written
+extern const char* const c_szRemovingName; // the mark while the folder is being removed
 
 QString NewId();
 // The id an INI names, empty for none (links followed, as the check reads).
@@ -104,9 +108,10 @@ bool Replace(const QString& from, const QString& to);
 // Writes the pending mark of a data folder being written, flushed with the
 // folder.
 bool WritePending(const QString& folder, const QString& id, QString* reason);
-// Removes a save's part without following links: a folder's entries first,
-// flushed, then its pending mark and mark, then the folder; the parent is
-// flushed last. A part cut short in its removal still carries its mark.
+// Removes a save's part without following links. A folder's mark (or pending
+// mark) first becomes its removal mark, flushed; then its other entries go,
+// flushed, then the removal mark and the folder; the parent is flushed last.
+// A folder cut short in its removal is no whole data and still carries its id.
 bool RemovePart(const QString& path);
 
 // ---- The plan -------------------------------------------------------------
@@ -127,7 +132,9 @@ struct SSlot
     bool bPresent = false; // a file (INI slots) or folder (data slots), for P and D links followed
     QString strId;         // an INI's id, a data folder's mark
     QString strPending;    // a data folder's pending mark
-    bool bBare = false;    // a data folder holding nothing, or nothing but a pending mark (whole or cut short)
+    QString strRemoving;   // a data folder's removal mark
+    bool bRemoving = false; // anything at the removal mark's name
+    bool bBare = false;    // a data folder holding nothing but pending or removal marks (whole or cut short)
     int iToken = -1;       // the entry's identity, followed through a plan's steps
 };
 
@@ -135,13 +142,13 @@ struct SState
 {
     SSlot slot[eSLOTS];
     // passes[i][d]: the series' check passes the INI at slot i with the
-    // data at slot eD + d (asked only where an id or mark is missing).
+    // data at slot eD + d (asked of every data folder that can be whole).
     bool passes[2][3] = {};
 };
 
-// Whether an INI slot and a data slot form a whole pair: one id, or ids
-// that do not differ and a check that passes; a folder still being written
-// never does.
+// Whether an INI slot and a data slot form a whole pair: side files that
+// pass the series' check, and one id or ids that do not differ; a folder
+// still being written or being removed never does.
 bool Whole(const SState& state, ESlot ini, ESlot data);
 
 struct SStep

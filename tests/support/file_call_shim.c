@@ -7,9 +7,13 @@
  *                           writing, mkdir, rename, unlink, rmdir, ftruncate) ...
  *   TARVO_SHIM_CALLS=FILE   ... appending one line per call: "call N KIND PATH"
  *   TARVO_SHIM_CALL=N       ... and kills the process (SIGKILL) before the N-th one is done
+ *   TARVO_SHIM_FAIL=SUFFIX  the first rename whose target ends in SUFFIX is not done and fails
+ *                           with EIO (still counted as a call)
+ *   TARVO_SHIM_FAIL_UNLINK=SUFFIX  the same for the first unlink of a path ending in SUFFIX
  * Built without the sanitizers. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <sys/stat.h>
@@ -21,6 +25,8 @@
 #include <unistd.h>
 
 static int g_acted;
+static int g_failed;
+static int g_unlink_failed;
 static long g_calls;
 
 static void trace_line(const char* kind, int rc, const char* a, const char* b)
@@ -112,13 +118,17 @@ static int writes(int flags)
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
 }
 
+static int ends_in(const char* to, const char* suffix)
+{
+    if (!suffix || !*suffix || !to)
+        return 0;
+    size_t n = strlen(suffix), m = strlen(to);
+    return m >= n && strcmp(to + m - n, suffix) == 0;
+}
+
 static int matches(const char* to)
 {
-    const char* at = getenv("TARVO_SHIM_AT");
-    if (g_acted || !at || !*at || !to)
-        return 0;
-    size_t n = strlen(at), m = strlen(to);
-    return m >= n && strcmp(to + m - n, at) == 0;
+    return !g_acted && ends_in(to, getenv("TARVO_SHIM_AT"));
 }
 
 static void act(const char* from, const char* to, int rc)
@@ -158,6 +168,14 @@ static int watched(const char* from, const char* to, int (*call)(void*), void* a
         counted("rename", names->to_fd, to);
     else
         counted("rename", names->from_fd, from);
+    if (!g_failed && ends_in(to, getenv("TARVO_SHIM_FAIL"))) {
+        g_failed = 1;
+        fprintf(stderr, "file-call shim: rename %s -> %s fails (EIO)\n", from, to);
+        fflush(stderr);
+        trace_line("rename", -1, from, to);
+        errno = EIO;
+        return -1;
+    }
     if (hit && before())
         act(from, to, -1);
     const int rc = call(args);
@@ -324,9 +342,27 @@ int mkdirat(int dirfd, const char* path, mode_t mode)
     return real_mkdirat(dirfd, path, mode);
 }
 
+/* Whether this unlink is the one made to fail. */
+static int unlink_fails(int dirfd, const char* path)
+{
+    if (g_unlink_failed)
+        return 0;
+    char full[8192];
+    resolve(dirfd, path, full, sizeof full);
+    if (!ends_in(full, getenv("TARVO_SHIM_FAIL_UNLINK")))
+        return 0;
+    g_unlink_failed = 1;
+    fprintf(stderr, "file-call shim: unlink %s fails (EIO)\n", full);
+    fflush(stderr);
+    errno = EIO;
+    return 1;
+}
+
 int unlink(const char* path)
 {
     counted("unlink", AT_FDCWD, path);
+    if (unlink_fails(AT_FDCWD, path))
+        return -1;
     REAL(unlink, int, (const char*));
     return real_unlink(path);
 }
@@ -334,6 +370,8 @@ int unlink(const char* path)
 int unlinkat(int dirfd, const char* path, int flags)
 {
     counted((flags & AT_REMOVEDIR) ? "rmdir" : "unlink", dirfd, path);
+    if (!(flags & AT_REMOVEDIR) && unlink_fails(dirfd, path))
+        return -1;
     REAL(unlinkat, int, (int, const char*, int));
     return real_unlinkat(dirfd, path, flags);
 }

@@ -61,6 +61,7 @@ using TestSupport::c_szSaveChildImages;
 using TestSupport::c_szSaveChildRecovery;
 using TestSupport::c_szSaveChildTo;
 const char* const c_ChildUndo = "TARVO_SAVE_CHILD_UNDO";  // "1": an undo point saved too
+const char* const c_ChildFails = "TARVO_SAVE_CHILD_FAILS"; // "1": the save is made to fail
 
 // One save in a child.
 struct SSave
@@ -208,7 +209,7 @@ TEST(ProjectSaveChild, SavesTheNamedImages)
         saved = window->writeProject();
     }
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(saved) << log;
+    EXPECT_EQ(saved, qEnvironmentVariable(c_ChildFails) != QLatin1String("1")) << log;
     window.reset();
     FreeImage_DeInitialise();
 }
@@ -612,9 +613,10 @@ TEST_F(ProjectSaveKill, ASaveRefusesWhereAUsersFileLiesAtANameItNeeds)
 
 // A save over an older project killed before each call that changes a file
 // or a name in the project's folder (its lock and note, the new data, the
-// renames, the removal of the old data, the lock's removal): the next open
-// gives the old whole project until the new one is whole, then the new one,
-// and a further save works and leaves nothing but the pair.
+// renames, the removal of the old data, the lock's removal): the old data
+// is whole or marked as being removed, the next open gives the old whole
+// project until the new one is whole, then the new one, and a further save
+// works and leaves nothing but the pair.
 // Four cases, each taking every fourth call, keep each within its time.
 class ProjectSaveKillBeforeCall : public ProjectSaveKill, public ::testing::WithParamInterface<int>
 {
@@ -681,6 +683,7 @@ TEST_P(ProjectSaveKillBeforeCall, LeavesAWholeProjectAndTheNextSaveWorks)
     for (std::thread& t : workers)
         t.join();
 
+    const std::string originData = Snapshot(HDRMainWindow::projectDataFolder(origin));
     TestSupport::CMainWindowHome home;
     int questions = 0;
     CModalWatchdog watchdog(600000);
@@ -693,6 +696,15 @@ TEST_P(ProjectSaveKillBeforeCall, LeavesAWholeProjectAndTheNextSaveWorks)
         EXPECT_TRUE(r.run.err.contains("SIGKILL before call " + QByteArray::number(qlonglong(n)) + " "))
             << r.run.err.right(2000).toStdString();
         const QString folder = QFileInfo(r.own).path();
+        // The old data at .old is as it stood, or from the first change of
+        // its removal on marked as being removed (or holding nothing).
+        const QString aside = HDRMainWindow::projectDataFolder(r.own) + QStringLiteral(".old");
+        if (QFileInfo(aside).isDir()) {
+            const QStringList left = QDir(aside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            EXPECT_TRUE(Snapshot(aside) == originData || left.isEmpty() ||
+                        left.contains(QLatin1String(ProjectFiles::c_szRemovingName)))
+                << Joined(left);
+        }
         QString detail;
         ASSERT_EQ(window->checkProjectFiles(r.own, &detail), HDRMainWindow::ePC_OK) << detail.toStdString();
         EXPECT_EQ(Joined(Entries(folder)), "mine.tarvoProject mine.tarvodata");
@@ -718,7 +730,9 @@ INSTANTIATE_TEST_SUITE_P(EveryFourthCall, ProjectSaveKillBeforeCall, ::testing::
 // while it removed the old data (its note still there, and without it, as a
 // power cut leaves it), an older save's data or pair copied to the save's
 // names, and a cut save where the lock cannot be taken. Each opens whole
-// and saves again, or keeps every file and names it.
+// and saves again, or keeps every file and names it. The note of the
+// version before proves only what its ids name: old data that lost its mark
+// in its removal stays.
 TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrStaysNamed)
 {
     const QStringList older = Photos(QStringLiteral("old"), 3);
@@ -734,8 +748,10 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
     struct SCase
     {
         const char* name;
-        bool cutOld;        // the old data at .old, cut in its removal (mark and a map gone)
+        bool cutOld;        // the old data at .old, cut in its removal (a map gone, and its mark unless markKept)
+        bool markKept;
         bool note;          // the note of that save beside
+        bool removes;       // the noted save's parts go
         bool userOld;       // a user's whole copy of the older data at .old
         bool userPair;      // a user's copy of the older pair at .new
         bool aside;         // cut after "D -> D.old", the lock's name taken by a folder
@@ -743,11 +759,12 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
         bool saves;         // a further save works
     };
     const SCase cases[] = {
-        { "killed in the old data's removal", true, true, false, false, false, 2, true },
-        { "a power cut in the old data's removal", true, false, false, false, false, 2, false },
-        { "a user's copy of the older data at .old", false, false, true, false, false, 2, false },
-        { "a user's copy of the older pair at .new", false, false, false, true, false, 2, false },
-        { "cut aside, the lock cannot be taken", false, false, false, false, true, 0, false },
+        { "killed in the old data's removal, its mark kept", true, true, true, true, false, false, false, 2, true },
+        { "killed in the old data's removal, its mark gone", true, false, true, false, false, false, false, 2, false },
+        { "a power cut in the old data's removal", true, false, false, false, false, false, false, 2, false },
+        { "a user's copy of the older data at .old", false, false, false, false, true, false, false, 2, false },
+        { "a user's copy of the older pair at .new", false, false, false, false, false, true, false, 2, false },
+        { "cut aside, the lock cannot be taken", false, false, false, false, false, false, true, 0, false },
     };
     TestSupport::CMainWindowHome home;
     int questions = 0;
@@ -772,7 +789,8 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
         }
         if (c.cutOld) {
             ASSERT_TRUE(Helper::CopyRecursively(oldData, names.oldData, false, true));
-            ASSERT_TRUE(QFile::remove(names.oldData + "/tarvodata.id"));
+            if (!c.markKept)
+                ASSERT_TRUE(QFile::remove(names.oldData + "/tarvodata.id"));
             ASSERT_TRUE(QFile::remove(names.oldData + "/MWMap0000.dat"));
         }
         if (c.note) {
@@ -793,12 +811,15 @@ TEST_F(ProjectSaveKill, WhatAnOlderSaveOrTheUserLeftBesideAProjectOpensWholeOrSt
         const HDRMainWindow::EProjectCheck check = window->checkProjectFiles(project, &detail);
         EXPECT_EQ(check == HDRMainWindow::ePC_OK, c.opens > 0) << detail.toStdString();
         const QStringList leftovers = ProjectFiles::Leftovers(names);
-        if (c.note) {
+        if (c.removes) {
             // The noted save's parts are gone, the lock with them.
             EXPECT_TRUE(leftovers.isEmpty()) << Joined(leftovers);
             EXPECT_FALSE(QFileInfo::exists(names.lock));
         } else {
-            // Without a note nothing goes; what lies beside is named.
+            // Without a note nothing goes, nor what a note cannot prove its
+            // save's; what lies beside is named, and the note stays.
+            if (c.note)
+                EXPECT_TRUE(QFileInfo::exists(names.lock));
             const std::vector<std::string> after = ContentHashes(folder);
             EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()))
                 << stateBefore << "\nnow:\n" << Snapshot(folder);
