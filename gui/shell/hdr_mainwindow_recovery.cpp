@@ -85,8 +85,11 @@ bool SavedByAnotherProgram(const QString& project)
     if (ProjectFiles::EntryAt(path) == ProjectFiles::eMISSING)
         return false;
     Helper::CFileLock lock(path);
-    if (lock.acquire(0) == Helper::CFileLock::eBUSY)
+    if (lock.acquire(0) == Helper::CFileLock::eBUSY) {
+        if (!lock.holderNotice().isEmpty())
+            LogLine(QStringLiteral("Recovery project lock held: ") + lock.holderNotice());
         return true;
+    }
     // An empty file holds no one's note.
     lock.release(lock.held() && lock.foundNote().isEmpty());
     return false;
@@ -102,7 +105,10 @@ void RemoveRecovery(const QString& project, const QString& data, const SFileStam
     QString why;
     const Helper::CFileLock::EResult taken = lock.acquire(c_iRecoveryLockWaitMs, &why);
     if (taken == Helper::CFileLock::eBUSY) {
-        LogLine(QStringLiteral("Recovery project kept, another program saves at its name: ") + project);
+        LogLine(QStringLiteral("Recovery project kept, another program saves at its name: ") + project +
+                (lock.waitEnded() ? QStringLiteral(" (the wait ended, the program ends)") : QString()));
+        if (!lock.holderNotice().isEmpty())
+            LogLine(QStringLiteral("Recovery project lock held: ") + lock.holderNotice());
         return;
     }
     if (taken != Helper::CFileLock::eLOCKED) {
