@@ -14,6 +14,7 @@
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QMessageBox>
+#include <QDateTime>
 #include <QSettings>
 #include <QTimer>
 
@@ -537,4 +538,108 @@ TEST_F(ProjectLockPeers, AStartWhileAnotherProgramSavesAtItsRecoveryNeitherAsksN
             << log.toStdString();
         ExpectWhole(*window, c.project, 2);
     }
+}
+
+// A's save killed while it held the lock (before its new data, and in the
+// old data's removal after its commit) leaves its lock file with the note
+// and its holder file, naming a process of this host that runs no more: B's
+// open takes the lock over, settles the cut save by its note to the older
+// or the new whole project, and nothing of the lock is left. A holder file
+// of another host is never taken over: B refuses the project naming that
+// host and the time, and everything stays as it was.
+TEST_F(ProjectLockPeers, AHolderFileOfAKilledSaverIsTakenOverAndOneOfAnotherHostIsNamed)
+{
+    const QStringList older = Photos(QStringLiteral("old"), 3);
+    const QStringList newer = Photos(QStringLiteral("new"), 2);
+    const QString origin = SaveOrigin(QStringLiteral("old.tarvoProject"), older);
+    long stops[eSTOPS] = {};
+    FindStops(origin, newer, stops);
+    if (HasFatalFailure())
+        return;
+    struct SKilled
+    {
+        EStop at;
+        int images;  // what B opens afterwards
+    };
+    const SKilled killed[] = { { eNEW_DATA, 3 }, { eOLD_REMOVAL, 2 } };
+    constexpr size_t kKilled = sizeof(killed) / sizeof(killed[0]);
+    // The kills at once, each in its folder.
+    QString projects[kKilled];
+    TestSupport::SChildRun runs[kKilled];
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < kKilled; ++i) {
+        projects[i] = m_Dir.filePath(QStringLiteral("killed-%1/mine.tarvoProject").arg(int(killed[i].at)));
+        CopyProject(origin, projects[i]);
+        TestSupport::SChildOptions a = ChildOptions(projects[i], newer, true);
+        NoLocksAndCalls(&a, QFileInfo(projects[i]).path(), QString(), stops[killed[i].at]);
+        a.env.remove(QStringLiteral("TARVO_SHIM_CALL_ACTION"));
+        threads.emplace_back([a, i, &runs] { runs[i] = Run(a); });
+    }
+    for (std::thread& t : threads)
+        t.join();
+
+    // A holder of another host.
+    const QString project = m_Dir.filePath(QStringLiteral("elsewhere/mine.tarvoProject"));
+    CopyProject(origin, project);
+    const QString folder = QFileInfo(project).path();
+    const ProjectFiles::SNames names = ProjectFiles::SNames::Of(project);
+    {
+        QFile note(names.lock);
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        QFile holder(names.lock + QStringLiteral(".holder"));
+        ASSERT_TRUE(holder.open(QIODevice::WriteOnly));
+        holder.write("tarvo project lock holder\nhost atelier-nord.example\nmachine -\nboot -\npid 4242\nstart 777\n"
+                     "time 2026-12-30T21:05:09Z\nid 0a1b2c3d4e5f60718293a4b5c6d7e8f9\n");
+    }
+    const std::string before = Snapshot(folder);
+
+    // B opens each, all at once.
+    CPeer peers[kKilled + 1];
+    for (size_t i = 0; i <= kKilled; ++i) {
+        const QString path = i < kKilled ? projects[i] : project;
+        SCOPED_TRACE(path.toStdString());
+        if (i < kKilled) {
+            ASSERT_TRUE(runs[i].finished) << runs[i].error.toStdString();
+            ASSERT_FALSE(runs[i].normalExit) << runs[i].out.right(2000).toStdString();
+            ASSERT_TRUE(runs[i].err.contains("SIGKILL before call")) << runs[i].err.right(2000).toStdString();
+            const QString lock = ProjectFiles::SNames::Of(path).lock;
+            ASSERT_TRUE(QFileInfo::exists(lock + QStringLiteral(".holder")));
+            QFile note(lock);
+            ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(note.readAll().startsWith("tarvo project save\nnew "));
+        }
+        TestSupport::SChildOptions b = PeerOptions("open", path, m_Dir.filePath(QStringLiteral("peer-home-%1").arg(i)));
+        NoLocksAndCalls(&b, QFileInfo(path).path(), QString(), 0);
+        ASSERT_TRUE(peers[i].Start(b, PeerArguments()));
+    }
+    for (size_t i = 0; i < kKilled; ++i) {
+        const SKilled& k = killed[i];
+        SCOPED_TRACE(std::string("A killed before ") + c_aStopNames[k.at]);
+        ASSERT_TRUE(peers[i].Finish()) << peers[i].out().right(3000).toStdString();
+        const QString log = QString::fromUtf8(QByteArray::fromHex(PeerValue(peers[i].out(), "log")));
+        EXPECT_EQ(PeerValue(peers[i].out(), "images").toInt(), k.images) << log.toStdString();
+        // After its commit the note completes the save; before its new
+        // data there was nothing to settle.
+        if (k.at == eOLD_REMOVAL)
+            EXPECT_TRUE(log.contains(QStringLiteral("Project save cut short, settled: ") + projects[i]))
+                << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Project lock held by its holder file, no file locks here: ") +
+                                 ProjectFiles::SNames::Of(projects[i]).lock + QStringLiteral(".holder")))
+            << log.toStdString();
+        EXPECT_EQ(Joined(Entries(QFileInfo(projects[i]).path())), "mine.tarvoProject mine.tarvodata");
+    }
+    CPeer& peer = peers[kKilled];
+    ASSERT_TRUE(peer.Finish()) << peer.out().right(3000).toStdString();
+    const QString others = QString::fromUtf8(QByteArray::fromHex(PeerValue(peer.out(), "others")));
+    const QString since = QDateTime::fromString(QStringLiteral("2026-12-30T21:05:09Z"), Qt::ISODate)
+                              .toLocalTime()
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(PeerValue(peer.out(), "images"), "0");
+    EXPECT_TRUE(others.contains(QStringLiteral("wird gerade von einem anderen Programm gespeichert"))) << others.toStdString();
+    EXPECT_TRUE(others.contains(QStringLiteral("die Sperrdatei %1.holder nennt als Halter das Programm mit der "
+                                               "Prozessnummer 4242 auf dem Rechner atelier-nord.example (seit %2); "
+                                               "entfernen Sie sie bitte, sobald dieses Programm beendet ist")
+                                    .arg(names.lock, since)))
+        << others.toStdString();
+    EXPECT_EQ(Snapshot(folder), before);
 }
