@@ -109,7 +109,7 @@ TEST(ProjectLockSignalUnderXvfb, RunsOnAnXScreen)
     if (LockSignalOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("ProjectLockSignalX11.*"),
-                              QStringLiteral("[  PASSED  ] 1 test."), 300000);
+                              QStringLiteral("[  PASSED  ] 2 tests."), 300000);
 }
 
 TEST_F(ProjectLockSignalX11, ASignalEndsTheLocksWaitAndTheProgramKeepsItsWork)
@@ -246,4 +246,81 @@ TEST_F(ProjectLockSignalX11, ASignalEndsTheLocksWaitAndTheProgramKeepsItsWork)
         killRunning();
         m_strHome.clear();
     }
+}
+
+// The recovery's wait at the start: the work kept at an earlier signal's
+// end is the recovery project, another program holds its name's lock, and
+// the next start waits to settle it. A signal in that wait ends the start
+// within 5 s with 0; the recovery is neither offered nor touched.
+TEST_F(ProjectLockSignalX11, ASignalDuringTheRecoverysWaitAtTheStartEndsIt)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    m_strHome = home.path();
+    QDir(m_strHome).mkpath(QStringLiteral("tmp"));
+    QFile::setPermissions(tmpDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QStringList held = { photo(QStringLiteral("held a.jpg"), 40), photo(QStringLiteral("held b.jpg"), 180) };
+    // The earlier run: its work kept at its signal's end.
+    {
+        QProcess* first = start(held);
+        ASSERT_TRUE(waitForOutput(first, "Startup-Time: "));
+        ASSERT_EQ(::kill(pid_t(first->processId()), SIGTERM), 0);
+        ASSERT_TRUE(first->waitForFinished(60000 * kSanitizerSlowdown));
+        killRunning();
+    }
+    const QString recovery = userFolder() + QStringLiteral("Recover.tarvoProject");
+    ASSERT_TRUE(QFileInfo(recovery).isFile());
+    Helper::CFileLock other(ProjectFiles::SNames::Of(recovery).lock);
+    ASSERT_EQ(other.acquire(0), Helper::CFileLock::eLOCKED);
+    const auto recoveryDigest = [&] {
+        std::string kept;
+        for (const QString& line : QString::fromStdString(TestSupport::FolderDigest(userFolder())).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Recover")) || line.startsWith(QLatin1String(".Recover")))
+                kept += line.toStdString() + '\n';
+        return kept;
+    };
+    const std::string before = recoveryDigest();
+
+    const QString calls = m_strHome + QStringLiteral("/calls.txt");
+    auto owned = makeProcess({});
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FILE_CALL_SHIM_PATH));
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                                                   QStringLiteral("verify_asan_link_order=0"));
+    env.insert(QStringLiteral("TARVO_SHIM_DIR"), userFolder().chopped(1));
+    env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
+    owned->setProcessEnvironment(env);
+    owned->start();
+    ASSERT_TRUE(owned->waitForStarted());
+    QProcess* p = owned.get();
+    m_Running.push_back(std::move(owned));
+    const QByteArray lockPath = QFile::encodeName(ProjectFiles::SNames::Of(recovery).lock);
+    ASSERT_TRUE(waitForSeen(p, [&](const QByteArray&) {
+        QFile trace(calls);
+        return trace.open(QIODevice::ReadOnly) && LockSignalCount(trace.readAll(), "open", lockPath) >= 3;
+    }, 10)) << seen(p).right(3000).toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(::kill(pid_t(p->processId()), SIGTERM), 0);
+    const bool ended = p->waitForFinished(60000 * kSanitizerSlowdown);
+    const qint64 ms = clock.elapsed();
+    m_Seen[p] += p->readAllStandardOutput();
+    const QByteArray output = seen(p);
+    ASSERT_TRUE(ended) << output.right(3000).toStdString();
+    EXPECT_LE(ms, c_iLockSignalLimitMs) << output.right(3000).toStdString();
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0);
+    std::printf("figures: a signal during the recovery's wait at the start ended the program after %lld ms\n",
+                static_cast<long long>(ms));
+    EXPECT_TRUE(output.contains("Project being saved by another program, not settled: " + QFile::encodeName(recovery) +
+                                " (the wait ended, the program ends)"))
+        << output.right(3000).toStdString();
+    EXPECT_FALSE(output.contains("Recovery project offered")) << output.right(3000).toStdString();
+    EXPECT_EQ(recoveryDigest(), before);
+    other.release(true);
+    killRunning();
+    m_strHome.clear();
 }
