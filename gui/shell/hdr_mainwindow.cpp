@@ -563,6 +563,9 @@ void HDRMainWindow::runStartSteps()
 
 HDRMainWindow::~HDRMainWindow()
 {
+    // The end's steps stop with the window.
+    if (m_pEndTimer != nullptr)
+        m_pEndTimer->stop();
     if (CPixmapRequestHost::Current() == this)
         CPixmapRequestHost::SetCurrent(nullptr);
     // The docks hide while the window's widget part goes and would call the
