@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QList>
+#include <QMutex>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -74,18 +75,22 @@ struct SSelf
     SHolder holder;
 };
 
-const SHolder& Own()
+SHolder Own()
 {
+    static QMutex mutex;
     static SSelf self;
+    const QMutexLocker lock(&mutex);
     const qint64 pid = qint64(::getpid());
     if (self.pid != pid) {
         self.pid = pid;
         char host[256] = {};
         if (::gethostname(host, sizeof(host) - 1) != 0)
             host[0] = 0;
+        // One word on its line: blanks and control characters become "_".
+        for (char* c = host; *c != 0; ++c)
+            if (static_cast<unsigned char>(*c) <= ' ' || *c == 127)
+                *c = '_';
         self.holder.host = QString::fromLocal8Bit(host);
-        if (self.holder.host.isEmpty())
-            self.holder.host = QStringLiteral("-");
         self.holder.machine = FirstLineOf("/etc/machine-id");
         if (self.holder.machine.isEmpty())
             self.holder.machine = FirstLineOf("/var/lib/dbus/machine-id");
@@ -281,7 +286,7 @@ bool Parse(const QByteArray& content, SHolder* holder)
 
 EState Judge(const SHolder& holder)
 {
-    const SHolder& me = Own();
+    const SHolder me = Own();
     if (holder.host != me.host || (!holder.machine.isEmpty() && !me.machine.isEmpty() && holder.machine != me.machine))
         return eELSEWHERE;
     // A process of an earlier boot runs no more.
