@@ -4,6 +4,7 @@
 #include "foundation/safe_save.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,7 +34,7 @@ QString ErrnoText(int code)
 }
 
 // flock's answers where the file system keeps no locks (a network share
-// without a lock service, say): the file still carries the note.
+// without a lock service, say): the holder file excludes the others there.
 bool NoLocksHere(int code)
 {
     // (ENOTSUP and EOPNOTSUPP are one value here, two on other systems.)
@@ -74,6 +76,36 @@ void RemoveMadeFile(const QByteArray& native, int fd)
 
 // Waits of the GUI thread serving events now (only that thread counts).
 int s_iGuiWaits = 0;
+// Whether a wait of the GUI thread ends now (GUI thread only).
+std::function<bool()> s_fnWaitEnd;
+
+bool WaitEndRequested()
+{
+    return IsGuiThread() && s_fnWaitEnd && s_fnWaitEnd();
+}
+
+// The holder file's holder for a refusal: another host's program, or none
+// that reads.
+QString HolderNotice(const QString& path, const LockHolder::STake& take)
+{
+    if (!take.readable)
+        return QCoreApplication::translate("FileLock",
+                                           "die Sperrdatei %1 nennt keinen lesbaren Halter; entfernen Sie sie "
+                                           "bitte, sobald das Programm, das sie angelegt hat, beendet ist")
+            .arg(path);
+    if (take.state != LockHolder::eELSEWHERE)
+        return QString();
+    const QDateTime taken = QDateTime::fromString(take.holder.time, Qt::ISODate);
+    const QString since =
+        taken.isValid() ? taken.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : take.holder.time;
+    return QCoreApplication::translate("FileLock",
+                                       "die Sperrdatei %1 nennt als Halter das Programm mit der Prozessnummer %2 "
+                                       "auf dem Rechner %3 (seit %4); entfernen Sie sie bitte, sobald dieses "
+                                       "Programm beendet ist")
+        .arg(path)
+        .arg(take.holder.pid)
+        .arg(take.holder.host, since);
+}
 
 // A wait of the GUI thread: running work while it lasts.
 struct SGuiWait
@@ -101,6 +133,8 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
 {
     if (m_iFd >= 0)
         return eLOCKED;
+    m_strHolderNotice.clear();
+    m_bWaitEnded = false;
     const QByteArray native = QFile::encodeName(m_strPath);
     const QDeadlineTimer deadline(qMax(0, waitMs));
     // Made at the first wait in the GUI thread.
@@ -124,24 +158,64 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
             return eUNAVAILABLE;
         }
         const int code = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-        if (code == 0 || NoLocksHere(code)) {
+        if (code == 0) {
             // The holder before may have removed the file on release: only
             // the file still at the name counts.
             struct stat now;
             if (::lstat(native.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
                 m_iFd = fd;
-                m_bExclusive = code == 0;
-                m_FoundNote.clear();
-                char buffer[kMaxNoteBytes];
-                const ssize_t n = ::pread(fd, buffer, sizeof(buffer), 0);
-                if (n > 0)
-                    m_FoundNote = QByteArray(buffer, int(n));
+                m_bExclusive = true;
+                m_bHolder = false;
+                readNote();
                 return eLOCKED;
             }
             ::close(fd);
             continue;
         }
-        if (code != EWOULDBLOCK && code != EINTR) {
+        if (NoLocksHere(code)) {
+            // The holder file excludes the others. The lock file stays,
+            // made here or not: the holder may have it open.
+            ::close(fd);
+            const LockHolder::STake take = LockHolder::Take(holderPath());
+            if (take.result == LockHolder::eFAILED) {
+                if (reason)
+                    *reason = holderPath() + QStringLiteral(": ") +
+                              (take.errorCode != 0 ? ErrnoText(take.errorCode)
+                                                   : QCoreApplication::translate(
+                                                         "FileLock", "an dieser Stelle steht keine gewöhnliche Datei"));
+                return eUNAVAILABLE;
+            }
+            if (take.result == LockHolder::eTAKEN) {
+                // Held now: the lock file at the name is this holder's (the
+                // one opened before may have gone with the last holder).
+                bool made = false;
+                const int own = OpenLockFile(native, &made);
+                struct stat ownSt;
+                const bool plain = own >= 0 && ::fstat(own, &ownSt) == 0 && S_ISREG(ownSt.st_mode) &&
+                                   ownSt.st_nlink == 1;
+                if (!plain) {
+                    const int error = own < 0 ? errno : 0;
+                    if (own >= 0) {
+                        if (made)
+                            RemoveMadeFile(native, own);
+                        ::close(own);
+                    }
+                    LockHolder::Release(holderPath(), take.made);
+                    if (reason)
+                        *reason = error != 0 ? ErrnoText(error)
+                                             : QCoreApplication::translate(
+                                                   "FileLock", "an dieser Stelle steht keine gewöhnliche Datei");
+                    return eUNAVAILABLE;
+                }
+                m_iFd = own;
+                m_bExclusive = true;
+                m_bHolder = true;
+                m_Holder = take.made;
+                readNote();
+                return eLOCKED;
+            }
+            m_strHolderNotice = HolderNotice(holderPath(), take);
+        } else if (code != EWOULDBLOCK && code != EINTR) {
             // Never while busy: the file is another holder's then.
             if (created)
                 RemoveMadeFile(native, fd);
@@ -149,11 +223,16 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
             if (reason)
                 *reason = ErrnoText(code);
             return eUNAVAILABLE;
+        } else {
+            ::close(fd);
         }
-        ::close(fd);
-        if (deadline.hasExpired()) {
+        const bool expired = deadline.hasExpired();
+        if (expired || WaitEndRequested()) {
+            m_bWaitEnded = !expired;
             if (reason)
-                *reason = QCoreApplication::translate("FileLock", "ein anderes Programm hält die Sperre");
+                *reason = !m_strHolderNotice.isEmpty()
+                              ? m_strHolderNotice
+                              : QCoreApplication::translate("FileLock", "ein anderes Programm hält die Sperre");
             return eBUSY;
         }
         // The window answers while it waits, as running work.
@@ -162,13 +241,29 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
                 waiting.emplace();
             ProcessWorkEvents(true);
         }
-        QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(deadline.remainingTime(), 0, kRetryMs)));
+        // Ended in the pass: one more try, then the end.
+        if (!WaitEndRequested())
+            QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(deadline.remainingTime(), 0, kRetryMs)));
     }
+}
+
+void CFileLock::readNote()
+{
+    m_FoundNote.clear();
+    char buffer[kMaxNoteBytes];
+    const ssize_t n = ::pread(m_iFd, buffer, sizeof(buffer), 0);
+    if (n > 0)
+        m_FoundNote = QByteArray(buffer, int(n));
 }
 
 bool CFileLock::guiWaitRunning()
 {
     return IsGuiThread() && s_iGuiWaits > 0;
+}
+
+std::function<bool()> CFileLock::setWaitEndQuery(std::function<bool()> query)
+{
+    return std::exchange(s_fnWaitEnd, std::move(query));
 }
 
 bool CFileLock::writeNote(const QByteArray& note, QString* reason)
@@ -207,9 +302,14 @@ void CFileLock::release(bool removeFile)
         ::unlink(QFile::encodeName(m_strPath).constData());
         SyncFolder(QFileInfo(m_strPath).absolutePath());
     }
+    // The holder file goes last: until the lock file is gone no one else
+    // takes the lock.
+    if (m_bHolder)
+        LockHolder::Release(holderPath(), m_Holder);
     ::close(m_iFd);
     m_iFd = -1;
     m_bExclusive = false;
+    m_bHolder = false;
 }
 
 } // namespace Helper

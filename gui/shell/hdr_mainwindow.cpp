@@ -9,6 +9,7 @@
 #include "foundation/cursors.h"
 #include "foundation/data_buffer_batch.h"
 #include "foundation/file_helpers.h"
+#include "foundation/file_lock.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_operator_dock.h"
@@ -268,6 +269,10 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     m_uStartTime = GetUtcTimeStamp();
     const double initStamp = MP_GetTimestamp();
     g_pMainWindow = this;
+    // A lock's wait ends once the program ends (a signal, the window's end).
+    Helper::CFileLock::setWaitEndQuery([] {
+        return g_pMainWindow != nullptr && (g_pMainWindow->m_iEndSignal != 0 || g_pMainWindow->m_bWindowClosed);
+    });
     SetDataBufferBatchHandlers(&BatchThroughMainWindow<&HDRMainWindow::MT_SaveDataBuffer, &WriteDataBufferFiles>,
                                &BatchThroughMainWindow<&HDRMainWindow::MT_LoadDataBuffer, &ReadDataBufferFiles>);
     ExposureServices::SetPainterDataProvider(&MainWindowPainterData);
@@ -558,6 +563,9 @@ void HDRMainWindow::runStartSteps()
 
 HDRMainWindow::~HDRMainWindow()
 {
+    // The end's steps stop with the window.
+    if (m_pEndTimer != nullptr)
+        m_pEndTimer->stop();
     if (CPixmapRequestHost::Current() == this)
         CPixmapRequestHost::SetCurrent(nullptr);
     // The docks hide while the window's widget part goes and would call the
@@ -575,6 +583,7 @@ HDRMainWindow::~HDRMainWindow()
     // The globals would dangle once the children are gone.
     if (g_pMainWindow == this) {
         removeWorkGuard();
+        Helper::CFileLock::setWaitEndQuery(nullptr);
         UsageCounter::SetCount(nullptr);
         g_pMainWindow = nullptr;
         SetDataBufferBatchHandlers(nullptr, nullptr);

@@ -1493,6 +1493,8 @@ private:
     void offerRecoveryProjects();
     QTimer* m_pEndTimer = nullptr;
     bool m_bEndClosing = false;
+    // The end's close went through and the event loop was asked to end.
+    bool m_bEndQuitAsked = false;
     // runStartSteps runs: a signal's end waits for it.
     bool m_bStartStepsRunning = false;
     bool m_bStartStepsDone = false;

@@ -135,9 +135,11 @@ HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& pat
     QString unsettled;
     settleProjectFiles(path, &kept, &busy, &unsettled);
     if (busy)
+        // unsettled: the holder file's program of another host, named.
         return incomplete(tr("Das Projekt %1 wird gerade von einem anderen Programm gespeichert. Bitte öffnen Sie "
                              "es erneut, wenn das Speichern beendet ist.")
-                              .arg(path));
+                              .arg(path) +
+                          (unsettled.isEmpty() ? QString() : QStringLiteral("\n") + unsettled));
     const QString data = projectDataFolder(path);
     if (!QFileInfo(path).isFile() || !QFileInfo(data).isDir()) {
         QStringList why;
@@ -203,9 +205,14 @@ bool HDRMainWindow::settleProjectFiles(const QString& path, QStringList* kept, b
     QString why;
     const Helper::CFileLock::EResult taken = lock.acquire(kSettleWaitMs, &why);
     if (taken == Helper::CFileLock::eBUSY) {
-        LogLine(QStringLiteral("Project being saved by another program, not settled: ") + path);
+        LogLine(QStringLiteral("Project being saved by another program, not settled: ") + path +
+                (lock.waitEnded() ? QStringLiteral(" (the wait ended, the program ends)") : QString()));
+        if (!lock.holderNotice().isEmpty())
+            LogLine(QStringLiteral("Project lock held: ") + lock.holderNotice());
         if (busy)
             *busy = true;
+        if (unsettled)
+            *unsettled = lock.holderNotice();
         return false;
     }
     if (taken != Helper::CFileLock::eLOCKED) {
@@ -218,8 +225,8 @@ bool HDRMainWindow::settleProjectFiles(const QString& path, QStringList* kept, b
             *unsettled = why;
         return false;
     }
-    if (!lock.exclusive())
-        LogLine(QStringLiteral("Project lock not exclusive, no file locks here: ") + names.lock);
+    if (lock.byHolderFile())
+        LogLine(QStringLiteral("Project lock held by its holder file, no file locks here: ") + lock.holderPath());
     const ProjectFiles::SSettled settled = SettleLocked(names, lock);
     // A file at the lock's name that holds anything but a note is not ours.
     lock.release(!settled.bKeepNote && ProjectFiles::IsSaveNote(lock.foundNote()));
@@ -353,13 +360,16 @@ bool HDRMainWindow::prepareProjectSave(const ProjectFiles::SNames& names, const 
     const Helper::CFileLock::EResult taken = lock->acquire(kSaveWaitMs, &why);
     if (taken != Helper::CFileLock::eLOCKED) {
         *failedPath = names.ini;
+        if (taken == Helper::CFileLock::eBUSY && lock->waitEnded())
+            LogLine(QStringLiteral("Project lock wait ended, the program ends: ") + names.lock);
         *reason = taken == Helper::CFileLock::eBUSY
-                      ? tr("Das Projekt wird gerade von einem anderen Programm gespeichert.")
+                      ? tr("Das Projekt wird gerade von einem anderen Programm gespeichert.") +
+                            (lock->holderNotice().isEmpty() ? QString() : QStringLiteral("\n") + lock->holderNotice())
                       : tr("Die Sperrdatei %1 kann nicht angelegt werden: %2").arg(names.lock, why);
         return false;
     }
-    if (!lock->exclusive())
-        LogLine(QStringLiteral("Project lock not exclusive, no file locks here: ") + names.lock);
+    if (lock->byHolderFile())
+        LogLine(QStringLiteral("Project lock held by its holder file, no file locks here: ") + lock->holderPath());
     const auto inTheWay = [&](const QString& name) {
         *failedPath = name;
         *reason = tr("%1 liegt an einem Namen, den das Speichern braucht, und stammt von keiner unterbrochenen "

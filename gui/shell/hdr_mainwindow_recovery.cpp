@@ -85,8 +85,11 @@ bool SavedByAnotherProgram(const QString& project)
     if (ProjectFiles::EntryAt(path) == ProjectFiles::eMISSING)
         return false;
     Helper::CFileLock lock(path);
-    if (lock.acquire(0) == Helper::CFileLock::eBUSY)
+    if (lock.acquire(0) == Helper::CFileLock::eBUSY) {
+        if (!lock.holderNotice().isEmpty())
+            LogLine(QStringLiteral("Recovery project lock held: ") + lock.holderNotice());
         return true;
+    }
     // An empty file holds no one's note.
     lock.release(lock.held() && lock.foundNote().isEmpty());
     return false;
@@ -102,7 +105,10 @@ void RemoveRecovery(const QString& project, const QString& data, const SFileStam
     QString why;
     const Helper::CFileLock::EResult taken = lock.acquire(c_iRecoveryLockWaitMs, &why);
     if (taken == Helper::CFileLock::eBUSY) {
-        LogLine(QStringLiteral("Recovery project kept, another program saves at its name: ") + project);
+        LogLine(QStringLiteral("Recovery project kept, another program saves at its name: ") + project +
+                (lock.waitEnded() ? QStringLiteral(" (the wait ended, the program ends)") : QString()));
+        if (!lock.holderNotice().isEmpty())
+            LogLine(QStringLiteral("Recovery project lock held: ") + lock.holderNotice());
         return;
     }
     if (taken != Helper::CFileLock::eLOCKED) {
@@ -171,9 +177,11 @@ void HDRMainWindow::settleRecoveryProjects()
     // Every recovery name with a project file, a data folder or a save's
     // leftover at it (a first save cut short has no project file yet; one
     // cut right after it took its lock left only the hidden lock file).
+    // Only names this program writes: "Recover", "Recover 2" .. "Recover
+    // 1000"; anything else is the user's.
     static const QRegularExpression c_Part(QStringLiteral(
-        "^(?:(Recover(?: [1-9][0-9]{0,3})?)\\.(?:tarvoProject(?:\\.new)?|tarvodata(?:\\.new|\\.old)?)|"
-        "\\.(Recover(?: [1-9][0-9]{0,3})?)\\.tarvoProject\\.lock)$"));
+        "^(?:(Recover(?: ([1-9][0-9]{0,3}))?)\\.(?:tarvoProject(?:\\.new)?|tarvodata(?:\\.new|\\.old)?)|"
+        "\\.(Recover(?: ([1-9][0-9]{0,3}))?)\\.tarvoProject\\.lock)$"));
     const QStringList names =
         QDir(m_strUserDataPath)
             .entryList({ QStringLiteral("Recover*"), QStringLiteral(".Recover*") },
@@ -181,7 +189,10 @@ void HDRMainWindow::settleRecoveryProjects()
     QStringList projects;
     for (const QString& name : names) {
         const QRegularExpressionMatch match = c_Part.match(name);
-        const QString base = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        const QString base = match.captured(1).isEmpty() ? match.captured(3) : match.captured(1);
+        const QString number = match.captured(1).isEmpty() ? match.captured(4) : match.captured(2);
+        if (!number.isEmpty() && (number.toInt() < 2 || number.toInt() > c_iRecoveryNames))
+            continue;
         const QString project = match.hasMatch() ? base + QStringLiteral(".tarvoProject") : QString();
         if (!project.isEmpty() && !projects.contains(project))
             projects << project;

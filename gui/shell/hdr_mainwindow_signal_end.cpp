@@ -60,11 +60,23 @@ bool HDRMainWindow::continueEndOnSignal()
     // boxes rejected); without a running event loop there is none to end yet.
     if (m_bStartStepsRunning || QThread::currentThread()->loopLevel() == 0)
         return false;
+    // Asked to end already: a loop that runs still (one a box or a prompt
+    // opened after the close) is ended too. The timer runs on until the
+    // window goes, so what opens later gives way as well.
+    if (m_bEndQuitAsked) {
+        QCoreApplication::exit(0);
+        return true;
+    }
     MP_UI_SetCancelRequest(0);
     m_bEndClosing = true;
-    close();
-    m_pEndTimer->stop();
+    // A close that does not go through (another close of the window still
+    // runs) is tried again at the next step: the event loop ends only once
+    // the close has kept the work.
+    const bool closed = close();
     m_bEndClosing = false;
+    if (!closed)
+        return false;
+    m_bEndQuitAsked = true;
     QCoreApplication::exit(0);
     return true;
 }

@@ -5782,6 +5782,14 @@
         <source>ein anderes Programm hält die Sperre</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>die Sperrdatei %1 nennt keinen lesbaren Halter; entfernen Sie sie bitte, sobald das Programm, das sie angelegt hat, beendet ist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die Sperrdatei %1 nennt als Halter das Programm mit der Prozessnummer %2 auf dem Rechner %3 (seit %4); entfernen Sie sie bitte, sobald dieses Programm beendet ist</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GUI::CGlobalSectionFrame</name>

@@ -5782,6 +5782,14 @@
         <source>ein anderes Programm hält die Sperre</source>
         <translation>another program holds the lock</translation>
     </message>
+    <message>
+        <source>die Sperrdatei %1 nennt keinen lesbaren Halter; entfernen Sie sie bitte, sobald das Programm, das sie angelegt hat, beendet ist</source>
+        <translation>the lock file %1 names no readable holder; please remove it once the program that made it has ended</translation>
+    </message>
+    <message>
+        <source>die Sperrdatei %1 nennt als Halter das Programm mit der Prozessnummer %2 auf dem Rechner %3 (seit %4); entfernen Sie sie bitte, sobald dieses Programm beendet ist</source>
+        <translation>the lock file %1 names as its holder the program with the process id %2 on the computer %3 (since %4); please remove it once that program has ended</translation>
+    </message>
 </context>
 <context>
     <name>GUI::CGlobalSectionFrame</name>

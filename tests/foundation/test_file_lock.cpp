@@ -1,7 +1,7 @@
 // The lock file beside a project: where flock finds no locks on the file
-// system the file still serves its note (not exclusive), and a file the
-// lock made but cannot hold goes again; a wait in the GUI thread serves
-// the events and input as running work, a wait elsewhere does not.
+// system the file still serves its note, held through its holder file, and
+// a file the lock made but cannot hold goes again; a wait in the GUI thread
+// serves the events and input as running work, a wait elsewhere does not.
 
 #include "foundation/file_lock.h"
 
@@ -57,8 +57,10 @@ TEST(FileLockChild, TakesTheLockAsASaveDoes)
     CFileLock lock(path);
     QString why;
     const CFileLock::EResult result = lock.acquire(0, &why);
-    std::printf("lock-child result %d\nlock-child exclusive %d\nlock-child note %s\nlock-child reason %s\n",
-                int(result), int(lock.exclusive()), lock.foundNote().toHex().constData(), why.toUtf8().constData());
+    std::printf("lock-child result %d\nlock-child exclusive %d\nlock-child holder %d\nlock-child note %s\n"
+                "lock-child reason %s\n",
+                int(result), int(lock.exclusive()), int(lock.byHolderFile()), lock.foundNote().toHex().constData(),
+                why.toUtf8().constData());
     if (result == CFileLock::eLOCKED) {
         QString failed;
         std::printf("lock-child written %d\n", int(lock.writeNote(c_LockNote, &failed)));
@@ -69,8 +71,8 @@ TEST(FileLockChild, TakesTheLockAsASaveDoes)
 }
 
 // flock failing in a child (a preload): as where the file system keeps no
-// locks the lock is taken, not exclusive, and carries the note; any other
-// failure refuses it, and only a file this call made goes with it.
+// locks the lock is taken through its holder file and carries the note; any
+// other failure refuses it, and only a file this call made goes with it.
 TEST(FileLock, WithoutFileLocksTheFileStillCarriesTheNoteAndAFileNotHeldGoes)
 {
     struct SCase
@@ -115,13 +117,15 @@ TEST(FileLock, WithoutFileLocksTheFileStillCarriesTheNoteAndAFileNotHeldGoes)
             { QStringLiteral("--gtest_filter=FileLockChild.TakesTheLockAsASaveDoes") }, options);
         ASSERT_TRUE(run.Ok()) << run.error.toStdString() << run.out.toStdString() << run.err.toStdString();
         EXPECT_EQ(ChildValue(run.out, "result"), QByteArray::number(int(c.result))) << run.out.toStdString();
-        EXPECT_EQ(ChildValue(run.out, "exclusive"), "0");
+        EXPECT_EQ(ChildValue(run.out, "exclusive"), c.result == CFileLock::eLOCKED ? "1" : "0");
+        EXPECT_EQ(ChildValue(run.out, "holder"), c.result == CFileLock::eLOCKED ? "1" : "0");
         if (c.result == CFileLock::eLOCKED) {
             EXPECT_EQ(ChildValue(run.out, "note"), QByteArray(c.before ? c.before : "").toHex());
             EXPECT_EQ(ChildValue(run.out, "written"), "1");
             EXPECT_EQ(ChildValue(run.out, "file"), c_LockNote.toHex());
-            // Let go as a save does: the file goes.
+            // Let go as a save does: the file goes, and its holder file.
             EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".holder")));
         } else {
             EXPECT_EQ(ChildValue(run.out, "reason"), QByteArray(std::strerror(EIO)));
             // Made by the call: gone; there before: as it was.

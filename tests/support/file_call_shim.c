@@ -7,6 +7,7 @@
  *                           writing, mkdir, rename, unlink, rmdir, ftruncate) ...
  *   TARVO_SHIM_CALLS=FILE   ... appending one line per call: "call N KIND PATH"
  *   TARVO_SHIM_CALL=N       ... and kills the process (SIGKILL) before the N-th one is done
+ *   TARVO_SHIM_CALL_ACTION=stop  ... stops it there instead (SIGSTOP; the call is done after a SIGCONT)
  *   TARVO_SHIM_FAIL=SUFFIX  the first rename whose target ends in SUFFIX is not done and fails
  *                           with EIO (still counted as a call)
  *   TARVO_SHIM_FAIL_UNLINK=SUFFIX  the same for the first unlink of a path ending in SUFFIX
@@ -107,9 +108,12 @@ static void counted(const char* kind, int dirfd, const char* path)
     }
     const char* at = getenv("TARVO_SHIM_CALL");
     if (at && *at && atol(at) == number) {
-        fprintf(stderr, "file-call shim: SIGKILL before call %ld (%s %s)\n", number, kind, full);
+        const char* action = getenv("TARVO_SHIM_CALL_ACTION");
+        const int stop = action && strcmp(action, "stop") == 0;
+        fprintf(stderr, "file-call shim: %s before call %ld (%s %s)\n", stop ? "SIGSTOP" : "SIGKILL", number, kind,
+                full);
         fflush(stderr);
-        raise(SIGKILL);
+        raise(stop ? SIGSTOP : SIGKILL);
     }
 }
 
