@@ -119,7 +119,7 @@ public:
             entry.type = uint16_t(Get(e + 2, 2));
             entry.count = Get(e + 4, m_bBig ? 8 : 4);
             const int valueOffset = m_bBig ? 12 : 8;
-            const uint64_t size = TypeSize(entry.type);
+            const uint64_t size = RawLayout::TiffTypeBytes(entry.type);
             const qint64 inside = qint64(offset) + countBytes + qint64(i) * entryBytes + valueOffset;
             if (size && entry.count <= uint64_t(offsetBytes) / size)
                 entry.valueAt = inside;
@@ -145,7 +145,7 @@ public:
             std::find_if(entries.begin(), entries.end(), [&](const STiffEntry& e) { return e.tag == tag; });
         if (it == entries.end() || it->count == 0)
             return false;
-        const uint64_t size = TypeSize(it->type);
+        const uint64_t size = RawLayout::TiffTypeBytes(it->type);
         const bool integer = it->type == 1 || it->type == 3 || it->type == 4 || it->type == 8 || it->type == 9 ||
                              it->type == 13 || it->type == 16 || it->type == 17 || it->type == 18;
         if (!integer)
@@ -206,22 +206,6 @@ public:
     const CReader& Reader() const { return m_R; }
 
 private:
-    static uint64_t TypeSize(uint16_t type)
-    {
-        switch (type) {
-        case 1: case 2: case 6: case 7:
-            return 1;
-        case 3: case 8:
-            return 2;
-        case 4: case 9: case 11: case 13:
-            return 4;
-        case 5: case 10: case 12: case 16: case 17: case 18:
-            return 8;
-        default:
-            return 0;
-        }
-    }
-
     const CReader& m_R;
     bool m_bLittle = true;
     bool m_bBig = false;

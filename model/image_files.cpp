@@ -150,14 +150,7 @@ void TurnRawSniffingOff()
 // gives it.
 bool HoldsRawData(const ImageDecode::SSource& file)
 {
-    const RawLayout::SFile layout = RawLayout::Read(
-        [&file](int64_t at, void* to, int64_t n) {
-            if (at < 0 || n < 0 || at > file.size - n)
-                return false;
-            std::memcpy(to, file.data + at, size_t(n));
-            return true;
-        },
-        file.size);
+    const RawLayout::SFile layout = RawLayout::Read(RawLayout::MemoryBytes(file.data, file.size), file.size);
     return RawLayout::FirstRefusedEntry(layout) ||
            std::any_of(layout.directories.begin(), layout.directories.end(),
                        [](const RawLayout::SDirectory& d) { return d.raw; });

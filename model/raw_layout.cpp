@@ -281,22 +281,11 @@ constexpr SBeside c_Beside[] = {
     { 64777, EReads::Byte, 0 },    // Kodak's CFA pattern: as CFAPattern
 };
 
-// TIFF's size of a value of a type (BigTIFF's 64-bit integers too); 0 for
-// a type TIFF does not define and for ASCII, which is no number.
+// TIFF's size of a value of a number type; 0 for a type TIFF does not
+// define and for ASCII, which is no number.
 uint32_t TiffNumberBytes(uint32_t type)
 {
-    switch (type) {
-    case 1: case 6: case 7:
-        return 1;
-    case 3: case 8:
-        return 2;
-    case 4: case 9: case 11: case 13:
-        return 4;
-    case 5: case 10: case 12: case 16: case 17: case 18:
-        return 8;
-    default:
-        return 0;
-    }
+    return type == 2 ? 0 : TiffTypeBytes(type);
 }
 
 // The number in bytes p of the type, as TIFF gives it (a RATIONAL of
@@ -856,6 +845,17 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
 }
 
 } // namespace
+
+ReadBytes MemoryBytes(const void* data, int64_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    return [bytes, size](int64_t at, void* to, int64_t n) {
+        if (at < 0 || n < 0 || at > size - n)
+            return false;
+        std::memcpy(to, bytes + at, size_t(n));
+        return true;
+    };
+}
 
 SFile Read(const ReadBytes& read, int64_t size)
 {

@@ -68,6 +68,24 @@ constexpr uint32_t EntryTag(uint64_t detail) { return uint32_t(DetailFirst(detai
 constexpr uint32_t EntryType(uint64_t detail) { return uint32_t(DetailFirst(detail) & 0xffff); }
 constexpr uint32_t EntryCount(uint64_t detail) { return uint32_t(DetailSecond(detail)); }
 
+// TIFF's size of a value of a type (BigTIFF's 64-bit integers too, ASCII
+// 1); 0 for a type TIFF does not define.
+constexpr uint32_t TiffTypeBytes(uint32_t type)
+{
+    switch (type) {
+    case 1: case 2: case 6: case 7:
+        return 1;
+    case 3: case 8:
+        return 2;
+    case 4: case 9: case 11: case 13:
+        return 4;
+    case 5: case 10: case 12: case 16: case 17: case 18:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 // The bytes LibRaw counts a value of an entry's type (its table of the types
 // 0 to 18; any other as type 0), and whether it reads count values of the
 // type inside the entry (their bytes, counted in 32 bits as it counts them,
@@ -119,6 +137,9 @@ struct SFile
 };
 
 SFile Read(const ReadBytes& read, int64_t size);
+
+// A ReadBytes of the size bytes at data (which outlive it).
+ReadBytes MemoryBytes(const void* data, int64_t size);
 
 // The first refused directory, or null.
 const SDirectory* FirstRefused(const SFile& file);

@@ -280,14 +280,7 @@ private:
 
 bool ForLibRaw(const unsigned char* data, int64_t size, std::vector<unsigned char>* out)
 {
-    const RawLayout::SFile layout = RawLayout::Read(
-        [&](int64_t at, void* to, int64_t n) {
-            if (at < 0 || n < 0 || at > size - n)
-                return false;
-            std::memcpy(to, data + at, size_t(n));
-            return true;
-        },
-        size);
+    const RawLayout::SFile layout = RawLayout::Read(RawLayout::MemoryBytes(data, size), size);
     // (outside DNG only tables of SHORTs and previews' Compression are laid
     // anew: the layout reading decides nothing else there)
     CCopy copy(data, size, layout.little, out);

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include <dlfcn.h>
 
@@ -125,14 +124,7 @@ SThumbnail OfLibRaw(const unsigned char* data, int64_t size)
 
 int64_t StripBytesRead(const unsigned char* data, int64_t size, uint32_t width, uint32_t height)
 {
-    const RawLayout::SFile file = RawLayout::Read(
-        [&](int64_t at, void* to, int64_t n) {
-            if (at < 0 || n < 0 || at > size - n)
-                return false;
-            std::memcpy(to, data + at, size_t(n));
-            return true;
-        },
-        size);
+    const RawLayout::SFile file = RawLayout::Read(RawLayout::MemoryBytes(data, size), size);
     const CReader r(data, size, file.little);
     int64_t least = -1;
     for (const RawLayout::SDirectory& d : file.directories) {

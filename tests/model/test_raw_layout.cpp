@@ -48,14 +48,7 @@ using TestSupport::SDngField;
 
 RawLayout::SFile LayoutRead(const QByteArray& bytes)
 {
-    return RawLayout::Read(
-        [&bytes](int64_t at, void* to, int64_t n) {
-            if (at < 0 || n < 0 || at > bytes.size() - n)
-                return false;
-            std::memcpy(to, bytes.constData() + at, size_t(n));
-            return true;
-        },
-        bytes.size());
+    return RawLayout::Read(RawLayout::MemoryBytes(bytes.constData(), bytes.size()), bytes.size());
 }
 
 // The file's first directory of a colour filter array.
