@@ -6,6 +6,7 @@
 #include "foundation/file_lock.h"
 
 #include "foundation/running_work.h"
+#include "tests/support/child_preload.h"
 #include "tests/support/child_process.h"
 #include "tests/support/sanitizer_scale.h"
 
@@ -102,16 +103,9 @@ TEST(FileLock, WithoutFileLocksTheFileStillCarriesTheNoteAndAFileNotHeldGoes)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.before);
         }
-        TestSupport::SChildOptions options;
+        TestSupport::SChildOptions options = TestSupport::CaseChildOptions(60000 * TestSupport::kSanitizerSlowdown);
         options.env.insert(QLatin1String(c_szLockChildPath), path);
-        options.env.insert(QStringLiteral("TARVO_NO_FLOCK_ERRNO"), QLatin1String(c.error));
-        options.env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NO_FLOCK_SHIM_PATH));
-        const QString asan = options.env.value(QStringLiteral("ASAN_OPTIONS"));
-        options.env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
-                                                               QStringLiteral("verify_asan_link_order=0"));
-        options.env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        options.env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        options.timeoutMs = 60000 * TestSupport::kSanitizerSlowdown;
+        TestSupport::NoFlockInChild(&options.env, QLatin1String(c.error));
         const TestSupport::SChildRun run = TestSupport::RunChild(
             QCoreApplication::applicationFilePath(),
             { QStringLiteral("--gtest_filter=FileLockChild.TakesTheLockAsASaveDoes") }, options);

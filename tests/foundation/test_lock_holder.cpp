@@ -8,8 +8,10 @@
 
 #include "foundation/file_lock.h"
 
+#include "tests/support/child_preload.h"
 #include "tests/support/child_process.h"
 #include "tests/support/sanitizer_scale.h"
+#include "tests/support/stoppable_process.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -126,18 +128,11 @@ QByteArray HolderChildValue(const QByteArray& out, const QByteArray& key)
 
 TestSupport::SChildOptions HolderChildOptions(const QString& lock, const char* mode, int waitMs = 0)
 {
-    TestSupport::SChildOptions options;
+    TestSupport::SChildOptions options = TestSupport::CaseChildOptions(60000 * TestSupport::kSanitizerSlowdown);
     options.env.insert(QLatin1String(c_szPath), lock);
     options.env.insert(QLatin1String(c_szMode), QLatin1String(mode));
     options.env.insert(QLatin1String(c_szWait), QString::number(waitMs));
-    options.env.insert(QStringLiteral("TARVO_NO_FLOCK_ERRNO"), QStringLiteral("ENOLCK"));
-    options.env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NO_FLOCK_SHIM_PATH));
-    const QString asan = options.env.value(QStringLiteral("ASAN_OPTIONS"));
-    options.env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
-                                                           QStringLiteral("verify_asan_link_order=0"));
-    options.env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    options.env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    options.timeoutMs = 60000 * TestSupport::kSanitizerSlowdown;
+    TestSupport::NoFlockInChild(&options.env, QStringLiteral("ENOLCK"));
     return options;
 }
 
@@ -155,13 +150,6 @@ TestSupport::SChildRun RunHolderChild(const TestSupport::SChildOptions& options)
 QStringList HolderNames(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-bool HolderProcessStopped(qint64 pid)
-{
-    const QByteArray line = HolderFileBytes(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.size() > close + 2 && line[close + 2] == 'T';
 }
 
 // A child running beside the test (started, perhaps stopped by the shim).
@@ -186,13 +174,13 @@ public:
         m_Out += m_Process.readAll();
         return condition();
     }
-    bool Stopped() { return HolderProcessStopped(m_Process.processId()); }
+    bool Stopped() const { return m_Process.Stopped(); }
     bool Says(const QByteArray& text)
     {
         m_Out += m_Process.readAll();
         return m_Out.contains(text);
     }
-    void Continue() { ::kill(pid_t(m_Process.processId()), SIGCONT); }
+    void Continue() { m_Process.Continue(); }
     bool Finish()
     {
         const bool ended = m_Process.waitForFinished(60000 * TestSupport::kSanitizerSlowdown);
@@ -200,17 +188,9 @@ public:
         return ended && m_Process.exitStatus() == QProcess::NormalExit && m_Process.exitCode() == 0;
     }
     const QByteArray& out() const { return m_Out; }
-    ~CRunningChild()
-    {
-        if (m_Process.state() == QProcess::Running) {
-            m_Process.kill();
-            ::kill(pid_t(m_Process.processId()), SIGCONT);
-            m_Process.waitForFinished();
-        }
-    }
 
 private:
-    QProcess m_Process;
+    TestSupport::CStoppableProcess m_Process;
     QByteArray m_Out;
 };
 

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -106,6 +107,33 @@ void LayoutExpectDecoderEndsByItself(const QByteArray& bytes)
         if (dib)
             FreeImage_Unload(dib);
     }
+}
+
+// The decoder program's word on a file: its reason, and whether it failed
+// (the program died or gave no word).
+void LayoutDecoderWord(const QByteArray& bytes, QString* reason, bool* failed)
+{
+    const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size() };
+    FIBITMAP* dib = nullptr;
+    *failed = true;
+    ImageDecode::DecodeIsolated(FIF_RAW, source, 0, &dib, reason, failed);
+    if (dib)
+        FreeImage_Unload(dib);
+}
+
+// work(i) for every i below n, on four threads at once (as the program's
+// loader threads load).
+void LayoutOnThreads(size_t n, const std::function<void(size_t)>& work)
+{
+    std::atomic<size_t> next{ 0 };
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back([&] {
+            for (size_t i = next++; i < n; i = next++)
+                work(i);
+        });
+    for (std::thread& t : threads)
+        t.join();
 }
 
 } // namespace
@@ -611,33 +639,18 @@ TEST(RawLayout, LayoutFieldsOfEveryTypeNumberLoadAsTheirControlOrAreRefusedNamin
     }
     // loaded through the program's own path on a few threads at once (as
     // its loader threads do), each file under a name of its own
-    std::atomic<size_t> next{ 0 };
-    auto work = [&]() {
-        for (size_t i = next++; i < cases.size(); i = next++) {
-            SCase& c = cases[i];
-            const std::string name = std::to_string(i) + "." + c.suffix;
-            c.loaded = LayoutLoaded(dir, name.c_str(), c.bytes);
-            if (c.raw && c.values == 1 && (c.type == 5 || c.type == 16 || c.type == 17))
-                c.fileType = FreeImageGetFileType(dir.filePath(QLatin1String(name.c_str())));
-            QFile::remove(dir.filePath(QLatin1String(name.c_str())));
-            // (one loaded ran the decoder program: it would have said so
-            // had the decoder died)
-            if (c.loaded.rfind("refused", 0) == 0) {
-                const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(c.bytes.constData()),
-                                                   c.bytes.size() };
-                FIBITMAP* dib = nullptr;
-                c.decoderFailed = true;
-                ImageDecode::DecodeIsolated(FIF_RAW, source, 0, &dib, &c.reason, &c.decoderFailed);
-                if (dib)
-                    FreeImage_Unload(dib);
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int k = 0; k < 4; ++k)
-        threads.emplace_back(work);
-    for (std::thread& t : threads)
-        t.join();
+    LayoutOnThreads(cases.size(), [&](size_t i) {
+        SCase& c = cases[i];
+        const std::string name = std::to_string(i) + "." + c.suffix;
+        c.loaded = LayoutLoaded(dir, name.c_str(), c.bytes);
+        if (c.raw && c.values == 1 && (c.type == 5 || c.type == 16 || c.type == 17))
+            c.fileType = FreeImageGetFileType(dir.filePath(QLatin1String(name.c_str())));
+        QFile::remove(dir.filePath(QLatin1String(name.c_str())));
+        // (one loaded ran the decoder program: it would have said so had
+        // the decoder died)
+        if (c.loaded.rfind("refused", 0) == 0)
+            LayoutDecoderWord(c.bytes, &c.reason, &c.decoderFailed);
+    });
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.trace);
         EXPECT_TRUE(c.loaded == c.control || LayoutNames(c.loaded, c.tag)) << c.loaded;
@@ -855,31 +868,16 @@ std::string LayoutDecoded(const QByteArray& bytes, int flags)
 // threads do), each under a name of its own.
 void LayoutLoadAll(const QTemporaryDir& dir, std::vector<SRawLoad>* loads)
 {
-    std::atomic<size_t> next{ 0 };
-    auto work = [&]() {
-        for (size_t i = next++; i < loads->size(); i = next++) {
-            SRawLoad& c = (*loads)[i];
-            const std::string name = "l" + std::to_string(i) + "." + c.suffix;
-            c.loaded = LayoutLoaded(dir, name.c_str(), c.bytes);
-            QFile::remove(dir.filePath(QLatin1String(name.c_str())));
-            if (c.preview)
-                c.previewLoaded = LayoutDecoded(c.bytes, RAW_PREVIEW);
-            if (c.loaded.rfind("refused", 0) == 0) {
-                const ImageDecode::SSource source{ reinterpret_cast<const unsigned char*>(c.bytes.constData()),
-                                                   c.bytes.size() };
-                FIBITMAP* dib = nullptr;
-                c.decoderFailed = true;
-                ImageDecode::DecodeIsolated(FIF_RAW, source, 0, &dib, &c.reason, &c.decoderFailed);
-                if (dib)
-                    FreeImage_Unload(dib);
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int k = 0; k < 4; ++k)
-        threads.emplace_back(work);
-    for (std::thread& t : threads)
-        t.join();
+    LayoutOnThreads(loads->size(), [&](size_t i) {
+        SRawLoad& c = (*loads)[i];
+        const std::string name = "l" + std::to_string(i) + "." + c.suffix;
+        c.loaded = LayoutLoaded(dir, name.c_str(), c.bytes);
+        QFile::remove(dir.filePath(QLatin1String(name.c_str())));
+        if (c.preview)
+            c.previewLoaded = LayoutDecoded(c.bytes, RAW_PREVIEW);
+        if (c.loaded.rfind("refused", 0) == 0)
+            LayoutDecoderWord(c.bytes, &c.reason, &c.decoderFailed);
+    });
 }
 
 // The entry of the tag in the directory at offset, of either byte order, or -1.

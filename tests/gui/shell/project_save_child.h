@@ -14,26 +14,31 @@
 #include "gui/widgets/hdr_messagebox.h"
 #include "model/exposure_series.h"
 #include "model/system_info.h"
+#include "tests/support/child_preload.h"
 #include "tests/support/child_process.h"
 #include "tests/support/folder_digest.h"
 #include "tests/support/sanitizer_scale.h"
+#include "tests/support/stoppable_process.h"
 
 #include <FreeImage.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
-
-#include <csignal>
 
 namespace TestSupport {
 
@@ -42,16 +47,18 @@ inline constexpr const char* c_szSaveChildTo = "TARVO_SAVE_CHILD_TO";
 inline constexpr const char* c_szSaveChildImages = "TARVO_SAVE_CHILD_IMAGES";
 inline constexpr const char* c_szSaveChildRecovery = "TARVO_SAVE_CHILD_RECOVERY";
 inline constexpr const char* c_szSaveChildHome = "TARVO_SAVE_CHILD_HOME";
+inline constexpr const char* c_szSaveChildFails = "TARVO_SAVE_CHILD_FAILS"; // "1": the save is made to fail
 
-// Whether a process is stopped (SIGSTOP): its state in /proc is "T".
-inline bool ProcessIsStopped(qint64 pid)
+// The start of a child case's program: FreeImage and the settings as the
+// cases have them (small previews, no undo points, no question to save).
+inline void StartChildProgram()
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.size() > close + 2 && line[close + 2] == 'T';
+    FreeImage_Initialise(FALSE);
+    MP_UI_Init(nullptr, 4, 1920, 1080);
+    MP_InitSettings(4, 1920, 1080);
+    MP_UI_SetPreviewMegapixels(0.1f);
+    MP_UI_SetUndoSave(0);
+    MP_UI_SetAskToSave(0);
 }
 
 // A child's save that another program makes meanwhile: started, stopped by
@@ -68,32 +75,64 @@ public:
         if (!m_Process.waitForStarted())
             return false;
         const QDeadlineTimer deadline(options.timeoutMs);
-        while (!ProcessIsStopped(m_Process.processId()) && m_Process.state() == QProcess::Running &&
-               !deadline.hasExpired())
+        while (!m_Process.Stopped() && m_Process.state() == QProcess::Running && !deadline.hasExpired())
             QThread::msleep(20);
-        return ProcessIsStopped(m_Process.processId());
+        return m_Process.Stopped();
     }
     // Continues it to its end; true when it says it saved.
     bool Finish(QByteArray* out)
     {
-        if (::kill(pid_t(m_Process.processId()), SIGCONT) != 0 || !m_Process.waitForFinished(m_iTimeoutMs))
+        if (!m_Process.Continue() || !m_Process.waitForFinished(m_iTimeoutMs))
             return false;
         *out = m_Process.readAllStandardOutput() + m_Process.readAllStandardError();
         return m_Process.exitStatus() == QProcess::NormalExit && m_Process.exitCode() == 0 &&
                out->contains("[  PASSED  ] 1 test.");
     }
-    ~CStoppedSave()
-    {
-        if (m_Process.state() == QProcess::Running) {
-            m_Process.kill();
-            ::kill(pid_t(m_Process.processId()), SIGCONT);
-            m_Process.waitForFinished();
-        }
-    }
 
 private:
-    QProcess m_Process;
+    CStoppableProcess m_Process;
     int m_iTimeoutMs = 60000;
+};
+
+// While alive, answers every modal window from the event loop: the recovery
+// question with yes or no (once before() has run), any other box closed
+// with its text kept.
+class CRecoveryAnswers
+{
+public:
+    explicit CRecoveryAnswers(bool yes, std::function<void()> before = {})
+    {
+        QObject::connect(&m_Timer, &QTimer::timeout, [this, yes, before] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible() || modal->property("recoveryAnswered").toBool())
+                return;
+            modal->setProperty("recoveryAnswered", true);
+            auto* question = dynamic_cast<HDRMessageBox*>(modal);
+            if (question != nullptr &&
+                question->text().contains(QLatin1String("Es wurde ein automatisch gespeichertes Projekt gefunden"))) {
+                ++m_iQuestions;
+                if (before)
+                    before();
+                (yes ? question->yesButton() : question->noButton())->click();
+                return;
+            }
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            m_lstOthers << (box != nullptr ? box->text() + QLatin1Char(' ') + box->informativeText()
+                                           : QString::fromLatin1(modal->metaObject()->className()));
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(0);
+            else
+                modal->close();
+        });
+        m_Timer.start(5);
+    }
+    int questions() const { return m_iQuestions; }
+    const QStringList& others() const { return m_lstOthers; }
+
+private:
+    QTimer m_Timer;
+    int m_iQuestions = 0;
+    QStringList m_lstOthers;
 };
 
 class CChildSaveTest : public ::testing::Test
@@ -134,23 +173,17 @@ protected:
     // saved, without a box, or as the user's project).
     SChildOptions ChildOptions(const QString& path, const QStringList& images, bool recovery) const
     {
-        SChildOptions options;
+        SChildOptions options = CaseChildOptions(120000 * kSanitizerSlowdown);
         options.env.insert(QLatin1String(c_szSaveChildHome), m_Dir.filePath(QStringLiteral("child-XXXXXX")));
-        options.env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        options.env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         options.env.insert(QLatin1String(c_szSaveChildTo), path);
         options.env.insert(QLatin1String(c_szSaveChildImages), images.join(QLatin1Char('\n')));
         options.env.insert(QLatin1String(c_szSaveChildRecovery), recovery ? QStringLiteral("1") : QStringLiteral("0"));
-        options.timeoutMs = 120000 * kSanitizerSlowdown;
         return options;
     }
     // A preload in the child, before the sanitizer's runtime in the list.
     static void Preload(SChildOptions* options, const char* library)
     {
-        options->env.insert(QStringLiteral("LD_PRELOAD"), QLatin1String(library));
-        const QString asan = options->env.value(QStringLiteral("ASAN_OPTIONS"));
-        options->env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
-                                                                QStringLiteral("verify_asan_link_order=0"));
+        PreloadInChild(&options->env, QLatin1String(library));
     }
     // The file-call shim stops the child at the first rename whose target
     // ends in at, before or after it.
@@ -211,14 +244,7 @@ protected:
     static std::string Snapshot(const QString& folder) { return FolderDigest(folder); }
     // The digest of the recovery names' files only (the window keeps its
     // settings beside them).
-    static std::string RecoveryDigest(const QString& userFolder)
-    {
-        std::string kept;
-        for (const QString& line : QString::fromStdString(FolderDigest(userFolder)).split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("Recover")) || line.startsWith(QLatin1String(".Recover")))
-                kept += line.toStdString() + '\n';
-        return kept;
-    }
+    static std::string RecoveryDigest(const QString& userFolder) { return RecoveryNamesDigest(userFolder); }
     static int Exposures(const HDRMainWindow& window)
     {
         return window.m_pExposureSeries != nullptr ? int(window.m_pExposureSeries->m_vExposures.size()) : 0;

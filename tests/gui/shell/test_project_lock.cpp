@@ -10,10 +10,8 @@
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -26,49 +24,8 @@
 namespace {
 
 using TestSupport::CModalWatchdog;
+using TestSupport::CRecoveryAnswers;
 using TestSupport::CStoppedSave;
-
-const char* const c_szRecoveryQuestion = "Es wurde ein automatisch gespeichertes Projekt gefunden";
-
-// While alive, answers every modal window from the event loop: the recovery
-// question with yes or no (once before() has run), any other box closed
-// with its text kept.
-class CLockAnswers
-{
-public:
-    CLockAnswers(bool yes, std::function<void()> before = {})
-    {
-        QObject::connect(&m_Timer, &QTimer::timeout, [this, yes, before] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible() || modal->property("lockAnswered").toBool())
-                return;
-            modal->setProperty("lockAnswered", true);
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            auto* question = dynamic_cast<HDRMessageBox*>(modal);
-            if (question != nullptr && question->text().contains(QLatin1String(c_szRecoveryQuestion))) {
-                ++m_iQuestions;
-                if (before)
-                    before();
-                (yes ? question->yesButton() : question->noButton())->click();
-                return;
-            }
-            m_lstOthers << (box != nullptr ? box->text() + QLatin1Char(' ') + box->informativeText()
-                                           : QString::fromLatin1(modal->metaObject()->className()));
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->done(0);
-            else
-                modal->close();
-        });
-        m_Timer.start(5);
-    }
-    int questions() const { return m_iQuestions; }
-    const QStringList& others() const { return m_lstOthers; }
-
-private:
-    QTimer m_Timer;
-    int m_iQuestions = 0;
-    QStringList m_lstOthers;
-};
 
 class ProjectLockChildSaves : public TestSupport::CChildSaveTest
 {
@@ -139,8 +96,7 @@ TEST_F(ProjectLockChildSaves, ASaveWhereTheFileSystemHasNoLocksSavesAndLeavesNoL
                 // that one is saved as the recovery is.
                 TestSupport::SChildOptions options =
                     ChildOptions(saves[i].path, newer, saves[i].recovery || !saves[i].saves);
-                Preload(&options, NO_FLOCK_SHIM_PATH);
-                options.env.insert(QStringLiteral("TARVO_NO_FLOCK_ERRNO"), QLatin1String(saves[i].error));
+                TestSupport::NoFlockInChild(&options.env, QLatin1String(saves[i].error));
                 saves[i].run = Run(options);
             }
         });
@@ -160,7 +116,7 @@ TEST_F(ProjectLockChildSaves, ASaveWhereTheFileSystemHasNoLocksSavesAndLeavesNoL
         qputenv("HOME_FOR_TESTS", save.home->path().toLocal8Bit());
         {
             CModalWatchdog watchdog(20000);
-            const CLockAnswers answers(true);
+            const CRecoveryAnswers answers(true);
             QString log;
             auto next = StartWindow(&log);
             EXPECT_FALSE(watchdog.Fired());
@@ -238,7 +194,7 @@ TEST_F(ProjectLockChildSaves, ARecoveryIsNotOfferedWhileAnotherProgramSavesAtIts
             std::unique_ptr<HDRMainWindow> window;
             {
                 CModalWatchdog watchdog(30000);
-                const CLockAnswers answers(yes);
+                const CRecoveryAnswers answers(yes);
                 window = StartWindow(&log);
                 EXPECT_FALSE(watchdog.Fired());
                 EXPECT_EQ(answers.questions(), 0);
@@ -281,7 +237,7 @@ TEST_F(ProjectLockChildSaves, ARecoveryAnsweredWhileAnotherProgramSavesAtItsName
             std::unique_ptr<HDRMainWindow> window;
             {
                 CModalWatchdog watchdog(60000);
-                const CLockAnswers answers(yes, [&] {
+                const CRecoveryAnswers answers(yes, [&] {
                     stopped = saver.Start(options, ChildArguments());
                     during = RecoveryDigest(user);
                 });
@@ -327,7 +283,7 @@ TEST_F(ProjectLockChildSaves, ANoAfterAnotherProgramSavedAtTheRecoverysNameKeeps
     std::unique_ptr<HDRMainWindow> window;
     {
         CModalWatchdog watchdog(60000);
-        const CLockAnswers answers(false, [&] { ExpectSaved(Save(recovery, newer, true)); });
+        const CRecoveryAnswers answers(false, [&] { ExpectSaved(Save(recovery, newer, true)); });
         window = StartWindow(&log);
         EXPECT_FALSE(watchdog.Fired());
         EXPECT_EQ(answers.questions(), 1);
@@ -372,7 +328,7 @@ TEST_F(ProjectLockChildSaves, ALoneLockFileOfACutRecoverySaveGoesAtTheNextStart)
         QString log;
         {
             CModalWatchdog watchdog(20000);
-            const CLockAnswers answers(true);
+            const CRecoveryAnswers answers(true);
             auto window = StartWindow(&log);
             EXPECT_FALSE(watchdog.Fired());
             EXPECT_EQ(answers.questions(), 1);

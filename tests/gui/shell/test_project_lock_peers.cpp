@@ -13,13 +13,12 @@
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
-#include <QMessageBox>
 #include <QDateTime>
 #include <QSettings>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -32,8 +31,6 @@ using TestSupport::CStoppedSave;
 const char* const c_szPeerAct = "TARVO_PEER_ACT";        // open | start
 const char* const c_szPeerProject = "TARVO_PEER_PROJECT";
 const char* const c_szPeerHome = "TARVO_PEER_HOME";      // the home of its window
-
-const char* const c_szPeerRecoveryQuestion = "Es wurde ein automatisch gespeichertes Projekt gefunden";
 
 QByteArray PeerHex(const QString& text)
 {
@@ -48,43 +45,6 @@ QByteArray PeerValue(const QByteArray& out, const QByteArray& key)
             return line.mid(key.size() + 6);
     return "<missing>";
 }
-
-// While alive, answers every modal window from the event loop: the recovery
-// question with "No", any other box closed with its text kept.
-class CPeerAnswers
-{
-public:
-    CPeerAnswers()
-    {
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible() || modal->property("peerAnswered").toBool())
-                return;
-            modal->setProperty("peerAnswered", true);
-            auto* question = dynamic_cast<HDRMessageBox*>(modal);
-            if (question != nullptr && question->text().contains(QLatin1String(c_szPeerRecoveryQuestion))) {
-                ++m_iQuestions;
-                question->noButton()->click();
-                return;
-            }
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            m_lstOthers << (box != nullptr ? box->text() + QLatin1Char(' ') + box->informativeText()
-                                           : QString::fromLatin1(modal->metaObject()->className()));
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->done(0);
-            else
-                modal->close();
-        });
-        m_Timer.start(5);
-    }
-    int questions() const { return m_iQuestions; }
-    const QStringList& others() const { return m_lstOthers; }
-
-private:
-    QTimer m_Timer;
-    int m_iQuestions = 0;
-    QStringList m_lstOthers;
-};
 
 // What a file-call trace holds: the number of each kind of call at a path.
 struct SCall
@@ -227,8 +187,7 @@ protected:
     static void NoLocksAndCalls(TestSupport::SChildOptions* options, const QString& folder, const QString& calls,
                                 long stopAt)
     {
-        Preload(options, NO_FLOCK_SHIM_PATH " " FILE_CALL_SHIM_PATH);
-        options->env.insert(QStringLiteral("TARVO_NO_FLOCK_ERRNO"), QStringLiteral("ENOLCK"));
+        TestSupport::NoFlockInChild(&options->env, QStringLiteral("ENOLCK"), QStringLiteral(FILE_CALL_SHIM_PATH));
         options->env.insert(QStringLiteral("TARVO_SHIM_DIR"), folder);
         if (!calls.isEmpty())
             options->env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
@@ -284,6 +243,16 @@ protected:
         ASSERT_LT(stops[eNEW_DATA], stops[eASIDE]);
         ASSERT_LT(stops[eOLD_REMOVAL], stops[eNOTE_GONE]);
         ASSERT_LT(stops[eNOTE_GONE], stops[eHOLDER_GONE]);
+    }
+
+    // The older project (3 images) a child saved, A's newer images (2) and
+    // the call number of each of A's stops in its save over it.
+    void SaveOriginAndFindStops(QString* origin, QStringList* newer, long* stops)
+    {
+        const QStringList older = Photos(QStringLiteral("old"), 3);
+        *newer = Photos(QStringLiteral("new"), 2);
+        *origin = SaveOrigin(QStringLiteral("old.tarvoProject"), older);
+        FindStops(*origin, *newer, stops);
     }
 
     // B found the lock held and is waiting: its trace holds two tries at
@@ -359,6 +328,23 @@ protected:
             t.join();
     }
 
+    // The cases of A stopped at each of at and B's act meanwhile, run (none
+    // when A's stops were not found).
+    std::vector<SPeerCase> RunAt(std::initializer_list<EStop> at, const char* act)
+    {
+        QString origin;
+        QStringList newer;
+        long stops[eSTOPS] = {};
+        SaveOriginAndFindStops(&origin, &newer, stops);
+        if (HasFatalFailure())
+            return {};
+        std::vector<SPeerCase> cases;
+        for (const EStop stop : at)
+            cases.emplace_back(stop, act);
+        RunCases(&cases, origin, newer, stops);
+        return cases;
+    }
+
     // The images of the project at path as the test's window opens it (0:
     // refused); nothing but the pair is left beside it.
     static void ExpectWhole(HDRMainWindow& window, const QString& path, int images)
@@ -383,12 +369,7 @@ TEST(ProjectLockPeer, ActsAsTold)
     const QString act = qEnvironmentVariable(c_szPeerAct);
     if (act.isEmpty())
         GTEST_SKIP() << "the child of the ProjectLockPeers cases";
-    FreeImage_Initialise(FALSE);
-    MP_UI_Init(nullptr, 4, 1920, 1080);
-    MP_InitSettings(4, 1920, 1080);
-    MP_UI_SetPreviewMegapixels(0.1f);
-    MP_UI_SetUndoSave(0);
-    MP_UI_SetAskToSave(0);
+    TestSupport::StartChildProgram();
     const QString project = qEnvironmentVariable(c_szPeerProject);
     qputenv("HOME_FOR_TESTS", qgetenv(c_szPeerHome));
     QDir().mkpath(qEnvironmentVariable(c_szPeerHome) + QStringLiteral("/Tarvo 6 Pro"));
@@ -397,7 +378,7 @@ TEST(ProjectLockPeer, ActsAsTold)
     QStringList others;
     testing::internal::CaptureStdout();
     {
-        const CPeerAnswers answers;
+        const TestSupport::CRecoveryAnswers answers(false);
         if (act == QLatin1String("start")) {
             window = std::make_unique<HDRMainWindow>(0, QString(), GetSystemName());
         } else {
@@ -425,17 +406,10 @@ TEST(ProjectLockPeer, ActsAsTold)
 // whole with nothing beside it.
 TEST_F(ProjectLockPeers, AnOpenWhileAnotherProgramSavesWaitsAndTouchesNothingOfItsSave)
 {
-    const QStringList older = Photos(QStringLiteral("old"), 3);
-    const QStringList newer = Photos(QStringLiteral("new"), 2);
-    const QString origin = SaveOrigin(QStringLiteral("old.tarvoProject"), older);
-    long stops[eSTOPS] = {};
-    FindStops(origin, newer, stops);
-    if (HasFatalFailure())
+    const std::vector<SPeerCase> cases =
+        RunAt({ eHOLDER, eNOTE, eNEW_DATA, eASIDE, eDATA_IN, eCOMMIT, eOLD_REMOVAL, eNOTE_GONE }, "open");
+    if (cases.empty())
         return;
-    std::vector<SPeerCase> cases;
-    for (const EStop stop : { eHOLDER, eNOTE, eNEW_DATA, eASIDE, eDATA_IN, eCOMMIT, eOLD_REMOVAL, eNOTE_GONE })
-        cases.emplace_back(stop, "open");
-    RunCases(&cases, origin, newer, stops);
     TestSupport::CMainWindowHome viewer;
     auto window = TestSupport::BuildQuietWindow();
     for (const SPeerCase& c : cases) {
@@ -469,17 +443,9 @@ TEST_F(ProjectLockPeers, AnOpenWhileAnotherProgramSavesWaitsAndTouchesNothingOfI
 // whoever took the lock last has its project standing; both say they saved.
 TEST_F(ProjectLockPeers, ASaveWhileAnotherProgramSavesWaitsForItsEnd)
 {
-    const QStringList older = Photos(QStringLiteral("old"), 3);
-    const QStringList newer = Photos(QStringLiteral("new"), 2);
-    const QString origin = SaveOrigin(QStringLiteral("old.tarvoProject"), older);
-    long stops[eSTOPS] = {};
-    FindStops(origin, newer, stops);
-    if (HasFatalFailure())
+    const std::vector<SPeerCase> cases = RunAt({ eLOCK_FILE, eHOLDER, eNOTE, eNEW_DATA, eCOMMIT }, "save");
+    if (cases.empty())
         return;
-    std::vector<SPeerCase> cases;
-    for (const EStop stop : { eLOCK_FILE, eHOLDER, eNOTE, eNEW_DATA, eCOMMIT })
-        cases.emplace_back(stop, "save");
-    RunCases(&cases, origin, newer, stops);
     TestSupport::CMainWindowHome viewer;
     auto window = TestSupport::BuildQuietWindow();
     for (const SPeerCase& c : cases) {
@@ -510,17 +476,9 @@ TEST_F(ProjectLockPeers, ASaveWhileAnotherProgramSavesWaitsForItsEnd)
 // touched. A then ends and says it saved; its project is the whole recovery.
 TEST_F(ProjectLockPeers, AStartWhileAnotherProgramSavesAtItsRecoveryNeitherAsksNorRemoves)
 {
-    const QStringList older = Photos(QStringLiteral("old"), 3);
-    const QStringList newer = Photos(QStringLiteral("new"), 2);
-    const QString origin = SaveOrigin(QStringLiteral("old.tarvoProject"), older);
-    long stops[eSTOPS] = {};
-    FindStops(origin, newer, stops);
-    if (HasFatalFailure())
+    const std::vector<SPeerCase> cases = RunAt({ eNOTE, eNEW_DATA, eCOMMIT, eOLD_REMOVAL }, "start");
+    if (cases.empty())
         return;
-    std::vector<SPeerCase> cases;
-    for (const EStop stop : { eNOTE, eNEW_DATA, eCOMMIT, eOLD_REMOVAL })
-        cases.emplace_back(stop, "start");
-    RunCases(&cases, origin, newer, stops);
     TestSupport::CMainWindowHome viewer;
     auto window = TestSupport::BuildQuietWindow();
     for (const SPeerCase& c : cases) {
@@ -549,11 +507,10 @@ TEST_F(ProjectLockPeers, AStartWhileAnotherProgramSavesAtItsRecoveryNeitherAsksN
 // host and the time, and everything stays as it was.
 TEST_F(ProjectLockPeers, AHolderFileOfAKilledSaverIsTakenOverAndOneOfAnotherHostIsNamed)
 {
-    const QStringList older = Photos(QStringLiteral("old"), 3);
-    const QStringList newer = Photos(QStringLiteral("new"), 2);
-    const QString origin = SaveOrigin(QStringLiteral("old.tarvoProject"), older);
+    QString origin;
+    QStringList newer;
     long stops[eSTOPS] = {};
-    FindStops(origin, newer, stops);
+    SaveOriginAndFindStops(&origin, &newer, stops);
     if (HasFatalFailure())
         return;
     struct SKilled

@@ -16,6 +16,7 @@
 #include "foundation/lock_holder.h"
 #include "gui/shell/project_save_files.h"
 #include "tests/gui/shell/xvfb_run.h"
+#include "tests/support/child_preload.h"
 #include "tests/support/folder_digest.h"
 #include "tests/support/sanitizer_scale.h"
 
@@ -84,6 +85,56 @@ protected:
             << "xdotool is missing (scripts/deps installs it)";
     }
 
+    // The case's home at path, with two photographs of unsaved work.
+    QStringList UseHome(const QString& path)
+    {
+        m_strHome = path;
+        QDir(m_strHome).mkpath(QStringLiteral("tmp"));
+        QFile::setPermissions(tmpDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return { photo(QStringLiteral("held a.jpg"), 40), photo(QStringLiteral("held b.jpg"), 180) };
+    }
+
+    // Sends the signal to the program waiting for the lock: it ends within
+    // the limit with 0 (its output in *output, the time it took in *ms).
+    void EndBySignal(QProcess* p, int signalNumber, QByteArray* output, qint64* ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(::kill(pid_t(p->processId()), signalNumber), 0);
+        const bool ended = p->waitForFinished(60000 * kSanitizerSlowdown);
+        *ms = clock.elapsed();
+        m_Seen[p] += p->readAllStandardOutput();
+        *output = seen(p);
+        ASSERT_TRUE(ended) << output->right(3000).toStdString();
+        EXPECT_LE(*ms, c_iLockSignalLimitMs) << output->right(3000).toStdString();
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+
+    // Starts the program on the screen with the libraries preloaded, the
+    // file-call shim counting its calls below folder into calls (flock
+    // failing with noFlockError where the no-flock shim is among them);
+    // null when it did not start.
+    QProcess* StartCounted(const QStringList& arguments, const QString& preload, const QString& folder,
+                           const QString& calls, const QString& noFlockError = QString())
+    {
+        auto owned = makeProcess(arguments);
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        TestSupport::PreloadInChild(&env, preload);
+        if (!noFlockError.isEmpty())
+            env.insert(QStringLiteral("TARVO_NO_FLOCK_ERRNO"), noFlockError);
+        env.insert(QStringLiteral("TARVO_SHIM_DIR"), folder);
+        env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
+        owned->setProcessEnvironment(env);
+        owned->start();
+        if (!owned->waitForStarted())
+            return nullptr;
+        QProcess* p = owned.get();
+        m_Running.push_back(std::move(owned));
+        return p;
+    }
+
     QString photo(const QString& name, int tint)
     {
         const QString path = m_strHome + QStringLiteral("/Photos/") + name;
@@ -118,10 +169,7 @@ TEST_F(ProjectLockSignalX11, ASignalEndsTheLocksWaitAndTheProgramKeepsItsWork)
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
-        m_strHome = home.path();
-        QDir(m_strHome).mkpath(QStringLiteral("tmp"));
-        QFile::setPermissions(tmpDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QStringList held = { photo(QStringLiteral("held a.jpg"), 40), photo(QStringLiteral("held b.jpg"), 180) };
+        const QStringList held = UseHome(home.path());
 
         // The other program's project and its lock: its older project to
         // open, or a first save of the name the program saves under.
@@ -151,23 +199,11 @@ TEST_F(ProjectLockSignalX11, ASignalEndsTheLocksWaitAndTheProgramKeepsItsWork)
         // The program with the two photographs, on the screen; its file
         // calls in the project's folder counted.
         const QString calls = m_strHome + QStringLiteral("/calls.txt");
-        auto owned = makeProcess(held);
-        QProcessEnvironment env = environment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("LD_PRELOAD"),
-                   c.noFlock ? QStringLiteral(NO_FLOCK_SHIM_PATH " " FILE_CALL_SHIM_PATH)
-                             : QStringLiteral(FILE_CALL_SHIM_PATH));
-        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
-                                                       QStringLiteral("verify_asan_link_order=0"));
-        env.insert(QStringLiteral("TARVO_NO_FLOCK_ERRNO"), QStringLiteral("ENOLCK"));
-        env.insert(QStringLiteral("TARVO_SHIM_DIR"), folder);
-        env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
-        owned->setProcessEnvironment(env);
-        owned->start();
-        ASSERT_TRUE(owned->waitForStarted());
-        QProcess* p = owned.get();
-        m_Running.push_back(std::move(owned));
+        QProcess* p = StartCounted(held,
+                                   c.noFlock ? QStringLiteral(NO_FLOCK_SHIM_PATH " " FILE_CALL_SHIM_PATH)
+                                             : QStringLiteral(FILE_CALL_SHIM_PATH),
+                                   folder, calls, QStringLiteral("ENOLCK"));
+        ASSERT_NE(p, nullptr);
         const QByteArray heldText = held.join(QLatin1Char(' ')).toUtf8();
         ASSERT_TRUE(waitForSeen(p, [&](const QByteArray& output) {
             const qsizetype load = output.indexOf("Command Line Load:" + heldText + "\n");
@@ -202,17 +238,9 @@ TEST_F(ProjectLockSignalX11, ASignalEndsTheLocksWaitAndTheProgramKeepsItsWork)
         ASSERT_TRUE(waitForSeen(p, [&](const QByteArray&) { return waiting(); }, 10))
             << seen(p).right(3000).toStdString();
 
-        QElapsedTimer clock;
-        clock.start();
-        ASSERT_EQ(::kill(pid_t(p->processId()), c.signalNumber), 0);
-        const bool ended = p->waitForFinished(60000 * kSanitizerSlowdown);
-        const qint64 ms = clock.elapsed();
-        m_Seen[p] += p->readAllStandardOutput();
-        const QByteArray output = seen(p);
-        ASSERT_TRUE(ended) << output.right(3000).toStdString();
-        EXPECT_LE(ms, c_iLockSignalLimitMs) << output.right(3000).toStdString();
-        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p->exitCode(), 0);
+        QByteArray output;
+        qint64 ms = 0;
+        ASSERT_NO_FATAL_FAILURE(EndBySignal(p, c.signalNumber, &output, &ms));
         std::printf("figures: a signal during %s ended the program after %lld ms\n", c.name,
                     static_cast<long long>(ms));
 
@@ -256,10 +284,7 @@ TEST_F(ProjectLockSignalX11, ASignalDuringTheRecoverysWaitAtTheStartEndsIt)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    m_strHome = home.path();
-    QDir(m_strHome).mkpath(QStringLiteral("tmp"));
-    QFile::setPermissions(tmpDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QStringList held = { photo(QStringLiteral("held a.jpg"), 40), photo(QStringLiteral("held b.jpg"), 180) };
+    const QStringList held = UseHome(home.path());
     // The earlier run: its work kept at its signal's end.
     {
         QProcess* first = start(held);
@@ -272,54 +297,27 @@ TEST_F(ProjectLockSignalX11, ASignalDuringTheRecoverysWaitAtTheStartEndsIt)
     ASSERT_TRUE(QFileInfo(recovery).isFile());
     Helper::CFileLock other(ProjectFiles::SNames::Of(recovery).lock);
     ASSERT_EQ(other.acquire(0), Helper::CFileLock::eLOCKED);
-    const auto recoveryDigest = [&] {
-        std::string kept;
-        for (const QString& line : QString::fromStdString(TestSupport::FolderDigest(userFolder())).split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("Recover")) || line.startsWith(QLatin1String(".Recover")))
-                kept += line.toStdString() + '\n';
-        return kept;
-    };
-    const std::string before = recoveryDigest();
+    const std::string before = TestSupport::RecoveryNamesDigest(userFolder());
 
     const QString calls = m_strHome + QStringLiteral("/calls.txt");
-    auto owned = makeProcess({});
-    QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FILE_CALL_SHIM_PATH));
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
-                                                   QStringLiteral("verify_asan_link_order=0"));
-    env.insert(QStringLiteral("TARVO_SHIM_DIR"), userFolder().chopped(1));
-    env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
-    owned->setProcessEnvironment(env);
-    owned->start();
-    ASSERT_TRUE(owned->waitForStarted());
-    QProcess* p = owned.get();
-    m_Running.push_back(std::move(owned));
+    QProcess* p = StartCounted({}, QStringLiteral(FILE_CALL_SHIM_PATH), userFolder().chopped(1), calls);
+    ASSERT_NE(p, nullptr);
     const QByteArray lockPath = QFile::encodeName(ProjectFiles::SNames::Of(recovery).lock);
     ASSERT_TRUE(waitForSeen(p, [&](const QByteArray&) {
         QFile trace(calls);
         return trace.open(QIODevice::ReadOnly) && LockSignalCount(trace.readAll(), "open", lockPath) >= 3;
     }, 10)) << seen(p).right(3000).toStdString();
 
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(::kill(pid_t(p->processId()), SIGTERM), 0);
-    const bool ended = p->waitForFinished(60000 * kSanitizerSlowdown);
-    const qint64 ms = clock.elapsed();
-    m_Seen[p] += p->readAllStandardOutput();
-    const QByteArray output = seen(p);
-    ASSERT_TRUE(ended) << output.right(3000).toStdString();
-    EXPECT_LE(ms, c_iLockSignalLimitMs) << output.right(3000).toStdString();
-    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p->exitCode(), 0);
+    QByteArray output;
+    qint64 ms = 0;
+    ASSERT_NO_FATAL_FAILURE(EndBySignal(p, SIGTERM, &output, &ms));
     std::printf("figures: a signal during the recovery's wait at the start ended the program after %lld ms\n",
                 static_cast<long long>(ms));
     EXPECT_TRUE(output.contains("Project being saved by another program, not settled: " + QFile::encodeName(recovery) +
                                 " (the wait ended, the program ends)"))
         << output.right(3000).toStdString();
     EXPECT_FALSE(output.contains("Recovery project offered")) << output.right(3000).toStdString();
-    EXPECT_EQ(recoveryDigest(), before);
+    EXPECT_EQ(TestSupport::RecoveryNamesDigest(userFolder()), before);
     other.release(true);
     killRunning();
     m_strHome.clear();

@@ -20,7 +20,6 @@
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QSettings>
 
@@ -34,9 +33,7 @@ namespace save_cleanup_test {
 using TestSupport::AnswerNextModal;
 using TestSupport::CModalWatchdog;
 
-// Read by the child case ProjectSaveChild.SavesTheNamedImages: "1" when its
-// save is meant to fail.
-const char* const c_szChildFails = "TARVO_SAVE_CHILD_FAILS";
+using TestSupport::ContentHashes;
 
 QByteArray ReadBytes(const QString& path)
 {
@@ -54,22 +51,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 QByteArray IdOf(const QString& ini)
 {
     return QSettings(ini, QSettings::IniFormat).value(QStringLiteral("DataId")).toByteArray();
-}
-
-// The hashes of every file's bytes below a folder, sorted (names left out: a
-// rename keeps content).
-std::vector<std::string> ContentHashes(const QString& folder)
-{
-    std::vector<std::string> hashes;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        hashes.push_back(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex().toStdString());
-    }
-    std::sort(hashes.begin(), hashes.end());
-    return hashes;
 }
 
 bool KeepsEveryFile(const std::vector<std::string>& before, const std::vector<std::string>& after)
@@ -104,7 +85,7 @@ protected:
         o.env.insert(QStringLiteral("TARVO_SHIM_DIR"), QFileInfo(path).path());
         o.env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
         o.env.insert(QStringLiteral("TARVO_SHIM_CALL"), killAt > 0 ? QString::number(killAt) : QString());
-        o.env.insert(QLatin1String(c_szChildFails), QStringLiteral("1"));
+        o.env.insert(QLatin1String(TestSupport::c_szSaveChildFails), QStringLiteral("1"));
         return o;
     }
     QString CaseProject(const QString& name) const

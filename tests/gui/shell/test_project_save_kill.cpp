@@ -25,7 +25,6 @@
 #include <FreeImage.h>
 #include <QAction>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -59,9 +58,10 @@ using TestSupport::CModalWatchdog;
 using TestSupport::c_szSaveChildHome;
 using TestSupport::c_szSaveChildImages;
 using TestSupport::c_szSaveChildRecovery;
+using TestSupport::c_szSaveChildFails;
 using TestSupport::c_szSaveChildTo;
+using TestSupport::ContentHashes;
 const char* const c_ChildUndo = "TARVO_SAVE_CHILD_UNDO";  // "1": an undo point saved too
-const char* const c_ChildFails = "TARVO_SAVE_CHILD_FAILS"; // "1": the save is made to fail
 
 // One save in a child.
 struct SSave
@@ -179,12 +179,7 @@ TEST(ProjectSaveChild, SavesTheNamedImages)
     const QString to = qEnvironmentVariable(c_szSaveChildTo);
     if (to.isEmpty())
         GTEST_SKIP() << "the child of the ProjectSaveKill cases";
-    FreeImage_Initialise(FALSE);
-    MP_UI_Init(nullptr, 4, 1920, 1080);
-    MP_InitSettings(4, 1920, 1080);
-    MP_UI_SetPreviewMegapixels(0.1f);
-    MP_UI_SetUndoSave(0);
-    MP_UI_SetAskToSave(0);
+    TestSupport::StartChildProgram();
     // The home lies in the case's folder: a killed child cannot remove it.
     TestSupport::CMainWindowHome home(qEnvironmentVariable(c_szSaveChildHome));
     auto window = TestSupport::BuildQuietWindow();
@@ -209,7 +204,7 @@ TEST(ProjectSaveChild, SavesTheNamedImages)
         saved = window->writeProject();
     }
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(saved, qEnvironmentVariable(c_ChildFails) != QLatin1String("1")) << log;
+    EXPECT_EQ(saved, qEnvironmentVariable(c_szSaveChildFails) != QLatin1String("1")) << log;
     window.reset();
     FreeImage_DeInitialise();
 }
@@ -431,22 +426,6 @@ TEST_F(ProjectSaveKill, LinksAtTheRecoveryNamesAreNeverFollowedAndTheirTargetsSt
 }
 
 // ---- What an open may do with what lies beside a project ------------------
-
-// The hashes of every file's bytes below folder, sorted (names left out:
-// a rename keeps content).
-std::vector<std::string> ContentHashes(const QString& folder)
-{
-    std::vector<std::string> hashes;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        hashes.push_back(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex().toStdString());
-    }
-    std::sort(hashes.begin(), hashes.end());
-    return hashes;
-}
 
 // States that no cut save of this program makes, or that a power cut makes
 // out of order, each opened: either the whole pair is formed and opens, or
