@@ -66,7 +66,8 @@ private:
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             // A name the dialog refuses (no such file, wrong folder) would keep it
             // open for ever: close it and note it, so the test fails instead of hanging.
-            QTimer::singleShot(1000, dialog, [this, dialog]() {
+            // (Only a hang breaker: a loaded machine may take seconds to accept.)
+            QTimer::singleShot(20000, dialog, [this, dialog]() {
                 if (dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
                     m_lstSeen << QStringLiteral("<file dialog refused>");
                     dialog->reject();
