@@ -135,10 +135,14 @@ def main():
     logdir = os.path.join(build, "test-logs")
     os.makedirs(logdir, exist_ok=True)
     history_file = os.path.join(logdir, "shard-times.json")
-    try:
-        history = json.load(open(history_file))
-    except (OSError, ValueError):
-        history = {}
+    # A fresh build folder starts from the times of a two-core run kept beside
+    # this script, so the longest shards still start first.
+    history = {}
+    for f in (os.path.join(os.path.dirname(os.path.abspath(__file__)), "shard-times.json"), history_file):
+        try:
+            history.update(json.load(open(f)))
+        except (OSError, ValueError):
+            pass
 
     programs, others = group_programs(ctest_entries(build))
     jobs = make_jobs(programs, history)
