@@ -16,6 +16,7 @@
 #include "model/system_info.h"
 #include "tests/support/child_preload.h"
 #include "tests/support/child_process.h"
+#include "tests/support/child_slots.h"
 #include "tests/support/folder_digest.h"
 #include "tests/support/sanitizer_scale.h"
 #include "tests/support/stoppable_process.h"
@@ -200,6 +201,7 @@ protected:
     }
     static SChildRun Run(const SChildOptions& options)
     {
+        const CChildSlots slot(CChildSlots::ForOneChild());
         return RunChild(QCoreApplication::applicationFilePath(), ChildArguments(), options);
     }
     SChildRun Save(const QString& path, const QStringList& images, bool recovery) const

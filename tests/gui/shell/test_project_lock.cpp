@@ -97,6 +97,7 @@ TEST_F(ProjectLockChildSaves, ASaveWhereTheFileSystemHasNoLocksSavesAndLeavesNoL
                 TestSupport::SChildOptions options =
                     ChildOptions(saves[i].path, newer, saves[i].recovery || !saves[i].saves);
                 TestSupport::NoFlockInChild(&options.env, QLatin1String(saves[i].error));
+                TestSupport::CChildSlots slot(1);
                 saves[i].run = Run(options);
             }
         });

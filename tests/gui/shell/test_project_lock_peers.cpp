@@ -286,6 +286,7 @@ protected:
             workers.emplace_back([&, w] {
                 for (size_t i = next++; i < cases->size(); i = next++) {
                     SPeerCase& c = (*cases)[i];
+                    TestSupport::CChildSlots slots(2);  // A and B
                     const bool start = QLatin1String(c.act) == QLatin1String("start");
                     const auto digest = [&] { return start ? RecoveryDigest(c.folder) : Snapshot(c.folder); };
                     TestSupport::SChildOptions a = ChildOptions(c.project, newer, true);
@@ -520,7 +521,8 @@ TEST_F(ProjectLockPeers, AHolderFileOfAKilledSaverIsTakenOverAndOneOfAnotherHost
     };
     const SKilled killed[] = { { eNEW_DATA, 3 }, { eOLD_REMOVAL, 2 } };
     constexpr size_t kKilled = sizeof(killed) / sizeof(killed[0]);
-    // The kills at once, each in its folder.
+    // The kills at once, each in its folder, then three opens at once.
+    TestSupport::CChildSlots slots(int(kKilled) + 1);
     QString projects[kKilled];
     TestSupport::SChildRun runs[kKilled];
     std::vector<std::thread> threads;

@@ -176,6 +176,7 @@ TEST_P(ProjectSaveCleanupKill, KilledBeforeEachCallOfTheRollbackAndCleanUpOpensW
                     !Helper::CopyRecursively(HDRMainWindow::projectDataFolder(origin),
                                              HDRMainWindow::projectDataFolder(r.own), false, true))
                     continue;
+                TestSupport::CChildSlots slot(1);
                 r.run = Run(FailingSave(r.own, newer, QLatin1String(failing.at), QString(), n));
             }
         });

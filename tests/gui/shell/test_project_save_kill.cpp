@@ -122,6 +122,7 @@ protected:
     TestSupport::SChildRun Save(const QString& path, const QStringList& images, bool recovery,
                                 const QString& killAt = QString(), const char* when = "after") const
     {
+        const TestSupport::CChildSlots slot(TestSupport::CChildSlots::ForOneChild());
         return TestSupport::RunChild(QCoreApplication::applicationFilePath(), ChildArguments(),
                                      ChildOptions(path, images, recovery, killAt, when));
     }
@@ -132,9 +133,11 @@ protected:
         std::vector<std::thread> workers;
         for (int w = 0; w < 4; ++w)
             workers.emplace_back([&] {
-                for (size_t i = next++; i < saves.size(); i = next++)
+                for (size_t i = next++; i < saves.size(); i = next++) {
+                    TestSupport::CChildSlots slot(1);
                     saves[i].run = Save(saves[i].path, saves[i].images, saves[i].recovery, saves[i].killAt,
                                         saves[i].when);
+                }
             });
         for (std::thread& t : workers)
             t.join();
@@ -655,6 +658,7 @@ TEST_P(ProjectSaveKillBeforeCall, LeavesAWholeProjectAndTheNextSaveWorks)
                 QFile::copy(origin, r.own);
                 Helper::CopyRecursively(HDRMainWindow::projectDataFolder(origin),
                                         HDRMainWindow::projectDataFolder(r.own), false, true);
+                TestSupport::CChildSlots slot(1);
                 r.run = TestSupport::RunChild(QCoreApplication::applicationFilePath(), ChildArguments(),
                                               options(r.own, QString(), n));
             }
