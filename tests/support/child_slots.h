@@ -51,10 +51,12 @@ inline bool Flock(int fd, int how)
 
 } // namespace ChildSlotDetail
 
-// Slots of the machine: two fifths of its memory, a child's share each.
+// Slots of the machine: two fifths of its memory, a child's share each. A
+// sanitizer's child is counted at 2 GB: about 1 GB of its own and as much
+// again for the test processes (as large) that run beside it.
 inline int ChildSlotCount()
 {
-    const long long perChild = kSanitizerSlowdown > 1 ? (1LL << 30) : (256LL << 20);
+    const long long perChild = kSanitizerSlowdown > 1 ? (2LL << 30) : (256LL << 20);
     return int(std::clamp<long long>(ChildSlotDetail::MemoryBytes() * 2 / 5 / perChild, 2, 64));
 }
 
