@@ -67,6 +67,8 @@ public:
     // folder cannot be used it holds none and the children run as before.
     explicit CChildSlots(int n)
     {
+        if (n <= 0)
+            return;  // never waits: a holder's child asks for none
         const QString folder = QDir::tempPath() + QStringLiteral("/tarvo-test-child-slots-%1%2")
                                                       .arg(::getuid())
                                                       .arg(kSanitizerSlowdown > 1 ? "-sanitizer" : "");
@@ -76,7 +78,7 @@ public:
         if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
             return;
         const int count = ChildSlotCount();
-        n = std::clamp(n, 0, count);
+        n = std::min(n, count);
         // One taker at a time: a taker that waits for a slot holds the gate,
         // and a holder of slots never waits for the gate, so no two takers
         // each hold a part of what the other waits for.

@@ -45,13 +45,14 @@ bool WaitFor(const std::function<bool()>& condition)
 } // namespace
 
 // With every slot held, a taker waits at the gate and goes on once they are
-// let go; a request of more slots than there are takes them all.
+// let go; a request of more slots than there are takes them all, and a
+// request of none never waits.
 TEST(ChildSlots, ATakerWaitsWhileEverySlotIsHeldAndGoesOnWhenOneIsFree)
 {
     const int count = TestSupport::ChildSlotCount();
     ASSERT_GE(count, 2);
-    std::atomic<bool> taken{ false };
-    std::thread taker;
+    std::atomic<bool> taken{ false }, none{ false };
+    std::thread taker, nothing;
     {
         TestSupport::CChildSlots all(count + 5);
         taker = std::thread([&] {
@@ -60,7 +61,14 @@ TEST(ChildSlots, ATakerWaitsWhileEverySlotIsHeldAndGoesOnWhenOneIsFree)
         });
         ASSERT_TRUE(WaitFor(GateHeld));
         EXPECT_FALSE(taken);
+        // A request of none (a child of a holder) goes on past the waiting taker.
+        nothing = std::thread([&] {
+            TestSupport::CChildSlots zero(0);
+            none = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return none.load(); }));
     }
     EXPECT_TRUE(WaitFor([&] { return taken.load(); }));
     taker.join();
+    nothing.join();
 }
