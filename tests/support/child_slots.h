@@ -60,6 +60,15 @@ inline int ChildSlotCount()
     return int(std::clamp<long long>(ChildSlotDetail::MemoryBytes() * 2 / 5 / perChild, 2, 64));
 }
 
+// The folder of the slot files and their gate (one for sanitizer builds,
+// one for the others).
+inline QByteArray ChildSlotFolder()
+{
+    return QFile::encodeName(QDir::tempPath() + QStringLiteral("/tarvo-test-child-slots-%1%2")
+                                                    .arg(::getuid())
+                                                    .arg(kSanitizerSlowdown > 1 ? "-sanitizer" : ""));
+}
+
 class CChildSlots
 {
 public:
@@ -69,10 +78,7 @@ public:
     {
         if (n <= 0)
             return;  // never waits: a holder's child asks for none
-        const QString folder = QDir::tempPath() + QStringLiteral("/tarvo-test-child-slots-%1%2")
-                                                      .arg(::getuid())
-                                                      .arg(kSanitizerSlowdown > 1 ? "-sanitizer" : "");
-        const QByteArray dir = QFile::encodeName(folder);
+        const QByteArray dir = ChildSlotFolder();
         ::mkdir(dir.constData(), 0700);
         struct stat st;
         if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())

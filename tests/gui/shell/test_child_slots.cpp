@@ -4,7 +4,6 @@
 #include "tests/support/child_slots.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -20,9 +19,7 @@ namespace {
 // True while another holds the slots' gate (a taker waits for a slot).
 bool GateHeld()
 {
-    const QByteArray gate = QFile::encodeName(QDir::tempPath()) + "/tarvo-test-child-slots-" +
-                            QByteArray::number(::getuid()) +
-                            (TestSupport::kSanitizerSlowdown > 1 ? "-sanitizer" : "") + "/gate";
+    const QByteArray gate = TestSupport::ChildSlotFolder() + "/gate";
     const int fd = ::open(gate.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
