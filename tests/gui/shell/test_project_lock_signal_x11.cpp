@@ -147,9 +147,18 @@ protected:
         return path;
     }
 
+    // False also when it did not end within 20 s (a focus wait on a window
+    // that went meanwhile).
     static bool xdotool(const QStringList& arguments)
     {
-        return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+        QProcess x;
+        x.start(QStringLiteral("xdotool"), arguments);
+        if (!x.waitForFinished(20000)) {
+            x.kill();
+            x.waitForFinished();
+            return false;
+        }
+        return x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
     }
 };
 
@@ -219,13 +228,14 @@ TEST_F(ProjectLockSignalX11, ASignalEndsTheLocksWaitAndTheProgramKeepsItsWork)
             return c.noFlock ? LockSignalCount(text, "open", lockPath + ".holder") >= 2
                              : LockSignalCount(text, "open", lockPath) >= 3;
         };
+        const QString dialogTitle = QStringLiteral("^(Save project|Projekt speichern)$");
         if (c.save) {
             // Ctrl+S on the new work asks for a name: the project's.
             const QString window = waitForWindow(p, QStringLiteral("Tarvo"));
             ASSERT_FALSE(window.isEmpty()) << seen(p).right(3000).toStdString();
             ASSERT_TRUE(xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window }));
             ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+s") }));
-            const QString dialog = waitForWindow(p, QStringLiteral("^(Save project|Projekt speichern)$"));
+            const QString dialog = waitForWindow(p, dialogTitle);
             ASSERT_FALSE(dialog.isEmpty()) << seen(p).right(3000).toStdString();
             ASSERT_TRUE(xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog }));
             ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+a") }));
@@ -235,8 +245,21 @@ TEST_F(ProjectLockSignalX11, ASignalEndsTheLocksWaitAndTheProgramKeepsItsWork)
             QByteArray handOver;
             ASSERT_EQ(run({ project }, &handOver), 0) << handOver.right(2000).toStdString();
         }
-        ASSERT_TRUE(waitForSeen(p, [&](const QByteArray&) { return waiting(); }, 10))
-            << seen(p).right(3000).toStdString();
+        // The name's completion list may still be open when Return comes and
+        // take it: while the dialog stays, Return again, as a user would.
+        QElapsedTimer sinceReturn;
+        sinceReturn.start();
+        ASSERT_TRUE(waitForSeen(p, [&](const QByteArray&) {
+            if (waiting())
+                return true;
+            if (c.save && sinceReturn.elapsed() > 1500) {
+                const QString dialog = VisibleWindow(p->processId(), dialogTitle);
+                if (!dialog.isEmpty() && xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog }))
+                    xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+                sinceReturn.restart();
+            }
+            return false;
+        }, 10)) << seen(p).right(3000).toStdString();
 
         QByteArray output;
         qint64 ms = 0;
