@@ -160,6 +160,7 @@ void JourneyHostileOpenEach(size_t from, size_t to)
         QString title;
         EJourneyHostileOpen step = viaDialog ? EJourneyHostileOpen::Command : EJourneyHostileOpen::CommandLine;
         qsizetype given = 0;   // the output's size when the path was given
+        int sinceGiven = 0;    // looks since then with the dialog still there
         int sinceAsked = -1;   // looks since the command was given (-1: not yet in this step)
         int quiet = 0;         // looks in a row without output or a progress window
         qsizetype lastSize = 0;
@@ -226,6 +227,10 @@ void JourneyHostileOpenEach(size_t from, size_t to)
                 if (dialog.isEmpty() && progress.isEmpty() && output.indexOf("ProgressBar->hide()", given) >= 0) {
                     step = EJourneyHostileOpen::Probe;
                     sinceAsked = -1;
+                } else if (!dialog.isEmpty() && progress.isEmpty() && output.size() == given && ++sinceGiven > 4) {
+                    // the name's completion list took the Return: again
+                    JourneyHostileKeys(dialog, { QStringLiteral("Return") });
+                    sinceGiven = 0;
                 }
                 break;
             case EJourneyHostileOpen::Probe:
