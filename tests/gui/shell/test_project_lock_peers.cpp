@@ -12,6 +12,7 @@
 
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
+#include "tests/support/shim_calls.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -46,45 +47,10 @@ QByteArray PeerValue(const QByteArray& out, const QByteArray& key)
     return "<missing>";
 }
 
-// What a file-call trace holds: the number of each kind of call at a path.
-struct SCall
-{
-    long number = 0;
-    QByteArray kind;
-    QByteArray path;
-};
-
-std::vector<SCall> ReadCalls(const QString& file)
-{
-    std::vector<SCall> calls;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return calls;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() < 4 || words[0] != "call")
-            continue;
-        calls.push_back({ words[1].toLong(), words[2], line.mid(words[0].size() + words[1].size() + words[2].size() + 3) });
-    }
-    return calls;
-}
-
-std::string Listed(const std::vector<SCall>& calls)
-{
-    std::string listed;
-    for (const SCall& c : calls)
-        listed += std::to_string(c.number) + " " + c.kind.toStdString() + " " + c.path.toStdString() + "\n";
-    return listed;
-}
-
-// The first call of kind at path (after the call after), 0 if none.
-long FirstCall(const std::vector<SCall>& calls, const char* kind, const QString& path, long after = 0)
-{
-    for (const SCall& c : calls)
-        if (c.number > after && c.kind == kind && c.path == QFile::encodeName(path))
-            return c.number;
-    return 0;
-}
+using TestSupport::FirstCall;
+using TestSupport::Listed;
+using TestSupport::ReadCalls;
+using TestSupport::SCall;
 
 // A peer's program running beside the test: started, its word read at its end.
 class CPeer

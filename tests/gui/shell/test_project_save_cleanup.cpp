@@ -19,6 +19,7 @@
 #include "project_save_child.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
+#include "tests/support/shim_calls.h"
 
 #include <QDirIterator>
 #include <QSettings>
@@ -113,6 +114,34 @@ class ProjectSaveCleanupKill : public ProjectSaveCleanup, public ::testing::With
 {
 };
 
+// Where a failing save's calls stand: its failing rename (whose target ends
+// in at), its clean-up's first call after the rollback's renames of the data
+// folders (0 when not reached), and its last call.
+struct SSwapCalls
+{
+    long failed = 0;
+    long cleanup = 0;
+    long total = 0;
+};
+
+SSwapCalls SwapCalls(const std::vector<TestSupport::SCall>& calls, const QString& project, const char* at)
+{
+    const ProjectFiles::SNames names = ProjectFiles::SNames::Of(project);
+    SSwapCalls found;
+    for (const TestSupport::SCall& c : calls) {
+        found.total = std::max(found.total, c.number);
+        if (found.failed == 0 && c.kind == "rename" && c.path.endsWith(at)) {
+            found.failed = c.number;
+            continue;
+        }
+        const bool rollback = c.kind == "rename" &&
+                              (c.path == QFile::encodeName(names.data) || c.path == QFile::encodeName(names.newData));
+        if (found.failed > 0 && found.cleanup == 0 && !rollback)
+            found.cleanup = c.number;
+    }
+    return found;
+}
+
 TEST_P(ProjectSaveCleanupKill, KilledBeforeEachCallOfTheRollbackAndCleanUpOpensWholeAndSavesAgain)
 {
     const SFailing failing = GetParam();
@@ -132,25 +161,10 @@ TEST_P(ProjectSaveCleanupKill, KilledBeforeEachCallOfTheRollbackAndCleanUpOpensW
     EXPECT_EQ(ReadBytes(counted), ReadBytes(origin));
     EXPECT_EQ(Joined(Entries(QFileInfo(counted).path())), "user.tarvoProject user.tarvodata");
 
-    const ProjectFiles::SNames countedNames = ProjectFiles::SNames::Of(counted);
-    long failed = 0;  // the failing rename
-    long cleanup = 0; // the clean-up's first call, after the rollback's renames of the data folders
-    long total = 0;
-    for (const QByteArray& line : ReadBytes(callsFile).split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() < 4 || words[0] != "call")
-            continue;
-        const long n = words[1].toLong();
-        total = std::max(total, n);
-        if (failed == 0 && words[2] == "rename" && line.endsWith(failing.at)) {
-            failed = n;
-            continue;
-        }
-        const bool rollback = words[2] == "rename" && (line.endsWith(" " + QFile::encodeName(countedNames.data)) ||
-                                                       line.endsWith(" " + QFile::encodeName(countedNames.newData)));
-        if (failed > 0 && cleanup == 0 && !rollback)
-            cleanup = n;
-    }
+    const SSwapCalls count = SwapCalls(TestSupport::ReadCalls(callsFile), counted, failing.at);
+    const long failed = count.failed;
+    const long cleanup = count.cleanup;
+    const long total = count.total;
     ASSERT_GT(failed, 0) << ReadBytes(callsFile).toStdString();
     ASSERT_GT(cleanup, failed) << ReadBytes(callsFile).toStdString();
     ASSERT_GT(total, cleanup + 10) << "the new data's removal and the lock's come after";
@@ -162,6 +176,7 @@ TEST_P(ProjectSaveCleanupKill, KilledBeforeEachCallOfTheRollbackAndCleanUpOpensW
     struct SRun
     {
         QString own;
+        QString calls; // the run's own calls: a save may make a call more or less than the counted one
         TestSupport::SChildRun run;
     };
     std::vector<SRun> runs(size_t(total + 1));
@@ -177,7 +192,8 @@ TEST_P(ProjectSaveCleanupKill, KilledBeforeEachCallOfTheRollbackAndCleanUpOpensW
                                              HDRMainWindow::projectDataFolder(r.own), false, true))
                     continue;
                 TestSupport::CChildSlots slot(1);
-                r.run = Run(FailingSave(r.own, newer, QLatin1String(failing.at), QString(), n));
+                r.calls = m_Dir.filePath(QStringLiteral("calls%1.txt").arg(n));
+                r.run = Run(FailingSave(r.own, newer, QLatin1String(failing.at), r.calls, n));
             }
         });
     for (std::thread& t : workers)
@@ -194,12 +210,17 @@ TEST_P(ProjectSaveCleanupKill, KilledBeforeEachCallOfTheRollbackAndCleanUpOpensW
     auto window = Window();
     for (long n = failed + 1; n <= last; ++n) {
         const SRun& r = runs[size_t(n)];
-        SCOPED_TRACE("killed before call " + std::to_string(n) + " of " + std::to_string(total) + " (rename " +
-                     std::to_string(failed) + " failed, clean-up from " + std::to_string(cleanup) + ")");
+        const SSwapCalls own = SwapCalls(TestSupport::ReadCalls(r.calls), r.own, failing.at);
+        SCOPED_TRACE("killed before call " + std::to_string(n) + " of " + std::to_string(own.total) + " (rename " +
+                     std::to_string(own.failed) + " failed, clean-up from " + std::to_string(own.cleanup) + ")");
         EXPECT_TRUE(r.run.finished);
-        EXPECT_FALSE(r.run.normalExit) << r.run.out.right(2000).toStdString();
-        EXPECT_TRUE(r.run.err.contains("SIGKILL before call " + QByteArray::number(qlonglong(n)) + " "))
-            << r.run.err.right(2000).toStdString();
+        // Killed there, unless the save ended before it.
+        if (own.total >= n) {
+            EXPECT_FALSE(r.run.normalExit) << r.run.out.right(2000).toStdString();
+            EXPECT_TRUE(r.run.err.contains("SIGKILL before call " + QByteArray::number(qlonglong(n)) + " "))
+                << r.run.err.right(2000).toStdString();
+        }
+        const bool cleanedUp = own.cleanup > 0 && n > own.cleanup;
         const QString folder = QFileInfo(r.own).path();
         const ProjectFiles::SNames names = ProjectFiles::SNames::Of(r.own);
         // What the kill left: the new data is touched only once its project
@@ -216,8 +237,8 @@ TEST_P(ProjectSaveCleanupKill, KilledBeforeEachCallOfTheRollbackAndCleanUpOpensW
         QString detail;
         ASSERT_EQ(window->checkProjectFiles(r.own, &detail), HDRMainWindow::ePC_OK) << detail.toStdString();
         EXPECT_EQ(Joined(Entries(folder)), "user.tarvoProject user.tarvodata");
-        EXPECT_EQ(OpenedExposures(*window, r.own), n <= cleanup ? 2 : 3);
-        if (n > cleanup) {
+        EXPECT_EQ(OpenedExposures(*window, r.own), cleanedUp ? 3 : 2);
+        if (cleanedUp) {
             EXPECT_EQ(ReadBytes(r.own), ReadBytes(origin));
             EXPECT_EQ(Snapshot(names.data), Snapshot(HDRMainWindow::projectDataFolder(origin)));
         }

@@ -21,6 +21,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/folder_digest.h"
 #include "tests/support/sanitizer_scale.h"
+#include "tests/support/shim_calls.h"
 
 #include <FreeImage.h>
 #include <QAction>
@@ -626,23 +627,26 @@ TEST_P(ProjectSaveKillBeforeCall, LeavesAWholeProjectAndTheNextSaveWorks)
     const QString callsFile = m_Dir.filePath(QStringLiteral("calls.txt"));
     ExpectSaved(TestSupport::RunChild(QCoreApplication::applicationFilePath(), ChildArguments(),
                                       options(counted, callsFile, 0)));
-    const QList<QByteArray> lines = readFileBytes(callsFile).split('\n');
+    // The last call, and the one that makes the new data whole (0 if none).
+    const auto marks = [](const QString& calls, long* total, long* marked) {
+        *total = 0;
+        *marked = 0;
+        for (const TestSupport::SCall& c : TestSupport::ReadCalls(calls)) {
+            *total = std::max(*total, c.number);
+            if (c.kind == "rename" && c.path.endsWith("/mine.tarvodata.new/tarvodata.id"))
+                *marked = c.number;
+        }
+    };
     long total = 0;
-    long marked = 0;  // the call that makes the new data whole
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() < 4 || words[0] != "call")
-            continue;
-        total = std::max(total, words[1].toLong());
-        if (words[2] == "rename" && line.endsWith("/mine.tarvodata.new/tarvodata.id"))
-            marked = words[1].toLong();
-    }
+    long marked = 0;
+    marks(callsFile, &total, &marked);
     ASSERT_GT(marked, 0) << readFileBytes(callsFile).toStdString();
     ASSERT_GT(total, marked + 5) << "the swap and the old data's removal come after the mark";
 
     struct SRun
     {
         QString own;
+        QString calls; // the run's own calls: a save may make a call more or less than the counted one
         TestSupport::SChildRun run;
     };
     std::vector<SRun> runs(static_cast<size_t>(total));
@@ -659,8 +663,9 @@ TEST_P(ProjectSaveKillBeforeCall, LeavesAWholeProjectAndTheNextSaveWorks)
                 Helper::CopyRecursively(HDRMainWindow::projectDataFolder(origin),
                                         HDRMainWindow::projectDataFolder(r.own), false, true);
                 TestSupport::CChildSlots slot(1);
+                r.calls = m_Dir.filePath(QStringLiteral("calls%1.txt").arg(n));
                 r.run = TestSupport::RunChild(QCoreApplication::applicationFilePath(), ChildArguments(),
-                                              options(r.own, QString(), n));
+                                              options(r.own, r.calls, n));
             }
         });
     for (std::thread& t : workers)
@@ -673,11 +678,18 @@ TEST_P(ProjectSaveKillBeforeCall, LeavesAWholeProjectAndTheNextSaveWorks)
     auto window = Start(false, false, &questions);
     for (long n = 1 + part; n <= total; n += kParts) {
         const SRun& r = runs[size_t(n - 1)];
-        SCOPED_TRACE("killed before call " + std::to_string(n) + " of " + std::to_string(total));
+        long ownTotal = 0;
+        long ownMarked = 0;
+        marks(r.calls, &ownTotal, &ownMarked);
+        SCOPED_TRACE("killed before call " + std::to_string(n) + " of " + std::to_string(ownTotal) +
+                     " (the new data whole at " + std::to_string(ownMarked) + ")");
         EXPECT_TRUE(r.run.finished);
-        EXPECT_FALSE(r.run.normalExit) << r.run.out.right(2000).toStdString();
-        EXPECT_TRUE(r.run.err.contains("SIGKILL before call " + QByteArray::number(qlonglong(n)) + " "))
-            << r.run.err.right(2000).toStdString();
+        // Killed there, unless the save ended before it.
+        if (ownTotal >= n) {
+            EXPECT_FALSE(r.run.normalExit) << r.run.out.right(2000).toStdString();
+            EXPECT_TRUE(r.run.err.contains("SIGKILL before call " + QByteArray::number(qlonglong(n)) + " "))
+                << r.run.err.right(2000).toStdString();
+        }
         const QString folder = QFileInfo(r.own).path();
         // The old data at .old is as it stood, or from the first change of
         // its removal on marked as being removed (or holding nothing).
@@ -693,7 +705,7 @@ TEST_P(ProjectSaveKillBeforeCall, LeavesAWholeProjectAndTheNextSaveWorks)
         EXPECT_EQ(Joined(Entries(folder)), "mine.tarvoProject mine.tarvodata");
         testing::internal::CaptureStdout();
         QMetaObject::invokeMethod(window.get(), "openProject", Q_ARG(QString, r.own));
-        EXPECT_EQ(Exposures(*window), n <= marked ? 3 : 2);
+        EXPECT_EQ(Exposures(*window), ownMarked > 0 && n > ownMarked ? 2 : 3);
         // The next save.
         QString failed, why;
         EXPECT_TRUE(window->saveRecoveryProject(r.own, &failed, &why)) << why.toStdString();
