@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #if defined(__SANITIZE_THREAD__)
 #include <dlfcn.h>
 #include <sched.h>
@@ -36,10 +38,22 @@ extern "C" int clone(int (*fn)(void*), void* stack, int flags, void* arg, ...) n
 }
 #endif
 
+// An X server started by xvfb-run sends SIGUSR1 to the process id of its
+// parent at every reset, also once that parent has ended: on a busy machine
+// the id can by then be a test program's. None of them uses the signal, so
+// it is taken and dropped. A handler (unlike SIG_IGN) is reset at exec, so
+// the programs the tests start get the signal's default.
+static void DropStraySigusr1(int) {}
+
 // Every test program gets a QApplication (offscreen in tests), so widget and
 // thread-pool code behaves as in the program.
 int main(int argc, char** argv)
 {
+    struct sigaction drop {};
+    drop.sa_handler = DropStraySigusr1;
+    drop.sa_flags = SA_RESTART;
+    sigemptyset(&drop.sa_mask);
+    sigaction(SIGUSR1, &drop, nullptr);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings files go to a home folder of this run, never the user's own.

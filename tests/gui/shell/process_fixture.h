@@ -10,9 +10,11 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSharedMemory>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -104,6 +106,7 @@ protected:
         auto p = makeProcess(arguments);
         p->start();
         if (!p->waitForFinished(60000)) {
+            reportHung(*p);
             p->kill();
             p->waitForFinished();
             return -100;
@@ -111,6 +114,36 @@ protected:
         if (output != nullptr)
             *output = p->readAllStandardOutput();
         return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -101;
+    }
+
+    // What a run that did not end had done: where its threads wait (with
+    // their stacks where gdb is there), its output and the user folder's
+    // start log.
+    void reportHung(QProcess& p) const
+    {
+        const QString task = QStringLiteral("/proc/%1/task").arg(p.processId());
+        QByteArray where;
+        for (const QString& tid : QDir(task).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            where += tid.toLatin1() + ' ' + readFile(task + QLatin1Char('/') + tid + QStringLiteral("/wchan")) + ' ';
+        QByteArray stacks;
+        const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+        if (!gdb.isEmpty()) {
+            QProcess trace;
+            trace.setProcessChannelMode(QProcess::MergedChannels);
+            trace.start(gdb, { QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(p.processId()),
+                               QStringLiteral("-ex"), QStringLiteral("thread apply all bt") });
+            if (trace.waitForFinished(60000))
+                stacks = trace.readAll().right(12000);
+            else
+                trace.kill();
+        }
+        std::printf("The run of \"%s\" did not end in time; its threads wait in: %s\n%s\nits output:\n%s\n%s\n"
+                    "the start log:\n%s\n",
+                    qPrintable(p.arguments().join(QLatin1Char(' '))), where.constData(), stacks.constData(),
+                    p.readAllStandardOutput().right(3000).constData(),
+                    p.readAllStandardError().right(3000).constData(),
+                    readFile(userFolder() + QStringLiteral("startup.log")).right(3000).constData());
+        std::fflush(stdout);
     }
 
     // Starts an instance and waits until its start-up is complete.
