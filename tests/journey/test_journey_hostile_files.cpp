@@ -28,7 +28,10 @@
 
 namespace {
 
-constexpr qint64 c_iJourneyHostileLimitKb = 1536LL * 1024;   // 1.5 GB
+// 1.5 GB; a sanitizer's shadow memory and quarantine about treble the
+// program's resident size (the flat grey JPEG 2000: 469 MB, 1555 MB under
+// ASan), so there the limit only stands for runaway sizes.
+constexpr qint64 c_iJourneyHostileLimitKb = 1536LL * 1024 * (TestSupport::kSanitizerSlowdown > 1 ? 3 : 1);
 
 
 // A field of /proc/<pid>/status in kB; -1 when the process is gone.
