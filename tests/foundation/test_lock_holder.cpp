@@ -1,10 +1,15 @@
 // The lock where the file system keeps no locks (flock fails in every child
 // here, by a preload): its holder file excludes the others, programs that
 // run at once take it one after the other, a holder file left by a process
-// of this host that runs no more is taken over (also by several at once),
-// one of a running process, of another host or that does not read is not,
-// and a takeover never removes a holder file another program made after it
-// read the gone one. Each case runs real processes on real files.
+// of this machine and pid namespace that runs no more is taken over (also by
+// several at once), one of a running process, of another host, of another
+// pid namespace, one that cannot be told from another machine's or that
+// does not read is not, and a takeover never removes a holder file another
+// program made after it read the gone one. A kill at any call of the
+// holder's making, takeover and removal, and a power cut, leave nothing the
+// next taker does not settle. Each case runs real processes on real files;
+// the children and this process take a set identity (host, machine id,
+// boot id), never the machine's.
 
 #include "foundation/file_lock.h"
 
@@ -34,6 +39,8 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Helper::CFileLock;
@@ -46,6 +53,12 @@ const char* const c_szWait = "TARVO_HOLDER_CHILD_WAIT";
 const char* const c_szLog = "TARVO_HOLDER_CHILD_LOG";
 const char* const c_szRounds = "TARVO_HOLDER_CHILD_ROUNDS";
 const char* const c_szGo = "TARVO_HOLDER_CHILD_GO";
+const char* const c_szIdentity = "TARVO_HOLDER_CHILD_IDENTITY";  // "host machine boot", "-" for none
+
+// The identity the children take (and this process, where it judges).
+const char* const c_szHost = "atelier-sued.example";
+const char* const c_szMachine = "5eedc0de5eedc0de5eedc0de5eedc0de";
+const char* const c_szBoot = "0b007000-1111-4222-8333-444455556666";
 
 QByteArray HolderFileBytes(const QString& path)
 {
@@ -73,18 +86,22 @@ void HolderAppend(const QString& path, const QByteArray& line)
     ::close(fd);
 }
 
-QString HolderFirstLine(const char* path)
+QString HolderNamespace()
 {
-    QFile file(QString::fromLatin1(path));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).trimmed() : QString();
+    char target[128] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", target, sizeof(target) - 1);
+    const QByteArray text = n > 0 ? QByteArray(target, qsizetype(n)) : QByteArray();
+    return QString::fromLatin1(text.mid(text.indexOf('[') + 1).chopped(1));
 }
 
-// This process as the system tells it, read here on its own.
+// This process as the children judge it: the set identity, its real pid,
+// start and pid namespace.
 struct SThisProcess
 {
     QString host;
     QString machine;
     QString boot;
+    QString pidns;
     qint64 pid = 0;
     qint64 start = -1;
 };
@@ -92,11 +109,10 @@ struct SThisProcess
 SThisProcess ThisProcess()
 {
     SThisProcess me;
-    char host[256] = {};
-    ::gethostname(host, sizeof(host) - 1);
-    me.host = QString::fromLocal8Bit(host);
-    me.machine = HolderFirstLine("/etc/machine-id");
-    me.boot = HolderFirstLine("/proc/sys/kernel/random/boot_id");
+    me.host = QLatin1String(c_szHost);
+    me.machine = QLatin1String(c_szMachine);
+    me.boot = QLatin1String(c_szBoot);
+    me.pidns = HolderNamespace();
     me.pid = qint64(::getpid());
     const QByteArray stat = HolderFileBytes(QStringLiteral("/proc/self/stat"));
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 1).simplified().split(' ');
@@ -104,14 +120,70 @@ SThisProcess ThisProcess()
     return me;
 }
 
-// A holder file's text as the format has it.
+QString IdentityWords(const QString& host, const QString& machine, const QString& boot)
+{
+    const auto word = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
+    return word(host) + QLatin1Char(' ') + word(machine) + QLatin1Char(' ') + word(boot);
+}
+
+// The identity of "host machine boot" set in this process (its real pid
+// namespace kept) for the scope; empty words: the system's.
+class CSetIdentity
+{
+public:
+    explicit CSetIdentity(const QString& words)
+    {
+        if (words.isEmpty())
+            return;
+        const QStringList parts = words.split(QLatin1Char(' '));
+        const auto value = [&](int i) {
+            return i < parts.size() && parts[i] != QLatin1String("-") ? parts[i] : QString();
+        };
+        Helper::LockHolder::SIdentity identity;
+        identity.host = value(0);
+        identity.machine = value(1);
+        identity.boot = value(2);
+        identity.pidns = HolderNamespace();
+        Helper::LockHolder::SetIdentity(&identity);
+    }
+    ~CSetIdentity() { Helper::LockHolder::SetIdentity(nullptr); }
+    CSetIdentity(const CSetIdentity&) = delete;
+    CSetIdentity& operator=(const CSetIdentity&) = delete;
+};
+
+// A holder file's text as the format has it; pidns null: as the version
+// before wrote it (no such line).
 QByteArray HolderText(const QString& host, const QString& machine, const QString& boot, qint64 pid, qint64 start,
-                      const char* id, const char* time = "2026-12-30T21:05:09Z")
+                      const char* id, const QString& pidns, const char* time = "2026-12-30T21:05:09Z")
 {
     const auto word = [](const QString& text) { return text.isEmpty() ? QByteArray("-") : text.toUtf8(); };
     return "tarvo project lock holder\nhost " + word(host) + "\nmachine " + word(machine) + "\nboot " + word(boot) +
-           "\npid " + QByteArray::number(pid) + "\nstart " + QByteArray::number(start) + "\ntime " + time + "\nid " +
-           id + "\n";
+           "\npid " + QByteArray::number(pid) + "\nstart " + QByteArray::number(start) +
+           (pidns.isNull() ? QByteArray() : "\npidns " + word(pidns)) + "\ntime " + time + "\nid " + id + "\n";
+}
+
+// This process's holder text (another start: start + 1, ...).
+QByteArray MyHolder(const SThisProcess& me, qint64 start, const char* id)
+{
+    return HolderText(me.host, me.machine, me.boot, me.pid, start, id, me.pidns);
+}
+
+// A pid that runs no more: a child's, waited for.
+qint64 EndedPid()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return qint64(pid);
+}
+
+// The file's time set before any boot (as one a power cut left long ago).
+bool MakeOld(const QString& path)
+{
+    const struct timespec times[2] = { { 1000, 0 }, { 1000, 0 } };
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 const char* const c_szIdA = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
@@ -132,6 +204,8 @@ TestSupport::SChildOptions HolderChildOptions(const QString& lock, const char* m
     options.env.insert(QLatin1String(c_szPath), lock);
     options.env.insert(QLatin1String(c_szMode), QLatin1String(mode));
     options.env.insert(QLatin1String(c_szWait), QString::number(waitMs));
+    options.env.insert(QLatin1String(c_szIdentity), IdentityWords(QLatin1String(c_szHost), QLatin1String(c_szMachine),
+                                                                  QLatin1String(c_szBoot)));
     TestSupport::NoFlockInChild(&options.env, QStringLiteral("ENOLCK"));
     return options;
 }
@@ -208,6 +282,7 @@ TEST(LockHolderChild, ActsAsTold)
         GTEST_SKIP() << "the child of the LockHolder cases";
     const QString mode = qEnvironmentVariable(c_szMode);
     const int waitMs = qEnvironmentVariableIntValue(c_szWait);
+    const CSetIdentity identity(qEnvironmentVariable(c_szIdentity));
     const QByteArray note = "tarvo project save\nnew " + QByteArray(c_szIdA) + "\nold -\nini -\n";
     if (mode == QLatin1String("rounds")) {
         const QString log = qEnvironmentVariable(c_szLog);
@@ -307,44 +382,63 @@ TEST(LockHolder, ProgramsWithoutFileLocksHoldTheLockOneAtATime)
     EXPECT_TRUE(HolderNames(folder).isEmpty()) << HolderNames(folder).join(' ').toStdString();
 }
 
-// A holder file at the lock: taken over when its process runs no more (a
-// program killed holding it, an id that now names a process of another
-// start, a process of an earlier boot, also with a gate a killed taker left),
-// never when its process runs, when it is of another host (the reason names
-// the host, the process and the time, and tells to remove it once that
-// program has ended) or when it does not read (being written, or cut short).
+// A holder file at the lock: taken over when its end is proven (a program
+// killed holding it, an id that now names a process of another start, a
+// process of an earlier boot, also with a gate a killed taker left, a file
+// that does not read older than this boot), never when its process runs,
+// when it is of another host or pid namespace, of the version before, when
+// its machine cannot be told apart (the reason names the host, the process
+// and the time, and tells to remove it once that program has ended) or when
+// it does not read and is of this boot. A refused try makes no file.
 TEST(LockHolder, AHolderFileIsTakenOverOnlyWhenItsProcessRunsNoMore)
 {
     const SThisProcess me = ThisProcess();
-    ASSERT_FALSE(me.host.isEmpty());
+    ASSERT_FALSE(me.pidns.isEmpty());
     ASSERT_GE(me.start, 0);
-    const QByteArray alive = HolderText(me.host, me.machine, me.boot, me.pid, me.start, c_szIdA);
-    const QByteArray whole = HolderText(me.host, me.machine, me.boot, me.pid, me.start + 1, c_szIdA);
+    const QByteArray alive = MyHolder(me, me.start, c_szIdA);
+    const QByteArray whole = MyHolder(me, me.start + 1, c_szIdA);
+    const QByteArray named = "Prozessnummer " + QByteArray::number(me.pid) + " auf dem Rechner " + me.host.toUtf8();
     struct SCase
     {
         const char* name;
         QByteArray holder;  // empty: a killed program's leftover
         QByteArray gate;    // a gate beside, by the holder's id
+        bool old;           // the holder file's time before this boot
         bool taken;
         QByteArray notice;  // part of the notice (busy); empty: none
     };
     const SCase cases[] = {
-        { "a program killed holding it", QByteArray(), QByteArray(), true, QByteArray() },
-        { "an id of a process of another start", whole, QByteArray(), true, QByteArray() },
+        { "a program killed holding it", QByteArray(), QByteArray(), false, true, QByteArray() },
+        { "an id of a process of another start", whole, QByteArray(), false, true, QByteArray() },
+        { "an id that runs no more", MyHolder({ me.host, me.machine, me.boot, me.pidns, EndedPid() }, 5, c_szIdA),
+          QByteArray(), false, true, QByteArray() },
         { "a process of an earlier boot",
           HolderText(me.host, me.machine, QStringLiteral("00000000-0000-4000-8000-000000000000"), me.pid, me.start,
-                     c_szIdA),
-          QByteArray(), true, QByteArray() },
-        { "a gate of a taker killed in its takeover", whole,
-          HolderText(me.host, me.machine, me.boot, me.pid, me.start + 2, c_szIdB), true, QByteArray() },
-        { "a running process", alive, QByteArray(), false, QByteArray() },
-        { "another host", HolderText(QStringLiteral("atelier-nord.example"), QString(), QString(), 4242, 777, c_szIdA),
-          QByteArray(), false, "atelier-nord.example" },
+                     c_szIdA, QString()),
+          QByteArray(), false, true, QByteArray() },
+        { "a gate of a taker killed in its takeover", whole, MyHolder(me, me.start + 2, c_szIdB), false, true,
+          QByteArray() },
+        { "an empty holder file older than this boot", QByteArray(""), QByteArray(), true, true, QByteArray() },
+        { "a running process", alive, QByteArray(), false, false, QByteArray() },
+        { "another host",
+          HolderText(QStringLiteral("atelier-nord.example"), QString(), QString(), 4242, 777, c_szIdA, QString()),
+          QByteArray(), false, false, "atelier-nord.example" },
         { "another machine of the same name",
-          HolderText(me.host, QStringLiteral("0123456789abcdef0123456789abcdef"), me.boot, me.pid, me.start, c_szIdA),
-          QByteArray(), false, "Prozessnummer " + QByteArray::number(me.pid) + " auf dem Rechner " + me.host.toUtf8() },
-        { "an empty holder file", QByteArray(""), QByteArray(), false, "keinen lesbaren Halter" },
-        { "a holder file cut short", whole.left(whole.size() - 5), QByteArray(), false, "keinen lesbaren Halter" },
+          HolderText(me.host, QStringLiteral("0123456789abcdef0123456789abcdef"), me.boot, me.pid, me.start, c_szIdA,
+                     me.pidns),
+          QByteArray(), false, false, named },
+        { "no machine id in the holder file",
+          HolderText(me.host, QString(), me.boot, me.pid, me.start + 1, c_szIdA, me.pidns), QByteArray(), false, false,
+          named },
+        { "another pid namespace",
+          HolderText(me.host, me.machine, me.boot, me.pid, me.start + 1, c_szIdA, QStringLiteral("4026531999")),
+          QByteArray(), false, false, named },
+        { "the version before, of this boot", HolderText(me.host, me.machine, me.boot, me.pid, me.start + 1, c_szIdA,
+                                                         QString()),
+          QByteArray(), false, false, named },
+        { "an empty holder file", QByteArray(""), QByteArray(), false, false, "keinen lesbaren Halter" },
+        { "a holder file cut short", whole.left(whole.size() - 5), QByteArray(), false, false,
+          "keinen lesbaren Halter" },
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -363,6 +457,8 @@ TEST(LockHolder, AHolderFileIsTakenOverOnlyWhenItsProcessRunsNoMore)
             ASSERT_TRUE(foundNote.startsWith("tarvo project save"));
         } else {
             ASSERT_TRUE(HolderWriteNew(holder, c.holder));
+            if (c.old)
+                ASSERT_TRUE(MakeOld(holder));
             if (!c.gate.isEmpty())
                 ASSERT_TRUE(HolderWriteNew(holder + QLatin1Char('.') + QLatin1String(c_szIdA), c.gate));
         }
@@ -387,14 +483,10 @@ TEST(LockHolder, AHolderFileIsTakenOverOnlyWhenItsProcessRunsNoMore)
         } else {
             EXPECT_EQ(HolderChildValue(run.out, "result"), QByteArray::number(int(CFileLock::eBUSY)));
             EXPECT_EQ(HolderChildValue(run.out, "holder"), "0");
-            // Nothing touched: the holder file as it was, the lock file the
-            // try made stays (the holder may have it open).
+            // Nothing touched: the holder file as it was, and no lock file
+            // made by the refused try.
             EXPECT_EQ(HolderFileBytes(holder), holderBefore);
-            QStringList expected = before;
-            expected << QStringLiteral(".p.tarvoProject.lock");
-            expected.sort();
-            EXPECT_EQ(HolderNames(folder), expected);
-            EXPECT_EQ(HolderFileBytes(lock), QByteArray());
+            EXPECT_EQ(HolderNames(folder), before);
             if (c.notice.isEmpty()) {
                 EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
                 EXPECT_EQ(reason, "ein anderes Programm hält die Sperre");
@@ -407,7 +499,7 @@ TEST(LockHolder, AHolderFileIsTakenOverOnlyWhenItsProcessRunsNoMore)
     }
     // The host's refusal in full: the host, the process, the local time it
     // was taken and what to do.
-    const QString folder = dir.filePath(QStringLiteral("case5"));
+    const QString folder = dir.filePath(QStringLiteral("case7"));
     const QString lock = folder + QStringLiteral("/.p.tarvoProject.lock");
     const TestSupport::SChildRun run = RunHolderChild(HolderChildOptions(lock, "take"));
     const QString since = QDateTime::fromString(QStringLiteral("2026-12-30T21:05:09Z"), Qt::ISODate)
@@ -428,7 +520,7 @@ TEST(LockHolder, AHolderFileIsTakenOverOnlyWhenItsProcessRunsNoMore)
 TEST(LockHolder, ATakeoverNeverRemovesAHolderFileMadeAfterItReadTheGoneOne)
 {
     const SThisProcess me = ThisProcess();
-    const QByteArray gone = HolderText(me.host, me.machine, me.boot, me.pid, me.start + 1, c_szIdA);
+    const QByteArray gone = MyHolder(me, me.start + 1, c_szIdA);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // The call that makes the gate, counted in a takeover that runs through.
@@ -465,7 +557,7 @@ TEST(LockHolder, ATakeoverNeverRemovesAHolderFileMadeAfterItReadTheGoneOne)
         CRunningChild stopped;
         ASSERT_TRUE(stopped.Start(options));
         ASSERT_TRUE(stopped.WaitFor([&] { return stopped.Stopped(); })) << stopped.out().toStdString();
-        ASSERT_TRUE(stopped.Says("SIGSTOP before call " + QByteArray::number(qlonglong(gateCall)) + " (open " +
+        ASSERT_TRUE(stopped.Says("SIGSTOP before call " + QByteArray::number(qlonglong(gateCall)) + " (link " +
                                  QFile::encodeName(holder) + '.' + c_szIdA + ")"))
             << stopped.out().toStdString();
 
@@ -478,7 +570,7 @@ TEST(LockHolder, ATakeoverNeverRemovesAHolderFileMadeAfterItReadTheGoneOne)
             ASSERT_TRUE(other.WaitFor([&] { return other.Says("holder-child locked"); })) << other.out().toStdString();
         } else {
             ASSERT_TRUE(QFile::remove(holder));
-            ASSERT_TRUE(HolderWriteNew(holder, HolderText(me.host, me.machine, me.boot, me.pid, me.start, c_szIdB)));
+            ASSERT_TRUE(HolderWriteNew(holder, MyHolder(me, me.start, c_szIdB)));
         }
         const QByteArray made = HolderFileBytes(holder);
         ASSERT_NE(made, gone);
@@ -488,8 +580,12 @@ TEST(LockHolder, ATakeoverNeverRemovesAHolderFileMadeAfterItReadTheGoneOne)
         EXPECT_EQ(HolderChildValue(stopped.out(), "result"), QByteArray::number(int(CFileLock::eBUSY)))
             << stopped.out().toStdString();
         EXPECT_EQ(HolderFileBytes(holder), made);
-        EXPECT_EQ(HolderNames(folder), QStringList({ QStringLiteral(".p.tarvoProject.lock"),
-                                               QStringLiteral(".p.tarvoProject.lock.holder") }));
+        // The holder's lock file, where a program holds it; none made by
+        // the refused try.
+        EXPECT_EQ(HolderNames(folder),
+                  byProgram ? QStringList({ QStringLiteral(".p.tarvoProject.lock"),
+                                            QStringLiteral(".p.tarvoProject.lock.holder") })
+                            : QStringList({ QStringLiteral(".p.tarvoProject.lock.holder") }));
         if (byProgram) {
             // The note the holder wrote is still there; its end removes all.
             EXPECT_TRUE(HolderFileBytes(lock).startsWith("tarvo project save\n"));
