@@ -308,24 +308,29 @@ int ReadHolder(const QByteArray& native, SAt* at)
         return errno == ELOOP ? EINVAL : errno;
     struct stat& st = at->st;
     int code = 0;
+    // No name left: let go since the open.
     if (::fstat(fd, &st) != 0)
         code = errno;
-    else if (!S_ISREG(st.st_mode) || st.st_nlink < 1 || st.st_nlink > 2)
+    else if (st.st_nlink == 0)
+        code = ENOENT;
+    else if (!S_ISREG(st.st_mode) || st.st_nlink > 2)
         code = EINVAL;
     if (code == 0) {
         at->made.device = st.st_dev;
         at->made.inode = st.st_ino;
         at->content = ReadAll(fd, kMaxHolderBytes);
     }
-    ::close(fd);
     if (code == 0 && st.st_nlink == 2) {
         SHolder holder;
         struct stat temp;
-        if (!Parse(at->content, &holder) ||
-            ::lstat((native + '.' + holder.id.toLatin1() + ".new").constData(), &temp) != 0 ||
-            temp.st_dev != st.st_dev || temp.st_ino != st.st_ino)
+        // Its maker may remove the temporary name just now.
+        if (!Parse(at->content, &holder))
             code = EINVAL;
+        else if (::lstat((native + '.' + holder.id.toLatin1() + ".new").constData(), &temp) != 0 ||
+                 temp.st_dev != st.st_dev || temp.st_ino != st.st_ino)
+            code = ::fstat(fd, &temp) != 0 ? errno : temp.st_nlink == 0 ? ENOENT : temp.st_nlink == 1 ? 0 : EINVAL;
     }
+    ::close(fd);
     return code;
 }
 

@@ -646,3 +646,330 @@ TEST(LockHolder, AWaitEndsAtOnceWhenTheProgramEnds)
     holder.release(true);
     CFileLock::setWaitEndQuery(previous);
 }
+
+// How a holder file is judged, with and without a machine id on this side:
+// its end is proven only on this machine (both machine ids there and equal)
+// by another boot, or in this pid namespace by a pid that runs no more or
+// names a process of another start; else it is held.
+TEST(LockHolder, AHolderIsJudgedGoneOnlyWhereItsEndIsProven)
+{
+    using Helper::LockHolder::eALIVE;
+    using Helper::LockHolder::eELSEWHERE;
+    using Helper::LockHolder::eGONE;
+    using Helper::LockHolder::eUNPROVEN;
+    const SThisProcess me = ThisProcess();
+    const qint64 ended = EndedPid();
+    const QString otherBoot = QStringLiteral("00000000-0000-4000-8000-000000000000");
+    const QString otherMachine = QStringLiteral("0123456789abcdef0123456789abcdef");
+    struct SCase
+    {
+        const char* name;
+        QByteArray holder;
+        Helper::LockHolder::EState withMachine;  // this side with its machine id
+        Helper::LockHolder::EState without;      // this side without one
+    };
+    const SCase cases[] = {
+        { "this process", MyHolder(me, me.start, c_szIdA), eALIVE, eUNPROVEN },
+        { "this pid of another start", MyHolder(me, me.start + 1, c_szIdA), eGONE, eUNPROVEN },
+        { "a pid that runs no more", HolderText(me.host, me.machine, me.boot, ended, 7, c_szIdA, me.pidns), eGONE,
+          eUNPROVEN },
+        { "an earlier boot", HolderText(me.host, me.machine, otherBoot, me.pid, me.start, c_szIdA, me.pidns), eGONE,
+          eUNPROVEN },
+        { "an earlier boot, the version before",
+          HolderText(me.host, me.machine, otherBoot, me.pid, me.start, c_szIdA, QString()), eGONE, eUNPROVEN },
+        { "the version before, a pid that runs no more",
+          HolderText(me.host, me.machine, me.boot, ended, 7, c_szIdA, QString()), eUNPROVEN, eUNPROVEN },
+        { "another pid namespace",
+          HolderText(me.host, me.machine, me.boot, ended, 7, c_szIdA, QStringLiteral("4026531999")), eUNPROVEN,
+          eUNPROVEN },
+        { "no machine id in the holder", HolderText(me.host, QString(), me.boot, ended, 7, c_szIdA, me.pidns),
+          eUNPROVEN, eUNPROVEN },
+        { "no machine id, an earlier boot", HolderText(me.host, QString(), otherBoot, ended, 7, c_szIdA, me.pidns),
+          eUNPROVEN, eUNPROVEN },
+        { "another machine of this name",
+          HolderText(me.host, otherMachine, otherBoot, ended, 7, c_szIdA, me.pidns), eELSEWHERE, eUNPROVEN },
+        { "another host",
+          HolderText(QStringLiteral("atelier-nord.example"), me.machine, me.boot, ended, 7, c_szIdA, me.pidns),
+          eELSEWHERE, eELSEWHERE },
+    };
+    for (const bool machine : { true, false }) {
+        const CSetIdentity identity(IdentityWords(me.host, machine ? me.machine : QString(), me.boot));
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (machine ? ", this side with its machine id" : ", this side without"));
+            Helper::LockHolder::SHolder holder;
+            ASSERT_TRUE(Helper::LockHolder::Parse(c.holder, &holder)) << c.holder.toStdString();
+            EXPECT_EQ(holder.pidns.isEmpty(), !c.holder.contains("\npidns "));
+            EXPECT_EQ(Helper::LockHolder::Judge(holder), machine ? c.withMachine : c.without);
+        }
+    }
+    // Written as it reads.
+    const CSetIdentity identity(IdentityWords(me.host, me.machine, me.boot));
+    Helper::LockHolder::SHolder self = Helper::LockHolder::Self();
+    EXPECT_EQ(self.pidns, me.pidns);
+    Helper::LockHolder::SHolder read;
+    ASSERT_TRUE(Helper::LockHolder::Parse(Helper::LockHolder::Format(self), &read));
+    EXPECT_EQ(Helper::LockHolder::Format(read), Helper::LockHolder::Format(self));
+    EXPECT_EQ(Helper::LockHolder::Judge(read), eALIVE);
+}
+
+// What a kill or a power cut leaves of a holder's making, takeover and
+// removal beside the lock (the holder file of a gone process, empty files,
+// a second name, temporaries and gates): a take settles each where its end
+// is proven and leaves nothing once let go; where not (of this boot, or a
+// running maker's), it is held, named, and nothing is touched.
+TEST(LockHolder, WhatAKillOrAPowerCutLeavesIsSettledOrNamed)
+{
+    using namespace Helper::LockHolder;
+    const SThisProcess me = ThisProcess();
+    const CSetIdentity identity(IdentityWords(me.host, me.machine, me.boot));
+    const QByteArray gone = HolderText(me.host, me.machine, me.boot, EndedPid(), 7, c_szIdA, me.pidns);
+    const QByteArray goneTaker = HolderText(me.host, me.machine, me.boot, EndedPid(), 9, c_szIdB, me.pidns);
+    const QByteArray alive = MyHolder(me, me.start, c_szIdB);
+    const QString idA = QLatin1String(c_szIdA);
+    const QString idB = QLatin1String(c_szIdB);
+    struct SFile
+    {
+        QString suffix;     // after ".p.tarvoProject.lock.holder"
+        QByteArray content;
+        bool old;           // older than this boot
+        QString linkOf;     // a second name of the file at this suffix
+    };
+    struct SCase
+    {
+        const char* name;
+        std::vector<SFile> files;
+        bool taken;
+        QString blocker;  // held: the suffix of the file named
+        bool readable;
+    };
+    const QString gateA = QLatin1Char('.') + idA;
+    const SCase cases[] = {
+        { "an empty holder file older than this boot", { { QString(), "", true, QString() } }, true, QString(), false },
+        { "an empty holder file of this boot", { { QString(), "", false, QString() } }, false, QString(), false },
+        { "a holder file cut short older than this boot", { { QString(), gone.left(20), true, QString() } }, true,
+          QString(), false },
+        { "a gone holder and an empty gate older than this boot",
+          { { QString(), gone, false, QString() }, { gateA, "", true, QString() } }, true, QString(), false },
+        { "a gone holder and an empty gate of this boot",
+          { { QString(), gone, false, QString() }, { gateA, "", false, QString() } }, false, gateA, false },
+        { "a gone holder and the gate of a gone taker with its second name",
+          { { QString(), gone, false, QString() },
+            { gateA, goneTaker, false, QString() },
+            { gateA + QLatin1Char('.') + idB + QStringLiteral(".new"), QByteArray(), false, gateA } },
+          true, QString(), false },
+        { "a gone holder with its second name (killed before removing it)",
+          { { QString(), gone, false, QString() }, { gateA + QStringLiteral(".new"), QByteArray(), false, QString() } },
+          true, QString(), false },
+        { "a gone holder's temporary alone (killed before its link)",
+          { { gateA + QStringLiteral(".new"), gone, false, QString() } }, true, QString(), false },
+        { "an empty temporary older than this boot",
+          { { QLatin1Char('.') + idB + QStringLiteral(".new"), "", true, QString() } }, true, QString(), false },
+        { "a gone taker's gate temporary", { { gateA + QLatin1Char('.') + idB + QStringLiteral(".new"), goneTaker,
+                                               false, QString() } },
+          true, QString(), false },
+        { "a running maker between its link and its temporary's removal",
+          { { QString(), alive, false, QString() },
+            { QLatin1Char('.') + idB + QStringLiteral(".new"), QByteArray(), false, QString() } },
+          false, QString(), true },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int index = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QStringLiteral("cut%1").arg(index++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString holder = folder + QStringLiteral("/.p.tarvoProject.lock.holder");
+        for (const SFile& f : c.files) {
+            const QString path = holder + f.suffix;
+            if (f.content.isNull()) {
+                // A second name of the file before it (the holder, or linkOf).
+                ASSERT_EQ(::link(QFile::encodeName(holder + f.linkOf).constData(), QFile::encodeName(path).constData()),
+                          0);
+                continue;
+            }
+            ASSERT_TRUE(HolderWriteNew(path, f.content));
+            if (f.old)
+                ASSERT_TRUE(MakeOld(path));
+        }
+        const QStringList before = HolderNames(folder);
+        const STake take = Take(holder);
+        if (c.taken) {
+            ASSERT_EQ(take.result, eTAKEN) << take.file.toStdString();
+            // Only its own holder file is left, whole.
+            EXPECT_EQ(HolderNames(folder), QStringList({ QStringLiteral(".p.tarvoProject.lock.holder") }));
+            SHolder own;
+            EXPECT_TRUE(Parse(HolderFileBytes(holder), &own));
+            EXPECT_EQ(own.pid, me.pid);
+            Release(holder, take.made);
+            EXPECT_TRUE(HolderNames(folder).isEmpty()) << HolderNames(folder).join(' ').toStdString();
+        } else {
+            EXPECT_EQ(take.result, eHELD);
+            EXPECT_EQ(take.file, holder + c.blocker);
+            EXPECT_EQ(take.readable, c.readable);
+            EXPECT_EQ(HolderNames(folder), before);
+        }
+    }
+}
+
+// A program killed before any one call of its takeover of a killed holder's
+// lock, its own holder file's making, its note or its letting go: the next
+// program takes the lock, and nothing of either is left once it lets go.
+TEST(LockHolder, AKillAtAnyCallOfATakeLeavesWhatTheNextTakerSettles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = QStringLiteral(".p.tarvoProject.lock");
+    // A killed holder's lock file and holder file, copied into each case.
+    const QString left = dir.filePath(QStringLiteral("left"));
+    ASSERT_TRUE(QDir().mkpath(left));
+    const TestSupport::SChildRun died = RunHolderChild(HolderChildOptions(left + QLatin1Char('/') + name, "die"));
+    ASSERT_TRUE(died.finished && !died.normalExit) << died.out.toStdString();
+    ASSERT_EQ(HolderNames(left), QStringList({ name, name + QStringLiteral(".holder") }));
+    const auto prepare = [&](const QString& folder) {
+        QDir().mkpath(folder);
+        for (const QString& file : HolderNames(left))
+            QFile::copy(left + QLatin1Char('/') + file, folder + QLatin1Char('/') + file);
+    };
+    const auto shimmed = [&](const QString& folder) {
+        TestSupport::SChildOptions options = HolderChildOptions(folder + QLatin1Char('/') + name, "take");
+        TestSupport::NoFlockInChild(&options.env, QStringLiteral("ENOLCK"), QStringLiteral(FILE_CALL_SHIM_PATH));
+        options.env.insert(QStringLiteral("TARVO_SHIM_DIR"), folder);
+        return options;
+    };
+    // The calls of a take that runs through.
+    const QString counted = dir.filePath(QStringLiteral("count"));
+    prepare(counted);
+    TestSupport::SChildOptions trace = shimmed(counted);
+    const QString calls = dir.filePath(QStringLiteral("calls.txt"));
+    trace.env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
+    const TestSupport::SChildRun traced = RunHolderChild(trace);
+    ASSERT_TRUE(traced.Ok()) << traced.out.toStdString() << traced.err.toStdString();
+    ASSERT_EQ(HolderChildValue(traced.out, "result"), QByteArray::number(int(CFileLock::eLOCKED)));
+    QList<QByteArray> listed;
+    for (const QByteArray& line : HolderFileBytes(calls).split('\n'))
+        if (line.startsWith("call "))
+            listed << line;
+    // The gate's making and removal, the gone holder's removal, its own
+    // holder file's making (link) and removal, the note: all counted.
+    const QByteArray all = listed.join('\n');
+    ASSERT_TRUE(all.contains(" link ") && all.contains(".holder.") && all.contains(" ftruncate "))
+        << all.toStdString();
+    ASSERT_GE(listed.size(), 10) << all.toStdString();
+
+    std::vector<TestSupport::SChildRun> killed(size_t(listed.size()));
+    std::vector<TestSupport::SChildRun> next(size_t(listed.size()));
+    std::vector<QStringList> after(size_t(listed.size()));
+    std::atomic<int> nextCase{ 0 };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&] {
+            for (int i = nextCase++; i < int(listed.size()); i = nextCase++) {
+                const QString folder = dir.filePath(QStringLiteral("kill%1").arg(i + 1));
+                prepare(folder);
+                TestSupport::SChildOptions options = shimmed(folder);
+                options.env.insert(QStringLiteral("TARVO_SHIM_CALL"), QString::number(i + 1));
+                killed[size_t(i)] = RunHolderChild(options);
+                next[size_t(i)] = RunHolderChild(HolderChildOptions(folder + QLatin1Char('/') + name, "take"));
+                after[size_t(i)] = HolderNames(folder);
+            }
+        });
+    for (std::thread& t : workers)
+        t.join();
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE("killed before " + listed[i].toStdString());
+        const TestSupport::SChildRun& k = killed[size_t(i)];
+        ASSERT_TRUE(k.finished && !k.normalExit) << k.out.toStdString() << k.err.toStdString();
+        ASSERT_TRUE((k.out + k.err).contains("SIGKILL before call " + QByteArray::number(i + 1) + " "));
+        const TestSupport::SChildRun& n = next[size_t(i)];
+        ASSERT_TRUE(n.Ok()) << n.error.toStdString() << n.out.toStdString() << n.err.toStdString();
+        EXPECT_EQ(HolderChildValue(n.out, "result"), QByteArray::number(int(CFileLock::eLOCKED)))
+            << QByteArray::fromHex(HolderChildValue(n.out, "reason")).toStdString();
+        EXPECT_TRUE(after[size_t(i)].isEmpty()) << after[size_t(i)].join(' ').toStdString();
+    }
+}
+
+// A program holds the lock; another, started in its own pid namespace (as
+// sandboxes and containers start programs, keeping host name, machine id
+// and boot id) or as another user under a /proc that hides the others'
+// processes, sees no such pid: it waits, refuses naming the holder file and
+// its program, and touches nothing of the holder's.
+TEST(LockHolder, AHolderOfAnotherPidNamespaceOrAHiddenProcessIsHeld)
+{
+    struct SWay
+    {
+        const char* name;
+        QStringList prefix;  // the program and arguments that start the child
+    };
+    const SWay ways[] = {
+        { "its own pid namespace",
+          { QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc") } },
+        { "another user under hidepid=2",
+          { QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+            QStringLiteral("sh"), QStringLiteral("-c"),
+            QStringLiteral("mount -t proc -o hidepid=2 proc /proc && exec setpriv --reuid=65534 --regid=65534 "
+                           "--clear-groups \"$0\" \"$@\"") } },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Another user goes through to the folder and writes there.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    const QString folder = dir.filePath(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    const QString lock = folder + QStringLiteral("/.p.tarvoProject.lock");
+    const QString holder = lock + QStringLiteral(".holder");
+    const QString go = dir.filePath(QStringLiteral("go"));
+    CRunningChild a;
+    TestSupport::SChildOptions holdOptions = HolderChildOptions(lock, "hold");
+    holdOptions.env.insert(QLatin1String(c_szGo), go);
+    ASSERT_TRUE(a.Start(holdOptions));
+    ASSERT_TRUE(a.WaitFor([&] { return a.Says("holder-child locked"); })) << a.out().toStdString();
+    // Its lock file writable by the others too, as on a share of a group.
+    ASSERT_TRUE(QFile::setPermissions(lock, QFileDevice::Permissions(0x6666)));
+    const QByteArray held = HolderFileBytes(holder);
+    const QByteArray note = HolderFileBytes(lock);
+    const QStringList names = HolderNames(folder);
+    Helper::LockHolder::SHolder aHolder;
+    ASSERT_TRUE(Helper::LockHolder::Parse(held, &aHolder)) << held.toStdString();
+    QStringList skipped;
+    for (const SWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        // Where this test may not start a program so, the case says why.
+        QProcess probe;
+        probe.start(way.prefix[0], way.prefix.mid(1) + QStringList({ QStringLiteral("true") }));
+        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+            skipped << QLatin1String(way.name) + QStringLiteral(": ") +
+                           QString::fromLocal8Bit(probe.readAllStandardError()).trimmed() + probe.errorString();
+            continue;
+        }
+        TestSupport::SChildOptions options = HolderChildOptions(lock, "take", 300);
+        const TestSupport::SChildRun b = TestSupport::RunChild(
+            way.prefix[0],
+            way.prefix.mid(1) + QStringList({ QCoreApplication::applicationFilePath() }) + HolderChildArguments(),
+            options);
+        ASSERT_TRUE(b.Ok()) << b.error.toStdString() << b.out.toStdString() << b.err.toStdString();
+        EXPECT_EQ(HolderChildValue(b.out, "result"), QByteArray::number(int(CFileLock::eBUSY))) << b.out.toStdString();
+        const QString notice = QString::fromUtf8(QByteArray::fromHex(HolderChildValue(b.out, "notice")));
+        EXPECT_EQ(notice.toStdString(),
+                  QStringLiteral("die Sperrdatei %1 nennt als Halter das Programm mit der Prozessnummer %2 auf dem "
+                                 "Rechner %3 (seit %4); entfernen Sie sie bitte, sobald dieses Programm beendet ist")
+                      .arg(holder)
+                      .arg(aHolder.pid)
+                      .arg(QLatin1String(c_szHost),
+                           QDateTime::fromString(aHolder.time, Qt::ISODate)
+                               .toLocalTime()
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                      .toStdString());
+        EXPECT_EQ(HolderFileBytes(holder), held);
+        EXPECT_EQ(HolderFileBytes(lock), note);
+        EXPECT_EQ(HolderNames(folder), names);
+    }
+    ASSERT_TRUE(HolderWriteNew(go, "go"));
+    EXPECT_TRUE(a.Finish()) << a.out().toStdString();
+    EXPECT_TRUE(HolderNames(folder).isEmpty()) << HolderNames(folder).join(' ').toStdString();
+    if (skipped.size() == int(sizeof(ways) / sizeof(ways[0])))
+        GTEST_SKIP() << skipped.join(QLatin1Char('\n')).toStdString();
+    for (const QString& why : skipped)
+        std::printf("not run: %s\n", why.toUtf8().constData());
+}
