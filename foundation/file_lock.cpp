@@ -84,17 +84,36 @@ bool WaitEndRequested()
     return IsGuiThread() && s_fnWaitEnd && s_fnWaitEnd();
 }
 
-// The holder file's holder for a refusal: another host's program, or none
-// that reads.
-QString HolderNotice(const QString& path, const LockHolder::STake& take)
+// Whether the folder of the lock file at native keeps no locks: asked
+// before the lock file is made, so that a try refused by a holder file
+// leaves no lock file of its own.
+bool FolderKeepsNoLocks(const QByteArray& native)
 {
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool none = false;
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+        ::flock(fd, LOCK_UN);
+    else
+        none = NoLocksHere(errno);
+    ::close(fd);
+    return none;
+}
+
+// The holder file's holder for a refusal: one whose end cannot be told
+// here (another host, another pid namespace, ...), or none that reads.
+QString HolderNotice(const LockHolder::STake& take)
+{
+    if (take.state == LockHolder::eALIVE || take.state == LockHolder::eGONE)
+        return QString();
     if (!take.readable)
         return QCoreApplication::translate("FileLock",
                                            "die Sperrdatei %1 nennt keinen lesbaren Halter; entfernen Sie sie "
                                            "bitte, sobald das Programm, das sie angelegt hat, beendet ist")
-            .arg(path);
-    if (take.state != LockHolder::eELSEWHERE)
-        return QString();
+            .arg(take.file);
     const QDateTime taken = QDateTime::fromString(take.holder.time, Qt::ISODate);
     const QString since =
         taken.isValid() ? taken.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : take.holder.time;
@@ -102,7 +121,7 @@ QString HolderNotice(const QString& path, const LockHolder::STake& take)
                                        "die Sperrdatei %1 nennt als Halter das Programm mit der Prozessnummer %2 "
                                        "auf dem Rechner %3 (seit %4); entfernen Sie sie bitte, sobald dieses "
                                        "Programm beendet ist")
-        .arg(path)
+        .arg(take.file)
         .arg(take.holder.pid)
         .arg(take.holder.host, since);
 }
@@ -141,23 +160,29 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
     std::optional<SGuiWait> waiting;
     for (;;) {
         bool created = false;
-        const int fd = OpenLockFile(native, &created);
-        if (fd < 0) {
-            if (reason)
-                *reason = ErrnoText(errno);
-            return eUNAVAILABLE;
-        }
+        int fd = -1;
+        int code = ENOLCK;
         struct stat st;
-        // A hard link would carry the note to a file elsewhere.
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
-            if (created)
-                RemoveMadeFile(native, fd);
-            ::close(fd);
-            if (reason)
-                *reason = QCoreApplication::translate("FileLock", "an dieser Stelle steht keine gewöhnliche Datei");
-            return eUNAVAILABLE;
+        // No lock file yet where the folder keeps no locks: the holder
+        // file first.
+        if (!(::lstat(native.constData(), &st) != 0 && errno == ENOENT && FolderKeepsNoLocks(native))) {
+            fd = OpenLockFile(native, &created);
+            if (fd < 0) {
+                if (reason)
+                    *reason = ErrnoText(errno);
+                return eUNAVAILABLE;
+            }
+            // A hard link would carry the note to a file elsewhere.
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+                if (created)
+                    RemoveMadeFile(native, fd);
+                ::close(fd);
+                if (reason)
+                    *reason = QCoreApplication::translate("FileLock", "an dieser Stelle steht keine gewöhnliche Datei");
+                return eUNAVAILABLE;
+            }
+            code = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
         }
-        const int code = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
         if (code == 0) {
             // The holder before may have removed the file on release: only
             // the file still at the name counts.
@@ -173,9 +198,10 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
             continue;
         }
         if (NoLocksHere(code)) {
-            // The holder file excludes the others. The lock file stays,
-            // made here or not: the holder may have it open.
-            ::close(fd);
+            // The holder file excludes the others. A lock file opened
+            // stays, made here or not: the holder may have it open.
+            if (fd >= 0)
+                ::close(fd);
             const LockHolder::STake take = LockHolder::Take(holderPath());
             if (take.result == LockHolder::eFAILED) {
                 if (reason)
@@ -214,7 +240,7 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
                 readNote();
                 return eLOCKED;
             }
-            m_strHolderNotice = HolderNotice(holderPath(), take);
+            m_strHolderNotice = HolderNotice(take);
         } else if (code != EWOULDBLOCK && code != EINTR) {
             // Never while busy: the file is another holder's then.
             if (created)

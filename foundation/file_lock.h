@@ -4,7 +4,8 @@
 // note still there when the next holder takes the lock is what a holder
 // that died left of its work. Where the file system keeps no locks the
 // lock is held by a holder file of its own beside it ("<file>.holder",
-// lock_holder.h), made exclusively and naming the holder.
+// lock_holder.h), whole before its name exists and naming the holder; the
+// lock file is made only once the holder file is taken there.
 
 #include "foundation/lock_holder.h"
 
@@ -34,8 +35,9 @@ public:
     // running work ("lock wait"): the main window keeps its commands out.
     // It ends early (eBUSY, waitEnded()) once the wait-end query says so.
     // Where the file system has no locks the holder file excludes the
-    // others: one of a process of this host that runs no more is taken
-    // over; one of another host is named in the reason (holderNotice()).
+    // others: one whose process is proven to run no more is taken over;
+    // one whose end cannot be told here (another host, another pid
+    // namespace, ...) is named in the reason (holderNotice()).
     EResult acquire(int waitMs, QString* reason = nullptr);
     bool held() const { return m_iFd >= 0; }
     // Whether the file is locked against other processes (flock, or its
@@ -46,8 +48,9 @@ public:
     const QString& path() const { return m_strPath; }
     // "<path>.holder": the holder file where the file system keeps no locks.
     QString holderPath() const { return m_strPath + QStringLiteral(".holder"); }
-    // After eBUSY: the holder file named a program of another host, or no
-    // readable holder; the text for the refusal, empty otherwise.
+    // After eBUSY: the holder file (or a gate in its way) named a program
+    // whose end cannot be told here, or no readable holder; the text for
+    // the refusal, empty otherwise.
     const QString& holderNotice() const { return m_strHolderNotice; }
     // After eBUSY: the wait ended early for the wait-end query.
     bool waitEnded() const { return m_bWaitEnded; }

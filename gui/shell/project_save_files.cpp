@@ -5,6 +5,7 @@
 #include "foundation/safe_save.h"
 #include "model/exposure_series.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -581,7 +582,15 @@ SState Observe(const SNames& n)
 
 bool AnyLeftover(const SNames& n)
 {
-    return !Leftovers(n).isEmpty() || EntryAt(n.lock) != eMISSING;
+    if (!Leftovers(n).isEmpty() || EntryAt(n.lock) != eMISSING)
+        return true;
+    // A holder file, or a temporary or gate of one, left by a program that
+    // may run no more: taking the lock settles it.
+    const QString holder = QFileInfo(n.lock).fileName() + QStringLiteral(".holder");
+    return !QDir(n.folder)
+                .entryList({ holder, holder + QStringLiteral(".*") },
+                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
 }
 
 QStringList Leftovers(const SNames& n)

@@ -187,7 +187,8 @@ struct SSettled
 };
 // With the lock held: settles what a cut save left at names.
 SSettled Settle(const SNames& names, const SJournal& journal);
-// Whether any of P.new, D.new, D.old or the lock file is there.
+// Whether any of P.new, D.new, D.old, the lock file or its holder file (or
+// a temporary or gate of one) is there.
 bool AnyLeftover(const SNames& names);
 // The leftover names there (P.new, D.new, D.old).
 QStringList Leftovers(const SNames& names);

@@ -4,7 +4,7 @@
  *   TARVO_SHIM_WHEN=before  ... is acted on before it is done (default: after)
  *   TARVO_SHIM_ACTION=stop  ... stops the process (SIGSTOP, until a SIGCONT); default: SIGKILL
  *   TARVO_SHIM_DIR=FOLDER   counts the calls that change a file or name below FOLDER (open for
- *                           writing, mkdir, rename, unlink, rmdir, ftruncate) ...
+ *                           writing, mkdir, rename, link, unlink, rmdir, ftruncate) ...
  *   TARVO_SHIM_CALLS=FILE   ... appending one line per call: "call N KIND PATH"
  *   TARVO_SHIM_CALL=N       ... and kills the process (SIGKILL) before the N-th one is done
  *   TARVO_SHIM_CALL_ACTION=stop  ... stops it there instead (SIGSTOP; the call is done after a SIGCONT)
@@ -344,6 +344,21 @@ int mkdirat(int dirfd, const char* path, mode_t mode)
     counted("mkdir", dirfd, path);
     REAL(mkdirat, int, (int, const char*, mode_t));
     return real_mkdirat(dirfd, path, mode);
+}
+
+/* Counted by the name it makes. */
+int link(const char* from, const char* to)
+{
+    counted("link", AT_FDCWD, to);
+    REAL(link, int, (const char*, const char*));
+    return real_link(from, to);
+}
+
+int linkat(int from_fd, const char* from, int to_fd, const char* to, int flags)
+{
+    counted("link", to_fd, to);
+    REAL(linkat, int, (int, const char*, int, const char*, int));
+    return real_linkat(from_fd, from, to_fd, to, flags);
 }
 
 /* Whether this unlink is the one made to fail. */

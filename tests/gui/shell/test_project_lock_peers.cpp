@@ -97,8 +97,8 @@ private:
 // name in the folder, found in a save that ran through.
 enum EStop
 {
+    eHOLDER,       // its holder file's making (first: no lock file before it)
     eLOCK_FILE,    // its lock file's making
-    eHOLDER,       // its holder file's making
     eNOTE,         // the note's writing (the lock held, the file still empty)
     eNEW_DATA,     // the new data folder's making (the note written)
     eASIDE,        // "D -> D.old"
@@ -109,16 +109,16 @@ enum EStop
     eHOLDER_GONE,  // the holder file's removal, last
     eSTOPS
 };
-const char* const c_aStopNames[eSTOPS] = { "its lock file",  "its holder file", "its note",
+const char* const c_aStopNames[eSTOPS] = { "its holder file", "its lock file",  "its note",
                                            "the new data",   "D -> D.old",      "D.new -> D",
                                            "the commit",     "the old data's removal", "its lock file's removal",
                                            "its holder file's removal" };
 
-// Whether A holds the lock at the stop with its lock file there (then B
-// must wait for it; once the lock file has gone nothing is left to settle).
+// Whether A holds the lock at the stop (its holder file made): then B must
+// wait for it, also once the lock file has gone and the holder file stays.
 bool HoldsAt(EStop stop)
 {
-    return stop >= eNOTE && stop <= eNOTE_GONE;
+    return stop >= eLOCK_FILE;
 }
 
 // One case: where A stops and what B does.
@@ -188,7 +188,11 @@ protected:
         const ProjectFiles::SNames names = ProjectFiles::SNames::Of(project);
         const QString holder = names.lock + QStringLiteral(".holder");
         stops[eLOCK_FILE] = FirstCall(calls, "open", names.lock);
-        stops[eHOLDER] = FirstCall(calls, "open", holder);
+        // Its temporary name's making, then its link.
+        stops[eHOLDER] = FirstCall(calls, "link", holder);
+        for (const SCall& c : calls)
+            if (c.number < stops[eHOLDER] && c.kind == "open" && c.path.startsWith(QFile::encodeName(holder) + '.'))
+                stops[eHOLDER] = c.number;
         stops[eNOTE] = FirstCall(calls, "ftruncate", names.lock);
         stops[eNEW_DATA] = FirstCall(calls, "mkdir", names.newData);
         stops[eASIDE] = FirstCall(calls, "rename", names.oldData);
@@ -203,8 +207,8 @@ protected:
         stops[eHOLDER_GONE] = FirstCall(calls, "unlink", holder, stops[eNOTE_GONE]);
         for (int s = 0; s < eSTOPS; ++s)
             ASSERT_GT(stops[s], 0) << c_aStopNames[s] << "\n" << Listed(calls);
-        ASSERT_LT(stops[eLOCK_FILE], stops[eHOLDER]);
-        ASSERT_LT(stops[eHOLDER], stops[eNOTE]);
+        ASSERT_LT(stops[eHOLDER], stops[eLOCK_FILE]);
+        ASSERT_LT(stops[eLOCK_FILE], stops[eNOTE]);
         ASSERT_LT(stops[eNOTE], stops[eNEW_DATA]);
         ASSERT_LT(stops[eNEW_DATA], stops[eASIDE]);
         ASSERT_LT(stops[eOLD_REMOVAL], stops[eNOTE_GONE]);
@@ -222,12 +226,12 @@ protected:
     }
 
     // B found the lock held and is waiting: its trace holds two tries at
-    // the holder file.
+    // the holder file (each a link to its name).
     static bool PeerWaits(const QString& calls, const QString& lock)
     {
         int tries = 0;
         for (const SCall& c : ReadCalls(calls))
-            tries += c.kind == "open" && c.path == QFile::encodeName(lock + QStringLiteral(".holder")) ? 1 : 0;
+            tries += c.kind == "link" && c.path == QFile::encodeName(lock + QStringLiteral(".holder")) ? 1 : 0;
         return tries >= 2;
     }
 
@@ -410,7 +414,7 @@ TEST_F(ProjectLockPeers, AnOpenWhileAnotherProgramSavesWaitsAndTouchesNothingOfI
 // whoever took the lock last has its project standing; both say they saved.
 TEST_F(ProjectLockPeers, ASaveWhileAnotherProgramSavesWaitsForItsEnd)
 {
-    const std::vector<SPeerCase> cases = RunAt({ eLOCK_FILE, eHOLDER, eNOTE, eNEW_DATA, eCOMMIT }, "save");
+    const std::vector<SPeerCase> cases = RunAt({ eHOLDER, eLOCK_FILE, eNOTE, eNEW_DATA, eCOMMIT }, "save");
     if (cases.empty())
         return;
     TestSupport::CMainWindowHome viewer;
@@ -467,9 +471,11 @@ TEST_F(ProjectLockPeers, AStartWhileAnotherProgramSavesAtItsRecoveryNeitherAsksN
 
 // A's save killed while it held the lock (before its new data, and in the
 // old data's removal after its commit) leaves its lock file with the note
-// and its holder file, naming a process of this host that runs no more: B's
-// open takes the lock over, settles the cut save by its note to the older
-// or the new whole project, and nothing of the lock is left. A holder file
+// and its holder file, naming a process of this host that runs no more, and
+// killed between its lock file's removal and its holder file's removal, its
+// holder file alone: B's open takes the lock over, settles the cut save by
+// its note to the older or the new whole project, and nothing of the lock
+// is left. A holder file
 // of another host is never taken over: B refuses the project naming that
 // host and the time, and everything stays as it was.
 TEST_F(ProjectLockPeers, AHolderFileOfAKilledSaverIsTakenOverAndOneOfAnotherHostIsNamed)
@@ -485,7 +491,7 @@ TEST_F(ProjectLockPeers, AHolderFileOfAKilledSaverIsTakenOverAndOneOfAnotherHost
         EStop at;
         int images;  // what B opens afterwards
     };
-    const SKilled killed[] = { { eNEW_DATA, 3 }, { eOLD_REMOVAL, 2 } };
+    const SKilled killed[] = { { eNEW_DATA, 3 }, { eOLD_REMOVAL, 2 }, { eHOLDER_GONE, 2 } };
     constexpr size_t kKilled = sizeof(killed) / sizeof(killed[0]);
     // The kills at once, each in its folder, then three opens at once.
     TestSupport::CChildSlots slots(int(kKilled) + 1);
@@ -530,8 +536,10 @@ TEST_F(ProjectLockPeers, AHolderFileOfAKilledSaverIsTakenOverAndOneOfAnotherHost
             const QString lock = ProjectFiles::SNames::Of(path).lock;
             ASSERT_TRUE(QFileInfo::exists(lock + QStringLiteral(".holder")));
             QFile note(lock);
-            ASSERT_TRUE(note.open(QIODevice::ReadOnly));
-            ASSERT_TRUE(note.readAll().startsWith("tarvo project save\nnew "));
+            if (killed[i].at == eHOLDER_GONE)
+                ASSERT_FALSE(note.exists());
+            else
+                ASSERT_TRUE(note.open(QIODevice::ReadOnly) && note.readAll().startsWith("tarvo project save\nnew "));
         }
         TestSupport::SChildOptions b = PeerOptions("open", path, m_Dir.filePath(QStringLiteral("peer-home-%1").arg(i)));
         NoLocksAndCalls(&b, QFileInfo(path).path(), QString(), 0);

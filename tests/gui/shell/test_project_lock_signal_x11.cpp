@@ -219,13 +219,14 @@ TEST_F(ProjectLockSignalX11, ASignalEndsTheLocksWaitAndTheProgramKeepsItsWork)
             return load >= 0 && output.indexOf("Startup-Time: ", load) >= 0;
         })) << seen(p).right(3000).toStdString();
 
-        // A try at the lock: each opens the lock file, then (without file
-        // locks) makes the holder file; two of them: the program waits.
+        // A try at the lock: each opens the lock file (without file locks:
+        // links its holder file to the holder's name); two of them: the
+        // program waits.
         const QByteArray lockPath = QFile::encodeName(lock);
         const auto waiting = [&] {
             QFile trace(calls);
             const QByteArray text = trace.open(QIODevice::ReadOnly) ? trace.readAll() : QByteArray();
-            return c.noFlock ? LockSignalCount(text, "open", lockPath + ".holder") >= 2
+            return c.noFlock ? LockSignalCount(text, "link", lockPath + ".holder") >= 2
                              : LockSignalCount(text, "open", lockPath) >= 3;
         };
         const QString dialogTitle = QStringLiteral("^(Save project|Projekt speichern)$");
