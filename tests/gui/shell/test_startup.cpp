@@ -71,6 +71,7 @@ TEST_F(StartupTest, LanguageSwitchFirstIsAnOrdinaryArgument)
 TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
 {
     QProcess* first = start();
+    ASSERT_TRUE(seen(first).contains("Startup-Time: ")) << seen(first).toStdString();
     const QString image = m_Home.path() + QStringLiteral("/Bilder_äöü_ß.jpg");
     const QString second = m_Home.path() + QStringLiteral("/b 2.jpg");
     for (const QString& path : { image, second }) {
@@ -90,8 +91,9 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
         { {}, "Message received: \n" },
     };
     for (const SCase& c : cases) {
+        // A start that did not hand over runs on: the later cases wait in vain.
         QByteArray output;
-        EXPECT_EQ(run(c.arguments, &output), 0);
+        ASSERT_EQ(run(c.arguments, &output), 0);
         EXPECT_TRUE(waitForOutput(first, c.received)) << seen(first).toStdString();
         const QByteArray log = readFile(userFolder() + "startup.log");
         EXPECT_TRUE(log.contains("Application already running: terminating"));
@@ -323,6 +325,51 @@ TEST_F(StartupTest, ALiveBlockOfAnotherFolderUnderTheSameKeyNeitherHidesNorTakes
     // The other folder's block got nothing.
     EXPECT_EQ(other[0], '0');
     EXPECT_EQ(other[1], 0);
+}
+
+TEST_F(StartupTest, AFirstInstanceStoppedBeforeItsBlockIsReadyIsNeitherJoinedNorLeftForASecondProgram)
+{
+    // The first start is stopped once its block exists and before its lock
+    // file names it: a start meanwhile neither runs as a program of its own
+    // nor hands over into nothing, and once the first goes on it is the one.
+    const SBlockKey key = MakeBlockKey(tmpDir(), userFolder());
+    ASSERT_NE(key.key, key_t(-1)) << key.file.toStdString();
+    QProcess* first = nullptr;
+    for (int attempt = 0; attempt < 8 && first == nullptr; ++attempt) {
+        killRunning();
+        QFile::remove(userFolder() + "instance.lock");
+        const int left = ::shmget(key.key, 0, 0);
+        struct shmid_ds ds {};
+        if (left >= 0 && ::shmctl(left, IPC_STAT, &ds) == 0 && ds.shm_nattch == 0)
+            ::shmctl(left, IPC_RMID, nullptr);
+        m_Running.push_back(makeProcess({}));
+        QProcess* started = m_Running.back().get();
+        started->start();
+        ASSERT_TRUE(started->waitForStarted());
+        const QDeadlineTimer deadline(60000);
+        while (::shmget(key.key, 0, 0) < 0 && !deadline.hasExpired() && started->state() == QProcess::Running) {
+        }
+        ::kill(pid_t(started->processId()), SIGSTOP);
+        if (!QFileInfo::exists(userFolder() + "instance.lock") && ::shmget(key.key, 0, 0) >= 0)
+            first = started;
+        else
+            ::kill(pid_t(started->processId()), SIGCONT);
+    }
+    if (first == nullptr)
+        GTEST_SKIP() << "the stop never came between the block and the lock file";
+
+    QByteArray output;
+    EXPECT_EQ(run({ "early.jpg" }, &output), 1);
+    const QByteArray log = readFile(userFolder() + "startup.log");
+    EXPECT_TRUE(log.contains("did not get ready within") && log.contains("not handed over: \"early.jpg\"\n"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("Starting...")) << log.toStdString();
+
+    ::kill(pid_t(first->processId()), SIGCONT);
+    ASSERT_TRUE(waitForOutput(first, "Startup-Time: ")) << seen(first).toStdString();
+    EXPECT_EQ(run({ "late.jpg" }), 0);
+    EXPECT_TRUE(waitForOutput(first, "Message received: late.jpg")) << seen(first).toStdString();
+    EXPECT_FALSE(seen(first).contains("early.jpg"));
 }
 
 TEST_F(StartupTest, EachUserFolderHasASingleInstanceOfItsOwn)
