@@ -208,6 +208,18 @@ int main(int argc, char** argv)
             return 0;
         }
 
+        // Never a second program on the user folder: a first instance that
+        // holds it but did not get ready takes nothing, and this start ends.
+        if (!app.instanceUnreachable().isEmpty()) {
+            const std::string line = "The command line could not be handed over (" +
+                                     app.instanceUnreachable().toStdString() + "); not handed over: \"" +
+                                     CommandLineText(argc, argv).toStdString() + "\"";
+            Log(line);
+            RestoreStdout();
+            std::cerr << line << std::endl;
+            return 1;
+        }
+
         // From here SIGTERM, SIGHUP and SIGINT end the run in order; one
         // caught before the window is built ends the start after the OpenCL
         // check (which is not awaited then), with nothing of the user's to keep.

@@ -19,6 +19,9 @@ public:
     ~HDRApplication() override;
 
     bool isRunning() const { return m_InstanceBlock.isRunning(); }
+    // Another start holds the user folder and its program never got ready:
+    // why; this start ends then (empty otherwise).
+    const QString& instanceUnreachable() const { return m_InstanceBlock.unreachable(); }
     // Second instance only: queues the text behind the messages waiting in
     // the block, waiting up to timeoutMs for room. False on a first instance,
     // when the running one did not make room in time, or (error says why)

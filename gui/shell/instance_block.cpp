@@ -18,6 +18,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,37 @@ QString AppCanonicalFolder(const QString& folder)
         path.truncate(slash);
     }
     return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+// "instance.owner": held by the first instance for its whole run.
+QString OwnerLockPath()
+{
+    return Helper::GetUserFolder() + QStringLiteral("instance.owner");
+}
+
+// The process id the lock file names, or 0.
+qint64 LockFileOwner()
+{
+    bool read = false;
+    const QByteArray text = Helper::ReadCheckedFile(LockFilePath(), Helper::ReadLimit::Settings, &read);
+    return read ? text.trimmed().toLongLong() : 0;
+}
+
+// The process that made the System V segment under the key file's key (Qt
+// keys a segment with ftok(file, 'Q')): 0 when there is none, -1 when the
+// key is no file's or its segment cannot be asked (the attachment decides).
+qint64 BlockCreator(const QString& keyFile)
+{
+    const key_t key = ::ftok(QFile::encodeName(keyFile).constData(), 'Q');
+    if (key == key_t(-1))
+        return errno == ENOENT ? 0 : -1;
+    const int id = ::shmget(key, 0, 0);
+    if (id < 0)
+        return errno == ENOENT ? 0 : -1;
+    struct shmid_ds ds {};
+    if (::shmctl(id, IPC_STAT, &ds) != 0)
+        return errno == EINVAL || errno == EIDRM ? 0 : -1;
+    return qint64(ds.shm_cpid);
 }
 
 bool ProcessAlive(qint64 pid)
@@ -189,28 +222,38 @@ QString CInstanceBlock::instanceBlockKey(const QString& key, const QString& user
 }
 
 CInstanceBlock::CInstanceBlock(const QString& key)
+    : m_OwnerLock(OwnerLockPath())
 {
     m_SharedMemory.setKey(instanceBlockKey(key, Helper::GetUserFolder()));
+    QDir().mkpath(Helper::GetUserFolder());
 
-    // System V keys come from the key file's inode, which the file system
-    // reuses: a block left by a killed instance can sit under the key of a key
-    // file made only now by a creation. The next round attaches it; dropping
-    // it also deletes the key file, so the new one may meet another such block.
-    bool created = false;
-    for (int round = 0; round < 16 && !m_bRunning && !created; ++round) {
-        if (m_SharedMemory.attach(QSharedMemory::ReadWrite)) {
-            if (ownerAlive()) {
-                m_bRunning = true;
-                break;
-            }
-            // The last owner died without detaching; dropping our attachment
-            // removes the orphaned block.
-            m_SharedMemory.detach();
-        }
-        created = m_SharedMemory.create(c_iBlockSize, QSharedMemory::ReadWrite);
-        if (!created && m_SharedMemory.error() != QSharedMemory::AlreadyExists)
+    // The owner lock is held from before the block is made until the end:
+    // held by another, an instance of this folder runs or is being made, and
+    // this start waits for its block. Where no lock can be had the block
+    // alone decides, as it finds the owner.
+    const QDeadlineTimer deadline(c_iPublishWaitMs);
+    Helper::CFileLock::EResult taken = Helper::CFileLock::eBUSY;
+    for (;;) {
+        // Held here: no instance of this folder runs, whatever the lock file
+        // still names (its process id may be another program's by now).
+        taken = m_OwnerLock.acquire(0);
+        if (taken == Helper::CFileLock::eLOCKED)
             break;
+        if (attachPublished()) {
+            m_bRunning = true;
+            return;
+        }
+        if (taken == Helper::CFileLock::eUNAVAILABLE)
+            break;
+        if (deadline.hasExpired()) {
+            m_strUnreachable = QStringLiteral("another start holds %1, but its program did not get ready within %2 s")
+                                   .arg(QDir::toNativeSeparators(OwnerLockPath()))
+                                   .arg(c_iPublishWaitMs / 1000);
+            return;
+        }
+        QThread::msleep(20);
     }
+    const bool created = createBlock(taken == Helper::CFileLock::eLOCKED);
     if (m_bRunning)
         return;
     if (!created) {
@@ -228,6 +271,62 @@ CInstanceBlock::CInstanceBlock(const QString& key)
     writeLockFile();
 }
 
+bool CInstanceBlock::attachPublished()
+{
+    const qint64 owner = LockFileOwner();
+    if (owner <= 0 || owner == QCoreApplication::applicationPid() || !ProcessAlive(owner))
+        return false;
+    // A segment not made by it is never attached (dropping a last attachment
+    // would remove a block and the key file).
+    const qint64 before = BlockCreator(m_SharedMemory.nativeKey());
+    if (before == 0 || (before > 0 && before != owner))
+        return false;
+    if (!m_SharedMemory.attach(QSharedMemory::ReadWrite))
+        return false;
+    const qint64 after = BlockCreator(m_SharedMemory.nativeKey());
+    if (after < 0 || after == owner)
+        return true;
+    m_SharedMemory.detach();
+    return false;
+}
+
+bool CInstanceBlock::createBlock(bool lockHeld)
+{
+    // System V keys come from the key file's inode, which the file system
+    // reuses: a block left by a killed instance can sit under the key of a key
+    // file made only now by a creation. The next round attaches it; dropping
+    // it also deletes the key file, so the new one may meet another such block.
+    // A block that stays after that is held by a living process of another
+    // folder whose key file's inode gives the same key: with the owner lock
+    // held it is no instance of this folder, and the key file is made anew
+    // while the old one still holds its inode.
+    const QString keyFile = m_SharedMemory.nativeKey();
+    QStringList setAside;
+    bool created = false;
+    for (int round = 0; round < 16 && !created; ++round) {
+        // Without the lock an owner may publish in between.
+        if (!lockHeld && attachPublished()) {
+            m_bRunning = true;
+            break;
+        }
+        if (m_SharedMemory.attach(QSharedMemory::ReadWrite))
+            m_SharedMemory.detach();
+        created = m_SharedMemory.create(c_iBlockSize, QSharedMemory::ReadWrite);
+        if (created || m_SharedMemory.error() != QSharedMemory::AlreadyExists)
+            break;
+        if (lockHeld && QFileInfo(keyFile).isFile()) {
+            const QString aside = keyFile + QStringLiteral(".other-%1-%2")
+                                                .arg(QCoreApplication::applicationPid())
+                                                .arg(round);
+            if (QFile::rename(keyFile, aside))
+                setAside << aside;
+        }
+    }
+    for (const QString& aside : std::as_const(setAside))
+        QFile::remove(aside);
+    return created;
+}
+
 CInstanceBlock::~CInstanceBlock()
 {
     if (m_bOwnsLockFile) {
@@ -240,11 +339,7 @@ CInstanceBlock::~CInstanceBlock()
 
 bool CInstanceBlock::ownerAlive() const
 {
-    bool read = false;
-    const QByteArray text = Helper::ReadCheckedFile(LockFilePath(), Helper::ReadLimit::Settings, &read);
-    if (!read)
-        return false;
-    const qint64 pid = text.trimmed().toLongLong();
+    const qint64 pid = LockFileOwner();
     return pid != QCoreApplication::applicationPid() && ProcessAlive(pid);
 }
 

@@ -2,7 +2,13 @@
 // The single-instance block: a shared block under a key made personal for
 // the user and the user folder. The first instance creates it, writes its
 // process id into "instance.lock" of the user folder and polls the block; a
-// later start finds it, queues its command line in it and ends.
+// later start finds it, queues its command line in it and ends. The first
+// instance holds a lock on "instance.owner" of the user folder from before
+// it makes the block until its end: a start that finds the lock held waits
+// for the block of the process "instance.lock" names, and never makes one
+// of its own. The block found must be that process's (the creator of its
+// System V segment): another folder's block may sit under the same key, and
+// the first instance then makes its key file anew.
 //
 // Block layout: byte 0 is the marker ('0' nothing waiting, '1' messages
 // wait), bytes 1..4 the used length of the records (a native quint32), then
@@ -17,6 +23,8 @@
 // after reading. A start never overwrites a record not yet read. A used
 // length beyond the records' room means the block is full; the first
 // instance leaves it so at its end (close()).
+
+#include "foundation/file_lock.h"
 
 #include <QSharedMemory>
 #include <QString>
@@ -41,6 +49,9 @@ public:
     static constexpr qint64 c_iMaxListFileBytes = 64LL << 20;
     // How long a second start waits for room by default.
     static constexpr int c_iSendTimeoutMs = 5000;
+    // How long a start waits for the block of an instance that holds the
+    // owner lock and is still making it.
+    static constexpr int c_iPublishWaitMs = 15000;
 
     // Attaches to the block of a living first instance (isRunning() true)
     // or creates it; the user folder is read from Helper::GetUserFolder().
@@ -57,6 +68,9 @@ public:
     bool isRunning() const { return m_bRunning; }
     // This instance made the block (false also when that failed).
     bool isOwner() const { return m_bOwner; }
+    // Another instance holds the owner lock, but its block was not found
+    // within c_iPublishWaitMs: why (the start must end); empty otherwise.
+    const QString& unreachable() const { return m_strUnreachable; }
     // Second instance only: appends the UTF-8 text as a record behind the
     // waiting ones, or, when it does not fit the room left, writes it to a
     // list file and appends a record naming that. Without room for that
@@ -88,6 +102,12 @@ public:
 private:
     // Takes over from a crashed instance whose block outlived it.
     bool ownerAlive() const;
+    // Attaches to the block when its creator is the living process the
+    // lock file names (not this one).
+    bool attachPublished();
+    // Makes the block; with the owner lock held, a block of another folder
+    // under the key file's key is left to it and the key file made anew.
+    bool createBlock(bool lockHeld);
     void writeLockFile();
     // One try under the lock: true when the record fitted.
     bool appendRecord(const QByteArray& bytes, quint32 flags = 0);
@@ -95,8 +115,11 @@ private:
     // leaves the block empty, or full (leaveFull) for good.
     void takeRecords(bool leaveFull);
 
+    // Held by the first instance for its whole run; let go last.
+    Helper::CFileLock m_OwnerLock;
     QSharedMemory m_SharedMemory;
     QStringList m_lstHeld;
+    QString m_strUnreachable;
     bool m_bRunning = false;
     bool m_bOwner = false;
     bool m_bOwnsLockFile = false;

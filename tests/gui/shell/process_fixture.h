@@ -157,14 +157,17 @@ protected:
         return raw;
     }
 
-    // Reads the process's output until it holds text (or 60 s pass).
+    // Reads the process's output until it holds text, the process ends or
+    // 60 s pass.
     bool waitForOutput(QProcess* p, const QByteArray& text)
     {
         QByteArray& seen = m_Seen[p];
-        for (int i = 0; i < 600 && !seen.contains(text); ++i) {
+        const QDeadlineTimer deadline(60000);
+        while (!seen.contains(text) && !deadline.hasExpired() && p->state() != QProcess::NotRunning) {
             p->waitForReadyRead(100);
             seen += p->readAllStandardOutput();
         }
+        seen += p->readAllStandardOutput();
         return seen.contains(text);
     }
     QByteArray seen(QProcess* p) { return m_Seen[p]; }

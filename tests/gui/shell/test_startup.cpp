@@ -9,6 +9,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -70,6 +71,7 @@ TEST_F(StartupTest, LanguageSwitchFirstIsAnOrdinaryArgument)
 TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
 {
     QProcess* first = start();
+    ASSERT_TRUE(seen(first).contains("Startup-Time: ")) << seen(first).toStdString();
     const QString image = m_Home.path() + QStringLiteral("/Bilder_äöü_ß.jpg");
     const QString second = m_Home.path() + QStringLiteral("/b 2.jpg");
     for (const QString& path : { image, second }) {
@@ -89,8 +91,9 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
         { {}, "Message received: \n" },
     };
     for (const SCase& c : cases) {
+        // A start that did not hand over runs on: the later cases wait in vain.
         QByteArray output;
-        EXPECT_EQ(run(c.arguments, &output), 0);
+        ASSERT_EQ(run(c.arguments, &output), 0);
         EXPECT_TRUE(waitForOutput(first, c.received)) << seen(first).toStdString();
         const QByteArray log = readFile(userFolder() + "startup.log");
         EXPECT_TRUE(log.contains("Application already running: terminating"));
@@ -250,6 +253,123 @@ TEST_F(StartupTest, ABlockLeftUnderTheKeyOfANewKeyFileDoesNotStopTheFirstInstanc
         GTEST_SKIP() << "the key file's inode lay outside the filled range four times";
     EXPECT_EQ(run({ "x.jpg" }), 0);
     EXPECT_TRUE(waitForOutput(first, "Message received: x.jpg")) << seen(first).toStdString();
+}
+
+// The System V key of the program's block for the fixture's user folder,
+// its key file made now so that the key stays.
+struct SBlockKey
+{
+    QString file;
+    key_t key = key_t(-1);
+};
+
+SBlockKey MakeBlockKey(const QString& tmpDir, const QString& userFolder)
+{
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmpDir.toLocal8Bit());
+    SBlockKey made;
+    made.file =
+        QSharedMemory(CInstanceBlock::instanceBlockKey(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"), userFolder))
+            .nativeKey();
+    qputenv("TMPDIR", savedTmp);
+    QFile file(made.file);
+    if (file.open(QIODevice::WriteOnly))
+        made.key = ::ftok(QFile::encodeName(made.file).constData(), 'Q');
+    return made;
+}
+
+TEST_F(StartupTest, ALiveBlockOfAnotherFolderUnderTheSameKeyNeitherHidesNorTakesTheFirstInstance)
+{
+    // Key files of two user folders whose inodes share their low 16 bits
+    // give one System V key: the test holds a block under this folder's key
+    // as another folder's running program would.
+    const SBlockKey key = MakeBlockKey(tmpDir(), userFolder());
+    ASSERT_NE(key.key, key_t(-1)) << key.file.toStdString();
+    int id = ::shmget(key.key, CInstanceBlock::c_iBlockSize, IPC_CREAT | IPC_EXCL | 0600);
+    if (id < 0 && errno == EEXIST) {
+        // A block nobody holds, left by an earlier run, goes.
+        const int left = ::shmget(key.key, 0, 0);
+        struct shmid_ds ds {};
+        if (left >= 0 && ::shmctl(left, IPC_STAT, &ds) == 0 && ds.shm_nattch == 0)
+            ::shmctl(left, IPC_RMID, nullptr);
+        id = ::shmget(key.key, CInstanceBlock::c_iBlockSize, IPC_CREAT | IPC_EXCL | 0600);
+    }
+    if (id < 0)
+        GTEST_SKIP() << "the key is held by another process: " << std::strerror(errno);
+    void* const at = ::shmat(id, nullptr, 0);
+    ASSERT_NE(at, reinterpret_cast<void*>(-1));
+    struct SHeld
+    {
+        int id;
+        void* at;
+        ~SHeld()
+        {
+            ::shmdt(at);
+            ::shmctl(id, IPC_RMID, nullptr);
+        }
+    } held{ id, at };
+    const char* const other = static_cast<const char*>(at);
+    std::memset(held.at, 0, size_t(CInstanceBlock::c_iBlockSize));
+    std::memcpy(held.at, "0", 1);
+
+    QProcess* first = start();
+    ASSERT_TRUE(seen(first).contains("Startup-Time: ")) << seen(first).toStdString();
+    // The key file set aside for its inode went once the new one was made.
+    EXPECT_TRUE(QDir(tmpDir()).entryList({ QStringLiteral("*.other-*") }, QDir::Files).isEmpty());
+    for (const char* file : { "first.jpg", "second.jpg" }) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(run({ QString::fromLatin1(file) }), 0);
+        EXPECT_TRUE(waitForOutput(first, QByteArray("Message received: ") + file)) << seen(first).toStdString();
+        EXPECT_TRUE(readFile(userFolder() + "startup.log").contains("Application already running: terminating"));
+    }
+    // The other folder's block got nothing.
+    EXPECT_EQ(other[0], '0');
+    EXPECT_EQ(other[1], 0);
+}
+
+TEST_F(StartupTest, AFirstInstanceStoppedBeforeItsBlockIsReadyIsNeitherJoinedNorLeftForASecondProgram)
+{
+    // The first start is stopped once its block exists and before its lock
+    // file names it: a start meanwhile neither runs as a program of its own
+    // nor hands over into nothing, and once the first goes on it is the one.
+    const SBlockKey key = MakeBlockKey(tmpDir(), userFolder());
+    ASSERT_NE(key.key, key_t(-1)) << key.file.toStdString();
+    QProcess* first = nullptr;
+    for (int attempt = 0; attempt < 8 && first == nullptr; ++attempt) {
+        killRunning();
+        QFile::remove(userFolder() + "instance.lock");
+        const int left = ::shmget(key.key, 0, 0);
+        struct shmid_ds ds {};
+        if (left >= 0 && ::shmctl(left, IPC_STAT, &ds) == 0 && ds.shm_nattch == 0)
+            ::shmctl(left, IPC_RMID, nullptr);
+        m_Running.push_back(makeProcess({}));
+        QProcess* started = m_Running.back().get();
+        started->start();
+        ASSERT_TRUE(started->waitForStarted());
+        const QDeadlineTimer deadline(60000);
+        while (::shmget(key.key, 0, 0) < 0 && !deadline.hasExpired() && started->state() == QProcess::Running) {
+        }
+        ::kill(pid_t(started->processId()), SIGSTOP);
+        if (!QFileInfo::exists(userFolder() + "instance.lock") && ::shmget(key.key, 0, 0) >= 0)
+            first = started;
+        else
+            ::kill(pid_t(started->processId()), SIGCONT);
+    }
+    if (first == nullptr)
+        GTEST_SKIP() << "the stop never came between the block and the lock file";
+
+    QByteArray output;
+    EXPECT_EQ(run({ "early.jpg" }, &output), 1);
+    const QByteArray log = readFile(userFolder() + "startup.log");
+    EXPECT_TRUE(log.contains("did not get ready within") && log.contains("not handed over: \"early.jpg\"\n"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("Starting...")) << log.toStdString();
+
+    ::kill(pid_t(first->processId()), SIGCONT);
+    ASSERT_TRUE(waitForOutput(first, "Startup-Time: ")) << seen(first).toStdString();
+    EXPECT_EQ(run({ "late.jpg" }), 0);
+    EXPECT_TRUE(waitForOutput(first, "Message received: late.jpg")) << seen(first).toStdString();
+    EXPECT_FALSE(seen(first).contains("early.jpg"));
 }
 
 TEST_F(StartupTest, EachUserFolderHasASingleInstanceOfItsOwn)
