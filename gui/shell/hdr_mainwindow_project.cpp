@@ -357,7 +357,22 @@ bool HDRMainWindow::prepareProjectSave(const ProjectFiles::SNames& names, const 
                                        QString* failedPath, QString* reason, bool* keepNote)
 {
     QString why;
+    // The program's end (the window's close, a signal) asked in the wait's
+    // events has cleared what the save needs, its undo points among them:
+    // with the lock taken in that same pass the save does not go on. An end
+    // asked before the wait (the recovery kept at a signal's end) saves.
+    const auto ending = [this] { return m_iEndSignal != 0 || m_bWindowClosed; };
+    const bool endedBefore = ending();
     const Helper::CFileLock::EResult taken = lock->acquire(kSaveWaitMs, &why);
+    if (taken == Helper::CFileLock::eLOCKED && !endedBefore && ending()) {
+        LogLine(QStringLiteral("Project not saved, the program's end came during its lock wait: ") + names.ini);
+        *failedPath = names.ini;
+        *reason = tr("Das Projekt wurde nicht gespeichert: das Programm wurde beendet, während das Speichern auf "
+                     "ein anderes Programm wartete.");
+        // A note found stays for the settling of the next open.
+        *keepNote = !lock->foundNote().isEmpty();
+        return false;
+    }
     if (taken != Helper::CFileLock::eLOCKED) {
         *failedPath = names.ini;
         if (taken == Helper::CFileLock::eBUSY && lock->waitEnded())
@@ -480,8 +495,13 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
             const QString source = m_strUserDataPath + UndoFolderName(i);
             const QString destination = dataFolder + QLatin1Char('/') + UndoFolderName(i);
             PrintLine(QStringLiteral("copyDir: ") + source + QStringLiteral(" -> ") + destination);
-            if (!copyDir(source, destination, true))
+            // A project without an undo point its timeline names is not whole.
+            if (!copyDir(source, destination, true)) {
                 LogLine(QStringLiteral("Undo point not copied: ") + source);
+                *failedPath = data + QLatin1Char('/') + UndoFolderName(i);
+                *reason = tr("Der Undo-Punkt %1 konnte nicht kopiert werden.").arg(source);
+                return false;
+            }
             SetProgressOfStep(kSaveStep, 0.75f + 0.25f * float(i + 1) / float(m_iUndoLevel + 1));
         }
         Helper::CSettingsFile timeline(dataFolder + QStringLiteral("/timeline.ini"));

@@ -8568,6 +8568,14 @@
         <source>Der Datenordner %1 des Projekts fehlt.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Das Projekt wurde nicht gespeichert: das Programm wurde beendet, während das Speichern auf ein anderes Programm wartete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Undo-Punkt %1 konnte nicht kopiert werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

@@ -8568,6 +8568,14 @@
         <source>Der Datenordner %1 des Projekts fehlt.</source>
         <translation>The project&apos;s data folder %1 is missing.</translation>
     </message>
+    <message>
+        <source>Das Projekt wurde nicht gespeichert: das Programm wurde beendet, während das Speichern auf ein anderes Programm wartete.</source>
+        <translation>The project was not saved: the program was ended while the save waited for another program.</translation>
+    </message>
+    <message>
+        <source>Der Undo-Punkt %1 konnte nicht kopiert werden.</source>
+        <translation>The undo point %1 could not be copied.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

@@ -4,6 +4,7 @@
 // the case runs again alone in a fresh one.
 
 #include "child_process.h"
+#include "whole_output.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -42,12 +43,13 @@ inline void RunCurrentTestAlone(int timeoutMs = 60000)
     options.timeoutMs = timeoutMs;
     const SChildRun fresh =
         RunChild(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter }, options);
-    ASSERT_TRUE(fresh.finished) << filter.toStdString() << ": " << fresh.error.toStdString();
+    ASSERT_TRUE(fresh.finished) << filter.toStdString() << ": " << fresh.error.toStdString() << '\n'
+                                << WholeOutput(fresh.out);
     const QString out = QString::fromLocal8Bit(fresh.out);
-    EXPECT_EQ(fresh.exitCode, 0) << out.right(3000).toStdString();
+    EXPECT_EQ(fresh.exitCode, 0) << WholeOutput(fresh.out);
     if (out.contains(QStringLiteral("[  SKIPPED ] 1 test,")))
         GTEST_SKIP() << "skipped in its own process";
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << out.right(3000).toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << WholeOutput(fresh.out);
 }
 
 } // namespace TestSupport

@@ -3,6 +3,7 @@
 
 #include "gui/shell/hdr_application.h"
 #include "tests/support/sanitizer_scale.h"
+#include "tests/support/whole_output.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -101,11 +102,11 @@ protected:
     }
 
     // Runs to its end; the exit code, -100 when it did not end in time.
-    int run(const QStringList& arguments, QByteArray* output = nullptr)
+    int run(const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 60000)
     {
         auto p = makeProcess(arguments);
         p->start();
-        if (!p->waitForFinished(60000)) {
+        if (!p->waitForFinished(timeoutMs)) {
             reportHung(*p);
             p->kill();
             p->waitForFinished();
@@ -118,7 +119,8 @@ protected:
 
     // What a run that did not end had done: where its threads wait (with
     // their stacks where gdb is there), its output and the user folder's
-    // start log.
+    // start log; whole in a file under the build's test-logs, each part's
+    // end in the log.
     void reportHung(QProcess& p) const
     {
         const QString task = QStringLiteral("/proc/%1/task").arg(p.processId());
@@ -133,16 +135,23 @@ protected:
             trace.start(gdb, { QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(p.processId()),
                                QStringLiteral("-ex"), QStringLiteral("thread apply all bt") });
             if (trace.waitForFinished(60000))
-                stacks = trace.readAll().right(12000);
+                stacks = trace.readAll();
             else
                 trace.kill();
         }
-        std::printf("The run of \"%s\" did not end in time; its threads wait in: %s\n%s\nits output:\n%s\n%s\n"
-                    "the start log:\n%s\n",
-                    qPrintable(p.arguments().join(QLatin1Char(' '))), where.constData(), stacks.constData(),
-                    p.readAllStandardOutput().right(3000).constData(),
-                    p.readAllStandardError().right(3000).constData(),
-                    readFile(userFolder() + QStringLiteral("startup.log")).right(3000).constData());
+        const QByteArray out = p.readAllStandardOutput();
+        const QByteArray err = p.readAllStandardError();
+        const QByteArray startLog = readFile(userFolder() + QStringLiteral("startup.log"));
+        const QByteArray command = p.arguments().join(QLatin1Char(' ')).toLocal8Bit();
+        const QByteArray head = "The run of \"" + command + "\" did not end in time; its threads wait in: " + where;
+        const QString whole = TestSupport::WriteWholeOutput(head + '\n' + stacks + "\nits output:\n" + out +
+                                                                "\nits error output:\n" + err + "\nthe start log:\n" +
+                                                                startLog + '\n',
+                                                            QStringLiteral("hung-run"));
+        const QByteArray file = whole.isEmpty() ? QByteArray("(no file could hold it)") : QFile::encodeName(whole);
+        std::printf("%s\nthe whole report: %s\n%s\nits output:\n%s\n%s\nthe start log:\n%s\n", head.constData(),
+                    file.constData(), stacks.right(12000).constData(), out.right(3000).constData(),
+                    err.right(3000).constData(), startLog.right(3000).constData());
         std::fflush(stdout);
     }
 

@@ -20,6 +20,7 @@
 #include "tests/support/folder_digest.h"
 #include "tests/support/sanitizer_scale.h"
 #include "tests/support/stoppable_process.h"
+#include "tests/support/whole_output.h"
 
 #include <FreeImage.h>
 #include <QApplication>
@@ -210,9 +211,10 @@ protected:
     }
     static void ExpectSaved(const SChildRun& run)
     {
-        EXPECT_TRUE(run.Ok()) << run.error.toStdString() << run.out.right(3000).toStdString()
-                              << run.err.right(2000).toStdString();
-        EXPECT_TRUE(run.out.contains("[  PASSED  ] 1 test.")) << run.out.right(3000).toStdString();
+        EXPECT_TRUE(run.Ok()) << run.error.toStdString() << '\n'
+                              << WholeOutput(run.out) << '\n'
+                              << WholeOutput(run.err, 2000, QStringLiteral("error-output"));
+        EXPECT_TRUE(run.out.contains("[  PASSED  ] 1 test.")) << WholeOutput(run.out);
     }
     // A project saved by a child at folder/name, the older project of a case.
     QString SaveOrigin(const QString& name, const QStringList& images) const

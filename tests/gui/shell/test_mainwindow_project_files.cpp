@@ -191,6 +191,45 @@ TEST_F(ProjectFiles, UndoFoldersTravelUpToTheLevelAndStaleOnesGo)
         w.removeDir(s_pHome->userFolder() + QStringLiteral("temp%1").arg(i));
 }
 
+// The timeline names undo points up to its level: one of them missing (the
+// user folder cleared under the save) fails the save, and the project saved
+// before stays byte for byte.
+TEST_F(ProjectFiles, AMissingUndoPointFailsTheSaveAndTheOldProjectStays)
+{
+    HDRMainWindow& w = window();
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        MakeUndoFolder(i, QStringLiteral("Punkt %1").arg(i));
+    MP_UI_SetUndoSave(1);
+    const QString path = m_Dir.filePath("undo.tarvoProject");
+    const QString data = m_Dir.filePath("undo.tarvodata");
+    w.m_iUndoLevel = 2;
+    ASSERT_TRUE(Write(path));
+    const QByteArray iniBytes = TestSupport::FileBytes(path);
+    const auto dataFiles = Snapshot(data);
+
+    ASSERT_TRUE(w.removeDir(s_pHome->userFolder() + "temp1"));
+    w.saveProjectAct->setEnabled(true);
+    QString text;
+    int boxes = 0;
+    AnswerNextMessageBox(&text, &boxes);
+    w.m_strProjectPath = path;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(w.writeProject());
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(text.startsWith("Dateifehler: " + data + "/temp1")) << text.toStdString();
+    EXPECT_TRUE(log.contains("Project not written: " + path + " (Der Undo-Punkt " + s_pHome->userFolder() +
+                             "temp1 konnte nicht kopiert werden.)"))
+        << log.toStdString();
+    EXPECT_TRUE(w.saveProjectAct->isEnabled());
+    EXPECT_EQ(TestSupport::FileBytes(path), iniBytes);
+    EXPECT_EQ(Snapshot(data), dataFiles);
+    EXPECT_EQ(Entries(m_Dir.path()).filter(QRegularExpression("\\.(new|old)$")), QStringList());
+    for (int i = 0; i < 3; ++i)
+        w.removeDir(s_pHome->userFolder() + QStringLiteral("temp%1").arg(i));
+}
+
 TEST_F(ProjectFiles, FailedSavesKeepTheLastGoodProjectByteForByte)
 {
     HDRMainWindow& w = window();

@@ -2,7 +2,9 @@
 // project lock: a close that reaches the window during the wait (from the
 // program, as at a session's end) ends the wait at once; the open refuses
 // the project as being saved, the save writes nothing, and the other
-// program's lock and files stay as they were.
+// program's lock and files stay as they were. A close in the same event
+// pass in which the other program lets go: the lock comes with the close, yet
+// the save, whose undo points the close cleared, does not go on.
 
 #include "tests/gui/shell/project_save_child.h"
 
@@ -11,6 +13,7 @@
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -78,5 +81,90 @@ TEST_F(ProjectLockWaitEnd, TheWindowsEndEndsALocksWaitAtOnce)
         EXPECT_TRUE(other.held());
         EXPECT_EQ(Snapshot(QFileInfo(project).path()), before);
         other.release(true);
+    }
+}
+
+// Save as over the other program's project (the overwrite answered yes) with
+// an undo point that travels along; the window is closed in the wait, and in
+// that same pass the other program's save ends (its lock file removed, or
+// left as flock leaves it). The save writes nothing and says so; the project
+// stays the other's, its undo point with it.
+TEST_F(ProjectLockWaitEnd, ACloseAsTheOtherLetsGoStopsTheSaveThatLostItsUndoPoint)
+{
+    const QStringList photos = Photos(QStringLiteral("undo"), 2);
+    for (const bool removed : { true, false }) {
+        SCOPED_TRACE(removed ? "its lock file removed" : "its lock file left");
+        TestSupport::CMainWindowHome home;
+        auto window = TestSupport::BuildQuietWindow();
+        testing::internal::CaptureStdout();
+        window->loadExposureLatitude(photos, true);
+        MP_UI_SetUndoSave(1);
+        window->writeUndoPoint();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(Exposures(*window), 2);
+        ASSERT_EQ(window->m_iUndoLevel, 0);
+        const QString point = window->m_strUserDataPath + QStringLiteral("temp0");
+        ASSERT_TRUE(QFileInfo(point + QStringLiteral("/undo.tarvoProject")).isFile());
+
+        // The other program's project, saved with that undo point.
+        const QString project = m_Dir.filePath(removed ? QStringLiteral("removed/p.tarvoProject")
+                                                       : QStringLiteral("left/p.tarvoProject"));
+        const QString data = HDRMainWindow::projectDataFolder(project);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(project).path()));
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(window->saveRecoveryProject(project, nullptr, nullptr));
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(Snapshot(data + QStringLiteral("/temp0")), Snapshot(point));
+        const std::string id =
+            QSettings(project, QSettings::IniFormat).value(QStringLiteral("DataId")).toString().toStdString();
+        ASSERT_FALSE(id.empty());
+        const std::string before = Snapshot(QFileInfo(project).path());
+        Helper::CFileLock other(ProjectFiles::SNames::Of(project).lock);
+        ASSERT_EQ(other.acquire(0), Helper::CFileLock::eLOCKED);
+
+        // The close and the other's end in one pass of the wait's events.
+        bool closedInWait = false;
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (closedInWait || !Helper::CFileLock::guiWaitRunning())
+                return;
+            window->close();
+            closedInWait = window->m_bWindowClosed;
+            other.release(removed);
+        });
+        step.start(20);
+        TestSupport::CRecoveryAnswers boxes(false);
+        window->m_strProjectPath = project;
+        window->saveProjectAct->setEnabled(true);
+        testing::internal::CaptureStdout();
+        const bool saved = window->saveProject();
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStdout());
+        step.stop();
+
+        ASSERT_TRUE(closedInWait) << log.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(point)) << "the close cleared the undo points";
+        // The lock came in the pass: the wait did not end busy.
+        EXPECT_FALSE(log.contains(QStringLiteral("Project lock wait ended"))) << log.toStdString();
+        // Not saved, and said so: the word, the box and the log.
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(boxes.others().join(QLatin1Char('\n')).contains(QStringLiteral(
+            "Das Projekt wurde nicht gespeichert: das Programm wurde beendet, während das Speichern auf ein "
+            "anderes Programm wartete.")))
+            << boxes.others().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Project not saved, the program's end came during its lock wait: ") +
+                                 project))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Undo point not copied"))) << log.toStdString();
+        // The files hold the other's project, its undo point whole; nothing
+        // of this save, no lock file left.
+        EXPECT_EQ(Snapshot(QFileInfo(project).path()), before);
+        EXPECT_EQ(QSettings(project, QSettings::IniFormat).value(QStringLiteral("DataId")).toString().toStdString(), id);
+        EXPECT_EQ(QSettings(data + QStringLiteral("/timeline.ini"), QSettings::IniFormat)
+                      .value(QStringLiteral("undolevel"))
+                      .toInt(),
+                  0);
+        EXPECT_TRUE(QFileInfo(data + QStringLiteral("/temp0/undo.tarvoProject")).isFile());
+        EXPECT_EQ(window->checkProjectFiles(project), HDRMainWindow::ePC_OK);
+        MP_UI_SetUndoSave(0);
     }
 }

@@ -81,16 +81,24 @@ protected:
         MP_UI_SetCalculationRunning(0);
         window().saveProjectAct->setEnabled(false);
         window().m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
+        for (int i = 0; i <= 3; ++i)
+            window().removeDir(window().getUserDataPath() + QStringLiteral("temp%1").arg(i));
         CCalcWindowTest::TearDown();
     }
     // A series with unsaved work: the save action on, a project path and an
-    // undo level.
+    // undo level with its undo points (a save takes them along).
     void MakeUnsavedWork()
     {
         HDRMainWindow& w = window();
         MakeSeries(2);
         w.saveProjectAct->setEnabled(true);
         w.m_strProjectPath = QStringLiteral("/projects/work.tarvoProject");
+        for (int i = 0; i <= 3; ++i) {
+            QFile point(w.getUserDataPath() + QStringLiteral("temp%1/undo.dat").arg(i));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(point).path()));
+            ASSERT_TRUE(point.open(QIODevice::WriteOnly));
+            point.write(QByteArray(64, char('0' + i)));
+        }
         w.setUndoLevel(3);
     }
     static QStringList StepNames(const std::string& out)
@@ -263,6 +271,8 @@ TEST_F(ProjectReset, YesCountsOnlyAWrittenProject)
         EXPECT_EQ(QFileInfo::exists(c.path), c.bWritten);
         if (c.bWritten) {
             EXPECT_EQ(w.m_pExposureSeries, nullptr);
+            // the undo points went along
+            EXPECT_TRUE(QFileInfo::exists(HDRMainWindow::projectDataFolder(c.path) + QStringLiteral("/temp3/undo.dat")));
         } else {
             EXPECT_TRUE(errorShown);
             EXPECT_EQ(w.m_pExposureSeries, series);

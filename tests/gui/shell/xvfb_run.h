@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "tests/support/sanitizer_scale.h"
+#include "tests/support/whole_output.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,16 +53,19 @@ inline void RunUnderXvfb(const QString& screen, const QString& filter, const QSt
     if (!run.waitForFinished(limitMs)) {
         run.kill();
         run.waitForFinished();
-        FAIL() << "the run under Xvfb did not end within " << limitMs << " ms; its last output:\n"
-               << QString::fromLocal8Bit(run.readAll()).right(3000).toStdString();
+        FAIL() << "the run under Xvfb did not end within " << limitMs << " ms; its output:\n"
+               << WholeOutput(run.readAll(), 3000, QStringLiteral("xvfb-run"));
     }
-    const QString out = QString::fromLocal8Bit(run.readAll());
+    const QByteArray whole = run.readAll();
+    const QString out = QString::fromLocal8Bit(whole);
     // Measured figures of the inner run reach the outer run's log.
     for (const QStringView line : QStringView(out).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("figures:")))
             std::printf("%s\n", line.toLocal8Bit().constData());
-    EXPECT_EQ(run.exitCode(), 0) << out.right(3000).toStdString();
-    EXPECT_TRUE(out.contains(passedLine)) << out.right(3000).toStdString();
+    // The inner run's whole output (its own failures' reports, a hung
+    // program's stacks) stays readable in a file named here.
+    EXPECT_EQ(run.exitCode(), 0) << WholeOutput(whole, 3000, QStringLiteral("xvfb-run"));
+    EXPECT_TRUE(out.contains(passedLine)) << WholeOutput(whole, 3000, QStringLiteral("xvfb-run"));
 }
 
 } // namespace TestSupport
