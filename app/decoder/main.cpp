@@ -911,7 +911,7 @@ private:
         p->colours = v[6];
         p->transparent = v[7];
         p->line = v[8];
-        if (p->colours > 256 || p->transparent > 256 ||
+        if (p->transparent > 256 ||
             (p->pixels && (uint64_t(p->width) * p->bpp + 7) / 8 > p->line))
             return false;
         p->palette = Take(uint64_t(p->colours) * sizeof(RGBQUAD));
