@@ -17,9 +17,15 @@
 // differ (for eUnwritten: c_uUnwritten..., the first and the last row that
 // differ, counted from the top) and a closing magic word.
 //
-// The decoder decodes a picture twice, the heap filled with another byte
-// each time (headers, FIF_LOAD_NOPIXELS, once): pictures that differ hold
-// parts the decoder left unwritten.
+// The decoder decodes a picture twice, the heap and the stack below the
+// decode filled with another byte each time (headers, FIF_LOAD_NOPIXELS,
+// once): pictures that differ hold parts the decoder left unwritten or read
+// from memory it never set. The second decode runs in a process of its own
+// (its own address layout and library state): the decoder starts itself
+// again with the same arguments (its own pid the parent's, no fault, the
+// CPU seconds it has left) and c_pSecondDecode after them, the file on
+// descriptor 3, the second fill as MALLOC_PERTURB_; that process writes
+// only its picture and thumbnail to descriptor 4 for the comparison.
 // A bitmap is its type, size, bits per pixel, colour masks, whether it has
 // pixels, the palette, the transparency table, the resolution, the
 // background colour, the ICC profile, every metadata tag, the pixel rows and
@@ -32,6 +38,8 @@ namespace IsoWire {
 constexpr int c_iInputFd = 3;
 constexpr int c_iResultFd = 4;
 constexpr int c_iArguments = 9; // with the program's name
+// The argument after the others that starts the second decode's process.
+constexpr const char* c_pSecondDecode = "second-decode";
 
 constexpr uint32_t c_uMagic = 0x54524b31;    // "TRK1"
 constexpr uint32_t c_uEndMagic = 0x454e4431; // "END1"

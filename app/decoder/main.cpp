@@ -34,12 +34,16 @@
 #include <utility>
 #include <vector>
 
+#include <climits>
+
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // AddressSanitizer reserves terabytes of address space and serves the heap
@@ -725,38 +729,72 @@ struct SIsoUnwritten
     uint32_t first = 0, last = 0;
 };
 
+// A decoded picture as two decodes are compared: its kind, size, palette,
+// transparency table and pixel rows; a bitmap of this process, or one the
+// second decode handed over (rows bottom-up, line bytes apart).
+struct SIsoPicture
+{
+    uint32_t type = 0, width = 0, height = 0, bpp = 0;
+    bool pixels = false, hasPalette = false;
+    uint32_t colours = 0, transparent = 0;
+    const unsigned char* palette = nullptr;
+    const unsigned char* transparency = nullptr;
+    FIBITMAP* dib = nullptr;
+    const unsigned char* rows = nullptr;
+    uint32_t line = 0;
+
+    const unsigned char* Row(unsigned y) const
+    {
+        return dib ? FreeImage_GetScanLine(dib, int(y)) : rows + size_t(y) * line;
+    }
+};
+
+SIsoPicture IsoPictureOf(FIBITMAP* dib)
+{
+    SIsoPicture p;
+    p.dib = dib;
+    p.type = FreeImage_GetImageType(dib);
+    p.width = FreeImage_GetWidth(dib);
+    p.height = FreeImage_GetHeight(dib);
+    p.bpp = FreeImage_GetBPP(dib);
+    p.pixels = FreeImage_HasPixels(dib);
+    const RGBQUAD* palette = FreeImage_GetPalette(dib);
+    p.hasPalette = palette != nullptr;
+    p.colours = palette ? FreeImage_GetColorsUsed(dib) : 0;
+    p.palette = reinterpret_cast<const unsigned char*>(palette);
+    p.transparent = std::min(FreeImage_GetTransparencyCount(dib), 256u);
+    p.transparency = FreeImage_GetTransparencyTable(dib);
+    p.line = FreeImage_GetLine(dib);
+    return p;
+}
+
 // The rows of b that differ from a's (the pixels' bits, not the padding of
 // the scan lines); a bitmap of another kind, size or palette, or none,
 // differs in every row.
-bool IsoDifferingRows(FIBITMAP* a, FIBITMAP* b, uint32_t* first, uint32_t* last)
+bool IsoDifferingRows(const SIsoPicture& a, const SIsoPicture* b, uint32_t* first, uint32_t* last)
 {
-    const unsigned height = FreeImage_GetHeight(a);
+    const unsigned height = a.height;
     *first = 0;
     *last = height ? height - 1 : 0;
-    if (!b || FreeImage_GetImageType(a) != FreeImage_GetImageType(b) ||
-        FreeImage_GetWidth(a) != FreeImage_GetWidth(b) || height != FreeImage_GetHeight(b) ||
-        FreeImage_GetBPP(a) != FreeImage_GetBPP(b) || FreeImage_HasPixels(a) != FreeImage_HasPixels(b))
+    if (!b || a.type != b->type || a.width != b->width || height != b->height || a.bpp != b->bpp ||
+        a.pixels != b->pixels)
         return true;
-    const RGBQUAD *paletteA = FreeImage_GetPalette(a), *paletteB = FreeImage_GetPalette(b);
-    const unsigned colours = paletteA ? FreeImage_GetColorsUsed(a) : 0;
-    if (!paletteA != !paletteB || colours != (paletteB ? FreeImage_GetColorsUsed(b) : 0) ||
-        (colours && std::memcmp(paletteA, paletteB, colours * sizeof(RGBQUAD)) != 0))
+    if (a.hasPalette != b->hasPalette || a.colours != b->colours ||
+        (a.colours && std::memcmp(a.palette, b->palette, a.colours * sizeof(RGBQUAD)) != 0))
         return true;
-    const unsigned transparent = FreeImage_GetTransparencyCount(a);
-    if (transparent != FreeImage_GetTransparencyCount(b) ||
-        (transparent &&
-         std::memcmp(FreeImage_GetTransparencyTable(a), FreeImage_GetTransparencyTable(b), transparent) != 0))
+    if (a.transparent != b->transparent ||
+        (a.transparent && std::memcmp(a.transparency, b->transparency, a.transparent) != 0))
         return true;
-    if (!FreeImage_HasPixels(a))
+    if (!a.pixels)
         return false;
-    const uint64_t bits = uint64_t(FreeImage_GetWidth(a)) * FreeImage_GetBPP(a);
+    const uint64_t bits = uint64_t(a.width) * a.bpp;
     const size_t whole = size_t(bits / 8);
     // the bits of a last byte that hold pixels (the first pixels are its high bits)
     const unsigned char partial = (unsigned char)(0xff00 >> (bits % 8));
     bool differs = false;
     for (unsigned y = 0; y < height; ++y) {
-        const unsigned char* rowA = FreeImage_GetScanLine(a, int(y));
-        const unsigned char* rowB = FreeImage_GetScanLine(b, int(y));
+        const unsigned char* rowA = a.Row(y);
+        const unsigned char* rowB = b->Row(y);
         if (std::memcmp(rowA, rowB, whole) == 0 && (!partial || ((rowA[whole] ^ rowB[whole]) & partial) == 0))
             continue;
         // (scan lines are bottom-up)
@@ -768,25 +806,124 @@ bool IsoDifferingRows(FIBITMAP* a, FIBITMAP* b, uint32_t* first, uint32_t* last)
     return differs;
 }
 
-SIsoUnwritten IsoCompareDecodes(FIBITMAP* a, FIBITMAP* b)
+// The second decode's outcome: its picture and thumbnail, where it gave them.
+struct SIsoDecodeSeen
+{
+    bool picture = false, thumbnail = false;
+    SIsoPicture image, preview;
+};
+
+SIsoUnwritten IsoCompareDecodes(FIBITMAP* a, const SIsoDecodeSeen& b)
 {
     SIsoUnwritten result;
-    if (IsoDifferingRows(a, b, &result.first, &result.last)) {
+    if (IsoDifferingRows(IsoPictureOf(a), b.picture ? &b.image : nullptr, &result.first, &result.last)) {
         result.part = c_uUnwrittenPicture;
         return result;
     }
     FIBITMAP* thumbnailA = FreeImage_GetThumbnail(a);
-    FIBITMAP* thumbnailB = FreeImage_GetThumbnail(b);
-    if (!thumbnailA && !thumbnailB)
+    if (!thumbnailA && !b.thumbnail)
         return result;
     if (!thumbnailA) {
         result.part = c_uUnwrittenThumbnail;
-        result.last = FreeImage_GetHeight(thumbnailB) ? FreeImage_GetHeight(thumbnailB) - 1 : 0;
-    } else if (IsoDifferingRows(thumbnailA, thumbnailB, &result.first, &result.last)) {
+        result.last = b.preview.height ? b.preview.height - 1 : 0;
+    } else if (IsoDifferingRows(IsoPictureOf(thumbnailA), b.thumbnail ? &b.preview : nullptr, &result.first,
+                                &result.last)) {
         result.part = c_uUnwrittenThumbnail;
     }
     return result;
 }
+
+// What the comparison reads of a picture, for the first decode's process.
+void IsoWritePicture(CIsoWriter& w, const SIsoPicture& p)
+{
+    for (const uint32_t v : { p.type, p.width, p.height, p.bpp, uint32_t(p.pixels), uint32_t(p.hasPalette),
+                              p.colours, p.transparent, p.line })
+        w.U32(v);
+    w.Bytes(p.palette, p.colours * sizeof(RGBQUAD));
+    w.Bytes(p.transparency, p.transparent);
+    for (unsigned y = 0; p.pixels && y < p.height; ++y)
+        w.Bytes(p.Row(y), p.line);
+}
+
+// The second decode's result: a magic word, whether it gave a picture, the
+// picture, whether it has a thumbnail, the thumbnail, a closing magic word.
+void IsoWriteSecondDecode(CIsoWriter& w, FIBITMAP* dib)
+{
+    w.U32(c_uMagic);
+    w.U32(dib ? 1 : 0);
+    if (dib) {
+        IsoWritePicture(w, IsoPictureOf(dib));
+        FIBITMAP* thumbnail = FreeImage_GetThumbnail(dib);
+        w.U32(thumbnail ? 1 : 0);
+        if (thumbnail)
+            IsoWritePicture(w, IsoPictureOf(thumbnail));
+    }
+    w.U32(c_uEndMagic);
+}
+
+// Reads what IsoWriteSecondDecode wrote (the pictures point into data).
+class CIsoSecondReader
+{
+public:
+    CIsoSecondReader(const unsigned char* data, size_t size) : m_pData(data), m_iSize(size) {}
+
+    bool Read(SIsoDecodeSeen* seen)
+    {
+        uint32_t magic = 0, picture = 0, thumbnail = 0, end = 0;
+        if (!U32(&magic) || magic != c_uMagic || !U32(&picture) || picture > 1)
+            return false;
+        seen->picture = picture == 1;
+        if (seen->picture && (!Picture(&seen->image) || !U32(&thumbnail) || thumbnail > 1 ||
+                              (thumbnail && !Picture(&seen->preview))))
+            return false;
+        seen->thumbnail = thumbnail == 1;
+        return U32(&end) && end == c_uEndMagic && m_iAt == m_iSize;
+    }
+
+private:
+    bool U32(uint32_t* v)
+    {
+        const unsigned char* p = Take(sizeof(*v));
+        if (p)
+            std::memcpy(v, p, sizeof(*v));
+        return p != nullptr;
+    }
+    const unsigned char* Take(uint64_t n)
+    {
+        if (n > m_iSize - m_iAt)
+            return nullptr;
+        const unsigned char* p = m_pData + m_iAt;
+        m_iAt += size_t(n);
+        return p;
+    }
+    bool Picture(SIsoPicture* p)
+    {
+        uint32_t v[9] = {};
+        for (uint32_t& x : v)
+            if (!U32(&x))
+                return false;
+        p->type = v[0];
+        p->width = v[1];
+        p->height = v[2];
+        p->bpp = v[3];
+        p->pixels = v[4] != 0;
+        p->hasPalette = v[5] != 0;
+        p->colours = v[6];
+        p->transparent = v[7];
+        p->line = v[8];
+        if (p->transparent > 256 ||
+            (p->pixels && (uint64_t(p->width) * p->bpp + 7) / 8 > p->line))
+            return false;
+        p->palette = Take(uint64_t(p->colours) * sizeof(RGBQUAD));
+        p->transparency = Take(p->transparent);
+        p->rows = Take(p->pixels ? uint64_t(p->height) * p->line : 0);
+        return p->palette && p->transparency && p->rows;
+    }
+
+    const unsigned char* m_pData;
+    size_t m_iSize;
+    size_t m_iAt = 0;
+};
 
 // Set once the decoder is set up.
 std::vector<std::pair<int, std::string>>* g_pIsoMessages = nullptr;
@@ -933,6 +1070,37 @@ void IsoSetHeapFill(int fill)
 #endif
 }
 
+// Fills the stack below the caller with the fill byte, as deep as a decode
+// may reach: what a decoder reads of its stack without writing it holds the
+// decode's own byte, as its blocks do. A piece a call, each call below the
+// last (no stack pointer jump that valgrind would take for another stack).
+// Uninstrumented: the libraries run on this stack, never on a sanitizer's
+// fake one; volatile stores, no call to memset.
+constexpr size_t c_iIsoStackPiece = 256 << 10;
+
+__attribute__((noinline, no_sanitize("address", "thread"))) uint64_t IsoFillStackPieces(uint64_t word, size_t pieces)
+{
+    volatile uint64_t* area = static_cast<volatile uint64_t*>(__builtin_alloca(c_iIsoStackPiece));
+    for (size_t i = 0; i < c_iIsoStackPiece / sizeof(uint64_t); ++i)
+        area[i] = word;
+    // (read after the call: no tail call, the piece stays while the next is filled)
+    const uint64_t below = pieces > 1 ? IsoFillStackPieces(word, pieces - 1) : 0;
+    return below + area[0];
+}
+
+void IsoFillStack(int fill)
+{
+    rlimit stack{};
+    size_t size = 4u << 20;
+    if (::getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY)
+        size = std::min<size_t>(size, size_t(stack.rlim_cur / 2));
+    if (size < c_iIsoStackPiece)
+        return;
+    const uint64_t kept =
+        IsoFillStackPieces(uint64_t(unsigned(fill) & 0xff) * 0x0101010101010101ULL, size / c_iIsoStackPiece);
+    __asm__ volatile("" : : "r"(kept));
+}
+
 // The child's address space now, from /proc (0 when unreadable).
 int64_t IsoVmSize()
 {
@@ -1036,14 +1204,17 @@ struct SIsoJob
     pid_t parent = 0;
     int fault = c_iFaultNone;
     uint64_t markerComplement = 0;
+    // the second decode, in a process of its own (c_pSecondDecode)
+    bool second = false;
 };
 
 bool IsoReadArguments(int argc, char** argv, SIsoJob* job)
 {
     long long v[c_iArguments - 1] = {};
-    if (argc != c_iArguments)
+    job->second = argc == c_iArguments + 1 && std::strcmp(argv[c_iArguments], c_pSecondDecode) == 0;
+    if (argc != c_iArguments && !job->second)
         return false;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < c_iArguments; ++i)
         if (!IsoNumber(argv[i], i == c_iArguments - 1 ? 16 : 10, &v[i - 1]))
             return false;
     job->format = FREE_IMAGE_FORMAT(v[0]);
@@ -1056,6 +1227,122 @@ bool IsoReadArguments(int argc, char** argv, SIsoJob* job)
     job->markerComplement = uint64_t(v[7]);
     return job->format >= 0 && FreeImage_FIFSupportsReading(job->format) && job->memoryBytes >= 0 &&
            job->fault >= c_iFaultNone && job->fault <= c_iFaultSingleDecode;
+}
+
+// What the second decode needs of the first one's process.
+struct SIsoSecondStart
+{
+    std::string program;      // this program's path
+    int input = -1;           // the file's memory file (close-on-exec)
+    rlimit addressSpace{};    // the limit this process started with
+};
+
+// The second decode: this program again, in a process of its own (its own
+// address layout, the libraries' state fresh), under the fill and its own
+// stack fill, the file handed over as the same memory file. What it gives is
+// mapped into *seen; a second decode that ends otherwise ends this one so.
+void IsoSecondDecode(const SIsoJob& job, const SIsoSecondStart& start, int fill, SIsoDecodeSeen* seen)
+{
+    int result = ::memfd_create("tarvo-decoder-second", MFD_CLOEXEC);
+    if (result >= 0 && result <= c_iResultFd) {
+        const int moved = ::fcntl(result, F_DUPFD_CLOEXEC, c_iResultFd + 1);
+        ::close(result);
+        result = moved;
+    }
+    if (result < 0 || start.input < 0 || start.program.empty())
+        IsoExit(c_iExitSetup);
+    // the CPU time this process has left
+    rusage used{};
+    ::getrusage(RUSAGE_SELF, &used);
+    const long long seconds =
+        std::max<long long>(1, job.cpuSeconds - (long long)(used.ru_utime.tv_sec + used.ru_stime.tv_sec));
+    char marker[32];
+    std::snprintf(marker, sizeof(marker), "%llx", static_cast<unsigned long long>(job.markerComplement));
+    const std::string args[c_iArguments + 1] = { start.program,
+                                                 std::to_string(int(job.format)),
+                                                 std::to_string(job.flags),
+                                                 std::to_string(job.maxPixels),
+                                                 std::to_string(job.memoryBytes),
+                                                 std::to_string(seconds),
+                                                 std::to_string(::getpid()),
+                                                 std::to_string(c_iFaultNone),
+                                                 marker,
+                                                 c_pSecondDecode };
+    // this environment, the heap's fill its perturb byte
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, "MALLOC_PERTURB_=", 16) != 0)
+            env.emplace_back(*e);
+    env.push_back("MALLOC_PERTURB_=" + std::to_string(fill ^ 0xff));
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    if (::posix_spawn_file_actions_init(&actions) != 0 || ::posix_spawnattr_init(&attr) != 0)
+        IsoExit(c_iExitSetup);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    bool ok = ::posix_spawn_file_actions_adddup2(&actions, start.input, c_iInputFd) == 0 &&
+              ::posix_spawn_file_actions_adddup2(&actions, result, c_iResultFd) == 0 &&
+              ::posix_spawn_file_actions_addclosefrom_np(&actions, c_iResultFd + 1) == 0 &&
+              ::posix_spawnattr_setsigmask(&attr, &none) == 0 && ::posix_spawnattr_setsigdefault(&attr, &all) == 0 &&
+              ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+    // (started under the address space limit this process started with;
+    // its own budget it sets itself)
+    rlimit limited{};
+    const bool restore = ::getrlimit(RLIMIT_AS, &limited) == 0 && ::setrlimit(RLIMIT_AS, &start.addressSpace) == 0;
+    pid_t pid = -1;
+    ok = ok && ::posix_spawn(&pid, start.program.c_str(), &actions, &attr, argv.data(), envp.data()) == 0;
+    if (restore)
+        ::setrlimit(RLIMIT_AS, &limited);
+    ::posix_spawnattr_destroy(&attr);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (!ok)
+        IsoExit(c_iExitSetup);
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (done != pid)
+        IsoExit(c_iExitSetup);
+    if (WIFSIGNALED(status)) {
+        // (without a sanitizer's handler)
+        std::signal(WTERMSIG(status), SIG_DFL);
+        ::raise(WTERMSIG(status));
+        IsoExit(c_iExitSetup);
+    }
+    if (WEXITSTATUS(status) != 0)
+        IsoExit(WEXITSTATUS(status));
+    struct stat st {};
+    if (::fstat(result, &st) != 0 || st.st_size <= 0)
+        IsoExit(c_iExitSetup);
+    void* mapped = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, result, 0);
+    ::close(result);
+    if (mapped == MAP_FAILED)
+        IsoExit(c_iExitMemory);
+    CIsoSecondReader reader(static_cast<const unsigned char*>(mapped), size_t(st.st_size));
+    if (!reader.Read(seen))
+        IsoExit(c_iExitSetup);
+}
+
+// This program's path (valgrind gives its client's), else how it was started.
+std::string IsoOwnPath(const char* argv0)
+{
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n > 0) {
+        std::string path(exe, size_t(n));
+        if (::access(path.c_str(), X_OK) == 0)
+            return path;
+    }
+    return argv0 && *argv0 == '/' ? std::string(argv0) : std::string();
 }
 
 } // namespace
@@ -1128,6 +1415,13 @@ int main(int argc, char** argv)
     void* input = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, c_iInputFd, 0);
     if (input == MAP_FAILED)
         _exit(c_iExitSetup);
+    // (the file kept for the second decode's process)
+    SIsoSecondStart secondStart;
+    if (!job.second && !(job.flags & FIF_LOAD_NOPIXELS) && job.fault != c_iFaultSingleDecode) {
+        secondStart.input = ::fcntl(c_iInputFd, F_DUPFD_CLOEXEC, c_iResultFd + 1);
+        secondStart.program = IsoOwnPath(argv[0]);
+    }
+    ::getrlimit(RLIMIT_AS, &secondStart.addressSpace);
     ::close(c_iInputFd);
     job.file = SBytes{ static_cast<const unsigned char*>(input), int64_t(st.st_size) };
 
@@ -1237,7 +1531,7 @@ int main(int argc, char** argv)
     }
     // A picture is decoded twice, the first one held while the second is
     // decoded: what one decode needs (three times its bitmap) and the bitmap.
-    const bool twice = !(job.flags & FIF_LOAD_NOPIXELS) && job.fault != c_iFaultSingleDecode;
+    const bool twice = !(job.flags & FIF_LOAD_NOPIXELS) && job.fault != c_iFaultSingleDecode && !job.second;
     const int64_t times = twice ? 4 : 3;
     int64_t budget = given;
     if (budget <= 0) {
@@ -1274,6 +1568,7 @@ int main(int argc, char** argv)
     SIsoUnwritten unwritten;
     if (outcome == eDecoded) {
         g_bIsoDataError = false;
+        IsoFillStack(g_iIsoFill);
         errno = 0;
         decoded = decode();
         if (!decoded)
@@ -1281,22 +1576,20 @@ int main(int argc, char** argv)
         readEnd = (handle.ShortRead() ? c_uReadShort : 0) | (handle.ReadsAtEnd() > 1 ? c_uReadsPastEnd : 0) |
                   (g_bIsoDataError ? c_uDataMissing : 0);
     }
-    // The same decode under another fill: a picture that differs holds what
-    // the decoder left unwritten. (The first decode's messages and reads.)
-    if (decoded && twice && FreeImage_HasPixels(decoded)) {
-        std::vector<std::pair<int, std::string>> again;
-        again.reserve(c_uMaxMessages);
-        g_pIsoMessages = &again;
-        handle.Rewind();
-        IsoSetHeapFill(IsoSecondFill(firstFill));
-        errno = 0;
-        FIBITMAP* second = decode();
-        g_pIsoMessages = nullptr;
-        if (!second && errno == ENOMEM)
+    // The second decode's process: its picture handed back, nothing else.
+    if (job.second) {
+        if (!decoded && outcome == eOutOfMemory)
             IsoExit(c_iExitMemory);
+        IsoWriteSecondDecode(writer, decoded && FreeImage_HasPixels(decoded) ? decoded : nullptr);
+        IsoExit(writer.Flush() ? 0 : c_iExitWrite);
+    }
+    // The same decode under another fill, in a process of its own: a picture
+    // that differs holds what the decoder left unwritten, or what it read of
+    // memory it never set. (The first decode's messages and reads.)
+    if (decoded && twice && FreeImage_HasPixels(decoded)) {
+        SIsoDecodeSeen second;
+        IsoSecondDecode(job, secondStart, IsoSecondFill(firstFill), &second);
         unwritten = IsoCompareDecodes(decoded, second);
-        if (second)
-            FreeImage_Unload(second);
         if (unwritten.part != c_uUnwrittenNone) {
             FreeImage_Unload(decoded);
             decoded = nullptr;

@@ -13,6 +13,9 @@
 // same lookup). Each is decoded, and memcheck records no invalid read or
 // write and no use of an uninitialised value, neither in the program nor in
 // a library; the program's XPM check runs under memcheck on the names too.
+// RAW files of Compression 65535 without the table LibRaw's decoder reads
+// (its decoder reads stack bytes it never set) are refused, or give a
+// picture that holds no uninitialised value; their controls decode clean.
 // (The sanitizer builds' programs cannot run under valgrind; there the other
 // tests run them under the sanitizer.)
 
@@ -21,6 +24,7 @@
 #include "model/image_file_check.h"
 #include "tests/support/child_process.h"
 #include "tests/support/raw_preview_file.h"
+#include "tests/support/raw_tiff_file.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
@@ -314,6 +318,82 @@ TEST(DecoderMemcheck, ShortPreviewsDecodeWithoutAnUninitialisedValueOrAnInvalidR
             EXPECT_TRUE(MemcheckRawPicture(cases[i].bytes, RAW_DEFAULT) == expected[i].first)
                 << "not the control's photo";
         MemcheckExpectCleanLogs(dir);
+    }
+    ImageDecode::SetDecoderProgramForTests(nullptr);
+}
+
+TEST(DecoderMemcheck, RawOfCompression65535IsRefusedOrHoldsNoUninitialisedValueItsControlsDecodeClean)
+{
+    // The collected PEF and NEF of Compression 65535: under memcheck the
+    // first decode's process read the library's unset stack and loaded a
+    // picture of it. Refused now, as outside memcheck; files written here
+    // of the same compression (LibRaw's decoder reads unset stack bytes, but
+    // every value it makes of them is cleared) give their picture, one
+    // without an uninitialised byte written to the program; the controls
+    // decode as outside memcheck, their logs clean.
+    std::string skip;
+    const QString valgrind = MemcheckValgrind(&skip);
+    if (valgrind.isEmpty())
+        GTEST_SKIP() << skip;
+    auto written = [](const QByteArray& make, const QByteArray& model, bool big) {
+        TestSupport::SRawTiff spec;
+        spec.make = make;
+        spec.model = model;
+        spec.bigEndian = big;
+        spec.rawFields = { { 259, 3, { 65535 } } };
+        return TestSupport::RawTiffFile(spec).bytes;
+    };
+    struct SCase
+    {
+        const char* name;
+        QByteArray bytes;
+        bool control, refused;
+    };
+    const std::vector<SCase> cases = {
+        { "k_s_II_pef_s1__ctrl.pef", MemcheckFixture("k_s_II_pef_s1__ctrl.pef", "hostile-12-stale"), true, false },
+        { "k_s_MM_nef_s1__ctrl.nef", MemcheckFixture("k_s_MM_nef_s1__ctrl.nef", "hostile-12-stale"), true, false },
+        { "k_s_II_pef_s1__raw_259_v65535.pef",
+          MemcheckFixture("k_s_II_pef_s1__raw_259_v65535.pef", "hostile-12-stale"), false, true },
+        { "k_s_MM_nef_s1__raw_259_v65535.nef",
+          MemcheckFixture("k_s_MM_nef_s1__raw_259_v65535.nef", "hostile-12-stale"), false, true },
+        { "PEF, little-endian, written", written("PENTAX Corporation", "PENTAX K-x", false), false, false },
+        { "CR2, big-endian, written", written("Canon", "Canon EOS 350D DIGITAL", true), false, false },
+    };
+    std::vector<QByteArray> expected;
+    for (const SCase& c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty()) << c.name;
+        expected.push_back(MemcheckRawPicture(c.bytes, RAW_DEFAULT));
+        EXPECT_EQ(expected.back().startsWith("refused: "), c.refused) << c.name << ": " << expected.back().toStdString();
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wrapper = MemcheckDecoderWrapper(dir, valgrind);
+    ASSERT_FALSE(wrapper.isEmpty());
+    const QByteArray program = QFile::encodeName(wrapper);
+    ImageDecode::SetDecoderProgramForTests(program.constData());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const SCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QByteArray got = MemcheckRawPicture(c.bytes, RAW_DEFAULT);
+        if (c.refused)
+            EXPECT_TRUE(got.contains("der Decoder hat Teile des Bildes nicht geschrieben")) << got.toStdString();
+        else
+            EXPECT_TRUE(got == expected[i]) << got.left(200).toStdString();
+        if (c.control) {
+            MemcheckExpectCleanLogs(dir);
+            continue;
+        }
+        // (the library's own reads of its unset stack are recorded; nothing
+        // uninitialised is written, nothing read or written out of bounds)
+        const QStringList logs = QDir(dir.path()).entryList({ QStringLiteral("memcheck.*.log") }, QDir::Files);
+        EXPECT_FALSE(logs.isEmpty()) << "memcheck wrote no log";
+        for (const QString& log : logs) {
+            const QByteArray text = MemcheckRead(dir.filePath(log));
+            EXPECT_FALSE(text.contains("Syscall param") || text.contains("Invalid read") ||
+                         text.contains("Invalid write"))
+                << text.toStdString();
+            QFile::remove(dir.filePath(log));
+        }
     }
     ImageDecode::SetDecoderProgramForTests(nullptr);
 }
