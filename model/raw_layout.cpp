@@ -41,6 +41,13 @@
 //    own readers (c_Beside): BlackLevel typed 15 to 18 it read as a byte at
 //    the offset in the entry (the picture changed); BlackLevel it reads by
 //    the last BlackLevelRepeatDim it read, of any directory.
+//  - an uncompressed preview of more than 8 bits a sample it reads as
+//    16-bit values from the first strip on (past the strips of 10 to 14
+//    bits, past the file's end where they end it), and FreeImage asks for
+//    the preview after every photo: its words of the end refused the photo;
+//    one of at most 8 whose first strip holds fewer than 64 bytes it throws
+//    on, leaving nothing to develop for the preview. The copy gives such a
+//    preview no width (LibRaw takes another thumbnail, or none).
 // The decoder program's copy mends the first four (the tables of SHORTs in
 // any directory of any TIFF-based file), the missing Compression and
 // Compression 0 (outside DNG too; a preview's Compression past the end or
@@ -593,6 +600,40 @@ bool RowsBytes(const SDirectory& d, uint64_t width, uint64_t rows, uint64_t* byt
     return Product(width, d.pixelBits, &bits) && Sum(bits, 7, &row) && Product(row / 8, rows, bytes);
 }
 
+// Whether LibRaw would take an uncompressed preview (a directory of strips
+// that is no raw image) otherwise than its strips hold it: of more than 8
+// bits a sample it reads width x height x samples values of 16 bits from
+// the first strip on (whole only at 16 bits in strips back to back), of at
+// most 8 a first strip of fewer than 64 bytes it refuses by an exception
+// that leaves nothing to develop.
+bool PreviewNotTaken(const CReader& r, const SEntries& e, const SDirectory& d)
+{
+    const uint32_t photometric = d.photometric;
+    const uint32_t compression = d.handling == EHandling::CompressionAdded ? 1 : d.compression;
+    const uint32_t bits = LibRawFirst(r, e.Find(r, 258), 1), samples = LibRawSamples(r, e);
+    const int64_t offsetsAt = e.Find(r, 273), countsAt = e.Find(r, 279);
+    if (compression != 1 || photometric == 32803 || photometric == 34892 || d.width < 1 || d.height < 1 ||
+        d.width > 65535 || d.height > 65535 || bits < 1 || bits > 32 || offsetsAt < 0 || countsAt < 0)
+        return false;
+    // (every value a LONG, as LibRaw reads the tables)
+    const uint32_t first = r.U32(LibRawValuesAt(r, countsAt));
+    if (bits <= 8)
+        return first < 64;
+    if (bits != 16)
+        return true;
+    const uint32_t strips = std::min(r.U32(offsetsAt + 4), r.U32(countsAt + 4));
+    const int64_t offsets = LibRawValuesAt(r, offsetsAt), counts = LibRawValuesAt(r, countsAt);
+    const uint64_t bytes = 2 * uint64_t(d.width) * d.height * samples;
+    uint64_t held = 0;
+    for (uint32_t k = 0; k < strips && held < bytes; ++k) {
+        const uint32_t at = r.U32(offsets + 4 * int64_t(k)), count = r.U32(counts + 4 * int64_t(k));
+        if (uint64_t(at) != uint64_t(r.U32(offsets)) + held || !r.Inside(at, count))
+            return true;
+        held += count;
+    }
+    return held < bytes;
+}
+
 // The units of a raw directory (its strips or tiles) and how LibRaw is
 // given them; *added receives what the copy adds for them (their data laid
 // out anew, the directory and its tables).
@@ -677,8 +718,10 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
             Refuse(d, ERefusal::EntryPastEnd, 259);
         else if (compressionMissing)
             Refuse(d, ERefusal::EntryMisread, EntryDetail(259, r.U16(compressionAt + 2), r.U32(compressionAt + 4)));
-        if (units && d->handling != EHandling::Refused)
+        if (units && d->handling != EHandling::Refused) {
             TablesAsLongs(r, e, d);
+            d->previewHidden = PreviewNotTaken(r, e, *d);
+        }
         return;
     }
     // a colour filter array of one sample, linear raw of some (as the file
@@ -836,7 +879,7 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
     uint64_t added = 0, copy = 0;
     DecideUnits(r, e, dng, d, &added);
     if (d->handling == EHandling::Refused ||
-        (d->handling == EHandling::AsIs && !d->cfaAsCell && d->longTables.empty()))
+        (d->handling == EHandling::AsIs && !d->cfaAsCell && d->longTables.empty() && !d->previewHidden))
         return;
     for (const auto& table : d->longTables)
         added += 4 * uint64_t(table.second.size()); // (each at most the file's size)

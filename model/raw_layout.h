@@ -125,6 +125,12 @@ struct SDirectory
     // 2 x 2 cell: handed to LibRaw as that cell (whatever the handling)
     bool cfaAsCell = false;
     uint8_t cfaCell[4] = {};
+    // an uncompressed preview LibRaw cannot take whole (more than 8 bits a
+    // sample it reads as 16 from the first strip on; a first strip of fewer
+    // than 64 bytes it throws on, and then develops nothing): given LibRaw
+    // without a width, so it takes another thumbnail or none (whatever the
+    // handling)
+    bool previewHidden = false;
     EHandling handling = EHandling::AsIs;
     ERefusal refusal = ERefusal::None;
     uint64_t detail = 0; // of a refusal: the JPEG stream's components, the unequal bits

@@ -81,13 +81,17 @@ public:
             break;
         case EHandling::AsIs:
         case EHandling::Refused:
-            if (!d.cfaAsCell && d.longTables.empty())
+            if (!d.cfaAsCell && d.longTables.empty() && !d.previewHidden)
                 return false;
             break;
         }
         for (const auto& [tag, values] : d.longTables) {
             dropped.push_back(tag);
             fields.push_back({ tag, values });
+        }
+        if (d.previewHidden) {
+            dropped.push_back(256);
+            fields.push_back({ 256, { 0 } });
         }
         if (d.cfaAsCell) {
             dropped.insert(dropped.end(), { 33421, 33422 });
