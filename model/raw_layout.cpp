@@ -41,6 +41,11 @@
 //    own readers (c_Beside): BlackLevel typed 15 to 18 it read as a byte at
 //    the offset in the entry (the picture changed); BlackLevel it reads by
 //    the last BlackLevelRepeatDim it read, of any directory.
+//  - it follows SubIFDs whatever the entry's type, a LONG at each 4 bytes
+//    where it reads the values (one SHORT big-endian as its value times
+//    65,536, a BYTE as the entry's four bytes): those directories are the
+//    ones judged here; an entry of integers TIFF gives otherwise is
+//    refused naming it (LibRaw loaded another picture);
 //  - an uncompressed preview of more than 8 bits a sample it reads as
 //    16-bit values from the first strip on (past the strips of 10 to 14
 //    bits, past the file's end where they end it), and FreeImage asks for
@@ -887,6 +892,34 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
         Refuse(d, ERefusal::TooLarge);
 }
 
+// The directories a SubIFDs entry names as LibRaw follows it: whatever its
+// type, a LONG at each 4 bytes from where it reads the entry's values (at
+// most 1,000 of them; those in the file), where it reads each (from).
+// *misread: of integers TIFF gives otherwise (BYTEs, SHORTs: big-endian one
+// SHORT it reads as its value times 65,536, two SHORTs as one LONG).
+struct SSubIfd
+{
+    int64_t offset, from;
+};
+std::vector<SSubIfd> SubIfds(const CReader& r, int64_t entry, bool* misread = nullptr)
+{
+    std::vector<SSubIfd> subs;
+    const uint32_t type = r.U16(entry + 2);
+    const int64_t count = std::min<int64_t>(r.U32(entry + 4), 1000);
+    const int64_t at = LibRawValuesAt(r, entry);
+    if (r.Inside(at, 4 * count))
+        for (int64_t k = 0; k < count; ++k)
+            subs.push_back({ r.U32(at + 4 * k), at + 4 * k });
+    if (misread) {
+        std::vector<double> given;
+        *misread = (type == 1 || type == 3 || type == 6 || type == 8) &&
+                   (!TiffNumbers(r, entry, uint32_t(count), &given) || given.size() != subs.size() ||
+                    !std::equal(subs.begin(), subs.end(), given.begin(),
+                                [](const SSubIfd& s, double v) { return double(s.offset) == v; }));
+    }
+    return subs;
+}
+
 } // namespace
 
 ReadBytes MemoryBytes(const void* data, int64_t size)
@@ -920,6 +953,7 @@ SFile Read(const ReadBytes& read, int64_t size)
         int level;
     };
     std::vector<SPending> pending{ { r.U32(4), 4, 0 } };
+    std::vector<std::pair<int64_t, int64_t>> oddEntries; // (where a directory is named, the entry)
     std::vector<SEntries> entries;
     while (!pending.empty() && file.directories.size() < size_t(c_iMaxDirectories)) {
         const SPending next = pending.back();
@@ -947,11 +981,12 @@ SFile Read(const ReadBytes& read, int64_t size)
                     file.dng = true;
                 if (r.U16(e) != 330 || next.level >= c_iMaxDepth) // SubIFDs
                     continue;
-                const int64_t subs = std::min<int64_t>(r.U32(e + 4), 64);
-                const int64_t at = subs == 1 ? e + 8 : r.U32(e + 8);
-                if ((r.U16(e + 2) == 4 || r.U16(e + 2) == 13) && r.Inside(at, 4 * subs))
-                    for (int64_t k = 0; k < subs; ++k)
-                        pending.push_back({ r.U32(at + 4 * k), at + 4 * k, next.level + 1 });
+                for (const SSubIfd& sub : SubIfds(r, e)) {
+                    pending.push_back({ sub.offset, sub.from, next.level + 1 });
+                    // (one value inside an entry of another type: the copy names it as a LONG)
+                    if (r.U16(e + 2) != 4 && r.U16(e + 2) != 13 && sub.from == e + 8)
+                        oddEntries.emplace_back(sub.from, e);
+                }
             }
             if (next.level > 0)
                 break;
@@ -959,6 +994,10 @@ SFile Read(const ReadBytes& read, int64_t size)
             offset = r.U32(from);
         }
     }
+    for (SDirectory& d : file.directories)
+        for (const auto& [from, entry] : oddEntries)
+            if (std::find(d.namedAt.begin(), d.namedAt.end(), from) != d.namedAt.end())
+                d.namedInEntries.push_back(entry);
     // The cells of the BlackLevelRepeatDim LibRaw read last where it reads
     // each directory's BlackLevel: walked in its order (the first one's
     // chain, each directory's entries in turn, the SubIFDs where their
@@ -988,13 +1027,9 @@ SFile Read(const ReadBytes& read, int64_t size)
                     cells = repeat[0] * repeat[1] > 4097 ? 1 : repeat[0] * repeat[1];
                 else if (tag == 50714)
                     blackCells[size_t(i)] = cells;
-                else if (tag == 330 && level < c_iMaxDepth) {
-                    const int64_t subs = std::min<int64_t>(r.U32(at + 4), 64);
-                    const int64_t subsAt = subs == 1 ? at + 8 : r.U32(at + 8);
-                    if ((r.U16(at + 2) == 4 || r.U16(at + 2) == 13) && r.Inside(subsAt, 4 * subs))
-                        for (int64_t s = 0; s < subs; ++s)
-                            walk(r.U32(subsAt + 4 * s), level + 1);
-                }
+                else if (tag == 330 && level < c_iMaxDepth)
+                    for (const SSubIfd& sub : SubIfds(r, at))
+                        walk(sub.offset, level + 1);
             }
         };
         for (int64_t offset = r.U32(4), n = 0; offset > 0 && n < c_iMaxDirectories; ++n) {
@@ -1010,6 +1045,15 @@ SFile Read(const ReadBytes& read, int64_t size)
             continue;
         SDirectory* d = &file.directories[i];
         Decide(r, entries[i], file.dng, d);
+        // SubIFDs LibRaw follows to other places than TIFF gives them
+        const int64_t subsAt = entries[i].Find(r, 330);
+        bool subsMisread = false;
+        if (subsAt >= 0)
+            SubIfds(r, subsAt, &subsMisread);
+        if (subsMisread && d->refusal != ERefusal::EntryPastEnd && d->refusal != ERefusal::EntryMisread) {
+            Refuse(d, ERefusal::EntryMisread, EntryDetail(330, r.U16(subsAt + 2), r.U32(subsAt + 4)));
+            continue;
+        }
         // the fields beside the layout (a layout field refused is named first)
         if (d->refusal == ERefusal::EntryPastEnd || d->refusal == ERefusal::EntryMisread)
             continue;

@@ -127,6 +127,11 @@ private:
         for (int i = 0; i < 4; ++i)
             m_pOut->push_back((unsigned char)(v >> (8 * (m_bLittle ? i : 3 - i)) & 0xff));
     }
+    void Set16(int64_t at, uint32_t v)
+    {
+        (*m_pOut)[size_t(at)] = (unsigned char)(m_bLittle ? v & 0xff : v >> 8 & 0xff);
+        (*m_pOut)[size_t(at + 1)] = (unsigned char)(m_bLittle ? v >> 8 & 0xff : v & 0xff);
+    }
     void Set32(int64_t at, uint32_t v)
     {
         for (int i = 0; i < 4; ++i)
@@ -271,6 +276,10 @@ private:
         for (const int64_t from : d.namedAt)
             if (Inside(from, 4))
                 Set32(from, directory);
+        // (a SubIFDs entry of another type that names it: its LONG, as LibRaw reads it)
+        for (const int64_t entry : d.namedInEntries)
+            if (Inside(entry, 12))
+                Set16(entry + 2, 4);
         return true;
     }
 
