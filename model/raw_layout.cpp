@@ -50,8 +50,9 @@
 //    16-bit values from the first strip on (past the strips of 10 to 14
 //    bits, past the file's end where they end it), and FreeImage asks for
 //    the preview after every photo: its words of the end refused the photo;
-//    one of at most 8 whose first strip holds fewer than 64 bytes it throws
-//    on, leaving nothing to develop for the preview. The copy gives such a
+//    one of at most 8 whose length (the first strip's count, or the
+//    strips' where that is short of the pixels) is under 64 bytes it
+//    throws on, leaving nothing to develop for the preview. The copy gives such a
 //    preview no width (LibRaw takes another thumbnail, or none).
 // The decoder program's copy mends the first four (the tables of SHORTs in
 // any directory of any TIFF-based file), the missing Compression and
@@ -609,8 +610,9 @@ bool RowsBytes(const SDirectory& d, uint64_t width, uint64_t rows, uint64_t* byt
 // that is no raw image) otherwise than its strips hold it: of more than 8
 // bits a sample it reads width x height x samples values of 16 bits from
 // the first strip on (whole only at 16 bits in strips back to back), of at
-// most 8 a first strip of fewer than 64 bytes it refuses by an exception
-// that leaves nothing to develop.
+// most 8 a length of fewer than 64 bytes (the first strip's, or where it is
+// short of the pixels the strips') it refuses by an exception that leaves
+// nothing to develop.
 bool PreviewNotTaken(const CReader& r, const SEntries& e, const SDirectory& d)
 {
     const uint32_t photometric = d.photometric;
@@ -621,13 +623,23 @@ bool PreviewNotTaken(const CReader& r, const SEntries& e, const SDirectory& d)
         d.width > 65535 || d.height > 65535 || bits < 1 || bits > 32 || offsetsAt < 0 || countsAt < 0)
         return false;
     // (every value a LONG, as LibRaw reads the tables)
-    const uint32_t first = r.U32(LibRawValuesAt(r, countsAt));
-    if (bits <= 8)
-        return first < 64;
+    const int64_t offsets = LibRawValuesAt(r, offsetsAt), counts = LibRawValuesAt(r, countsAt);
+    if (bits <= 8) {
+        // its length: the first strip's count, where that is short of the
+        // pixels and the table has 2 to 16383 entries the sum of them all
+        uint32_t length = r.U32(counts);
+        const uint32_t entries = r.U32(countsAt + 4);
+        if (uint64_t(length) < uint64_t(d.width) * d.height * samples && entries >= 2 && entries < 16384 &&
+            r.U32(offsetsAt + 4) >= 2 && r.U32(offsetsAt + 4) < 16384) {
+            length = 0;
+            for (uint32_t k = 0; k < entries; ++k)
+                length += r.U32(counts + 4 * int64_t(k));
+        }
+        return length > 0 && length < 64;
+    }
     if (bits != 16)
         return true;
     const uint32_t strips = std::min(r.U32(offsetsAt + 4), r.U32(countsAt + 4));
-    const int64_t offsets = LibRawValuesAt(r, offsetsAt), counts = LibRawValuesAt(r, countsAt);
     const uint64_t bytes = 2 * uint64_t(d.width) * d.height * samples;
     uint64_t held = 0;
     for (uint32_t k = 0; k < strips && held < bytes; ++k) {

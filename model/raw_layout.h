@@ -129,8 +129,9 @@ struct SDirectory
     bool cfaAsCell = false;
     uint8_t cfaCell[4] = {};
     // an uncompressed preview LibRaw cannot take whole (more than 8 bits a
-    // sample it reads as 16 from the first strip on; a first strip of fewer
-    // than 64 bytes it throws on, and then develops nothing): given LibRaw
+    // sample it reads as 16 from the first strip on; one of at most 8 bits
+    // of a length under 64 bytes it throws on, and then develops nothing):
+    // given LibRaw
     // without a width, so it takes another thumbnail or none (whatever the
     // handling)
     bool previewHidden = false;
