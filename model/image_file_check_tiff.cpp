@@ -914,6 +914,7 @@ const char* LayoutFieldName(uint32_t tag)
         { 273, "StripOffsets" },    { 277, "SamplesPerPixel" }, { 278, "RowsPerStrip" },
         { 279, "StripByteCounts" }, { 284, "PlanarConfiguration" }, { 322, "TileWidth" },
         { 323, "TileLength" },      { 324, "TileOffsets" },     { 325, "TileByteCounts" },
+        { 330, "SubIFDs" },
         { 33421, "CFARepeatPatternDim" }, { 33422, "CFAPattern" }, { 50710, "CFAPlaneColor" },
         { 50711, "CFALayout" },     { 50712, "LinearizationTable" }, { 50713, "BlackLevelRepeatDim" },
         { 50714, "BlackLevel" },    { 50715, "BlackLevelDeltaH" }, { 50716, "BlackLevelDeltaV" },

@@ -41,6 +41,19 @@
 //    own readers (c_Beside): BlackLevel typed 15 to 18 it read as a byte at
 //    the offset in the entry (the picture changed); BlackLevel it reads by
 //    the last BlackLevelRepeatDim it read, of any directory.
+//  - it follows SubIFDs whatever the entry's type, a LONG at each 4 bytes
+//    where it reads the values (one SHORT big-endian as its value times
+//    65,536, a BYTE as the entry's four bytes): those directories are the
+//    ones judged here; an entry of integers TIFF gives otherwise is
+//    refused naming it (LibRaw loaded another picture);
+//  - an uncompressed preview of more than 8 bits a sample it reads as
+//    16-bit values from the first strip on (past the strips of 10 to 14
+//    bits, past the file's end where they end it), and FreeImage asks for
+//    the preview after every photo: its words of the end refused the photo;
+//    one of at most 8 whose length (the first strip's count, or the
+//    strips' where that is short of the pixels) is under 64 bytes it
+//    throws on, leaving nothing to develop for the preview. The copy gives such a
+//    preview no width (LibRaw takes another thumbnail, or none).
 // The decoder program's copy mends the first four (the tables of SHORTs in
 // any directory of any TIFF-based file), the missing Compression and
 // Compression 0 (outside DNG too; a preview's Compression past the end or
@@ -593,6 +606,51 @@ bool RowsBytes(const SDirectory& d, uint64_t width, uint64_t rows, uint64_t* byt
     return Product(width, d.pixelBits, &bits) && Sum(bits, 7, &row) && Product(row / 8, rows, bytes);
 }
 
+// Whether LibRaw would take an uncompressed preview (a directory of strips
+// that is no raw image) otherwise than its strips hold it: of more than 8
+// bits a sample it reads width x height x samples values of 16 bits from
+// the first strip on (whole only at 16 bits in strips back to back), of at
+// most 8 a length of fewer than 64 bytes (the first strip's, or where it is
+// short of the pixels the strips') it refuses by an exception that leaves
+// nothing to develop.
+bool PreviewNotTaken(const CReader& r, const SEntries& e, const SDirectory& d)
+{
+    const uint32_t photometric = d.photometric;
+    const uint32_t compression = d.handling == EHandling::CompressionAdded ? 1 : d.compression;
+    const uint32_t bits = LibRawFirst(r, e.Find(r, 258), 1), samples = LibRawSamples(r, e);
+    const int64_t offsetsAt = e.Find(r, 273), countsAt = e.Find(r, 279);
+    if (compression != 1 || photometric == 32803 || photometric == 34892 || d.width < 1 || d.height < 1 ||
+        d.width > 65535 || d.height > 65535 || bits < 1 || bits > 32 || offsetsAt < 0 || countsAt < 0)
+        return false;
+    // (every value a LONG, as LibRaw reads the tables)
+    const int64_t offsets = LibRawValuesAt(r, offsetsAt), counts = LibRawValuesAt(r, countsAt);
+    if (bits <= 8) {
+        // its length: the first strip's count, where that is short of the
+        // pixels and the table has 2 to 16383 entries the sum of them all
+        uint32_t length = r.U32(counts);
+        const uint32_t entries = r.U32(countsAt + 4);
+        if (uint64_t(length) < uint64_t(d.width) * d.height * samples && entries >= 2 && entries < 16384 &&
+            r.U32(offsetsAt + 4) >= 2 && r.U32(offsetsAt + 4) < 16384) {
+            length = 0;
+            for (uint32_t k = 0; k < entries; ++k)
+                length += r.U32(counts + 4 * int64_t(k));
+        }
+        return length > 0 && length < 64;
+    }
+    if (bits != 16)
+        return true;
+    const uint32_t strips = std::min(r.U32(offsetsAt + 4), r.U32(countsAt + 4));
+    const uint64_t bytes = 2 * uint64_t(d.width) * d.height * samples;
+    uint64_t held = 0;
+    for (uint32_t k = 0; k < strips && held < bytes; ++k) {
+        const uint32_t at = r.U32(offsets + 4 * int64_t(k)), count = r.U32(counts + 4 * int64_t(k));
+        if (uint64_t(at) != uint64_t(r.U32(offsets)) + held || !r.Inside(at, count))
+            return true;
+        held += count;
+    }
+    return held < bytes;
+}
+
 // The units of a raw directory (its strips or tiles) and how LibRaw is
 // given them; *added receives what the copy adds for them (their data laid
 // out anew, the directory and its tables).
@@ -677,8 +735,10 @@ void DecideUnits(const CReader& r, const SEntries& e, bool dng, SDirectory* d, u
             Refuse(d, ERefusal::EntryPastEnd, 259);
         else if (compressionMissing)
             Refuse(d, ERefusal::EntryMisread, EntryDetail(259, r.U16(compressionAt + 2), r.U32(compressionAt + 4)));
-        if (units && d->handling != EHandling::Refused)
+        if (units && d->handling != EHandling::Refused) {
             TablesAsLongs(r, e, d);
+            d->previewHidden = PreviewNotTaken(r, e, *d);
+        }
         return;
     }
     // a colour filter array of one sample, linear raw of some (as the file
@@ -836,12 +896,40 @@ void Decide(const CReader& r, const SEntries& e, bool dng, SDirectory* d)
     uint64_t added = 0, copy = 0;
     DecideUnits(r, e, dng, d, &added);
     if (d->handling == EHandling::Refused ||
-        (d->handling == EHandling::AsIs && !d->cfaAsCell && d->longTables.empty()))
+        (d->handling == EHandling::AsIs && !d->cfaAsCell && d->longTables.empty() && !d->previewHidden))
         return;
     for (const auto& table : d->longTables)
         added += 4 * uint64_t(table.second.size()); // (each at most the file's size)
     if (!Product(uint64_t(r.Size()), 2, &copy) || !Sum(copy, added, &copy) || copy > UINT32_MAX)
         Refuse(d, ERefusal::TooLarge);
+}
+
+// The directories a SubIFDs entry names as LibRaw follows it: whatever its
+// type, a LONG at each 4 bytes from where it reads the entry's values (at
+// most 1,000 of them; those in the file), where it reads each (from).
+// *misread: of integers TIFF gives otherwise (BYTEs, SHORTs: big-endian one
+// SHORT it reads as its value times 65,536, two SHORTs as one LONG).
+struct SSubIfd
+{
+    int64_t offset, from;
+};
+std::vector<SSubIfd> SubIfds(const CReader& r, int64_t entry, bool* misread = nullptr)
+{
+    std::vector<SSubIfd> subs;
+    const uint32_t type = r.U16(entry + 2);
+    const int64_t count = std::min<int64_t>(r.U32(entry + 4), 1000);
+    const int64_t at = LibRawValuesAt(r, entry);
+    if (r.Inside(at, 4 * count))
+        for (int64_t k = 0; k < count; ++k)
+            subs.push_back({ r.U32(at + 4 * k), at + 4 * k });
+    if (misread) {
+        std::vector<double> given;
+        *misread = (type == 1 || type == 3 || type == 6 || type == 8) &&
+                   (!TiffNumbers(r, entry, uint32_t(count), &given) || given.size() != subs.size() ||
+                    !std::equal(subs.begin(), subs.end(), given.begin(),
+                                [](const SSubIfd& s, double v) { return double(s.offset) == v; }));
+    }
+    return subs;
 }
 
 } // namespace
@@ -877,6 +965,7 @@ SFile Read(const ReadBytes& read, int64_t size)
         int level;
     };
     std::vector<SPending> pending{ { r.U32(4), 4, 0 } };
+    std::vector<std::pair<int64_t, int64_t>> oddEntries; // (where a directory is named, the entry)
     std::vector<SEntries> entries;
     while (!pending.empty() && file.directories.size() < size_t(c_iMaxDirectories)) {
         const SPending next = pending.back();
@@ -904,11 +993,12 @@ SFile Read(const ReadBytes& read, int64_t size)
                     file.dng = true;
                 if (r.U16(e) != 330 || next.level >= c_iMaxDepth) // SubIFDs
                     continue;
-                const int64_t subs = std::min<int64_t>(r.U32(e + 4), 64);
-                const int64_t at = subs == 1 ? e + 8 : r.U32(e + 8);
-                if ((r.U16(e + 2) == 4 || r.U16(e + 2) == 13) && r.Inside(at, 4 * subs))
-                    for (int64_t k = 0; k < subs; ++k)
-                        pending.push_back({ r.U32(at + 4 * k), at + 4 * k, next.level + 1 });
+                for (const SSubIfd& sub : SubIfds(r, e)) {
+                    pending.push_back({ sub.offset, sub.from, next.level + 1 });
+                    // (one value inside an entry of another type: the copy names it as a LONG)
+                    if (r.U16(e + 2) != 4 && r.U16(e + 2) != 13 && sub.from == e + 8)
+                        oddEntries.emplace_back(sub.from, e);
+                }
             }
             if (next.level > 0)
                 break;
@@ -916,6 +1006,10 @@ SFile Read(const ReadBytes& read, int64_t size)
             offset = r.U32(from);
         }
     }
+    for (SDirectory& d : file.directories)
+        for (const auto& [from, entry] : oddEntries)
+            if (std::find(d.namedAt.begin(), d.namedAt.end(), from) != d.namedAt.end())
+                d.namedInEntries.push_back(entry);
     // The cells of the BlackLevelRepeatDim LibRaw read last where it reads
     // each directory's BlackLevel: walked in its order (the first one's
     // chain, each directory's entries in turn, the SubIFDs where their
@@ -945,13 +1039,9 @@ SFile Read(const ReadBytes& read, int64_t size)
                     cells = repeat[0] * repeat[1] > 4097 ? 1 : repeat[0] * repeat[1];
                 else if (tag == 50714)
                     blackCells[size_t(i)] = cells;
-                else if (tag == 330 && level < c_iMaxDepth) {
-                    const int64_t subs = std::min<int64_t>(r.U32(at + 4), 64);
-                    const int64_t subsAt = subs == 1 ? at + 8 : r.U32(at + 8);
-                    if ((r.U16(at + 2) == 4 || r.U16(at + 2) == 13) && r.Inside(subsAt, 4 * subs))
-                        for (int64_t s = 0; s < subs; ++s)
-                            walk(r.U32(subsAt + 4 * s), level + 1);
-                }
+                else if (tag == 330 && level < c_iMaxDepth)
+                    for (const SSubIfd& sub : SubIfds(r, at))
+                        walk(sub.offset, level + 1);
             }
         };
         for (int64_t offset = r.U32(4), n = 0; offset > 0 && n < c_iMaxDirectories; ++n) {
@@ -967,6 +1057,15 @@ SFile Read(const ReadBytes& read, int64_t size)
             continue;
         SDirectory* d = &file.directories[i];
         Decide(r, entries[i], file.dng, d);
+        // SubIFDs LibRaw follows to other places than TIFF gives them
+        const int64_t subsAt = entries[i].Find(r, 330);
+        bool subsMisread = false;
+        if (subsAt >= 0)
+            SubIfds(r, subsAt, &subsMisread);
+        if (subsMisread && d->refusal != ERefusal::EntryPastEnd && d->refusal != ERefusal::EntryMisread) {
+            Refuse(d, ERefusal::EntryMisread, EntryDetail(330, r.U16(subsAt + 2), r.U32(subsAt + 4)));
+            continue;
+        }
         // the fields beside the layout (a layout field refused is named first)
         if (d->refusal == ERefusal::EntryPastEnd || d->refusal == ERefusal::EntryMisread)
             continue;

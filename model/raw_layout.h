@@ -2,7 +2,8 @@
 // The raw image directories of a TIFF-based RAW file as LibRaw 0.20 reads
 // them, read once for the file check (model/image_file_check_tiff.cpp) and
 // for the decoder program's copy (app/decoder/dng_rewrite.cpp): the
-// directories of the first one's chain and the SubIFDs beneath them, each
+// directories of the first one's chain and the SubIFDs beneath them (where
+// LibRaw reads them, whatever the entry's type), each
 // raw directory's fields, the fields beside the layout LibRaw reads from
 // any of them, and how the file is handed to LibRaw: as it is, laid out
 // anew in the copy, or refused (the check gives the reason).
@@ -104,6 +105,8 @@ struct SDirectory
 {
     int64_t offset = 0;            // where the directory is
     std::vector<int64_t> namedAt;  // where the file names it (the header, a next field, a SubIFD)
+    std::vector<int64_t> namedInEntries; // SubIFDs entries of one value of another type than LONG or IFD naming it
+                                         // (LibRaw reads it as a LONG: the copy types them LONG)
     int64_t entries = 0;
     bool raw = false;              // colour filter array or linear raw, with a size
     uint32_t width = 0, height = 0, samples = 1, compression = 1, photometric = 0, planar = 1;
@@ -125,6 +128,13 @@ struct SDirectory
     // 2 x 2 cell: handed to LibRaw as that cell (whatever the handling)
     bool cfaAsCell = false;
     uint8_t cfaCell[4] = {};
+    // an uncompressed preview LibRaw cannot take whole (more than 8 bits a
+    // sample it reads as 16 from the first strip on; one of at most 8 bits
+    // of a length under 64 bytes it throws on, and then develops nothing):
+    // given LibRaw
+    // without a width, so it takes another thumbnail or none (whatever the
+    // handling)
+    bool previewHidden = false;
     EHandling handling = EHandling::AsIs;
     ERefusal refusal = ERefusal::None;
     uint64_t detail = 0; // of a refusal: the JPEG stream's components, the unequal bits

@@ -54,15 +54,20 @@ SValue Read(std::string_view text, size_t cpp)
     SValue v;
     if (text.size() < cpp)
         return v;
-    std::string keys(text.substr(cpp));
-    std::replace(keys.begin(), keys.end(), '\t', ' ');
+    // the fields parted by any white space (libXpm); FreeImage reads tabs
+    // as blanks and parts by blanks alone (read: what it reads)
+    std::string read(text.substr(cpp));
+    std::replace(read.begin(), read.end(), '\t', ' ');
+    std::string keys(read);
+    std::replace_if(keys.begin(), keys.end(), XpmcSpace, ' ');
     const size_t c = keys.find(" c ");
     if (c == std::string::npos)
         return v;
+    v.asWritten = read.find(" c ") == c;
     // (FreeImage skips blanks alone)
     size_t from = c + 3;
-    while (from < keys.size() && XpmcSpace(keys[from])) {
-        v.asWritten = v.asWritten && keys[from] == ' ';
+    while (from < keys.size() && keys[from] == ' ') {
+        v.asWritten = v.asWritten && read[from] == ' ';
         ++from;
     }
     const std::string_view value = std::string_view(keys).substr(from);
@@ -73,7 +78,7 @@ SValue Read(std::string_view text, size_t cpp)
         const bool sized = digits.size() == 3 || digits.size() == 6 || digits.size() == 9 || digits.size() == 12;
         v.kind = sized && std::all_of(digits.begin(), digits.end(), XpmcHexDigit) ? EKind::Hex : EKind::BadHex;
         v.name = std::string(value.substr(0, end));
-        v.asWritten = v.asWritten && (end == value.size() || value[end] == ' ');
+        v.asWritten = v.asWritten && (end == value.size() || read[from + end] == ' ');
         return v;
     }
     if (value.substr(0, 4) == "None" || value.substr(0, 4) == "none") {

@@ -2,7 +2,9 @@
 // The value of an XPM colour string, read once for the file check
 // (model/image_file_check_more.cpp) and for the decoder program's copy of
 // the file (app/decoder/main.cpp). FreeImage takes the value after the
-// first " c " behind the key (tabs read as blanks): "#" and hexadecimal
+// first " c " behind the key (tabs read as blanks; the fields here are
+// parted by any white space, as libXpm parts them, and the copy gives
+// FreeImage plain blanks where others part them): "#" and hexadecimal
 // digits and "None" it reads itself, and so they are read here as it reads
 // them, but parted from what is around them by any white space, as libXpm,
 // netpbm and ImageMagick read them (FreeImage skips only blanks before the

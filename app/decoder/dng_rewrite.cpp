@@ -81,13 +81,17 @@ public:
             break;
         case EHandling::AsIs:
         case EHandling::Refused:
-            if (!d.cfaAsCell && d.longTables.empty())
+            if (!d.cfaAsCell && d.longTables.empty() && !d.previewHidden)
                 return false;
             break;
         }
         for (const auto& [tag, values] : d.longTables) {
             dropped.push_back(tag);
             fields.push_back({ tag, values });
+        }
+        if (d.previewHidden) {
+            dropped.push_back(256);
+            fields.push_back({ 256, { 0 } });
         }
         if (d.cfaAsCell) {
             dropped.insert(dropped.end(), { 33421, 33422 });
@@ -122,6 +126,11 @@ private:
     {
         for (int i = 0; i < 4; ++i)
             m_pOut->push_back((unsigned char)(v >> (8 * (m_bLittle ? i : 3 - i)) & 0xff));
+    }
+    void Set16(int64_t at, uint32_t v)
+    {
+        (*m_pOut)[size_t(at)] = (unsigned char)(m_bLittle ? v & 0xff : v >> 8 & 0xff);
+        (*m_pOut)[size_t(at + 1)] = (unsigned char)(m_bLittle ? v >> 8 & 0xff : v & 0xff);
     }
     void Set32(int64_t at, uint32_t v)
     {
@@ -267,6 +276,10 @@ private:
         for (const int64_t from : d.namedAt)
             if (Inside(from, 4))
                 Set32(from, directory);
+        // (a SubIFDs entry of another type that names it: its LONG, as LibRaw reads it)
+        for (const int64_t entry : d.namedInEntries)
+            if (Inside(entry, 12))
+                Set16(entry + 2, 4);
         return true;
     }
 

@@ -776,7 +776,9 @@ TEST(RareFormatVariants, XpmColourNamesAreReadAsX11ReadsThemTheSameAloneAfterOth
         const char* value; // after "c "
         SRgb colour;
         const char* refusedName; // the name a refusal gives, or null
+        const char* parting = " c "; // between the pixel's characters and the value
     };
+    const SRgb orange{ 255, 128, 0 }, white{ 255, 255, 255 };
     const std::vector<SName> names = {
         { "yellow green", yellowGreen, nullptr },
         { "Yellow  Green", yellowGreen, nullptr },
@@ -814,6 +816,22 @@ TEST(RareFormatVariants, XpmColourNamesAreReadAsX11ReadsThemTheSameAloneAfterOth
         { "\r#102030", { 16, 32, 48 }, nullptr },
         { "\f None", { 255, 255, 255 }, nullptr },
         { "None\r", { 255, 255, 255 }, nullptr },
+        // the key and its value, or the characters and the key, parted by
+        // any white space (libXpm and netpbm read both, ImageMagick the second)
+        { "#ff8000", orange, nullptr, " c\r" },
+        { "#ff8000", orange, nullptr, " c\n" },
+        { "#ff8000", orange, nullptr, " c\f" },
+        { "#ff8000", orange, nullptr, " c\v" },
+        { "#ff8000", orange, nullptr, "\rc " },
+        { "#ff8000", orange, nullptr, "\nc " },
+        { "#ff8000", orange, nullptr, "\fc " },
+        { "#ff8000", orange, nullptr, "\vc\t" },
+        { "#ff8000", orange, nullptr, "\r\fc\v\n" },
+        { "None", white, nullptr, " c\r" },
+        { "None", white, nullptr, " c\v" },
+        { "None", white, nullptr, "\nc " },
+        { "None", white, nullptr, "\fc\f" },
+        { "navy", navy, nullptr, "\rc\n" },
     };
     const QByteArray head = "/* XPM */\nstatic char *x[] = {\n";
     // each name the second colour of a 2 x 2 picture
@@ -828,7 +846,7 @@ TEST(RareFormatVariants, XpmColourNamesAreReadAsX11ReadsThemTheSameAloneAfterOth
         expected << outcome;
     };
     for (const SName& n : names)
-        write(head + "\"2 2 2 1\",\n\"a c red\",\n\"b c " + n.value + "\",\n\"ab\",\n\"ba\"\n};\n",
+        write(head + "\"2 2 2 1\",\n\"a c red\",\n\"b" + n.parting + n.value + "\",\n\"ab\",\n\"ba\"\n};\n",
               n.refusedName ? "refused: " + QByteArray("XPM: der Farbname „") + n.refusedName +
                                   "“ der Farbe 2 ist keine X11-Farbe"
                             : VariantPictureOutcome({ { red, n.colour }, { n.colour, red } }));
@@ -842,7 +860,7 @@ TEST(RareFormatVariants, XpmColourNamesAreReadAsX11ReadsThemTheSameAloneAfterOth
             if (n.refusedName)
                 continue;
             const QByteArray key = QByteArray(1, char('A' + count / 26)) + char('a' + count % 26);
-            colours += "\"" + key + " c " + n.value + "\",\n";
+            colours += "\"" + key + n.parting + n.value + "\",\n";
             forth += key;
             back.prepend(key);
             row.push_back(n.colour);

@@ -516,6 +516,7 @@ std::string LayoutFieldName(uint16_t tag)
     case 323: return "TileLength";
     case 324: return "TileOffsets";
     case 325: return "TileByteCounts";
+    case 330: return "SubIFDs";
     case 33421: return "CFARepeatPatternDim";
     case 33422: return "CFAPattern";
     case 50710: return "CFAPlaneColor";
@@ -1292,7 +1293,9 @@ TEST(RawLayout, CollectedEntriesLibRawReadsOtherwiseLoadAsTheirControlOrAreRefus
     // PEFs of SHORT strip offsets (big-endian: read as value << 16, a
     // picture of zeros; two strips: read as one LONG, refused): equal to
     // their controls; a tiled colour filter DNG of SamplesPerPixel 2 and
-    // BlackLevel typed 15 and 18 (another picture): refused naming the entry
+    // BlackLevel typed 15 and 18 (another picture): refused naming the
+    // entry; DNGs whose raw directory is named by a SubIFDs entry typed
+    // SHORT: as their twins behind a LONG one
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto fixture = [](const char* name) {
@@ -1311,6 +1314,10 @@ TEST(RawLayout, CollectedEntriesLibRawReadsOtherwiseLoadAsTheirControlOrAreRefus
         { "c_II_dng_tile__raw_277_v2.dng", "c_II_dng_tile__ctrl.dng", 277, "mit dem Wert 2" },
         { "x_II_dng__raw_50714_t15.dng", "x_II_dng__ctrl.dng", 50714, "Typ 15, Anzahl 1" },
         { "x_MM_dng__raw_50714_t18.dng", "x_MM_dng__ctrl.dng", 50714, "Typ 18, Anzahl 1" },
+        // the raw directory behind a SubIFDs entry typed SHORT: as behind a LONG one
+        { "x_II_dng__sub330_short.dng", "x_II_dng__ctrl.dng", 0, "" },
+        { "bl15_sub_short.dng", "x_II_dng__ctrl.dng", 50714, "Typ 15, Anzahl 1" },
+        { "sub_short_II.dng", "sub_long_II.dng", 0, "" },
     };
     for (const auto& c : c_Files) {
         SCOPED_TRACE(c.file);
@@ -1425,5 +1432,99 @@ TEST(RawLayout, BlackLevelIsReadByItsRepeatAsLibRawReadsItOrRefusedNamingIt)
             EXPECT_EQ(c.loaded, loads[first].loaded);
         if (k % std::size(c_Cases) == 1)
             EXPECT_NE(c.loaded, loads[first].loaded);
+    }
+}
+
+TEST(RawLayout, SubIfdsOfEveryIntegerTypeAreFollowedWhereLibRawReadsThemOrRefusedNamingTheEntry)
+{
+    // LibRaw follows SubIFDs whatever the entry's type, reading a LONG at
+    // each 4 bytes of its values: one SHORT little-endian as its value,
+    // big-endian as its value times 65,536, a BYTE as the entry's four
+    // bytes. The raw directory LibRaw follows is judged and laid anew as
+    // behind a LONG entry (BlackLevel typed 15 refused naming it, SHORT
+    // strip tables laid anew as LONGs): each DNG loads equal to its LONG
+    // twin; where LibRaw reads other offsets than TIFF gives (big-endian
+    // SHORT, BYTE) the file is refused naming SubIFDs.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct SContent
+    {
+        const char* name;
+        uint16_t stripTables;
+        std::vector<SRawField> rawFields;
+    };
+    const std::vector<SContent> contents = {
+        { "plain", 4, {} },
+        { "BlackLevel typed 15", 4, { { 50714, 15, { 200 } } } },
+        { "SHORT strip tables", 3, {} },
+    };
+    struct SSubType
+    {
+        uint16_t type;
+        bool big;
+        bool equal; // else refused naming SubIFDs
+    };
+    const SSubType c_Types[] = {
+        { 4, false, true }, { 13, false, true }, { 3, false, true }, { 1, false, false },
+        { 4, true, true },  { 13, true, true },  { 3, true, false }, { 1, true, false },
+    };
+    std::vector<SRawLoad> loads;
+    std::vector<std::pair<size_t, const SSubType*>> cases; // (a load, its type; its twin the LONG one before)
+    for (const SContent& content : contents)
+        for (const SSubType& t : c_Types) {
+            SRawTiff spec = RawKindSpec(c_RawKinds[0], t.big);
+            spec.strips = 2;
+            spec.offsetsType = spec.countsType = content.stripTables;
+            spec.rawFields = content.rawFields;
+            const TestSupport::SRawTiffFile made = TestSupport::RawTiffFile(spec);
+            QByteArray bytes = made.bytes;
+            const qsizetype entry = RawEntry(bytes, made.previewDirectory, 330);
+            ASSERT_GT(entry, 0);
+            RawPut16(bytes, entry + 2, t.type);
+            // a big-endian SHORT: its value in the entry's first two bytes
+            if (t.type == 3 && t.big) {
+                RawPut16(bytes, entry + 8, unsigned(made.rawDirectory));
+                RawPut16(bytes, entry + 10, 0);
+            }
+            SRawLoad c;
+            c.trace = std::string(content.name) + ", SubIFDs typed " + std::to_string(t.type) +
+                      (t.big ? ", big-endian" : ", little-endian");
+            c.suffix = "dng";
+            c.bytes = bytes;
+            c.preview = true;
+            cases.emplace_back(loads.size(), &t);
+            loads.push_back(std::move(c));
+        }
+    LayoutLoadAll(dir, &loads);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const SRawLoad& c = loads[cases[i].first];
+        const SSubType& t = *cases[i].second;
+        SCOPED_TRACE(c.trace);
+        // the twin: the LONG entry of the same content and byte order
+        const SRawLoad& twin = loads[i / std::size(c_Types) * std::size(c_Types) + (t.big ? 4 : 0)];
+        if (c.trace.find("BlackLevel") != std::string::npos)
+            ASSERT_TRUE(LayoutNames(twin.loaded, 50714)) << twin.loaded;
+        else
+            ASSERT_EQ(twin.loaded.rfind("9 64x48 ", 0), 0u) << twin.loaded;
+        // (a refusal without the file's name)
+        const auto outcome = [](const std::string& loaded) {
+            const size_t name = loaded.find(" ist ");
+            return loaded.rfind("refused", 0) == 0 && name != std::string::npos ? loaded.substr(name) : loaded;
+        };
+        if (t.equal) {
+            EXPECT_EQ(outcome(c.loaded), outcome(twin.loaded));
+            EXPECT_EQ(c.previewLoaded, twin.previewLoaded);
+        } else {
+            EXPECT_TRUE(LayoutNames(c.loaded, 330)) << c.loaded;
+            EXPECT_NE(c.loaded.find("Typ " + std::to_string(t.type) + ", Anzahl 1"), std::string::npos) << c.loaded;
+            EXPECT_FALSE(c.decoderFailed) << c.reason.toStdString();
+        }
+        // the copy read again: the raw directory where it names it, nothing left to lay anew
+        const QByteArray copy = LayoutCopy(c.bytes);
+        if (!copy.isEmpty() && t.equal) {
+            const RawLayout::SFile read = LayoutRead(copy);
+            EXPECT_EQ(RawLayout::FirstRefused(read) == nullptr, RawLayout::FirstRefused(LayoutRead(c.bytes)) == nullptr);
+            EXPECT_TRUE(LayoutCopy(copy).isEmpty());
+        }
     }
 }

@@ -52,7 +52,8 @@ std::vector<SPreviewCase> PreviewCases()
         p.rowsPerStrip = rows;
         return p;
     };
-    SRawPreview grey, two, fourBits, wholeFirst;
+    SRawPreview grey, two, fourBits, wholeFirst, oneRow;
+    oneRow.rowsPerStrip = 1;
     grey.samples = 1;
     two.samples = 2;
     fourBits.bits = 4;
@@ -67,6 +68,7 @@ std::vector<SPreviewCase> PreviewCases()
         { "two strips, 2 bytes short", counts({ 420, 418 }, 7), true },
         { "three strips, 40 bytes short", counts({ 300, 300, 200 }, 5), true },
         { "the first strip's count the whole preview", wholeFirst, false },
+        { "whole, strips of one row (60 bytes each)", oneRow, false },
         { "one sample (grey)", grey, true },
         { "two samples", two, true, false },
         { "4 bits a sample", fourBits, true },
@@ -234,5 +236,97 @@ TEST(RawPreview, TheCollectedShortPreviewsAreLeftOutThroughTheProgramsLoadAndThe
         const std::string display = load(shortened, RAW_DISPLAY);
         ASSERT_EQ(display.rfind("1 ", 0), 0u) << display;
         EXPECT_EQ(load(shortened, RAW_PREVIEW), display);
+    }
+}
+
+TEST(RawPreview, APreviewOfAnyDepthAndSamplesNeverRefusesThePhotoAndIsLeftOutWhereLibRawCannotTakeItWhole)
+{
+    // Previews whole in their strips (each row padded to a byte, as TIFF
+    // lays them): LibRaw takes 8 bits in three samples as they are, 16 bits
+    // as 16-bit values (its reader of more than 8 bits, which reads past the
+    // strips of 10, 12 and 14 bits, beyond the file's end where they end
+    // it); four samples it never takes; one of 1 bit in 20 x 14 pixels (42
+    // bytes) it threw on, and then developed nothing. Each of the others is
+    // left out.
+    struct SDepth
+    {
+        int bits, samples, width, height;
+        bool taken;
+    };
+    std::vector<SDepth> depths;
+    for (const int bits : { 1, 2, 4, 8, 10, 12, 14, 16 })
+        for (int samples = 1; samples <= 4; ++samples)
+            for (const auto& [width, height] : { std::pair<int, int>{ 20, 14 }, { 41, 28 } })
+                depths.push_back({ bits, samples, width, height, samples == 3 && (bits == 8 || bits == 16) });
+    for (const ERawKind kind : { ERawKind::Nef, ERawKind::Dng })
+        for (const bool big : { false, true }) {
+            SCOPED_TRACE(std::string(PreviewKindName(kind)) + (big ? ", big-endian" : ", little-endian"));
+            const QByteArray control = TestSupport::RawPreviewFile(kind, big);
+            const std::string photo = PreviewDecoded(control, RAW_DEFAULT);
+            const std::string display = PreviewDecoded(control, RAW_DISPLAY);
+            ASSERT_EQ(photo.rfind("9 ", 0), 0u) << photo;
+            ASSERT_EQ(display.rfind("1 ", 0), 0u) << display;
+            for (const SDepth& depth : depths) {
+                SCOPED_TRACE(std::to_string(depth.bits) + " bits, " + std::to_string(depth.samples) + " samples, " +
+                             std::to_string(depth.width) + " x " + std::to_string(depth.height));
+                SRawPreview p;
+                p.bits = depth.bits;
+                p.samples = depth.samples;
+                // (the preview the last data before the directories: LibRaw's
+                // reads past the strips of the larger one reach the file's end)
+                p.width = depth.width;
+                p.height = depth.height;
+                const QByteArray file = TestSupport::RawPreviewFile(kind, big, p);
+                EXPECT_EQ(PreviewDecoded(file, RAW_DEFAULT), photo);
+                FIBITMAP* dib = nullptr;
+                const std::string preview = PreviewDecoded(file, RAW_PREVIEW, &dib);
+                if (!depth.taken)
+                    EXPECT_EQ(preview, display);
+                else if (depth.bits == 8)
+                    PreviewExpectPixels(dib, p);
+                else
+                    EXPECT_EQ(preview.rfind("1 " + std::to_string(p.width) + "x" + std::to_string(p.height) + "x24 ", 0),
+                              0u)
+                        << preview;
+                if (dib)
+                    FreeImage_Unload(dib);
+            }
+        }
+}
+
+TEST(RawPreview, TheCollectedTwelveBitPreviewsAreLeftOutThroughTheProgramsLoadAndTheirPhotosLoadAsTheControls)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto load = [&](const char* name, int flags) -> std::string {
+        QFile from(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-12-preview/") + QLatin1String(name));
+        if (!from.open(QIODevice::ReadOnly))
+            return "no fixture";
+        const QByteArray bytes = from.readAll();
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            return "not written";
+        f.close();
+        QString error;
+        FIBITMAP* dib =
+            flags < 0 ? LoadImageToFiBitmap(path, nullptr) : LoadImageFileChecked(FIF_RAW, path, flags, &error);
+        if (!dib)
+            return "refused: " + (flags < 0 ? LastImageLoadError() : error).toStdString();
+        const std::string picture = PreviewPicture(dib);
+        FreeImage_Unload(dib);
+        return picture;
+    };
+    for (const auto& [twelve, control] :
+         { std::pair<const char*, const char*>{ "u_II_dng_s3_b12_n1_full.dng", "p_II_dng__ctrl.dng" },
+           { "u_MM_nef_s1_b12_n1_full.nef", "p_MM_nef__ctrl.nef" } }) {
+        SCOPED_TRACE(twelve);
+        const std::string photo = load(control, -1);
+        ASSERT_EQ(photo.rfind("9 ", 0), 0u) << photo;
+        EXPECT_EQ(load(twelve, -1), photo);
+        const std::string display = load(control, RAW_DISPLAY);
+        ASSERT_EQ(display.rfind("1 ", 0), 0u) << display;
+        EXPECT_EQ(load(twelve, RAW_DISPLAY), display);
+        EXPECT_EQ(load(twelve, RAW_PREVIEW), display);
     }
 }
