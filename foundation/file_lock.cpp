@@ -172,8 +172,14 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
                     *reason = ErrnoText(errno);
                 return eUNAVAILABLE;
             }
+            const bool stated = ::fstat(fd, &st) == 0;
+            if (stated && S_ISREG(st.st_mode) && st.st_nlink == 0) {
+                // Removed by its holder since the open: made anew.
+                ::close(fd);
+                continue;
+            }
             // A hard link would carry the note to a file elsewhere.
-            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+            if (!stated || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
                 if (created)
                     RemoveMadeFile(native, fd);
                 ::close(fd);

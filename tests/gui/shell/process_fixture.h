@@ -104,7 +104,14 @@ protected:
     // Runs to its end; the exit code, -100 when it did not end in time.
     int run(const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 60000)
     {
+        return runWith(environment(), arguments, output, timeoutMs);
+    }
+    // The same in another environment.
+    int runWith(const QProcessEnvironment& env, const QStringList& arguments, QByteArray* output = nullptr,
+                int timeoutMs = 60000)
+    {
         auto p = makeProcess(arguments);
+        p->setProcessEnvironment(env);
         p->start();
         if (!p->waitForFinished(timeoutMs)) {
             reportHung(*p);

@@ -243,8 +243,13 @@ TEST_F(ProjectLockSignalX11, ASignalEndsTheLocksWaitAndTheProgramKeepsItsWork)
             ASSERT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), project }));
             ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
         } else {
+            // The hand-over start meets the same file system: where it keeps
+            // no locks, the running program's instance lock is its holder file.
+            QProcessEnvironment env = environment();
+            if (c.noFlock)
+                TestSupport::PreloadInChild(&env, QStringLiteral(NO_FLOCK_SHIM_PATH));
             QByteArray handOver;
-            ASSERT_EQ(run({ project }, &handOver), 0) << handOver.right(2000).toStdString();
+            ASSERT_EQ(runWith(env, { project }, &handOver), 0) << handOver.right(2000).toStdString();
         }
         // The name's completion list may still be open when Return comes and
         // take it: while the dialog stays, Return again, as a user would.
