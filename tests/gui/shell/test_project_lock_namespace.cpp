@@ -295,14 +295,15 @@ TEST_F(ProjectLockNamespace, AProgramThatCannotSeeTheSaverWaitsRefusesNamingItAn
         ASSERT_TRUE(Helper::LockHolder::Parse(r.holder, &holder)) << r.holder.toStdString();
         EXPECT_TRUE(r.namedStopped);
 
-        // B waited (tried the holder file again and again) and refused.
+        // B waited (tried the holder file again and again: a takeover links
+        // to its name twice, the refused try and its own) and refused.
         ASSERT_TRUE(r.b.Ok()) << r.b.error.toStdString() << r.b.out.right(3000).toStdString()
                               << r.b.err.right(3000).toStdString();
         const QString log = NsText(r.b.out, "log");
         int tries = 0;
         for (const SCall& c : r.bCalls)
             tries += c.kind == "link" && c.path == QFile::encodeName(holderPath) ? 1 : 0;
-        EXPECT_GE(tries, 2) << Listed(r.bCalls);
+        EXPECT_GT(tries, 2) << Listed(r.bCalls);
         EXPECT_EQ(NsValue(r.b.out, "done"), "0") << log.toStdString();
         const QString notice =
             QStringLiteral("die Sperrdatei %1 nennt als Halter das Programm mit der Prozessnummer %2 auf dem "
