@@ -23,6 +23,8 @@
 #include <csignal>
 #include <cstdio>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -303,9 +305,35 @@ void JourneyHostileOpenEach(size_t from, size_t to)
     }
 }
 
-// The files in two halves, each under an Xvfb of its own: a file costs a
-// start of the program (about 10 s).
+// The files in two halves, each in three parts under an Xvfb of its own
+// that run at once (a file costs a start of the program, about 5 s, half
+// of it the splash's wait). A sanitizer's program takes a gigabyte and
+// more: there the parts run one after the other.
 constexpr size_t c_uJourneyHostileFiles = std::size(TestSupport::c_HostileFiles);
+constexpr int c_iJourneyHostileParts = 6;
+
+void JourneyHostileRunParts(int first, int count)
+{
+    const auto part = [](int k) {
+        Journey::RunJourneyUnderXvfb(
+            QStringLiteral("Parts/JourneyHostileFilesX11.EachFileIsRefusedOrShownWithoutFaultOrGigabytes/%1").arg(k), 1,
+            560000);
+    };
+    if (TestSupport::kSanitizerSlowdown > 1) {
+        for (int k = first; k < first + count; ++k)
+            part(k);
+        return;
+    }
+    std::vector<std::thread> runs;
+    for (int k = first; k < first + count; ++k)
+        runs.emplace_back(part, k);
+    for (std::thread& t : runs)
+        t.join();
+}
+
+class JourneyHostileFilesX11 : public ::testing::TestWithParam<int>
+{
+};
 
 } // namespace
 
@@ -313,26 +341,23 @@ TEST(JourneyHostileFiles, FirstHalfRunsUnderXvfb)
 {
     if (Journey::OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyHostileFilesX11.FirstHalf*"), 1, 560000);
+    JourneyHostileRunParts(0, c_iJourneyHostileParts / 2);
 }
 
 TEST(JourneyHostileFiles, SecondHalfRunsUnderXvfb)
 {
     if (Journey::OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyHostileFilesX11.SecondHalf*"), 1, 560000);
+    JourneyHostileRunParts(c_iJourneyHostileParts / 2, c_iJourneyHostileParts - c_iJourneyHostileParts / 2);
 }
 
-TEST(JourneyHostileFilesX11, FirstHalfEachFileIsRefusedOrShownWithoutFaultOrGigabytes)
+TEST_P(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
 {
     if (!Journey::OnX11())
         GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
-    JourneyHostileOpenEach(0, c_uJourneyHostileFiles / 2);
+    const size_t k = size_t(GetParam());
+    JourneyHostileOpenEach(c_uJourneyHostileFiles * k / c_iJourneyHostileParts,
+                           c_uJourneyHostileFiles * (k + 1) / c_iJourneyHostileParts);
 }
 
-TEST(JourneyHostileFilesX11, SecondHalfEachFileIsRefusedOrShownWithoutFaultOrGigabytes)
-{
-    if (!Journey::OnX11())
-        GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
-    JourneyHostileOpenEach(c_uJourneyHostileFiles / 2, c_uJourneyHostileFiles);
-}
+INSTANTIATE_TEST_SUITE_P(Parts, JourneyHostileFilesX11, ::testing::Range(0, c_iJourneyHostileParts));

@@ -14,6 +14,7 @@
 #include "tests/support/whole_output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <unistd.h>
 
@@ -21,10 +22,14 @@ namespace TestSupport {
 
 // xvfb-run's arguments for a free display. "-a" alone starts every search at
 // :99, so runs started at the same moment can pick one number and all but one
-// X server fail; each process starts its search at its own number.
+// X server fail; each process starts its search at its own number, and each
+// further run of the process (runs may go at once) further on.
 inline QStringList XvfbDisplayArgs()
 {
-    return { QStringLiteral("-a"), QStringLiteral("-n"), QString::number(200 + int(getpid() % 30000)) };
+    static std::atomic<int> s_iRuns{ 0 };
+    const int run = s_iRuns++;
+    return { QStringLiteral("-a"), QStringLiteral("-n"),
+             QString::number(200 + int((getpid() + 4999LL * run) % 30000)) };
 }
 
 // screen: "WIDTHxHEIGHTx24"; filter: the gtest filter of the inner run, which
