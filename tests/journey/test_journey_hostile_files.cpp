@@ -23,7 +23,6 @@
 #include <csignal>
 #include <cstdio>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -307,28 +306,18 @@ void JourneyHostileOpenEach(size_t from, size_t to)
 
 // The files in two halves, each in three parts under an Xvfb of its own
 // that run at once (a file costs a start of the program, about 5 s, half
-// of it the splash's wait). A sanitizer's program takes a gigabyte and
-// more: there the parts run one after the other.
+// of it the splash's wait).
 constexpr size_t c_uJourneyHostileFiles = std::size(TestSupport::c_HostileFiles);
 constexpr int c_iJourneyHostileParts = 6;
 
 void JourneyHostileRunParts(int first, int count)
 {
-    const auto part = [](int k) {
-        Journey::RunJourneyUnderXvfb(
-            QStringLiteral("Parts/JourneyHostileFilesX11.EachFileIsRefusedOrShownWithoutFaultOrGigabytes/%1").arg(k), 1,
-            560000);
-    };
-    if (TestSupport::kSanitizerSlowdown > 1) {
-        for (int k = first; k < first + count; ++k)
-            part(k);
-        return;
-    }
-    std::vector<std::thread> runs;
+    std::vector<TestSupport::SXvfbPart> parts;
     for (int k = first; k < first + count; ++k)
-        runs.emplace_back(part, k);
-    for (std::thread& t : runs)
-        t.join();
+        parts.push_back(
+            { QStringLiteral("Parts/JourneyHostileFilesX11.EachFileIsRefusedOrShownWithoutFaultOrGigabytes/%1").arg(k),
+              QStringLiteral("[  PASSED  ] 1 test.") });
+    TestSupport::RunUnderXvfbAtOnce(QStringLiteral("1920x1080x24"), parts, 560000);
 }
 
 class JourneyHostileFilesX11 : public ::testing::TestWithParam<int>
