@@ -9,13 +9,14 @@ pass, skip or fail from the program's XML report. A case CTest lists that no
 report mentions (a crash, a timeout) counts as failed. Entries that are no
 GoogleTest cases run through ctest as before.
 
-    run_test_programs.py BUILD_DIR [-j JOBS] [--timeout SECONDS]
+    run_test_programs.py BUILD_DIR [-j JOBS] [--timeout SECONDS] [--programs REGEX]
 """
 
 import argparse
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 import time
@@ -23,6 +24,9 @@ import xml.etree.ElementTree as ET
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
 CASES_PER_SHARD = 60  # a shard of about a minute keeps the cores evenly busy
+# Programs of a few cases that each run for minutes, in more shards than
+# their count of cases gives (the halves of the hostile-files journey apart).
+MIN_SHARDS = {"journey_test_journey_hostile_files": 2}
 
 
 def ctest_entries(build):
@@ -52,8 +56,8 @@ def group_programs(entries):
 def make_jobs(programs, history):
     jobs = []
     for exe, p in programs.items():
-        n = max(1, math.ceil(len(p["cases"]) / CASES_PER_SHARD))
         name = os.path.basename(exe)
+        n = max(1, math.ceil(len(p["cases"]) / CASES_PER_SHARD), min(MIN_SHARDS.get(name, 1), len(p["cases"])))
         for i in range(n):
             key = f"{name}:{i}/{n}"
             jobs.append({"key": key, "exe": exe, "cases": p["cases"][i::n], "prog": p,
@@ -130,6 +134,8 @@ def main():
     ap.add_argument("build")
     ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--timeout", type=float, default=1500.0, help="seconds a shard may take")
+    ap.add_argument("--programs", help="only the test programs whose name matches (a regular expression); "
+                    "the other ctest entries do not run")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     logdir = os.path.join(build, "test-logs")
@@ -145,6 +151,10 @@ def main():
             pass
 
     programs, others = group_programs(ctest_entries(build))
+    if args.programs:
+        pick = re.compile(args.programs)
+        programs = {exe: p for exe, p in programs.items() if pick.search(os.path.basename(exe))}
+        others = []
     jobs = make_jobs(programs, history)
     expected = sum(len(p["cases"]) for p in programs.values())
     print(f"{expected} cases in {len(programs)} programs, {len(jobs)} shards, {args.jobs} at a time",

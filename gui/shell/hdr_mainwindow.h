@@ -1090,6 +1090,19 @@ public:
     // why the lock could not be taken at all.
     static bool settleProjectFiles(const QString& path, QStringList* kept = nullptr, bool* busy = nullptr,
                                    QString* unsettled = nullptr);
+    // How long a project's lock is waited for, in ms: by an open's settling,
+    // by a save, by a declined or loaded recovery's removal. The program
+    // keeps these lengths; a test shortens one where it holds the other
+    // program still for the whole wait.
+    struct SLockWaits
+    {
+        int settleMs = 5000;
+        int saveMs = 20000;
+        int recoveryMs = 2000;
+    };
+    static SLockWaits lockWaits();
+    // Returns the lengths before.
+    static SLockWaits setLockWaits(const SLockWaits& waits);
     // The refusal box of a check result (nothing for ePC_OK).
     void showProjectRefusal(EProjectCheck result, const QString& detail);
     // (major x 100 + minor) x 100000 + build, computed in 64 bits.

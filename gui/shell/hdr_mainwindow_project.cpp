@@ -36,6 +36,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cmath>
 #include <vector>
@@ -73,10 +74,11 @@ void PrintLine(const QString& line)
     std::fflush(stdout);
 }
 
-// How long an open waits for another program's save, and a save for
-// another's save or settling.
-constexpr int kSettleWaitMs = 5000;
-constexpr int kSaveWaitMs = 20000;
+// How long an open waits for another program's save, a save for another's
+// save or settling, and a recovery's removal for a save at its name.
+std::atomic<int> g_iSettleWaitMs{ HDRMainWindow::SLockWaits().settleMs };
+std::atomic<int> g_iSaveWaitMs{ HDRMainWindow::SLockWaits().saveMs };
+std::atomic<int> g_iRecoveryWaitMs{ HDRMainWindow::SLockWaits().recoveryMs };
 
 using ProjectFiles::EntryAt;
 
@@ -98,6 +100,20 @@ ProjectFiles::SSettled SettleLocked(const ProjectFiles::SNames& names, const Hel
 }  // namespace
 
 using GUI::LogLine;
+
+HDRMainWindow::SLockWaits HDRMainWindow::lockWaits()
+{
+    return { g_iSettleWaitMs.load(), g_iSaveWaitMs.load(), g_iRecoveryWaitMs.load() };
+}
+
+HDRMainWindow::SLockWaits HDRMainWindow::setLockWaits(const SLockWaits& waits)
+{
+    const SLockWaits before = lockWaits();
+    g_iSettleWaitMs = waits.settleMs;
+    g_iSaveWaitMs = waits.saveMs;
+    g_iRecoveryWaitMs = waits.recoveryMs;
+    return before;
+}
 
 qint64 HDRMainWindow::projectVersionNumber(qint64 major, qint64 minor, qint64 build)
 {
@@ -203,7 +219,7 @@ bool HDRMainWindow::settleProjectFiles(const QString& path, QStringList* kept, b
         return true;
     Helper::CFileLock lock(names.lock);
     QString why;
-    const Helper::CFileLock::EResult taken = lock.acquire(kSettleWaitMs, &why);
+    const Helper::CFileLock::EResult taken = lock.acquire(g_iSettleWaitMs.load(), &why);
     if (taken == Helper::CFileLock::eBUSY) {
         LogLine(QStringLiteral("Project being saved by another program, not settled: ") + path +
                 (lock.waitEnded() ? QStringLiteral(" (the wait ended, the program ends)") : QString()));
@@ -363,7 +379,7 @@ bool HDRMainWindow::prepareProjectSave(const ProjectFiles::SNames& names, const 
     // asked before the wait (the recovery kept at a signal's end) saves.
     const auto ending = [this] { return m_iEndSignal != 0 || m_bWindowClosed; };
     const bool endedBefore = ending();
-    const Helper::CFileLock::EResult taken = lock->acquire(kSaveWaitMs, &why);
+    const Helper::CFileLock::EResult taken = lock->acquire(g_iSaveWaitMs.load(), &why);
     if (taken == Helper::CFileLock::eLOCKED && !endedBefore && ending()) {
         LogLine(QStringLiteral("Project not saved, the program's end came during its lock wait: ") + names.ini);
         *failedPath = names.ini;

@@ -55,9 +55,6 @@ void StartLogLine(const QString& line)
     std::cout << line.toUtf8().constData() << std::endl;
 }
 
-// How long a declined or loaded recovery waits for its name's lock.
-constexpr int c_iRecoveryLockWaitMs = 2000;
-
 // A project file as it stood when offered: a save since then put another
 // file at the name.
 struct SFileStamp
@@ -103,7 +100,7 @@ void RemoveRecovery(const QString& project, const QString& data, const SFileStam
     const ProjectFiles::SNames names = ProjectFiles::SNames::Of(project);
     Helper::CFileLock lock(names.lock);
     QString why;
-    const Helper::CFileLock::EResult taken = lock.acquire(c_iRecoveryLockWaitMs, &why);
+    const Helper::CFileLock::EResult taken = lock.acquire(HDRMainWindow::lockWaits().recoveryMs, &why);
     if (taken == Helper::CFileLock::eBUSY) {
         LogLine(QStringLiteral("Recovery project kept, another program saves at its name: ") + project +
                 (lock.waitEnded() ? QStringLiteral(" (the wait ended, the program ends)") : QString()));

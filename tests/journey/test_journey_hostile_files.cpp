@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -303,9 +304,25 @@ void JourneyHostileOpenEach(size_t from, size_t to)
     }
 }
 
-// The files in two halves, each under an Xvfb of its own: a file costs a
-// start of the program (about 10 s).
+// The files in two halves, each in three parts under an Xvfb of its own
+// that run at once (a file costs a start of the program, about 5 s, half
+// of it the splash's wait).
 constexpr size_t c_uJourneyHostileFiles = std::size(TestSupport::c_HostileFiles);
+constexpr int c_iJourneyHostileParts = 6;
+
+void JourneyHostileRunParts(int first, int count)
+{
+    std::vector<TestSupport::SXvfbPart> parts;
+    for (int k = first; k < first + count; ++k)
+        parts.push_back(
+            { QStringLiteral("Parts/JourneyHostileFilesX11.EachFileIsRefusedOrShownWithoutFaultOrGigabytes/%1").arg(k),
+              QStringLiteral("[  PASSED  ] 1 test.") });
+    TestSupport::RunUnderXvfbAtOnce(QStringLiteral("1920x1080x24"), parts, 560000);
+}
+
+class JourneyHostileFilesX11 : public ::testing::TestWithParam<int>
+{
+};
 
 } // namespace
 
@@ -313,26 +330,23 @@ TEST(JourneyHostileFiles, FirstHalfRunsUnderXvfb)
 {
     if (Journey::OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyHostileFilesX11.FirstHalf*"), 1, 560000);
+    JourneyHostileRunParts(0, c_iJourneyHostileParts / 2);
 }
 
 TEST(JourneyHostileFiles, SecondHalfRunsUnderXvfb)
 {
     if (Journey::OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyHostileFilesX11.SecondHalf*"), 1, 560000);
+    JourneyHostileRunParts(c_iJourneyHostileParts / 2, c_iJourneyHostileParts - c_iJourneyHostileParts / 2);
 }
 
-TEST(JourneyHostileFilesX11, FirstHalfEachFileIsRefusedOrShownWithoutFaultOrGigabytes)
+TEST_P(JourneyHostileFilesX11, EachFileIsRefusedOrShownWithoutFaultOrGigabytes)
 {
     if (!Journey::OnX11())
         GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
-    JourneyHostileOpenEach(0, c_uJourneyHostileFiles / 2);
+    const size_t k = size_t(GetParam());
+    JourneyHostileOpenEach(c_uJourneyHostileFiles * k / c_iJourneyHostileParts,
+                           c_uJourneyHostileFiles * (k + 1) / c_iJourneyHostileParts);
 }
 
-TEST(JourneyHostileFilesX11, SecondHalfEachFileIsRefusedOrShownWithoutFaultOrGigabytes)
-{
-    if (!Journey::OnX11())
-        GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
-    JourneyHostileOpenEach(c_uJourneyHostileFiles / 2, c_uJourneyHostileFiles);
-}
+INSTANTIATE_TEST_SUITE_P(Parts, JourneyHostileFilesX11, ::testing::Range(0, c_iJourneyHostileParts));

@@ -137,6 +137,24 @@ private:
     QStringList m_lstOthers;
 };
 
+// Short project lock waits while alive, for a step whose other program is
+// held still (stopped, or of another host) for all of the wait: it ends
+// as the full wait would, only sooner.
+class CShortLockWaits
+{
+public:
+    explicit CShortLockWaits(int ms = 300)
+        : m_Before(HDRMainWindow::setLockWaits({ ms, ms, ms }))
+    {
+    }
+    ~CShortLockWaits() { HDRMainWindow::setLockWaits(m_Before); }
+    CShortLockWaits(const CShortLockWaits&) = delete;
+    CShortLockWaits& operator=(const CShortLockWaits&) = delete;
+
+private:
+    HDRMainWindow::SLockWaits m_Before;
+};
+
 class CChildSaveTest : public ::testing::Test
 {
 protected:

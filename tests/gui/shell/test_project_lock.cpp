@@ -194,6 +194,8 @@ TEST_F(ProjectLockChildSaves, ARecoveryIsNotOfferedWhileAnotherProgramSavesAtIts
             QString log;
             std::unique_ptr<HDRMainWindow> window;
             {
+                // A is held still for all of the start's waits.
+                const TestSupport::CShortLockWaits shortWaits;
                 CModalWatchdog watchdog(30000);
                 const CRecoveryAnswers answers(yes);
                 window = StartWindow(&log);
@@ -237,6 +239,8 @@ TEST_F(ProjectLockChildSaves, ARecoveryAnsweredWhileAnotherProgramSavesAtItsName
             QString log;
             std::unique_ptr<HDRMainWindow> window;
             {
+                // A, once started, is held still for all of the answer's waits.
+                const TestSupport::CShortLockWaits shortWaits;
                 CModalWatchdog watchdog(60000);
                 const CRecoveryAnswers answers(yes, [&] {
                     stopped = saver.Start(options, ChildArguments());

@@ -32,6 +32,7 @@ using TestSupport::CStoppedSave;
 const char* const c_szPeerAct = "TARVO_PEER_ACT";        // open | start
 const char* const c_szPeerProject = "TARVO_PEER_PROJECT";
 const char* const c_szPeerHome = "TARVO_PEER_HOME";      // the home of its window
+const char* const c_szPeerLockWait = "TARVO_PEER_LOCK_WAIT_MS";  // set: its lock waits that long
 
 QByteArray PeerHex(const QString& text)
 {
@@ -273,6 +274,9 @@ protected:
                             : PeerOptions(c.act, c.project,
                                           start ? c.home->path() : m_Dir.filePath(QStringLiteral("peer-home-%1").arg(i)));
                     NoLocksAndCalls(&b, c.folder, calls, 0);
+                    // A starting B waits out its lock waits with A held still.
+                    if (start)
+                        b.env.insert(QLatin1String(c_szPeerLockWait), QStringLiteral("300"));
                     CPeer peer;
                     if (!peer.Start(b, QLatin1String(c.act) == QLatin1String("save") ? ChildArguments() : PeerArguments()))
                         continue;
@@ -343,6 +347,9 @@ TEST(ProjectLockPeer, ActsAsTold)
     TestSupport::StartChildProgram();
     const QString project = qEnvironmentVariable(c_szPeerProject);
     qputenv("HOME_FOR_TESTS", qgetenv(c_szPeerHome));
+    std::unique_ptr<TestSupport::CShortLockWaits> shortWaits;
+    if (qEnvironmentVariableIsSet(c_szPeerLockWait))
+        shortWaits = std::make_unique<TestSupport::CShortLockWaits>(qEnvironmentVariableIntValue(c_szPeerLockWait));
     QDir().mkpath(qEnvironmentVariable(c_szPeerHome) + QStringLiteral("/Tarvo 6 Pro"));
     std::unique_ptr<HDRMainWindow> window;
     int questions = 0;
@@ -543,6 +550,8 @@ TEST_F(ProjectLockPeers, AHolderFileOfAKilledSaverIsTakenOverAndOneOfAnotherHost
         }
         TestSupport::SChildOptions b = PeerOptions("open", path, m_Dir.filePath(QStringLiteral("peer-home-%1").arg(i)));
         NoLocksAndCalls(&b, QFileInfo(path).path(), QString(), 0);
+        // The other host's holder stays for all of the wait; a killed one is taken over at once.
+        b.env.insert(QLatin1String(c_szPeerLockWait), QStringLiteral("300"));
         ASSERT_TRUE(peers[i].Start(b, PeerArguments()));
     }
     for (size_t i = 0; i < kKilled; ++i) {

@@ -168,3 +168,50 @@ TEST_F(ProjectLockWaitEnd, ACloseAsTheOtherLetsGoStopsTheSaveThatLostItsUndoPoin
         MP_UI_SetUndoSave(0);
     }
 }
+
+// The program waits 5 s for an open's settling, 20 s for a save and 2 s for
+// a recovery's removal; a test's shorter waits end the open's and the
+// save's wait at their length, and the program's come back after them.
+TEST_F(ProjectLockWaitEnd, TheProgramsWaitsStandAndAShortenedWaitEndsAtItsLength)
+{
+    const auto expectProgramsWaits = [] {
+        const HDRMainWindow::SLockWaits waits = HDRMainWindow::lockWaits();
+        EXPECT_EQ(waits.settleMs, 5000);
+        EXPECT_EQ(waits.saveMs, 20000);
+        EXPECT_EQ(waits.recoveryMs, 2000);
+    };
+    expectProgramsWaits();
+    const QStringList photos = Photos(QStringLiteral("held"), 1);
+    TestSupport::CMainWindowHome home;
+    auto window = TestSupport::BuildQuietWindow();
+    testing::internal::CaptureStdout();
+    window->loadExposureLatitude(photos, true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(Exposures(*window), 1);
+    for (const bool save : { false, true }) {
+        SCOPED_TRACE(save ? "the save's wait" : "the open's wait");
+        const QString project = m_Dir.filePath(save ? QStringLiteral("short-save/p.tarvoProject")
+                                                    : QStringLiteral("short-open/p.tarvoProject"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(project).path()));
+        Helper::CFileLock other(ProjectFiles::SNames::Of(project).lock);
+        ASSERT_EQ(other.acquire(0), Helper::CFileLock::eLOCKED);
+        QElapsedTimer clock;
+        bool done = false;
+        {
+            const TestSupport::CShortLockWaits shortWaits(400);
+            clock.start();
+            testing::internal::CaptureStdout();
+            if (save)
+                done = window->saveRecoveryProject(project);
+            else
+                done = window->checkProjectFiles(project) == HDRMainWindow::ePC_OK;
+            testing::internal::GetCapturedStdout();
+        }
+        const qint64 took = clock.elapsed();
+        EXPECT_FALSE(done);
+        EXPECT_GE(took, 400);
+        EXPECT_LT(took, 4000 * TestSupport::kSanitizerSlowdown);
+        expectProgramsWaits();
+        other.release(true);
+    }
+}

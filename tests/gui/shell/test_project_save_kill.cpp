@@ -898,10 +898,14 @@ TEST_F(ProjectSaveKill, ASaveHoldsItsProjectAgainstAnOpenByAnotherProgram)
             QThread::msleep(20);
         ASSERT_TRUE(TestSupport::ProcessIsStopped(saver.processId())) << saver.readAllStandardError().toStdString();
 
-        // The other program's open, in the middle of the save.
+        // The other program's open, in the middle of the save (held still
+        // for all of the open's wait).
         const std::string during = Snapshot(QFileInfo(own).path());
         QString detail;
-        EXPECT_EQ(window->checkProjectFiles(own, &detail), HDRMainWindow::ePC_INCOMPLETE);
+        {
+            const TestSupport::CShortLockWaits shortWaits;
+            EXPECT_EQ(window->checkProjectFiles(own, &detail), HDRMainWindow::ePC_INCOMPLETE);
+        }
         EXPECT_TRUE(detail.contains(QStringLiteral("anderen Programm"))) << detail.toStdString();
         EXPECT_EQ(Snapshot(QFileInfo(own).path()), during);
 

@@ -168,8 +168,12 @@ TEST(SecondStartUnderXvfb, RunsOnAnXScreen)
 {
     if (SecondStartOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("SecondStartX11.*"),
-                              QStringLiteral("[  PASSED  ] 6 tests."), 400000);
+    // The cases of the lists handed over, and the others, at once.
+    TestSupport::RunUnderXvfbAtOnce(
+        QStringLiteral("1920x1080x24"),
+        { { QStringLiteral("SecondStartX11.Lists*"), QStringLiteral("[  PASSED  ] 3 tests.") },
+          { QStringLiteral("SecondStartX11.*-SecondStartX11.Lists*"), QStringLiteral("[  PASSED  ] 3 tests.") } },
+        400000);
 }
 
 TEST_F(SecondStartX11, ListsHandedOverWhileAHandOversBoxIsOpenArriveAtOnceAndOpenAfterItInTheirOrder)

@@ -251,8 +251,12 @@ TEST(SignalAtStartUnderXvfb, RunsOnAnXScreen)
 {
     if (SignalAtStartOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("SignalAtStartX11.*"),
-                              QStringLiteral("[  PASSED  ] 5 tests."), 600000);
+    // The cases with a recovery project, and the others, at once.
+    TestSupport::RunUnderXvfbAtOnce(
+        QStringLiteral("1920x1080x24"),
+        { { QStringLiteral("SignalAtStartX11.*Recovery*"), QStringLiteral("[  PASSED  ] 3 tests.") },
+          { QStringLiteral("SignalAtStartX11.*-SignalAtStartX11.*Recovery*"), QStringLiteral("[  PASSED  ] 2 tests.") } },
+        600000);
 }
 
 // The question about the recovery project is open when the signal comes: it

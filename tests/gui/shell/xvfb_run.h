@@ -14,17 +14,25 @@
 #include "tests/support/whole_output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
+
 #include <unistd.h>
 
 namespace TestSupport {
 
 // xvfb-run's arguments for a free display. "-a" alone starts every search at
 // :99, so runs started at the same moment can pick one number and all but one
-// X server fail; each process starts its search at its own number.
+// X server fail; each process starts its search at its own number, and each
+// further run of the process (runs may go at once) further on.
 inline QStringList XvfbDisplayArgs()
 {
-    return { QStringLiteral("-a"), QStringLiteral("-n"), QString::number(200 + int(getpid() % 30000)) };
+    static std::atomic<int> s_iRuns{ 0 };
+    const int run = s_iRuns++;
+    return { QStringLiteral("-a"), QStringLiteral("-n"),
+             QString::number(200 + int((getpid() + 4999LL * run) % 30000)) };
 }
 
 // screen: "WIDTHxHEIGHTx24"; filter: the gtest filter of the inner run, which
@@ -66,6 +74,31 @@ inline void RunUnderXvfb(const QString& screen, const QString& filter, const QSt
     // program's stacks) stays readable in a file named here.
     EXPECT_EQ(run.exitCode(), 0) << WholeOutput(whole, 3000, QStringLiteral("xvfb-run"));
     EXPECT_TRUE(out.contains(passedLine)) << WholeOutput(whole, 3000, QStringLiteral("xvfb-run"));
+}
+
+// Runs of the test program under xvfb-run, one per filter and its passed
+// line, side by side, each with an X server of its own (the cases of one
+// part share a server; a part's programs wait out their starts beside the
+// others'). A sanitizer's programs take a gigabyte and more: there the
+// parts run one after the other.
+struct SXvfbPart
+{
+    QString filter;
+    QString passedLine;
+};
+
+inline void RunUnderXvfbAtOnce(const QString& screen, const std::vector<SXvfbPart>& parts, int timeoutMs = 180000)
+{
+    if (kSanitizerSlowdown > 1) {
+        for (const SXvfbPart& part : parts)
+            RunUnderXvfb(screen, part.filter, part.passedLine, timeoutMs);
+        return;
+    }
+    std::vector<std::thread> runs;
+    for (const SXvfbPart& part : parts)
+        runs.emplace_back([&screen, &part, timeoutMs] { RunUnderXvfb(screen, part.filter, part.passedLine, timeoutMs); });
+    for (std::thread& run : runs)
+        run.join();
 }
 
 } // namespace TestSupport
