@@ -292,38 +292,69 @@ bool CInstanceBlock::attachPublished()
 
 bool CInstanceBlock::createBlock(bool lockHeld)
 {
-    // System V keys come from the key file's inode, which the file system
-    // reuses: a block left by a killed instance can sit under the key of a key
-    // file made only now by a creation. The next round attaches it; dropping
-    // it also deletes the key file, so the new one may meet another such block.
-    // A block that stays after that is held by a living process of another
-    // folder whose key file's inode gives the same key: with the owner lock
-    // held it is no instance of this folder, and the key file is made anew
-    // while the old one still holds its inode.
+    // System V keys come from the key file's inode (its low 16 bits), which
+    // the file system reuses and hands out in order: the keys of a run of
+    // inodes can all hold blocks, left by killed instances or held by other
+    // programs. Each round first asks the key itself, never through Qt's
+    // attach (whose lock can wait for good on a semaphore left at 0). A
+    // block nobody is attached to whose creator has ended is a killed
+    // instance's and goes. One whose creator lives is another's (with the
+    // owner lock held no instance of this folder makes one): the key file
+    // is set aside, holding its inode, and made anew, until a free key is
+    // met. Without the lock a living block may be this folder's instance
+    // still writing its lock file: it is awaited as long as a start waits
+    // for a block, then taken for another's.
     const QString keyFile = m_SharedMemory.nativeKey();
+    const QByteArray native = QFile::encodeName(keyFile);
+    const QDeadlineTimer publishDeadline(c_iPublishWaitMs);
     QStringList setAside;
     bool created = false;
-    for (int round = 0; round < 16 && !created; ++round) {
+    int failures = 0;
+    for (int round = 0; round < c_iKeyRounds && !created; ++round) {
         // Without the lock an owner may publish in between.
         if (!lockHeld && attachPublished()) {
             m_bRunning = true;
             break;
         }
-        if (m_SharedMemory.attach(QSharedMemory::ReadWrite))
-            m_SharedMemory.detach();
-        created = m_SharedMemory.create(c_iBlockSize, QSharedMemory::ReadWrite);
-        if (created || m_SharedMemory.error() != QSharedMemory::AlreadyExists)
+        // The key file is made here, so that Qt never removes it on a failure.
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0640);
+        if (fd >= 0)
+            ::close(fd);
+        else if (errno != EEXIST)
             break;
-        if (lockHeld && QFileInfo(keyFile).isFile()) {
-            const QString aside = keyFile + QStringLiteral(".other-%1-%2")
-                                                .arg(QCoreApplication::applicationPid())
-                                                .arg(round);
-            if (QFile::rename(keyFile, aside))
-                setAside << aside;
+        bool taken = false;
+        const key_t key = ::ftok(native.constData(), 'Q');
+        const int id = key == key_t(-1) ? -1 : ::shmget(key, 0, 0);
+        struct shmid_ds ds {};
+        if (id >= 0 && ::shmctl(id, IPC_STAT, &ds) == 0) {
+            if (ds.shm_nattch == 0 && !ProcessAlive(qint64(ds.shm_cpid)))
+                ::shmctl(id, IPC_RMID, nullptr);
+            else
+                taken = true;
         }
+        if (taken && !lockHeld && !publishDeadline.hasExpired()) {
+            QThread::msleep(20);
+            continue;
+        }
+        if (!taken) {
+            created = m_SharedMemory.create(c_iBlockSize, QSharedMemory::ReadWrite);
+            // Made by another in between: the next round asks again. Other
+            // failures (a block or key removed by another meanwhile) are
+            // tried again a few times.
+            if (!created && m_SharedMemory.error() != QSharedMemory::AlreadyExists && ++failures >= 16)
+                break;
+            continue;
+        }
+        const QString aside = keyFile + QStringLiteral(".other-%1-%2")
+                                            .arg(QCoreApplication::applicationPid())
+                                            .arg(round);
+        if (QFile::rename(keyFile, aside))
+            setAside << aside;
     }
     for (const QString& aside : std::as_const(setAside))
         QFile::remove(aside);
+    if (!created && !m_bRunning)
+        qDebug().noquote() << "Single instance block:" << m_SharedMemory.errorString();
     return created;
 }
 

@@ -52,6 +52,8 @@ public:
     // How long a start waits for the block of an instance that holds the
     // owner lock and is still making it.
     static constexpr int c_iPublishWaitMs = 15000;
+    // How many key files a first instance tries for a free System V key.
+    static constexpr int c_iKeyRounds = 8192;
 
     // Attaches to the block of a living first instance (isRunning() true)
     // or creates it; the user folder is read from Helper::GetUserFolder().
@@ -105,8 +107,10 @@ private:
     // Attaches to the block when its creator is the living process the
     // lock file names (not this one).
     bool attachPublished();
-    // Makes the block; with the owner lock held, a block of another folder
-    // under the key file's key is left to it and the key file made anew.
+    // Makes the block; a block under the key file's key whose creator has
+    // ended goes, one of a living process is left to it and the key file
+    // made anew (without the owner lock only once the wait for its
+    // publishing is over).
     bool createBlock(bool lockHeld);
     void writeLockFile();
     // One try under the lock: true when the record fitted.

@@ -12,13 +12,40 @@
 #include <cstring>
 #include <csignal>
 #include <sys/ipc.h>
+#include <sys/sem.h>
 #include <sys/shm.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
 
 namespace {
 
-using StartupTest = ProgramProcessTest;
+class StartupTest : public ProgramProcessTest
+{
+protected:
+    // A later start that must hand its command line over and end with 0;
+    // when it does not, its output, error output and the start log.
+    ::testing::AssertionResult handOver(const QStringList& arguments)
+    {
+        auto p = makeProcess(arguments);
+        p->start();
+        const bool ended = p->waitForFinished(60000);
+        if (!ended) {
+            reportHung(*p);
+            p->kill();
+            p->waitForFinished();
+        }
+        const int code = !ended ? -100 : p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -101;
+        if (code == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the start of \"" << arguments.join(' ').toStdString() << "\" ended with " << code
+               << "\nits output:\n" << p->readAllStandardOutput().right(3000).toStdString() << "\nits error output:\n"
+               << p->readAllStandardError().right(3000).toStdString() << "\nthe start log:\n"
+               << readFile(userFolder() + "startup.log").right(3000).toStdString();
+    }
+};
 
 TEST_F(StartupTest, InstallerRunsWriteTheirFilesAndExit)
 {
@@ -92,8 +119,7 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
     };
     for (const SCase& c : cases) {
         // A start that did not hand over runs on: the later cases wait in vain.
-        QByteArray output;
-        ASSERT_EQ(run(c.arguments, &output), 0);
+        ASSERT_TRUE(handOver(c.arguments));
         EXPECT_TRUE(waitForOutput(first, c.received)) << seen(first).toStdString();
         const QByteArray log = readFile(userFolder() + "startup.log");
         EXPECT_TRUE(log.contains("Application already running: terminating"));
@@ -114,7 +140,7 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
     EXPECT_TRUE(loaded());
 
     // The marker is back at "0": a third start's message arrives as well.
-    EXPECT_EQ(run({ "third.jpg" }), 0);
+    EXPECT_TRUE(handOver({ "third.jpg" }));
     EXPECT_TRUE(waitForOutput(first, "Message received: third.jpg")) << seen(first).toStdString();
 }
 
@@ -126,7 +152,7 @@ TEST_F(StartupTest, ASecondStartWithAListLongerThanTheBlockHandsItOverWhole)
     const QStringList stack = FocusStackPaths(2000, QStringLiteral("Start"));
     const QByteArray list = stack.join(' ').toUtf8();
     ASSERT_GT(list.size(), 3 * CInstanceBlock::c_iBlockSize);
-    EXPECT_EQ(run(stack), 0);
+    EXPECT_TRUE(handOver(stack));
     EXPECT_TRUE(waitForOutput(first, "Message received: " + list + "\n")) << seen(first).right(300).toStdString();
     EXPECT_TRUE(waitForOutput(first, "Command Line Load:" + list + "\n")) << seen(first).right(300).toStdString();
     EXPECT_EQ(seen(first).count("Message received: "), 1);
@@ -158,7 +184,7 @@ TEST_F(StartupTest, SettingsFilesThatArePipesLinksOrHugeNeitherStopNorLeakTheSta
         QProcess* first = start();
         ASSERT_TRUE(seen(first).contains("Startup-Time: ")) << seen(first).toStdString();
         // The event loop answers: a second start hands its command line over.
-        EXPECT_EQ(run({}), 0);
+        EXPECT_TRUE(handOver({}));
         EXPECT_TRUE(waitForOutput(first, "Message received: \n")) << seen(first).toStdString();
         if (kind == EHostile::Link)
             for (const auto& [target, bytes] : linked)
@@ -181,7 +207,7 @@ TEST_F(StartupTest, AHardKilledInstanceDoesNotBlockTheNextStart)
     EXPECT_TRUE(seen(next).contains("Startup-Time: "));
     EXPECT_FALSE(readFile(userFolder() + "startup.log").contains("already running"));
     // And the new one is the first instance that later starts talk to.
-    EXPECT_EQ(run({ "x.jpg" }), 0);
+    EXPECT_TRUE(handOver({ "x.jpg" }));
     EXPECT_TRUE(waitForOutput(next, "Message received: x.jpg"));
 }
 
@@ -251,7 +277,7 @@ TEST_F(StartupTest, ABlockLeftUnderTheKeyOfANewKeyFileDoesNotStopTheFirstInstanc
     }
     if (first == nullptr)
         GTEST_SKIP() << "the key file's inode lay outside the filled range four times";
-    EXPECT_EQ(run({ "x.jpg" }), 0);
+    EXPECT_TRUE(handOver({ "x.jpg" }));
     EXPECT_TRUE(waitForOutput(first, "Message received: x.jpg")) << seen(first).toStdString();
 }
 
@@ -318,13 +344,144 @@ TEST_F(StartupTest, ALiveBlockOfAnotherFolderUnderTheSameKeyNeitherHidesNorTakes
     EXPECT_TRUE(QDir(tmpDir()).entryList({ QStringLiteral("*.other-*") }, QDir::Files).isEmpty());
     for (const char* file : { "first.jpg", "second.jpg" }) {
         SCOPED_TRACE(file);
-        ASSERT_EQ(run({ QString::fromLatin1(file) }), 0);
+        ASSERT_TRUE(handOver({ QString::fromLatin1(file) }));
         EXPECT_TRUE(waitForOutput(first, QByteArray("Message received: ") + file)) << seen(first).toStdString();
         EXPECT_TRUE(readFile(userFolder() + "startup.log").contains("Application already running: terminating"));
     }
     // The other folder's block got nothing.
     EXPECT_EQ(other[0], '0');
     EXPECT_EQ(other[1], 0);
+}
+
+TEST_F(StartupTest, BlocksUnderTheKeysOfARunOfInodesNeitherStopNorJoinTheFirstInstance)
+{
+    // Blocks nobody is attached to sit under the keys of the inodes around
+    // the key file's (64 before, 1536 from it on), which the key files made anew get: made
+    // by this living process (another program's), or by a process that has
+    // ended (a killed instance's). The key file is there, or it went and the
+    // next one made is likely to get its inode again.
+    struct SCase
+    {
+        const char* name;
+        bool creatorEnded;
+        bool keyFileKept;
+    };
+    const SCase cases[] = {
+        { "a living program's, the key file there", false, true },
+        { "a living program's, the key file gone", false, false },
+        { "an ended program's, the key file there", true, true },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        killRunning();
+        m_Seen.clear();
+        QDir(userFolder()).removeRecursively();
+        // The block the case before left goes with its key file.
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmpDir().toLocal8Bit());
+        QSharedMemory left(CInstanceBlock::instanceBlockKey(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"), userFolder()));
+        if (left.attach())
+            left.detach();
+        qputenv("TMPDIR", savedTmp);
+        const SBlockKey key = MakeBlockKey(tmpDir(), userFolder());
+        ASSERT_NE(key.key, key_t(-1)) << key.file.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(key.file).constData(), &st), 0);
+        std::vector<key_t> keys;
+        for (int step = -64; step < 1536; ++step)
+            keys.push_back(key_t((quint32(key.key) & 0xffff0000u) | (quint32(st.st_ino + step) & 0xffffu)));
+        // The blocks made here, by their keys (those taken by others stay out).
+        struct SMade
+        {
+            std::map<key_t, int> ids;
+            ~SMade()
+            {
+                for (const auto& [made, id] : ids) {
+                    struct shmid_ds ds {};
+                    if (::shmctl(id, IPC_STAT, &ds) == 0 && ds.shm_perm.__key == made && ds.shm_nattch == 0)
+                        ::shmctl(id, IPC_RMID, nullptr);
+                }
+            }
+        } made;
+        pid_t creator = ::getpid();
+        if (c.creatorEnded) {
+            creator = ::fork();
+            ASSERT_GE(creator, 0);
+            if (creator == 0) {
+                for (const key_t k : keys)
+                    ::shmget(k, 4096, IPC_CREAT | IPC_EXCL | 0600);
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(creator, &status, 0), creator);
+        }
+        for (const key_t k : keys) {
+            const int id = c.creatorEnded ? ::shmget(k, 0, 0) : ::shmget(k, 4096, IPC_CREAT | IPC_EXCL | 0600);
+            struct shmid_ds ds {};
+            if (id >= 0 && ::shmctl(id, IPC_STAT, &ds) == 0 && ds.shm_cpid == creator)
+                made.ids[k] = id;
+        }
+        ASSERT_EQ(made.ids.count(key.key), 1u);
+        if (!c.keyFileKept)
+            ASSERT_TRUE(QFile::remove(key.file));
+
+        QProcess* first = start();
+        ASSERT_TRUE(seen(first).contains("Startup-Time: ")) << seen(first).toStdString();
+        EXPECT_TRUE(handOver({ "x.jpg" }));
+        EXPECT_TRUE(waitForOutput(first, "Message received: x.jpg")) << seen(first).toStdString();
+        // An ended program's block under the key file's key went, and the
+        // key is the first instance's now; a living one's blocks all stay.
+        const key_t now = ::ftok(QFile::encodeName(key.file).constData(), 'Q');
+        const int id = ::shmget(now, 0, 0);
+        struct shmid_ds ds {};
+        ASSERT_TRUE(id >= 0 && ::shmctl(id, IPC_STAT, &ds) == 0);
+        EXPECT_EQ(qint64(ds.shm_cpid), first->processId());
+        if (c.creatorEnded) {
+            EXPECT_EQ(now, key.key);
+        } else {
+            EXPECT_EQ(made.ids.count(now), 0u);
+            for (const auto& [k, madeId] : made.ids)
+                EXPECT_EQ(::shmget(k, 0, 0), madeId) << std::hex << k;
+        }
+        EXPECT_TRUE(QDir(tmpDir()).entryList({ QStringLiteral("*.other-*") }, QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(StartupTest, ASemaphoreLeftAtZeroUnderTheBlockLocksKeyDoesNotStopTheFirstInstance)
+{
+    // Qt locks the block with a System V semaphore keyed by a key file of
+    // its own beside the block's: one left at 0 sits under its key.
+    const SBlockKey block = MakeBlockKey(tmpDir(), userFolder());
+    ASSERT_NE(block.key, key_t(-1)) << block.file.toStdString();
+    ASSERT_TRUE(QFile::remove(block.file));
+    QString semFile = block.file;
+    semFile.replace(QStringLiteral("qipc_sharedmemory_"), QStringLiteral("qipc_systemsem_"));
+    ASSERT_NE(semFile, block.file);
+    QFile made(semFile);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly)) << semFile.toStdString();
+    made.close();
+    const key_t key = ::ftok(QFile::encodeName(semFile).constData(), 'Q');
+    ASSERT_NE(key, key_t(-1));
+    const int id = ::semget(key, 1, IPC_CREAT | IPC_EXCL | 0600);
+    if (id < 0)
+        GTEST_SKIP() << "the key is held by another process: " << std::strerror(errno);
+    struct SHeld
+    {
+        int id;
+        key_t key;
+        ~SHeld()
+        {
+            struct semid_ds ds {};
+            if (::semctl(id, 0, IPC_STAT, &ds) == 0 && ds.sem_perm.__key == key)
+                ::semctl(id, 0, IPC_RMID);
+        }
+    } held{ id, key };
+    ASSERT_EQ(::semctl(id, 0, GETVAL), 0);
+
+    QProcess* first = start();
+    ASSERT_TRUE(seen(first).contains("Startup-Time: ")) << seen(first).toStdString();
+    EXPECT_TRUE(handOver({ "x.jpg" }));
+    EXPECT_TRUE(waitForOutput(first, "Message received: x.jpg")) << seen(first).toStdString();
 }
 
 TEST_F(StartupTest, AFirstInstanceStoppedBeforeItsBlockIsReadyIsNeitherJoinedNorLeftForASecondProgram)
@@ -367,7 +524,7 @@ TEST_F(StartupTest, AFirstInstanceStoppedBeforeItsBlockIsReadyIsNeitherJoinedNor
 
     ::kill(pid_t(first->processId()), SIGCONT);
     ASSERT_TRUE(waitForOutput(first, "Startup-Time: ")) << seen(first).toStdString();
-    EXPECT_EQ(run({ "late.jpg" }), 0);
+    EXPECT_TRUE(handOver({ "late.jpg" }));
     EXPECT_TRUE(waitForOutput(first, "Message received: late.jpg")) << seen(first).toStdString();
     EXPECT_FALSE(seen(first).contains("early.jpg"));
 }
@@ -386,10 +543,10 @@ TEST_F(StartupTest, EachUserFolderHasASingleInstanceOfItsOwn)
     EXPECT_FALSE(readFile(userFolder() + "startup.log").contains("already running"));
 
     // A later start hands its file to the window of its own user folder.
-    EXPECT_EQ(run({ "other.jpg" }), 0);
+    EXPECT_TRUE(handOver({ "other.jpg" }));
     EXPECT_TRUE(waitForOutput(other, "Message received: other.jpg")) << seen(other).toStdString();
     m_strHome.clear();
-    EXPECT_EQ(run({ "first.jpg" }), 0);
+    EXPECT_TRUE(handOver({ "first.jpg" }));
     EXPECT_TRUE(waitForOutput(first, "Message received: first.jpg")) << seen(first).toStdString();
     EXPECT_FALSE(seen(first).contains("other.jpg"));
     EXPECT_FALSE(seen(other).contains("first.jpg"));
