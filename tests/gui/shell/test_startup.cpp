@@ -1,5 +1,6 @@
 #include "process_fixture.h"
 
+#include "tests/support/child_process.h"
 #include "tests/support/hostile_files.h"
 
 #include <QElapsedTimer>
@@ -20,6 +21,52 @@
 #include <map>
 
 namespace {
+
+// The cases that fill the System V key space, or need its keys untouched,
+// run alone in an IPC namespace of their own where one can be made: the
+// instances of other test programs running at the same time neither meet
+// their blocks nor touch them. eTHERE: the case ran there (its result is
+// taken over); eSKIPPED: it skipped there; eHERE: it runs here.
+enum EIpcRun
+{
+    eHERE,
+    eTHERE,
+    eSKIPPED
+};
+EIpcRun RanInOwnIpcNamespace()
+{
+    if (qEnvironmentVariableIsSet("TARVO_TEST_OWN_IPC"))
+        return eHERE;
+    static const bool possible = [] {
+        TestSupport::SChildOptions probe;
+        probe.timeoutMs = 20000;
+        return TestSupport::RunChild(QStringLiteral("unshare"), { QStringLiteral("--ipc"), QStringLiteral("true") },
+                                     probe)
+            .Ok();
+    }();
+    if (!possible)
+        return eHERE;
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter =
+        QString::fromUtf8(self->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(self->name());
+    TestSupport::SChildOptions options;
+    options.env.insert(QStringLiteral("TARVO_TEST_OWN_IPC"), QStringLiteral("1"));
+    options.env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    options.env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    options.merged = true;
+    options.timeoutMs = 240000;
+    const TestSupport::SChildRun run = TestSupport::RunChild(
+        QStringLiteral("unshare"),
+        { QStringLiteral("--ipc"), QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filter },
+        options);
+    const QString out = QString::fromLocal8Bit(run.out);
+    EXPECT_TRUE(run.Ok()) << filter.toStdString() << ": " << run.error.toStdString() << '\n'
+                          << TestSupport::WholeOutput(run.out);
+    if (out.contains(QStringLiteral("[  SKIPPED ] 1 test,")))
+        return eSKIPPED;
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << TestSupport::WholeOutput(run.out);
+    return eTHERE;
+}
 
 class StartupTest : public ProgramProcessTest
 {
@@ -213,6 +260,11 @@ TEST_F(StartupTest, AHardKilledInstanceDoesNotBlockTheNextStart)
 
 TEST_F(StartupTest, ABlockLeftUnderTheKeyOfANewKeyFileDoesNotStopTheFirstInstance)
 {
+    if (const EIpcRun ran = RanInOwnIpcNamespace()) {
+        if (ran == eSKIPPED)
+            GTEST_SKIP() << "skipped in its own IPC namespace";
+        return;
+    }
     // The block's System V key is made from its key file's inode. Killed
     // instances whose key files were deleted leave blocks under the keys of
     // inodes the file system gives out again: fill the keys of the inodes
@@ -306,6 +358,11 @@ SBlockKey MakeBlockKey(const QString& tmpDir, const QString& userFolder)
 
 TEST_F(StartupTest, ALiveBlockOfAnotherFolderUnderTheSameKeyNeitherHidesNorTakesTheFirstInstance)
 {
+    if (const EIpcRun ran = RanInOwnIpcNamespace()) {
+        if (ran == eSKIPPED)
+            GTEST_SKIP() << "skipped in its own IPC namespace";
+        return;
+    }
     // Key files of two user folders whose inodes share their low 16 bits
     // give one System V key: the test holds a block under this folder's key
     // as another folder's running program would.
@@ -355,6 +412,11 @@ TEST_F(StartupTest, ALiveBlockOfAnotherFolderUnderTheSameKeyNeitherHidesNorTakes
 
 TEST_F(StartupTest, BlocksUnderTheKeysOfARunOfInodesNeitherStopNorJoinTheFirstInstance)
 {
+    if (const EIpcRun ran = RanInOwnIpcNamespace()) {
+        if (ran == eSKIPPED)
+            GTEST_SKIP() << "skipped in its own IPC namespace";
+        return;
+    }
     // Blocks nobody is attached to sit under the keys of the inodes around
     // the key file's (64 before, 1536 from it on), which the key files made anew get: made
     // by this living process (another program's), or by a process that has
@@ -449,6 +511,11 @@ TEST_F(StartupTest, BlocksUnderTheKeysOfARunOfInodesNeitherStopNorJoinTheFirstIn
 
 TEST_F(StartupTest, ASemaphoreLeftAtZeroUnderTheBlockLocksKeyDoesNotStopTheFirstInstance)
 {
+    if (const EIpcRun ran = RanInOwnIpcNamespace()) {
+        if (ran == eSKIPPED)
+            GTEST_SKIP() << "skipped in its own IPC namespace";
+        return;
+    }
     // Qt locks the block with a System V semaphore keyed by a key file of
     // its own beside the block's: one left at 0 sits under its key.
     const SBlockKey block = MakeBlockKey(tmpDir(), userFolder());
