@@ -135,6 +135,26 @@ QString MemcheckDecoderWrapper(const QTemporaryDir& dir, const QString& valgrind
     return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? wrapper : QString();
 }
 
+// The decoder program started through memcheck while alive, its logs in
+// the folder.
+class CMemcheckDecoder
+{
+public:
+    CMemcheckDecoder(const QTemporaryDir& dir, const QString& valgrind)
+        : m_Program(QFile::encodeName(MemcheckDecoderWrapper(dir, valgrind)))
+    {
+        if (!m_Program.isEmpty())
+            ImageDecode::SetDecoderProgramForTests(m_Program.constData());
+    }
+    ~CMemcheckDecoder() { ImageDecode::SetDecoderProgramForTests(nullptr); }
+    CMemcheckDecoder(const CMemcheckDecoder&) = delete;
+    CMemcheckDecoder& operator=(const CMemcheckDecoder&) = delete;
+    bool set() const { return !m_Program.isEmpty(); }
+
+private:
+    QByteArray m_Program;
+};
+
 // The memcheck logs of the decoder processes since the last call: there,
 // and without a record of an invalid access (each removed).
 void MemcheckExpectCleanLogs(const QTemporaryDir& dir)
@@ -174,8 +194,8 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
         GTEST_SKIP() << skip;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString wrapper = MemcheckDecoderWrapper(dir, valgrind);
-    ASSERT_FALSE(wrapper.isEmpty());
+    const CMemcheckDecoder memcheck(dir, valgrind);
+    ASSERT_TRUE(memcheck.set());
     struct SCase
     {
         const char* name;
@@ -196,8 +216,6 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
     };
     for (const SMemcheckXpm& x : MemcheckXpmNames())
         cases.push_back({ x.name, FIF_XPM, x.bytes, x.readable });
-    const QByteArray program = QFile::encodeName(wrapper);
-    ImageDecode::SetDecoderProgramForTests(program.constData());
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.isEmpty());
@@ -214,7 +232,6 @@ TEST(DecoderMemcheck, FilesTheLibrariesReadOrWrotePastTheirBlocksDecodeWithoutAn
         // every decoder process's log: there, and without a record of an invalid access
         MemcheckExpectCleanLogs(dir);
     }
-    ImageDecode::SetDecoderProgramForTests(nullptr);
 }
 
 namespace {
@@ -306,10 +323,8 @@ TEST(DecoderMemcheck, ShortPreviewsDecodeWithoutAnUninitialisedValueOrAnInvalidR
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString wrapper = MemcheckDecoderWrapper(dir, valgrind);
-    ASSERT_FALSE(wrapper.isEmpty());
-    const QByteArray program = QFile::encodeName(wrapper);
-    ImageDecode::SetDecoderProgramForTests(program.constData());
+    const CMemcheckDecoder memcheck(dir, valgrind);
+    ASSERT_TRUE(memcheck.set());
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_TRUE(MemcheckRawPicture(cases[i].bytes, RAW_PREVIEW) == expected[i].second)
@@ -319,7 +334,6 @@ TEST(DecoderMemcheck, ShortPreviewsDecodeWithoutAnUninitialisedValueOrAnInvalidR
                 << "not the control's photo";
         MemcheckExpectCleanLogs(dir);
     }
-    ImageDecode::SetDecoderProgramForTests(nullptr);
 }
 
 TEST(DecoderMemcheck, RawOfCompression65535IsRefusedOrHoldsNoUninitialisedValueItsControlsDecodeClean)
@@ -367,10 +381,8 @@ TEST(DecoderMemcheck, RawOfCompression65535IsRefusedOrHoldsNoUninitialisedValueI
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString wrapper = MemcheckDecoderWrapper(dir, valgrind);
-    ASSERT_FALSE(wrapper.isEmpty());
-    const QByteArray program = QFile::encodeName(wrapper);
-    ImageDecode::SetDecoderProgramForTests(program.constData());
+    const CMemcheckDecoder memcheck(dir, valgrind);
+    ASSERT_TRUE(memcheck.set());
     for (size_t i = 0; i < cases.size(); ++i) {
         const SCase& c = cases[i];
         SCOPED_TRACE(c.name);
@@ -395,7 +407,6 @@ TEST(DecoderMemcheck, RawOfCompression65535IsRefusedOrHoldsNoUninitialisedValueI
             QFile::remove(dir.filePath(log));
         }
     }
-    ImageDecode::SetDecoderProgramForTests(nullptr);
 }
 
 TEST(DecoderMemcheck, TheProgramsXpmCheckReadsColourNamesWithoutAnInvalidAccessOrAnUninitialisedValue)

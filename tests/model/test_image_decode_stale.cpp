@@ -12,11 +12,11 @@
 #include "model/image_decode_isolated.h"
 #include "model/image_files.h"
 #include "tests/model/support/heap_fill_child.h"
+#include "tests/support/picture_digest.h"
 #include "tests/support/raw_tiff_file.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -40,19 +40,6 @@ QByteArray StaleFixture(const char* name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A picture as its type, size and digest of its pixel bits (rows without
-// their padding).
-std::string StalePicture(FIBITMAP* dib)
-{
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    const unsigned width = FreeImage_GetWidth(dib), height = FreeImage_GetHeight(dib);
-    for (unsigned y = 0; y < height; ++y)
-        digest.addData(QByteArrayView(reinterpret_cast<const char*>(FreeImage_GetScanLine(dib, int(y))),
-                                      (width * FreeImage_GetBPP(dib) + 7) / 8));
-    return std::to_string(FreeImage_GetImageType(dib)) + " " + std::to_string(width) + "x" + std::to_string(height) +
-           "x" + std::to_string(FreeImage_GetBPP(dib)) + " " + digest.result().toHex().toStdString();
-}
-
 // The decoder program's outcome for a RAW file under the heap fill (-1: its
 // own): the picture, or "refused: " and the reason.
 std::string StaleDecode(const QByteArray& bytes, int fill)
@@ -63,7 +50,7 @@ std::string StaleDecode(const QByteArray& bytes, int fill)
     QString reason;
     const EOutcome outcome = ImageDecode::DecodeIsolated(FIF_RAW, source, RAW_DEFAULT, &dib, &reason);
     ImageDecode::SetDecoderHeapFillForTests(-1);
-    std::string got = outcome == EOutcome::Decoded && dib ? StalePicture(dib) : "refused: " + reason.toStdString();
+    std::string got = outcome == EOutcome::Decoded && dib ? TestSupport::PictureDigest(dib) : "refused: " + reason.toStdString();
     if (dib)
         FreeImage_Unload(dib);
     return got;
@@ -78,7 +65,7 @@ std::string StaleLoad(const QTemporaryDir& dir, const QString& name, const QByte
         return "not written";
     f.close();
     FIBITMAP* dib = LoadImageToFiBitmap(path, nullptr);
-    std::string got = dib ? StalePicture(dib) : "refused: " + LastImageLoadError().toStdString();
+    std::string got = dib ? TestSupport::PictureDigest(dib) : "refused: " + LastImageLoadError().toStdString();
     if (dib)
         FreeImage_Unload(dib);
     QFile::remove(path);
@@ -119,31 +106,13 @@ struct SStaleFile
 // on the same uncompressed strip.
 std::vector<SStaleFile> StaleCompressionFiles()
 {
-    struct SKind
-    {
-        const char* suffix;
-        QByteArray make, model;
-        bool dng;
-    };
-    const SKind kinds[] = {
-        { "dng", "Tarvo", "Model K15", true },
-        { "pef", "PENTAX Corporation", "PENTAX K-x", false },
-        { "nef", "NIKON CORPORATION", "NIKON D3", false },
-        { "cr2", "Canon", "Canon EOS 350D DIGITAL", false },
-        { "arw", "SONY", "DSLR-A700", false },
-        { "orf", "OLYMPUS IMAGING CORP.", "E-3", false },
-    };
     const unsigned compressions[] = { 1,     6,     7,     8,     32767, 32769, 32770, 32773, 34316,
                                       34713, 65000, 65535, 2,     5,     99,    262,   34892, 52546 };
     std::vector<SStaleFile> files;
-    for (const SKind& kind : kinds)
+    for (const TestSupport::SRawKind& kind : TestSupport::c_RawKinds)
         for (const bool big : { false, true })
             for (const unsigned compression : compressions) {
-                TestSupport::SRawTiff spec;
-                spec.make = kind.make;
-                spec.model = kind.model;
-                spec.dng = kind.dng;
-                spec.bigEndian = big;
+                TestSupport::SRawTiff spec = TestSupport::RawKindSpec(kind, big);
                 spec.rawFields = { { 259, 3, { double(compression) } } };
                 files.push_back({ std::string(kind.suffix) + (big ? " MM" : " II") + " compression " +
                                       std::to_string(compression),

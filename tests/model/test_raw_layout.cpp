@@ -800,36 +800,11 @@ TEST(RawLayout, RawDataLibRawTakesForNoneOfItsOwnKeepsTheFileARawFile)
 
 namespace {
 
+using TestSupport::c_RawKinds;
+using TestSupport::RawKindSpec;
 using TestSupport::SRawField;
+using TestSupport::SRawKind;
 using TestSupport::SRawTiff;
-
-// The TIFF-based RAW kinds: a file name's ending and a maker's camera
-// LibRaw knows (its colours differ by camera: one it took for another
-// would load another picture).
-struct SRawKind
-{
-    const char* suffix;
-    QByteArray make, model;
-    bool dng;
-};
-const SRawKind c_RawKinds[] = {
-    { "dng", "Tarvo", "Model K15", true },
-    { "pef", "PENTAX Corporation", "PENTAX K-x", false },
-    { "nef", "NIKON CORPORATION", "NIKON D3", false },
-    { "cr2", "Canon", "Canon EOS 350D DIGITAL", false },
-    { "arw", "SONY", "DSLR-A700", false },
-    { "orf", "OLYMPUS IMAGING CORP.", "E-3", false },
-};
-
-SRawTiff RawKindSpec(const SRawKind& kind, bool bigEndian)
-{
-    SRawTiff spec;
-    spec.make = kind.make;
-    spec.model = kind.model;
-    spec.dng = kind.dng;
-    spec.bigEndian = bigEndian;
-    return spec;
-}
 
 // A file loaded through the program's own path, and where it was refused,
 // whether the decoder program given it without the check ended by itself.

@@ -11,11 +11,11 @@
 #include "app/decoder/raw_preview.h"
 #include "model/image_decode.h"
 #include "model/image_files.h"
+#include "tests/support/picture_digest.h"
 #include "tests/support/raw_preview_file.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -93,20 +93,6 @@ QByteArray PreviewCaseFile(ERawKind kind, bool bigEndian, const SPreviewCase& c)
                           : TestSupport::RawPreviewFile(kind, bigEndian, c.preview);
 }
 
-// A decoded picture: its type, size, bits a pixel and a digest of its pixel bits.
-std::string PreviewPicture(FIBITMAP* dib)
-{
-    if (!dib)
-        return "none";
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    const unsigned width = FreeImage_GetWidth(dib), height = FreeImage_GetHeight(dib);
-    for (unsigned y = 0; y < height; ++y)
-        digest.addData(QByteArrayView(reinterpret_cast<const char*>(FreeImage_GetScanLine(dib, int(y))),
-                                      (width * FreeImage_GetBPP(dib) + 7) / 8));
-    return std::to_string(FreeImage_GetImageType(dib)) + " " + std::to_string(width) + "x" + std::to_string(height) +
-           "x" + std::to_string(FreeImage_GetBPP(dib)) + " " + digest.result().toHex().left(16).toStdString();
-}
-
 // The file through the decoder program with the flags: its picture, or the refusal.
 std::string PreviewDecoded(const QByteArray& bytes, int flags, FIBITMAP** kept = nullptr)
 {
@@ -116,12 +102,23 @@ std::string PreviewDecoded(const QByteArray& bytes, int flags, FIBITMAP** kept =
     bool failed = false;
     if (ImageDecode::DecodeIsolated(FIF_RAW, source, flags, &dib, &reason, &failed) != ImageDecode::EOutcome::Decoded)
         return "refused: " + reason.toStdString() + (failed ? " (the decoder failed)" : "");
-    const std::string picture = PreviewPicture(dib);
+    const std::string picture = TestSupport::PictureDigest(dib);
     if (kept)
         *kept = dib;
     else
         FreeImage_Unload(dib);
     return picture;
+}
+
+// The control of the kind through the decoder program: its photo, and the
+// photo developed at 8 bits.
+void PreviewControl(ERawKind kind, bool bigEndian, std::string* photo, std::string* display)
+{
+    const QByteArray control = TestSupport::RawPreviewFile(kind, bigEndian);
+    *photo = PreviewDecoded(control, RAW_DEFAULT);
+    *display = PreviewDecoded(control, RAW_DISPLAY);
+    ASSERT_EQ(photo->rfind("9 ", 0), 0u) << *photo;
+    ASSERT_EQ(display->rfind("1 ", 0), 0u) << *display;
 }
 
 // Whether a 24-bit picture holds the preview's pixels (RGB, rows from the top) as its strips give them.
@@ -143,10 +140,30 @@ void PreviewExpectPixels(FIBITMAP* dib, const SRawPreview& p)
     }
 }
 
-QByteArray PreviewFixture(const char* name)
+// A collected file of the folder under tests/model/fixtures loaded through
+// the program's own load (flags < 0) or its checked RAW load with the flags,
+// written under its name in dir: its picture, or the refusal.
+std::string PreviewLoaded(const QTemporaryDir& dir, const char* folder, const char* name, int flags)
 {
-    QFile f(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-11-preview/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QFile from(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/") + QLatin1String(folder) + QLatin1Char('/') +
+               QLatin1String(name));
+    if (!from.open(QIODevice::ReadOnly))
+        return "no fixture";
+    const QByteArray bytes = from.readAll();
+    if (bytes.isEmpty())
+        return "no fixture";
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return "not written";
+    f.close();
+    QString error;
+    FIBITMAP* dib = flags < 0 ? LoadImageToFiBitmap(path, nullptr) : LoadImageFileChecked(FIF_RAW, path, flags, &error);
+    if (!dib)
+        return "refused: " + (flags < 0 ? LastImageLoadError() : error).toStdString();
+    const std::string picture = TestSupport::PictureDigest(dib);
+    FreeImage_Unload(dib);
+    return picture;
 }
 
 } // namespace
@@ -177,12 +194,8 @@ TEST(RawPreview, AShortPreviewIsLeftOutAndThePhotoLoadsEqualToItsControl)
     for (const ERawKind kind : { ERawKind::Nef, ERawKind::Pef, ERawKind::Dng })
         for (const bool big : { false, true }) {
             SCOPED_TRACE(std::string(PreviewKindName(kind)) + (big ? ", big-endian" : ", little-endian"));
-            // the control: its photo, and the photo developed at 8 bits
-            const QByteArray control = TestSupport::RawPreviewFile(kind, big);
-            const std::string photo = PreviewDecoded(control, RAW_DEFAULT);
-            const std::string display = PreviewDecoded(control, RAW_DISPLAY);
-            ASSERT_EQ(photo.rfind("9 ", 0), 0u) << photo;
-            ASSERT_EQ(display.rfind("1 ", 0), 0u) << display;
+            std::string photo, display;
+            ASSERT_NO_FATAL_FAILURE(PreviewControl(kind, big, &photo, &display));
             for (const SPreviewCase& c : PreviewCases()) {
                 SCOPED_TRACE(c.name);
                 const QByteArray file = PreviewCaseFile(kind, big, c);
@@ -206,23 +219,8 @@ TEST(RawPreview, TheCollectedShortPreviewsAreLeftOutThroughTheProgramsLoadAndThe
     // controls.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto load = [&](const char* name, int flags) -> std::string {
-        const QByteArray bytes = PreviewFixture(name);
-        if (bytes.isEmpty())
-            return "no fixture";
-        const QString path = dir.filePath(QLatin1String(name));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            return "not written";
-        f.close();
-        QString error;
-        FIBITMAP* dib =
-            flags < 0 ? LoadImageToFiBitmap(path, nullptr) : LoadImageFileChecked(FIF_RAW, path, flags, &error);
-        if (!dib)
-            return "refused: " + (flags < 0 ? LastImageLoadError() : error).toStdString();
-        const std::string picture = PreviewPicture(dib);
-        FreeImage_Unload(dib);
-        return picture;
+    auto load = [&](const char* name, int flags) {
+        return PreviewLoaded(dir, "hostile-11-preview", name, flags);
     };
     for (const auto& [shortened, control] :
          { std::pair<const char*, const char*>{ "a_MM_dng_strip__pv279_838.dng", "a_MM_dng_strip__ctrl.dng" },
@@ -261,11 +259,8 @@ TEST(RawPreview, APreviewOfAnyDepthAndSamplesNeverRefusesThePhotoAndIsLeftOutWhe
     for (const ERawKind kind : { ERawKind::Nef, ERawKind::Dng })
         for (const bool big : { false, true }) {
             SCOPED_TRACE(std::string(PreviewKindName(kind)) + (big ? ", big-endian" : ", little-endian"));
-            const QByteArray control = TestSupport::RawPreviewFile(kind, big);
-            const std::string photo = PreviewDecoded(control, RAW_DEFAULT);
-            const std::string display = PreviewDecoded(control, RAW_DISPLAY);
-            ASSERT_EQ(photo.rfind("9 ", 0), 0u) << photo;
-            ASSERT_EQ(display.rfind("1 ", 0), 0u) << display;
+            std::string photo, display;
+            ASSERT_NO_FATAL_FAILURE(PreviewControl(kind, big, &photo, &display));
             for (const SDepth& depth : depths) {
                 SCOPED_TRACE(std::to_string(depth.bits) + " bits, " + std::to_string(depth.samples) + " samples, " +
                              std::to_string(depth.width) + " x " + std::to_string(depth.height));
@@ -298,24 +293,8 @@ TEST(RawPreview, TheCollectedTwelveBitPreviewsAreLeftOutThroughTheProgramsLoadAn
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto load = [&](const char* name, int flags) -> std::string {
-        QFile from(QStringLiteral(TARVO_SOURCE_DIR "/tests/model/fixtures/hostile-12-preview/") + QLatin1String(name));
-        if (!from.open(QIODevice::ReadOnly))
-            return "no fixture";
-        const QByteArray bytes = from.readAll();
-        const QString path = dir.filePath(QLatin1String(name));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            return "not written";
-        f.close();
-        QString error;
-        FIBITMAP* dib =
-            flags < 0 ? LoadImageToFiBitmap(path, nullptr) : LoadImageFileChecked(FIF_RAW, path, flags, &error);
-        if (!dib)
-            return "refused: " + (flags < 0 ? LastImageLoadError() : error).toStdString();
-        const std::string picture = PreviewPicture(dib);
-        FreeImage_Unload(dib);
-        return picture;
+    auto load = [&](const char* name, int flags) {
+        return PreviewLoaded(dir, "hostile-12-preview", name, flags);
     };
     for (const auto& [twelve, control] :
          { std::pair<const char*, const char*>{ "u_II_dng_s3_b12_n1_full.dng", "p_II_dng__ctrl.dng" },

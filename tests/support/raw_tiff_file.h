@@ -46,6 +46,35 @@ struct SRawTiffFile
     qsizetype rawDirectory = 0, previewDirectory = -1;
 };
 
+// The TIFF-based RAW kinds: a file name's ending and a maker's camera
+// LibRaw knows (its colours differ by camera: one it took for another
+// would load another picture).
+struct SRawKind
+{
+    const char* suffix;
+    QByteArray make, model;
+    bool dng;
+};
+inline const SRawKind c_RawKinds[] = {
+    { "dng", "Tarvo", "Model K15", true },
+    { "pef", "PENTAX Corporation", "PENTAX K-x", false },
+    { "nef", "NIKON CORPORATION", "NIKON D3", false },
+    { "cr2", "Canon", "Canon EOS 350D DIGITAL", false },
+    { "arw", "SONY", "DSLR-A700", false },
+    { "orf", "OLYMPUS IMAGING CORP.", "E-3", false },
+};
+
+// A file of the kind in the byte order, the rest as SRawTiff has it.
+inline SRawTiff RawKindSpec(const SRawKind& kind, bool bigEndian)
+{
+    SRawTiff spec;
+    spec.make = kind.make;
+    spec.model = kind.model;
+    spec.dng = kind.dng;
+    spec.bigEndian = bigEndian;
+    return spec;
+}
+
 namespace RawTiffDetail {
 
 inline int TypeBytes(uint16_t type)

@@ -214,6 +214,19 @@ protected:
         options->env.insert(QStringLiteral("TARVO_SHIM_WHEN"), QLatin1String(when));
         options->env.insert(QStringLiteral("TARVO_SHIM_ACTION"), QStringLiteral("stop"));
     }
+    // Both shims: flock fails, and the file calls below folder are counted
+    // (into calls, when given; a stop before call stopAt).
+    static void NoLocksAndCalls(SChildOptions* options, const QString& folder, const QString& calls, long stopAt)
+    {
+        NoFlockInChild(&options->env, QStringLiteral("ENOLCK"), QStringLiteral(FILE_CALL_SHIM_PATH));
+        options->env.insert(QStringLiteral("TARVO_SHIM_DIR"), folder);
+        if (!calls.isEmpty())
+            options->env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
+        if (stopAt > 0) {
+            options->env.insert(QStringLiteral("TARVO_SHIM_CALL"), QString::number(stopAt));
+            options->env.insert(QStringLiteral("TARVO_SHIM_CALL_ACTION"), QStringLiteral("stop"));
+        }
+    }
     static QStringList ChildArguments()
     {
         return { QStringLiteral("--gtest_filter=ProjectSaveChild.SavesTheNamedImages") };

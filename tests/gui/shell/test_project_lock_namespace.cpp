@@ -105,21 +105,6 @@ struct SRow
 class ProjectLockNamespace : public TestSupport::CChildSaveTest
 {
 protected:
-    // flock fails, and the file calls below folder are counted (into calls,
-    // when given; a stop before call stopAt).
-    static void NoLocksAndCalls(TestSupport::SChildOptions* options, const QString& folder, const QString& calls,
-                                long stopAt)
-    {
-        TestSupport::NoFlockInChild(&options->env, QStringLiteral("ENOLCK"), QStringLiteral(FILE_CALL_SHIM_PATH));
-        options->env.insert(QStringLiteral("TARVO_SHIM_DIR"), folder);
-        if (!calls.isEmpty())
-            options->env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
-        if (stopAt > 0) {
-            options->env.insert(QStringLiteral("TARVO_SHIM_CALL"), QString::number(stopAt));
-            options->env.insert(QStringLiteral("TARVO_SHIM_CALL_ACTION"), QStringLiteral("stop"));
-        }
-    }
-
     // The call of A's save over a copy of origin, ran through, before which
     // it has made its holder file, its lock file and its note and not yet
     // its new data.

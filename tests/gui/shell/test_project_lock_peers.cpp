@@ -149,20 +149,6 @@ struct SPeerCase
 class ProjectLockPeers : public TestSupport::CChildSaveTest
 {
 protected:
-    // Both shims: flock fails, and the file calls below folder are counted
-    // (into calls, when given; a stop before call stopAt).
-    static void NoLocksAndCalls(TestSupport::SChildOptions* options, const QString& folder, const QString& calls,
-                                long stopAt)
-    {
-        TestSupport::NoFlockInChild(&options->env, QStringLiteral("ENOLCK"), QStringLiteral(FILE_CALL_SHIM_PATH));
-        options->env.insert(QStringLiteral("TARVO_SHIM_DIR"), folder);
-        if (!calls.isEmpty())
-            options->env.insert(QStringLiteral("TARVO_SHIM_CALLS"), calls);
-        if (stopAt > 0) {
-            options->env.insert(QStringLiteral("TARVO_SHIM_CALL"), QString::number(stopAt));
-            options->env.insert(QStringLiteral("TARVO_SHIM_CALL_ACTION"), QStringLiteral("stop"));
-        }
-    }
     // The peer child: opens or starts as told, in its own home.
     TestSupport::SChildOptions PeerOptions(const char* act, const QString& project, const QString& home) const
     {
