@@ -27,6 +27,9 @@ namespace {
 
 constexpr qint64 kMaxNoteBytes = 4096;
 constexpr int kRetryMs = 20;
+// Tries a wait makes at least, however long each lasts: one slow try (a
+// busy disk's flushes) does not end it before the holder was looked at again.
+constexpr int kMinWaitTries = 3;
 
 QString ErrnoText(int code)
 {
@@ -158,7 +161,9 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
     const QDeadlineTimer deadline(qMax(0, waitMs));
     // Made at the first wait in the GUI thread.
     std::optional<SGuiWait> waiting;
+    int tries = 0;
     for (;;) {
+        ++tries;
         bool created = false;
         int fd = -1;
         int code = ENOLCK;
@@ -258,7 +263,7 @@ CFileLock::EResult CFileLock::acquire(int waitMs, QString* reason)
         } else {
             ::close(fd);
         }
-        const bool expired = deadline.hasExpired();
+        const bool expired = deadline.hasExpired() && (waitMs <= 0 || tries >= kMinWaitTries);
         if (expired || WaitEndRequested()) {
             m_bWaitEnded = !expired;
             if (reason)

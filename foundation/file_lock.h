@@ -30,7 +30,8 @@ public:
     CFileLock(const CFileLock&) = delete;
     CFileLock& operator=(const CFileLock&) = delete;
 
-    // Tries for up to waitMs (0: once). reason tells why it was not taken.
+    // Tries for up to waitMs (0: once; else three times at least). reason
+    // tells why it was not taken.
     // In the GUI thread the wait serves the events, input included, as
     // running work ("lock wait"): the main window keeps its commands out.
     // It ends early (eBUSY, waitEnded()) once the wait-end query says so.

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -220,6 +221,36 @@ TEST(FileLock, AWaitEndsBusyAtItsDeadline)
     EXPECT_TRUE(holder.writeNote(c_LockNote));
     EXPECT_EQ(FileBytes(path), c_LockNote);
     holder.release(true);
+}
+
+// Tries that each outlast the wait (a busy disk): the wait still looks at
+// the holder three times, taking a lock let go after its first look, and
+// ends busy after the third look at one kept.
+TEST(FileLock, AWaitWhoseTriesOutlastItStillTriesThreeTimes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral(".p.tarvoProject.lock"));
+    for (const bool letGo : { false, true }) {
+        SCOPED_TRACE(letGo ? "the holder lets go in the second pass" : "the holder keeps the lock");
+        CFileLock holder(path);
+        ASSERT_EQ(holder.acquire(0), CFileLock::eLOCKED);
+        int passes = 0;
+        const auto previous = SetWorkEventsHook([&](bool) {
+            ++passes;
+            QThread::msleep(80);
+            if (letGo && passes == 2)
+                holder.release(true);
+        });
+        CFileLock waiter(path);
+        const CFileLock::EResult result = waiter.acquire(30);
+        SetWorkEventsHook(previous);
+        EXPECT_EQ(result, letGo ? CFileLock::eLOCKED : CFileLock::eBUSY);
+        EXPECT_EQ(passes, 2);
+        waiter.release(true);
+        holder.release(true);
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
 }
 
 // Off the GUI thread the wait only sleeps: no event pass, no running work.

@@ -38,8 +38,9 @@ public:
         }
     }
     bool Stopped() const { return ProcessIsStopped(processId()); }
-    // SIGCONT; false when it could not be sent.
-    bool Continue() { return ::kill(pid_t(processId()), SIGCONT) == 0; }
+    // SIGCONT; false when it could not be sent (never to the process group
+    // of a pid 0: the child has ended then).
+    bool Continue() { return processId() > 0 && ::kill(pid_t(processId()), SIGCONT) == 0; }
 };
 
 } // namespace TestSupport

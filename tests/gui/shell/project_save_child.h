@@ -81,14 +81,20 @@ public:
             QThread::msleep(20);
         return m_Process.Stopped();
     }
-    // Continues it to its end; true when it says it saved.
+    // Whether it is still held where the shim stopped it (not ended, not
+    // gone on).
+    bool Held() const { return m_Process.state() == QProcess::Running && m_Process.Stopped(); }
+    // Continues it to its end; true when it says it saved. out ends with
+    // how it ended.
     bool Finish(QByteArray* out)
     {
         if (!m_Process.Continue() || !m_Process.waitForFinished(m_iTimeoutMs))
             return false;
         *out = m_Process.readAllStandardOutput() + m_Process.readAllStandardError();
-        return m_Process.exitStatus() == QProcess::NormalExit && m_Process.exitCode() == 0 &&
-               out->contains("[  PASSED  ] 1 test.");
+        const bool exited = m_Process.exitStatus() == QProcess::NormalExit;
+        *out += QByteArray(exited ? "\n<exit code " : "\n<ended by signal ") +
+                QByteArray::number(m_Process.exitCode()) + '>';
+        return exited && m_Process.exitCode() == 0 && out->contains("[  PASSED  ] 1 test.");
     }
 
 private:

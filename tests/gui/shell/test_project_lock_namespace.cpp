@@ -95,6 +95,7 @@ struct SRow
     bool stopped = false;
     bool namedStopped = false;  // the holder file names A, stopped
     bool untouched = false;     // while B ran, A's files stayed as A left them
+    bool held = false;          // A was still stopped when B had ended
     QByteArray holder;          // A's holder file while it was stopped
     TestSupport::SChildRun b;
     std::vector<SCall> bCalls;  // B's file calls in the folder
@@ -183,6 +184,7 @@ protected:
                                                                   QStringLiteral("--gtest_filter=ProjectLockNamespaceChild.ActsAsTold") }),
                                                 b);
                     r.untouched = Snapshot(folder) == during;
+                    r.held = saver.Held();
                     r.bCalls = ReadCalls(calls);
                     r.aSaved = saver.Finish(&r.aOut);
                 }
@@ -315,6 +317,8 @@ TEST_F(ProjectLockNamespace, AProgramThatCannotSeeTheSaverWaitsRefusesNamingItAn
                 << log.toStdString();
         }
         EXPECT_TRUE(r.untouched);
+        // Nothing but the test let A go on or ended it while B ran.
+        EXPECT_TRUE(r.held) << r.aOut.right(3000).toStdString();
 
         // A went on and saved whole; nothing of its lock is left.
         EXPECT_TRUE(r.aSaved) << r.aOut.right(3000).toStdString();

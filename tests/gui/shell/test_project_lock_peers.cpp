@@ -138,6 +138,7 @@ struct SPeerCase
     bool stopped = false;
     bool waited = false;     // B waited for A's lock
     bool untouched = false;  // while B ran, A's files stayed as A left them
+    bool held = false;       // A was still stopped when B was judged
     bool bOk = false;
     bool aSaved = false;
     QByteArray aOut;
@@ -273,12 +274,14 @@ protected:
                         c.bOk = peer.Finish();
                         c.bOut = peer.out();
                         c.untouched = digest() == during;
+                        c.held = saver.Held();
                         c.aSaved = saver.Finish(&c.aOut);
                         continue;
                     }
                     c.waited = peer.WaitUntil([&] { return PeerWaits(calls, ProjectFiles::SNames::Of(c.project).lock); }) &&
                                peer.Running();
                     c.untouched = !c.waited || digest() == during;
+                    c.held = saver.Held();
                     c.aSaved = saver.Finish(&c.aOut);
                     c.bOk = peer.Finish();
                     c.bOut = peer.out();
@@ -383,6 +386,8 @@ TEST_F(ProjectLockPeers, AnOpenWhileAnotherProgramSavesWaitsAndTouchesNothingOfI
         EXPECT_TRUE(c.bOk) << c.bOut.right(3000).toStdString();
         EXPECT_EQ(c.waited, HoldsAt(c.stop)) << Listed(c.bCalls);
         EXPECT_TRUE(c.untouched);
+        // Nothing but the test let A go on or ended it meanwhile.
+        EXPECT_TRUE(c.held) << c.aOut.right(3000).toStdString();
         const int images = PeerValue(c.bOut, "images").toInt();
         const QString log = QString::fromUtf8(QByteArray::fromHex(PeerValue(c.bOut, "log")));
         const QString others = QString::fromUtf8(QByteArray::fromHex(PeerValue(c.bOut, "others")));
@@ -418,6 +423,7 @@ TEST_F(ProjectLockPeers, ASaveWhileAnotherProgramSavesWaitsForItsEnd)
         EXPECT_TRUE(c.aSaved) << c.aOut.right(3000).toStdString();
         EXPECT_EQ(c.waited, HoldsAt(c.stop)) << Listed(c.bCalls);
         EXPECT_TRUE(c.untouched);
+        EXPECT_TRUE(c.held) << c.aOut.right(3000).toStdString();
         const bool bSaved = c.bOk && c.bOut.contains("[  PASSED  ] 1 test.");
         if (bSaved) {
             // B after A when it waited, else A after B.
@@ -451,6 +457,7 @@ TEST_F(ProjectLockPeers, AStartWhileAnotherProgramSavesAtItsRecoveryNeitherAsksN
         EXPECT_TRUE(c.aSaved) << c.aOut.right(3000).toStdString();
         EXPECT_TRUE(c.bOk) << c.bOut.right(3000).toStdString();
         EXPECT_TRUE(c.untouched);
+        EXPECT_TRUE(c.held) << c.aOut.right(3000).toStdString();
         const QString log = QString::fromUtf8(QByteArray::fromHex(PeerValue(c.bOut, "log")));
         EXPECT_EQ(PeerValue(c.bOut, "questions"), "0") << log.toStdString();
         EXPECT_EQ(PeerValue(c.bOut, "images"), "0") << log.toStdString();
