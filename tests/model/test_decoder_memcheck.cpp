@@ -350,12 +350,12 @@ TEST(DecoderMemcheck, RawOfCompression65535IsRefusedOrHoldsNoUninitialisedValueI
     if (valgrind.isEmpty())
         GTEST_SKIP() << skip;
     auto written = [](const QByteArray& make, const QByteArray& model, bool big) {
-        TestSupport::SRawTiff spec;
-        spec.make = make;
-        spec.model = model;
-        spec.bigEndian = big;
-        spec.rawFields = { { 259, 3, { 65535 } } };
-        return TestSupport::RawTiffFile(spec).bytes;
+        TestSupport::SRawTiff tiff;
+        tiff.make = make;
+        tiff.model = model;
+        tiff.bigEndian = big;
+        tiff.rawFields = { { 259, 3, { 65535 } } };
+        return TestSupport::RawTiffFile(tiff).bytes;
     };
     struct SCase
     {

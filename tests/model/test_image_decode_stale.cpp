@@ -112,11 +112,11 @@ std::vector<SStaleFile> StaleCompressionFiles()
     for (const TestSupport::SRawKind& kind : TestSupport::c_RawKinds)
         for (const bool big : { false, true })
             for (const unsigned compression : compressions) {
-                TestSupport::SRawTiff spec = TestSupport::RawKindSpec(kind, big);
-                spec.rawFields = { { 259, 3, { double(compression) } } };
+                TestSupport::SRawTiff tiff = TestSupport::RawKindTiff(kind, big);
+                tiff.rawFields = { { 259, 3, { double(compression) } } };
                 files.push_back({ std::string(kind.suffix) + (big ? " MM" : " II") + " compression " +
                                       std::to_string(compression),
-                                  compression, TestSupport::RawTiffFile(spec).bytes });
+                                  compression, TestSupport::RawTiffFile(tiff).bytes });
             }
     return files;
 }

@@ -801,7 +801,7 @@ TEST(RawLayout, RawDataLibRawTakesForNoneOfItsOwnKeepsTheFileARawFile)
 namespace {
 
 using TestSupport::c_RawKinds;
-using TestSupport::RawKindSpec;
+using TestSupport::RawKindTiff;
 using TestSupport::SRawField;
 using TestSupport::SRawKind;
 using TestSupport::SRawTiff;
@@ -914,13 +914,13 @@ TEST(RawLayout, StripAndTileTablesOfShortsLoadEqualToTheirLongTwinsInEveryKind)
                     for (const uint16_t offsets : { 4, 3 })
                         for (const uint16_t counts : { 4, 3 })
                             for (const uint16_t previewTables : { 4, 3 }) {
-                                SRawTiff spec = RawKindSpec(kind, big);
-                                spec.strips = layout.strips;
-                                spec.tiled = layout.tiled;
-                                spec.offsetsType = offsets;
-                                spec.countsType = counts;
-                                spec.previewTablesType = previewTables;
-                                spec.besideShort = beside;
+                                SRawTiff tiff = RawKindTiff(kind, big);
+                                tiff.strips = layout.strips;
+                                tiff.tiled = layout.tiled;
+                                tiff.offsetsType = offsets;
+                                tiff.countsType = counts;
+                                tiff.previewTablesType = previewTables;
+                                tiff.besideShort = beside;
                                 SRawLoad c;
                                 c.trace = std::string(kind.suffix) + (big ? " MM" : " II") +
                                           (layout.tiled ? " tiles" : " strips " + std::to_string(layout.strips)) +
@@ -928,7 +928,7 @@ TEST(RawLayout, StripAndTileTablesOfShortsLoadEqualToTheirLongTwinsInEveryKind)
                                           std::to_string(counts) + " preview " + std::to_string(previewTables) +
                                           " beside " + std::to_string(beside);
                                 c.suffix = kind.suffix;
-                                c.bytes = TestSupport::RawTiffFile(spec).bytes;
+                                c.bytes = TestSupport::RawTiffFile(tiff).bytes;
                                 c.preview = true;
                                 twins.emplace_back(loads.size(), twin);
                                 loads.push_back(std::move(c));
@@ -939,14 +939,14 @@ TEST(RawLayout, StripAndTileTablesOfShortsLoadEqualToTheirLongTwinsInEveryKind)
     // that a SHORT offset read as value << 16 lies inside the file (the
     // collected file's layout): another picture loaded, of zeros
     for (const uint16_t offsets : { 4, 3 }) {
-        SRawTiff spec = RawKindSpec(c_RawKinds[1], true);
-        spec.preview = false;
-        spec.offsetsType = offsets;
-        spec.padTo = 530000;
+        SRawTiff tiff = RawKindTiff(c_RawKinds[1], true);
+        tiff.preview = false;
+        tiff.offsetsType = offsets;
+        tiff.padTo = 530000;
         SRawLoad c;
         c.trace = "pef MM alone, padded, offsets " + std::to_string(offsets);
         c.suffix = "pef";
-        c.bytes = TestSupport::RawTiffFile(spec).bytes;
+        c.bytes = TestSupport::RawTiffFile(tiff).bytes;
         twins.emplace_back(loads.size(), offsets == 4 ? loads.size() : loads.size() - 1);
         loads.push_back(std::move(c));
     }
@@ -988,30 +988,30 @@ TEST(RawLayout, SamplesPerPixelIsReadAsLibRawReadsItAndLoadsAsItsControlOrIsRefu
     struct SBase
     {
         std::string name;
-        SRawTiff spec;
+        SRawTiff tiff;
         const char* suffix;
     };
     std::vector<SBase> bases;
     for (const bool big : { false, true }) {
         const std::string order = big ? " MM" : " II";
-        SRawTiff strips = RawKindSpec(c_RawKinds[0], big);
+        SRawTiff strips = RawKindTiff(c_RawKinds[0], big);
         strips.strips = 2;
         SRawTiff tiles = strips;
         tiles.tiled = true;
         bases.push_back({ "DNG strips" + order, strips, "dng" });
         bases.push_back({ "DNG tiles" + order, tiles, "dng" });
-        bases.push_back({ "NEF" + order, RawKindSpec(c_RawKinds[2], big), "nef" });
+        bases.push_back({ "NEF" + order, RawKindTiff(c_RawKinds[2], big), "nef" });
     }
     std::vector<SRawLoad> loads;
     std::vector<std::pair<size_t, int>> cases; // (a file, its samples; -1: missing)
     for (const SBase& base : bases) {
         for (const int samples : { 1, -1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 11, 65535 }) {
-            SRawTiff spec = base.spec;
-            spec.rawFields.push_back({ 277, 3, samples < 0 ? std::vector<double>{} : std::vector<double>{ double(samples) } });
+            SRawTiff tiff = base.tiff;
+            tiff.rawFields.push_back({ 277, 3, samples < 0 ? std::vector<double>{} : std::vector<double>{ double(samples) } });
             SRawLoad c;
             c.trace = base.name + ", SamplesPerPixel " + std::to_string(samples);
             c.suffix = base.suffix;
-            c.bytes = TestSupport::RawTiffFile(spec).bytes;
+            c.bytes = TestSupport::RawTiffFile(tiff).bytes;
             cases.emplace_back(loads.size(), samples);
             loads.push_back(std::move(c));
         }
@@ -1019,13 +1019,13 @@ TEST(RawLayout, SamplesPerPixelIsReadAsLibRawReadsItAndLoadsAsItsControlOrIsRefu
     // linear raw of three samples (one BitsPerSample value for them all)
     const size_t linearControl = loads.size();
     for (const int samples : { 3, 9, 11, 0 }) {
-        SRawTiff spec = RawKindSpec(c_RawKinds[0], false);
-        spec.samples = 3;
-        spec.rawFields = { { 262, 3, { 34892 } }, { 277, 3, { double(samples) } }, { 33421, 3, {} }, { 33422, 1, {} } };
+        SRawTiff tiff = RawKindTiff(c_RawKinds[0], false);
+        tiff.samples = 3;
+        tiff.rawFields = { { 262, 3, { 34892 } }, { 277, 3, { double(samples) } }, { 33421, 3, {} }, { 33422, 1, {} } };
         SRawLoad c;
         c.trace = "DNG linear raw, SamplesPerPixel " + std::to_string(samples);
         c.suffix = "dng";
-        c.bytes = TestSupport::RawTiffFile(spec).bytes;
+        c.bytes = TestSupport::RawTiffFile(tiff).bytes;
         cases.emplace_back(loads.size(), samples);
         loads.push_back(std::move(c));
     }
@@ -1163,7 +1163,7 @@ TEST(RawLayout, FieldsBesideTheLayoutOfEveryTypeNumberLoadAsTheirControlOrAreRef
         uint16_t tag;
         uint32_t type;
         bool mustEqual;
-        SRawTiff spec;          // the control's
+        SRawTiff tiff;          // the control's
         std::vector<double> gives; // what TIFF gives the entry
         size_t plain = SIZE_MAX; // the load of those values written plainly
     };
@@ -1171,9 +1171,9 @@ TEST(RawLayout, FieldsBesideTheLayoutOfEveryTypeNumberLoadAsTheirControlOrAreRef
     std::vector<SCase> cases;
     for (const SRawKind* kind : { &c_RawKinds[0], &c_RawKinds[2] })
         for (const bool big : { false, true }) {
-            SRawTiff spec = RawKindSpec(*kind, big);
-            spec.rawFields = BesideFields();
-            const TestSupport::SRawTiffFile base = TestSupport::RawTiffFile(spec);
+            SRawTiff tiff = RawKindTiff(*kind, big);
+            tiff.rawFields = BesideFields();
+            const TestSupport::SRawTiffFile base = TestSupport::RawTiffFile(tiff);
             const std::string name = std::string(kind->suffix) + (big ? " MM" : " II");
             const size_t control = loads.size();
             loads.push_back({ name + " control", kind->suffix, base.bytes, false, {}, {}, false, {} });
@@ -1190,7 +1190,7 @@ TEST(RawLayout, FieldsBesideTheLayoutOfEveryTypeNumberLoadAsTheirControlOrAreRef
                     RawPut16(c.bytes, entry + 2, type);
                     // (a SHORT of positive values is the same as SSHORT to a reader of numbers)
                     const bool number = field.tag == 50714 || field.tag == 50719 || field.tag == 50720;
-                    cases.push_back({ loads.size(), control, field.tag, type, number && type == 8, spec,
+                    cases.push_back({ loads.size(), control, field.tag, type, number && type == 8, tiff,
                                       TiffGives(c.bytes, entry) });
                     loads.push_back(std::move(c));
                 }
@@ -1198,7 +1198,7 @@ TEST(RawLayout, FieldsBesideTheLayoutOfEveryTypeNumberLoadAsTheirControlOrAreRef
             // BlackLevel 64 and WhiteLevel 4000 as each type that holds them
             for (const uint16_t tag : { 50714, 50717 }) {
                 const double value = tag == 50714 ? 64 : 4000;
-                SRawTiff level = spec;
+                SRawTiff level = tiff;
                 level.rawFields.push_back({ tag, 3, { value } });
                 const size_t levelControl = loads.size();
                 loads.push_back(
@@ -1206,7 +1206,7 @@ TEST(RawLayout, FieldsBesideTheLayoutOfEveryTypeNumberLoadAsTheirControlOrAreRef
                 for (const uint16_t type : { 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18 }) {
                     if (value > 127 && (type == 1 || type == 6 || type == 7))
                         continue;
-                    SRawTiff typed = spec;
+                    SRawTiff typed = tiff;
                     typed.rawFields.push_back(
                         { tag, type, type == 5 || type == 10 ? std::vector<double>{ value, 1 } : std::vector<double>{ value } });
                     SRawLoad c;
@@ -1230,11 +1230,11 @@ TEST(RawLayout, FieldsBesideTheLayoutOfEveryTypeNumberLoadAsTheirControlOrAreRef
         if (loads[k.load].loaded == loads[k.control].loaded || LayoutNames(loads[k.load].loaded, k.tag) ||
             !WrittenPlainly(k.tag, uint16_t(k.type), k.gives, &field))
             continue;
-        SRawTiff spec = k.spec;
-        spec.rawFields.push_back(field);
+        SRawTiff tiff = k.tiff;
+        tiff.rawFields.push_back(field);
         k.plain = plain.size();
         plain.push_back({ loads[k.load].trace + " written plainly", loads[k.load].suffix,
-                          TestSupport::RawTiffFile(spec).bytes, false, {}, {}, false, {} });
+                          TestSupport::RawTiffFile(tiff).bytes, false, {}, {}, false, {} });
     }
     LayoutLoadAll(dir, &plain);
     int refused = 0, equal = 0;
@@ -1343,30 +1343,30 @@ TEST(RawLayout, BlackLevelIsReadByItsRepeatAsLibRawReadsItOrRefusedNamingIt)
     for (const SRawKind* kind : { &c_RawKinds[0], &c_RawKinds[2] })
         for (const bool big : { false, true })
             for (const auto& c : c_Cases) {
-                SRawTiff spec = RawKindSpec(*kind, big);
-                spec.rawFields = { { 50713, 3, c.repeat }, { 50714, 3, c.black } };
+                SRawTiff tiff = RawKindTiff(*kind, big);
+                tiff.rawFields = { { 50713, 3, c.repeat }, { 50714, 3, c.black } };
                 SRawLoad load;
                 load.trace = std::string(kind->suffix) + (big ? " MM, " : " II, ") + c.name;
                 load.suffix = kind->suffix;
-                load.bytes = TestSupport::RawTiffFile(spec).bytes;
+                load.bytes = TestSupport::RawTiffFile(tiff).bytes;
                 loads.push_back(std::move(load));
             }
     // linear raw of three samples: a value a sample loads; of a 2 x 2
     // repeat LibRaw reads the first four of the twelve values alone
     const size_t linear = loads.size();
     for (const bool repeated : { false, true }) {
-        SRawTiff spec = RawKindSpec(c_RawKinds[0], false);
-        spec.samples = 3;
-        spec.rawFields = { { 262, 3, { 34892 } }, { 277, 3, { 3 } }, { 33421, 3, {} }, { 33422, 1, {} } };
+        SRawTiff tiff = RawKindTiff(c_RawKinds[0], false);
+        tiff.samples = 3;
+        tiff.rawFields = { { 262, 3, { 34892 } }, { 277, 3, { 3 } }, { 33421, 3, {} }, { 33422, 1, {} } };
         std::vector<double> black;
         for (int k = 0; k < (repeated ? 12 : 3); ++k)
             black.push_back(60 + k);
-        spec.rawFields.push_back({ 50713, 3, repeated ? std::vector<double>{ 2, 2 } : std::vector<double>{} });
-        spec.rawFields.push_back({ 50714, 3, black });
+        tiff.rawFields.push_back({ 50713, 3, repeated ? std::vector<double>{ 2, 2 } : std::vector<double>{} });
+        tiff.rawFields.push_back({ 50714, 3, black });
         SRawLoad load;
         load.trace = repeated ? "linear raw, 2 x 2, twelve values" : "linear raw, three values";
         load.suffix = "dng";
-        load.bytes = TestSupport::RawTiffFile(spec).bytes;
+        load.bytes = TestSupport::RawTiffFile(tiff).bytes;
         loads.push_back(std::move(load));
     }
     // the repeat LibRaw read last, of another directory: the raw SubIFD's
@@ -1374,16 +1374,16 @@ TEST(RawLayout, BlackLevelIsReadByItsRepeatAsLibRawReadsItOrRefusedNamingIt)
     // directory's own fields) for the first directory's BlackLevel, none
     // yet for the SubIFD's BlackLevel under a first directory's repeat
     for (const bool inRaw : { true, false }) {
-        SRawTiff spec = RawKindSpec(c_RawKinds[0], false);
+        SRawTiff tiff = RawKindTiff(c_RawKinds[0], false);
         const std::vector<SRawField> repeated = { { 50713, 3, { 2, 2 } }, { 50714, 3, { 60, 64, 68, 72 } } };
         const std::vector<SRawField> alone = { { 50714, 3, { 64 } } };
-        spec.rawFields = inRaw ? repeated : alone;
-        spec.previewFields = inRaw ? alone : std::vector<SRawField>{ repeated.front() };
+        tiff.rawFields = inRaw ? repeated : alone;
+        tiff.previewFields = inRaw ? alone : std::vector<SRawField>{ repeated.front() };
         SRawLoad load;
         load.trace = inRaw ? "the SubIFD's repeat, one value in the first directory"
                            : "the first directory's repeat, one value in the SubIFD";
         load.suffix = "dng";
-        load.bytes = TestSupport::RawTiffFile(spec).bytes;
+        load.bytes = TestSupport::RawTiffFile(tiff).bytes;
         loads.push_back(std::move(load));
     }
     LayoutLoadAll(dir, &loads);
@@ -1447,11 +1447,11 @@ TEST(RawLayout, SubIfdsOfEveryIntegerTypeAreFollowedWhereLibRawReadsThemOrRefuse
     std::vector<std::pair<size_t, const SSubType*>> cases; // (a load, its type; its twin the LONG one before)
     for (const SContent& content : contents)
         for (const SSubType& t : c_Types) {
-            SRawTiff spec = RawKindSpec(c_RawKinds[0], t.big);
-            spec.strips = 2;
-            spec.offsetsType = spec.countsType = content.stripTables;
-            spec.rawFields = content.rawFields;
-            const TestSupport::SRawTiffFile made = TestSupport::RawTiffFile(spec);
+            SRawTiff tiff = RawKindTiff(c_RawKinds[0], t.big);
+            tiff.strips = 2;
+            tiff.offsetsType = tiff.countsType = content.stripTables;
+            tiff.rawFields = content.rawFields;
+            const TestSupport::SRawTiffFile made = TestSupport::RawTiffFile(tiff);
             QByteArray bytes = made.bytes;
             const qsizetype entry = RawEntry(bytes, made.previewDirectory, 330);
             ASSERT_GT(entry, 0);

@@ -65,14 +65,14 @@ inline const SRawKind c_RawKinds[] = {
 };
 
 // A file of the kind in the byte order, the rest as SRawTiff has it.
-inline SRawTiff RawKindSpec(const SRawKind& kind, bool bigEndian)
+inline SRawTiff RawKindTiff(const SRawKind& kind, bool bigEndian)
 {
-    SRawTiff spec;
-    spec.make = kind.make;
-    spec.model = kind.model;
-    spec.dng = kind.dng;
-    spec.bigEndian = bigEndian;
-    return spec;
+    SRawTiff tiff;
+    tiff.make = kind.make;
+    tiff.model = kind.model;
+    tiff.dng = kind.dng;
+    tiff.bigEndian = bigEndian;
+    return tiff;
 }
 
 namespace RawTiffDetail {
