@@ -1,7 +1,8 @@
 #pragma once
 // Every file below a folder (links not followed) by relative path with a
 // hash of its bytes, one line each, in name order: two digests are equal
-// when the files and their bytes are.
+// when the files and their bytes are. Relative paths leaveOut tells are not
+// read (another program's files that come and go).
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,22 +13,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace TestSupport {
 
-inline std::string FolderDigest(const QString& folder)
+inline std::string FolderDigest(const QString& folder, const std::function<bool(const QString&)>& leaveOut = {})
 {
     std::map<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (leaveOut && leaveOut(name))
+            continue;
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-        files[QDir(folder).relativeFilePath(path)] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+        files[name] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
     }
     std::string text;
     for (const auto& [name, hash] : files)
@@ -37,10 +42,10 @@ inline std::string FolderDigest(const QString& folder)
 
 // The digest of the files of the recovery's names in the user's folder only
 // (the window keeps its settings beside them).
-inline std::string RecoveryNamesDigest(const QString& userFolder)
+inline std::string RecoveryNamesDigest(const QString& userFolder, const std::function<bool(const QString&)>& leaveOut = {})
 {
     std::string kept;
-    for (const QString& line : QString::fromStdString(FolderDigest(userFolder)).split(QLatin1Char('\n')))
+    for (const QString& line : QString::fromStdString(FolderDigest(userFolder, leaveOut)).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Recover")) || line.startsWith(QLatin1String(".Recover")))
             kept += line.toStdString() + '\n';
     return kept;

@@ -282,10 +282,16 @@ protected:
                                       QDir::Name);
     }
     static std::string Joined(const QStringList& names) { return names.join(QLatin1Char(' ')).toStdString(); }
-    static std::string Snapshot(const QString& folder) { return FolderDigest(folder); }
+    static std::string Snapshot(const QString& folder, const std::function<bool(const QString&)>& leaveOut = {})
+    {
+        return FolderDigest(folder, leaveOut);
+    }
     // The digest of the recovery names' files only (the window keeps its
     // settings beside them).
-    static std::string RecoveryDigest(const QString& userFolder) { return RecoveryNamesDigest(userFolder); }
+    static std::string RecoveryDigest(const QString& userFolder, const std::function<bool(const QString&)>& leaveOut = {})
+    {
+        return RecoveryNamesDigest(userFolder, leaveOut);
+    }
     static int Exposures(const HDRMainWindow& window)
     {
         return window.m_pExposureSeries != nullptr ? int(window.m_pExposureSeries->m_vExposures.size()) : 0;

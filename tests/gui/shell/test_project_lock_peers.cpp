@@ -138,6 +138,7 @@ struct SPeerCase
     bool stopped = false;
     bool waited = false;     // B waited for A's lock
     bool untouched = false;  // while B ran, A's files stayed as A left them
+    std::string changed;     // else the folder as A left it and as B found it
     bool held = false;       // A was still stopped when B was judged
     bool bOk = false;
     bool aSaved = false;
@@ -246,7 +247,32 @@ protected:
                     SPeerCase& c = (*cases)[i];
                     TestSupport::CChildSlots slots(2);  // A and B
                     const bool start = QLatin1String(c.act) == QLatin1String("start");
-                    const auto digest = [&] { return start ? RecoveryDigest(c.folder) : Snapshot(c.folder); };
+                    // The folder's files but B's temporary holder files:
+                    // its calls name each before it is made, so one seen
+                    // in the folder is in them when read after.
+                    const QString calls = m_Dir.filePath(QStringLiteral("peer-calls-%1-%2.txt").arg(w).arg(i));
+                    const QString holderPart = QFileInfo(ProjectFiles::SNames::Of(c.project).lock).fileName() +
+                                               QStringLiteral(".holder.");
+                    const auto bOwn = [&](const QString& name) {
+                        if (!name.startsWith(holderPart) || !name.endsWith(QLatin1String(".new")))
+                            return false;
+                        const QByteArray path = QFile::encodeName(QLatin1Char('/') + name);
+                        for (const SCall& call : ReadCalls(calls))
+                            if (call.kind == "open" && call.path.endsWith(path))
+                                return true;
+                        return false;
+                    };
+                    const auto digest = [&](bool bRunning = true) {
+                        const std::function<bool(const QString&)> leaveOut =
+                            bRunning ? std::function<bool(const QString&)>(bOwn) : nullptr;
+                        return start ? RecoveryDigest(c.folder, leaveOut) : Snapshot(c.folder, leaveOut);
+                    };
+                    const auto judge = [&](const std::string& during, bool bRunning) {
+                        const std::string now = digest(bRunning);
+                        c.untouched = now == during;
+                        if (!c.untouched)
+                            c.changed = "as A left it:\n" + during + "as B found it:\n" + now;
+                    };
                     TestSupport::SChildOptions a = ChildOptions(c.project, newer, true);
                     NoLocksAndCalls(&a, c.folder, QString(), stops[c.stop]);
                     CStoppedSave saver;
@@ -254,7 +280,6 @@ protected:
                     if (!c.stopped)
                         continue;
                     const std::string during = digest();
-                    const QString calls = m_Dir.filePath(QStringLiteral("peer-calls-%1-%2.txt").arg(w).arg(i));
                     TestSupport::SChildOptions b =
                         QLatin1String(c.act) == QLatin1String("save")
                             ? ChildOptions(c.project, peerImages, true)
@@ -273,14 +298,17 @@ protected:
                         c.waited = PeerWaits(calls, ProjectFiles::SNames::Of(c.project).lock);
                         c.bOk = peer.Finish();
                         c.bOut = peer.out();
-                        c.untouched = digest() == during;
+                        judge(during, false);
                         c.held = saver.Held();
                         c.aSaved = saver.Finish(&c.aOut);
                         continue;
                     }
                     c.waited = peer.WaitUntil([&] { return PeerWaits(calls, ProjectFiles::SNames::Of(c.project).lock); }) &&
                                peer.Running();
-                    c.untouched = !c.waited || digest() == during;
+                    if (c.waited)
+                        judge(during, true);
+                    else
+                        c.untouched = true;
                     c.held = saver.Held();
                     c.aSaved = saver.Finish(&c.aOut);
                     c.bOk = peer.Finish();
@@ -385,7 +413,7 @@ TEST_F(ProjectLockPeers, AnOpenWhileAnotherProgramSavesWaitsAndTouchesNothingOfI
         EXPECT_TRUE(c.aSaved) << c.aOut.right(3000).toStdString();
         EXPECT_TRUE(c.bOk) << c.bOut.right(3000).toStdString();
         EXPECT_EQ(c.waited, HoldsAt(c.stop)) << Listed(c.bCalls);
-        EXPECT_TRUE(c.untouched);
+        EXPECT_TRUE(c.untouched) << c.changed;
         // Nothing but the test let A go on or ended it meanwhile.
         EXPECT_TRUE(c.held) << c.aOut.right(3000).toStdString();
         const int images = PeerValue(c.bOut, "images").toInt();
@@ -422,7 +450,7 @@ TEST_F(ProjectLockPeers, ASaveWhileAnotherProgramSavesWaitsForItsEnd)
         ASSERT_TRUE(c.stopped);
         EXPECT_TRUE(c.aSaved) << c.aOut.right(3000).toStdString();
         EXPECT_EQ(c.waited, HoldsAt(c.stop)) << Listed(c.bCalls);
-        EXPECT_TRUE(c.untouched);
+        EXPECT_TRUE(c.untouched) << c.changed;
         EXPECT_TRUE(c.held) << c.aOut.right(3000).toStdString();
         const bool bSaved = c.bOk && c.bOut.contains("[  PASSED  ] 1 test.");
         if (bSaved) {
@@ -456,7 +484,7 @@ TEST_F(ProjectLockPeers, AStartWhileAnotherProgramSavesAtItsRecoveryNeitherAsksN
         ASSERT_TRUE(c.stopped);
         EXPECT_TRUE(c.aSaved) << c.aOut.right(3000).toStdString();
         EXPECT_TRUE(c.bOk) << c.bOut.right(3000).toStdString();
-        EXPECT_TRUE(c.untouched);
+        EXPECT_TRUE(c.untouched) << c.changed;
         EXPECT_TRUE(c.held) << c.aOut.right(3000).toStdString();
         const QString log = QString::fromUtf8(QByteArray::fromHex(PeerValue(c.bOut, "log")));
         EXPECT_EQ(PeerValue(c.bOut, "questions"), "0") << log.toStdString();
