@@ -19,6 +19,7 @@ import os
 import re
 import subprocess
 import sys
+import threading
 import time
 import xml.etree.ElementTree as ET
 from concurrent.futures import ThreadPoolExecutor, as_completed
@@ -84,13 +85,25 @@ def run_job(job, build, logdir, timeout):
            "--gtest_also_run_disabled_tests", "--gtest_output=xml:" + xml]
     start = time.monotonic()
     with open(log, "wb") as out:
-        try:
-            proc = subprocess.run(cmd, cwd=p["cwd"] or build, env=env, stdout=out,
-                                  stderr=subprocess.STDOUT, timeout=timeout)
-            rc = proc.returncode
-        except subprocess.TimeoutExpired:
-            rc = "timeout"
-    job.update(rc=rc, seconds=time.monotonic() - start, xml=xml, log=log)
+        proc = subprocess.Popen(cmd, cwd=p["cwd"] or build, env=env, stdout=out, stderr=subprocess.STDOUT)
+        # Waited for here to read its CPU time (with the children it waited for).
+        reaped = threading.Lock()
+        timed_out = []
+
+        def kill():
+            with reaped:
+                if proc.returncode is None:
+                    timed_out.append(True)
+                    proc.kill()
+
+        timer = threading.Timer(timeout, kill)
+        timer.start()
+        _, status, usage = os.wait4(proc.pid, 0)
+        with reaped:
+            proc.returncode = os.waitstatus_to_exitcode(status)
+        timer.cancel()
+        rc = "timeout" if timed_out else proc.returncode
+    job.update(rc=rc, seconds=time.monotonic() - start, cpu=usage.ru_utime + usage.ru_stime, xml=xml, log=log)
     return job
 
 
@@ -174,7 +187,8 @@ def main():
                 if r in counts:
                     counts[r] += 1
             status = "ok" if j["rc"] == 0 and not bad else f"FAILED (exit {j['rc']})"
-            print(f"{status:>18}  {j['key']:<44} {len(results):4d} cases {j['seconds']:7.1f} s", flush=True)
+            print(f"{status:>18}  {j['key']:<44} {len(results):4d} cases {j['seconds']:7.1f} s "
+                  f"(CPU {j['cpu']:7.1f} s)", flush=True)
             for c in bad:
                 failed.append(c)
                 print(f"----- {c} ({results[c]})\n{log_section(j['log'], c)}", flush=True)
@@ -207,6 +221,7 @@ def main():
             failed.append("ctest entries: " + ", ".join(others))
 
     total_failed = len(set(failed))
+    print(f"\nCPU time of the test programs: {sum(j['cpu'] for j in done_jobs):.0f} s")
     print(f"\n{counts['passed']} passed, {counts['skipped']} skipped, {total_failed} failed "
           f"of {expected} cases (+{len(others)} other entries)")
     if failed:
