@@ -38,6 +38,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -1101,6 +1102,106 @@ void IsoFillStack(int fill)
     __asm__ volatile("" : : "r"(kept));
 }
 
+// A stack of its own for the decodes, mapped before the address space is
+// limited: the top c_iIsoFilledStack bytes are written with the decode's fill
+// byte in one pass (in huge pages where the system gives them) right before
+// the decode runs on it, which costs a fraction of the faults of the same fill
+// below the main thread's stack. Below that the stack is fresh, as the main
+// thread's is below its fill. A page without access below its foot.
+constexpr size_t c_iIsoFilledStack = 4u << 20;
+constexpr size_t c_iIsoHugePage = 2u << 20;
+
+struct SIsoStack
+{
+    unsigned char* base = nullptr;  // the mapping
+    size_t mapped = 0;
+    unsigned char* low = nullptr;   // the stack: [low, low + size)
+    size_t size = 0;
+};
+
+SIsoStack IsoMapStack()
+{
+    SIsoStack stack;
+#ifdef TARVO_ISOLATED_TSAN
+    // (a thread's start under the thread sanitizer calls the allocation
+    // functions below before its state exists: the main thread's stack)
+    return stack;
+#endif
+    size_t size = 8u << 20;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        size = std::max<size_t>(std::min<size_t>(size, size_t(limit.rlim_cur)), c_iIsoFilledStack + c_iIsoHugePage);
+    size = (size + c_iIsoHugePage - 1) / c_iIsoHugePage * c_iIsoHugePage;
+    const size_t guard = 4096;
+    const size_t mapped = size + c_iIsoHugePage + guard;
+    void* base = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
+                        -1, 0);
+    if (base == MAP_FAILED)
+        return stack;
+    stack.base = static_cast<unsigned char*>(base);
+    stack.mapped = mapped;
+    const uintptr_t aligned =
+        (reinterpret_cast<uintptr_t>(base) + guard + c_iIsoHugePage - 1) / c_iIsoHugePage * c_iIsoHugePage;
+    stack.low = reinterpret_cast<unsigned char*>(aligned);
+    stack.size = size;
+    ::madvise(stack.low + size - c_iIsoFilledStack, c_iIsoFilledStack, MADV_HUGEPAGE);
+    // (the guard below the stack the thread is given)
+    if (::mprotect(stack.low - guard, guard, PROT_NONE) != 0) {
+        ::munmap(base, mapped);
+        return SIsoStack{};
+    }
+    return stack;
+}
+
+void (*g_pIsoSetOmpThreads)(int) = nullptr;
+
+template <typename F>
+struct SIsoStackRun
+{
+    F* decode;
+    FIBITMAP* result;
+    int error;
+};
+
+template <typename F>
+void* IsoRunDecode(void* arg)
+{
+    auto* run = static_cast<SIsoStackRun<F>*>(arg);
+    // (the thread's own OpenMP setting: LibRaw's loops on this thread alone)
+    if (g_pIsoSetOmpThreads)
+        g_pIsoSetOmpThreads(1);
+    errno = 0;
+    run->result = (*run->decode)();
+    run->error = errno;
+    return nullptr;
+}
+
+// One decode with the stack it may read holding the fill byte: on the mapped
+// stack where a thread can run there, else below the main thread's stack.
+// errno as the decode left it.
+template <typename F>
+FIBITMAP* IsoDecodeOnFilledStack(const SIsoStack& stack, int fill, F& decode)
+{
+    if (stack.low != nullptr) {
+        std::memset(stack.low + stack.size - c_iIsoFilledStack, fill & 0xff, c_iIsoFilledStack);
+        pthread_attr_t attr;
+        if (::pthread_attr_init(&attr) == 0) {
+            SIsoStackRun<F> run{ &decode, nullptr, 0 };
+            pthread_t thread;
+            const bool started = ::pthread_attr_setstack(&attr, stack.low, stack.size) == 0 &&
+                                 ::pthread_create(&thread, &attr, IsoRunDecode<F>, &run) == 0;
+            ::pthread_attr_destroy(&attr);
+            if (started && ::pthread_join(thread, nullptr) == 0) {
+                errno = run.error;
+                return run.result;
+            }
+        }
+    }
+    IsoFillStack(fill);
+    errno = 0;
+    return decode();
+}
+
 // The child's address space now, from /proc (0 when unreadable).
 int64_t IsoVmSize()
 {
@@ -1427,6 +1528,7 @@ int main(int argc, char** argv)
 
     const int64_t fileSize = job.file.size;
     const int64_t given = job.memoryBytes;
+    const SIsoStack decodeStack = IsoMapStack();
     const int64_t vm = IsoVmSize();
     const int64_t base = given > 0 ? given : c_iBaseBudget + 4 * fileSize;
     rlimit core{ 0, 0 };
@@ -1443,8 +1545,9 @@ int main(int argc, char** argv)
     TIFFSetErrorHandler(IsoChildTiffError);
     TIFFSetWarningHandler(IsoChildTiffWarning);
     // LibRaw's parallel loops: one thread
-    if (auto setThreads = reinterpret_cast<void (*)(int)>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
-        setThreads(1);
+    g_pIsoSetOmpThreads = reinterpret_cast<void (*)(int)>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    if (g_pIsoSetOmpThreads)
+        g_pIsoSetOmpThreads(1);
     std::set_new_handler([] { IsoExit(c_iExitMemory); });
     // The first decode's fill: the one the program's perturb byte gives
     // (255: cleared blocks).
@@ -1568,9 +1671,7 @@ int main(int argc, char** argv)
     SIsoUnwritten unwritten;
     if (outcome == eDecoded) {
         g_bIsoDataError = false;
-        IsoFillStack(g_iIsoFill);
-        errno = 0;
-        decoded = decode();
+        decoded = IsoDecodeOnFilledStack(decodeStack, g_iIsoFill, decode);
         if (!decoded)
             outcome = errno == ENOMEM ? eOutOfMemory : eNothing;
         readEnd = (handle.ShortRead() ? c_uReadShort : 0) | (handle.ReadsAtEnd() > 1 ? c_uReadsPastEnd : 0) |
