@@ -1111,22 +1111,19 @@ void IsoFillStack(int fill)
 constexpr size_t c_iIsoFilledStack = 4u << 20;
 constexpr size_t c_iIsoHugePage = 2u << 20;
 
+// (kept for the process's life)
 struct SIsoStack
 {
-    unsigned char* base = nullptr;  // the mapping
-    size_t mapped = 0;
-    unsigned char* low = nullptr;   // the stack: [low, low + size)
+    unsigned char* low = nullptr;  // the stack: [low, low + size)
     size_t size = 0;
 };
 
 SIsoStack IsoMapStack()
 {
     SIsoStack stack;
-#ifdef TARVO_ISOLATED_TSAN
-    // (a thread's start under the thread sanitizer calls the allocation
-    // functions below before its state exists: the main thread's stack)
-    return stack;
-#endif
+    // (not under the thread sanitizer: a thread's start there calls the
+    // allocation functions below before its state exists)
+#ifndef TARVO_ISOLATED_TSAN
     size_t size = 8u << 20;
     rlimit limit{};
     if (::getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
@@ -1138,8 +1135,6 @@ SIsoStack IsoMapStack()
                         -1, 0);
     if (base == MAP_FAILED)
         return stack;
-    stack.base = static_cast<unsigned char*>(base);
-    stack.mapped = mapped;
     const uintptr_t aligned =
         (reinterpret_cast<uintptr_t>(base) + guard + c_iIsoHugePage - 1) / c_iIsoHugePage * c_iIsoHugePage;
     stack.low = reinterpret_cast<unsigned char*>(aligned);
@@ -1150,6 +1145,7 @@ SIsoStack IsoMapStack()
         ::munmap(base, mapped);
         return SIsoStack{};
     }
+#endif
     return stack;
 }
 
@@ -1191,7 +1187,9 @@ FIBITMAP* IsoDecodeOnFilledStack(const SIsoStack& stack, int fill, F& decode)
             const bool started = ::pthread_attr_setstack(&attr, stack.low, stack.size) == 0 &&
                                  ::pthread_create(&thread, &attr, IsoRunDecode<F>, &run) == 0;
             ::pthread_attr_destroy(&attr);
-            if (started && ::pthread_join(thread, nullptr) == 0) {
+            // (a started thread is always waited for: never a second decode beside it)
+            if (started) {
+                ::pthread_join(thread, nullptr);
                 errno = run.error;
                 return run.result;
             }
