@@ -469,7 +469,8 @@ void MP_UI_AllocImageSlot(int index, int width, int height, int bytesPerPixel, i
     if (!BlockBytes(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
                     static_cast<std::uint64_t>(bytesPerPixel), &bytes))
         return;
-    void* data = std::malloc(bytes);
+    // cleared: a large block's pages stay untouched until written
+    void* data = std::calloc(bytes, 1);
     if (!data)
         return;
     g_slotData[index] = data;

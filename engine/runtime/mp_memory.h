@@ -107,7 +107,8 @@ void MP_ConvertRGB48ToGrey16(const unsigned short* rgb48, unsigned short* grey16
 
 // Forgets every slot without freeing (start-up only).
 void MP_UI_ClearImageSlots();
-// Frees the slot, then allocates width * height * bpp bytes; empty on failure.
+// Frees the slot, then allocates width * height * bpp cleared bytes; empty on
+// failure.
 void MP_UI_AllocImageSlot(int index, int width, int height, int bytesPerPixel, int id);
 // The slot takes ownership of a malloc'ed block; the id is kept.
 void MP_UI_SetImageSlot(int index, int width, int height, void* data, int bytesPerPixel);

@@ -131,20 +131,24 @@ void HDRMainWindow::loadTextureSlot(QString name, int slot, int width, int heigh
     void* block = MP_GetImageSlotData(slot);
     const qint64 bytes = qint64(width) * height * channels;
     if (block != nullptr) {
-        // A missing, unreadable or short file leaves zeros, never old memory.
+        // A missing, unreadable or short file leaves zeros, never old memory
+        // (the slot comes cleared: a missing file writes none of it).
         const QString path = FindTextureFile(m_strUserDataPath, name);
+        const bool missing = path.isEmpty();
         if (path.endsWith(QStringLiteral(".dat")))
             ReadRawTexture(path, static_cast<char*>(block), bytes);
-        else if (path.isEmpty()
-                 || loadImageIntoBuffer(path, width, height, static_cast<unsigned short*>(block), nullptr, nullptr,
+        else if (!missing
+                 && loadImageIntoBuffer(path, width, height, static_cast<unsigned short*>(block), nullptr, nullptr,
                                         false)
                         != 0)
             std::memset(block, 0, size_t(bytes));
         if (to8Bit) {
-            auto* small = static_cast<unsigned char*>(std::malloc(size_t(width) * size_t(height) * 3));
+            const size_t smallBytes = size_t(width) * size_t(height) * 3;
+            auto* small = static_cast<unsigned char*>(missing ? std::calloc(smallBytes, 1) : std::malloc(smallBytes));
             if (small != nullptr) {
-                MP_MT_ConvertRGB48ToRGB24(width, height, width, height, static_cast<const unsigned short*>(block),
-                                          small);
+                if (!missing)
+                    MP_MT_ConvertRGB48ToRGB24(width, height, width, height, static_cast<const unsigned short*>(block),
+                                              small);
                 MP_UI_SetImageSlot(slot, width, height, small, 3);
             }
         }
