@@ -31,6 +31,7 @@ public:
     {
         qputenv("HOME_FOR_TESTS", m_Dir.path().toLocal8Bit());
         QDir().mkpath(userFolder());
+        WriteRawDevelopmentSettings(userFolder());
     }
     // A home folder made from a QTemporaryDir template (for example one whose
     // path contains a given word).
@@ -40,12 +41,23 @@ public:
     {
         qputenv("HOME_FOR_TESTS", m_Dir.path().toLocal8Bit());
         QDir().mkpath(userFolder());
+        WriteRawDevelopmentSettings(userFolder());
     }
     ~CMainWindowHome() { qputenv("HOME_FOR_TESTS", m_Saved); }
     CMainWindowHome(const CMainWindowHome&) = delete;
     CMainWindowHome& operator=(const CMainWindowHome&) = delete;
     QString path() const { return m_Dir.path(); }
     QString userFolder() const { return m_Dir.path() + QStringLiteral("/Tarvo 6 Pro/"); }
+
+    // The stored RAW development settings ("rawdev.ini") each home made
+    // meanwhile starts with; none while empty.
+    static inline QByteArray s_RawDevelopmentSettings;
+    static void WriteRawDevelopmentSettings(const QString& userFolder)
+    {
+        QFile file(userFolder + QStringLiteral("rawdev.ini"));
+        if (!s_RawDevelopmentSettings.isEmpty() && file.open(QIODevice::WriteOnly))
+            file.write(s_RawDevelopmentSettings);
+    }
 
 private:
     QByteArray m_Saved;

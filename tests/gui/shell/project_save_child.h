@@ -14,6 +14,7 @@
 #include "gui/widgets/hdr_messagebox.h"
 #include "model/exposure_series.h"
 #include "model/system_info.h"
+#include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/support/child_preload.h"
 #include "tests/support/child_process.h"
 #include "tests/support/child_slots.h"
@@ -51,10 +52,17 @@ inline constexpr const char* c_szSaveChildRecovery = "TARVO_SAVE_CHILD_RECOVERY"
 inline constexpr const char* c_szSaveChildHome = "TARVO_SAVE_CHILD_HOME";
 inline constexpr const char* c_szSaveChildFails = "TARVO_SAVE_CHILD_FAILS"; // "1": the save is made to fail
 
+// The RAW development settings of the homes of these cases: no alignment
+// (the series saved and opened are judged by their files, not their
+// alignment, which would take a third of each program's time).
+inline constexpr const char* c_szNoAlignment = "[General]\nm_pAlignmentGroupBox=false\n";
+
 // The start of a child case's program: FreeImage and the settings as the
-// cases have them (small previews, no undo points, no question to save).
+// cases have them (small previews, no undo points, no question to save, no
+// alignment).
 inline void StartChildProgram()
 {
+    CMainWindowHome::s_RawDevelopmentSettings = c_szNoAlignment;
     FreeImage_Initialise(FALSE);
     MP_UI_Init(nullptr, 4, 1920, 1080);
     MP_InitSettings(4, 1920, 1080);
@@ -172,12 +180,14 @@ protected:
     static void TearDownTestSuite() { FreeImage_DeInitialise(); }
     void SetUp() override
     {
+        CMainWindowHome::s_RawDevelopmentSettings = c_szNoAlignment;
         MP_InitSettings(4, 1920, 1080);
         MP_UI_SetPreviewMegapixels(0.1f);
         MP_UI_SetUndoSave(0);
         MP_UI_SetAskToSave(0);
         ASSERT_TRUE(m_Dir.isValid());
     }
+    void TearDown() override { CMainWindowHome::s_RawDevelopmentSettings.clear(); }
 
     // n photographs of one size, each of its own tint.
     QStringList Photos(const QString& tag, int n) const

@@ -14,6 +14,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/file_helpers.h"
 #include "model/exposure_series.h"
+#include "model/raw_development_settings.h"
 #include "model/system_info.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
@@ -187,6 +188,7 @@ TEST(ProjectSaveChild, SavesTheNamedImages)
     // The home lies in the case's folder: a killed child cannot remove it.
     TestSupport::CMainWindowHome home(qEnvironmentVariable(c_szSaveChildHome));
     auto window = TestSupport::BuildQuietWindow();
+    ASSERT_FALSE(RawDevelopmentSettings::Current().isAlignmentWanted()) << "the home's RAW settings were not read";
     testing::internal::CaptureStdout();
     window->loadExposureLatitude(qEnvironmentVariable(c_szSaveChildImages).split(QLatin1Char('\n')), true);
     ASSERT_NE(window->m_pExposureSeries, nullptr);
@@ -253,6 +255,7 @@ protected:
             homes.push_back(std::make_unique<QTemporaryDir>(m_Dir.filePath(QStringLiteral("home-XXXXXX"))));
             const QString user = homes.back()->path() + QStringLiteral("/Tarvo 6 Pro/");
             ASSERT_TRUE(QDir().mkpath(user));
+            TestSupport::CMainWindowHome::WriteRawDevelopmentSettings(user);
             const QString recovery = user + QStringLiteral("Recover.tarvoProject");
             const QString own = m_Dir.filePath(QStringLiteral("own%1/mine.tarvoProject").arg(i));
             ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
