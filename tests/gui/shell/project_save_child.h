@@ -54,7 +54,7 @@ inline constexpr const char* c_szSaveChildFails = "TARVO_SAVE_CHILD_FAILS"; // "
 
 // The RAW development settings of the homes of these cases: no alignment
 // (the series saved and opened are judged by their files, not their
-// alignment, which would take a third of each program's time).
+// alignment, which would take a sixth of each program's time).
 inline constexpr const char* c_szNoAlignment = "[General]\nm_pAlignmentGroupBox=false\n";
 
 // The start of a child case's program: FreeImage and the settings as the
